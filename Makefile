@@ -1,0 +1,44 @@
+# The two commands of the README: `make run` and `make test`.
+# Both install what is missing (scripts/bootstrap), configure and build first.
+
+BUILD    ?= build
+TYPE     ?= RelWithDebInfo
+SANITIZE ?=
+JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
+ARGS     ?=
+CMAKE_FLAGS ?=
+
+.PHONY: all bootstrap configure build run test bench contact-sheet update-replays format clean
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap
+
+configure: bootstrap
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) -DPAVONIX_SANITIZE="$(SANITIZE)" $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/pavonix $(ARGS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	@cmake --build $(BUILD) -j $(JOBS) --target pavonix_bench
+	./$(BUILD)/pavonix_bench
+
+contact-sheet: build
+	@cmake --build $(BUILD) -j $(JOBS) --target contact-sheet
+
+update-replays: build
+	@cmake --build $(BUILD) -j $(JOBS) --target update-replays
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD)

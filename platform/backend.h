@@ -1,0 +1,47 @@
+// The interface between the platform and its backends (SDL window, headless), and the calls
+// a backend makes into the platform. Only platform/ and its backends include this.
+#pragma once
+
+#include "platform/plat_program.h"
+#include "platform/plat_types.h"
+
+struct PlatBackend {
+    const char* name;
+    // Prepares the backend; false (after a message on stderr) when it cannot run.
+    bool (*start)(const PlatOptions* options);
+    void (*stop)(void);
+    // The clock in milliseconds.
+    uint32_t (*ticks)(void);
+    // Waits for input until the clock reaches deadline (UINT32_MAX: no deadline), feeding what
+    // arrives into the platform with the PlatInput... calls below. May return early.
+    void (*waitEvents)(uint32_t deadline);
+    // The device screen changed: show PLAT_SCREEN_WIDTH x PLAT_SCREEN_HEIGHT 5-6-5 pixels.
+    void (*present)(const uint16_t* pixels);
+    // Bring the program's host window to the front (another copy asked for it).
+    void (*raise)(void);
+    // Sleep for ms milliseconds of the backend's clock.
+    void (*sleep)(uint32_t ms);
+};
+
+// Input, in device-screen pixels. action: 1 down, 2 move, 0 up.
+void PlatInputStylus(int action, int x, int y, bool buttonDown);
+void PlatInputChar(char16_t c);
+void PlatInputKey(uint32_t key, uint32_t modifiers);
+// The host window gained or lost the focus.
+void PlatInputFocus(bool focused);
+// The host window's close button.
+void PlatInputClose(void);
+// Another copy of the program asked this one to come to the front.
+void PlatInputRaiseRequest(void);
+
+// The composited device screen (PLAT_SCREEN_WIDTH x PLAT_SCREEN_HEIGHT, 5-6-5), brought up to
+// date first.
+const uint16_t* PlatComposeScreen(void);
+bool PlatScreenChanged(void);
+
+// The active backend.
+const PlatBackend* PlatGetBackend(void);
+
+// Writes 5-6-5 pixels as an RGB PNG file; false on failure.
+bool PlatWritePng565(const char* path, const uint16_t* pixels, int width, int height,
+                     int pitchPixels);

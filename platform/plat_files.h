@@ -1,0 +1,31 @@
+// Files named by device paths ("\Program Files\Pavonix\ga-DATA.ADF").
+//
+// The program's install folder maps to the user's data folder: a read takes the user's copy
+// when there is one, else the copy shipped with the program; writes always go to the user's
+// data folder. Other device paths, and relative ones, map below the data folder. A path with
+// a ".." component or a drive letter is refused.
+#pragma once
+
+#include "platform/plat_types.h"
+
+enum PlatFileMode {
+    PLAT_FILE_READ,  // an existing file
+    PLAT_FILE_WRITE, // a new file replacing any old one when it is closed
+};
+
+PlatFile PlatFileOpen(const char16_t* devicePath, PlatFileMode mode);
+// Bytes read or written, -1 on failure.
+int32_t PlatFileRead(PlatFile file, void* buffer, uint32_t bytes);
+int32_t PlatFileWrite(PlatFile file, const void* buffer, uint32_t bytes);
+enum PlatSeek { PLAT_SEEK_SET, PLAT_SEEK_CUR, PLAT_SEEK_END };
+bool PlatFileSeek(PlatFile file, int64_t offset, PlatSeek whence);
+int64_t PlatFileTell(PlatFile file);
+int64_t PlatFileSize(PlatFile file);
+// Closes the file. A file opened for writing replaces the old one only now, after its data
+// reached the disk; false when that failed (the old file then stays as it was).
+bool PlatFileClose(PlatFile file);
+// Discards a file opened for writing: the old file stays.
+void PlatFileAbandon(PlatFile file);
+// The host path a device path maps to for reading (the user's copy or the shipped one) or
+// writing; false when the path is refused.
+bool PlatMapDevicePath(const char16_t* devicePath, bool forWriting, char* hostPath, size_t cap);

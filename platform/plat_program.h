@@ -1,0 +1,48 @@
+// Running the program: the command line, the user's folders, the backend.
+#pragma once
+
+#include "platform/plat_resources.h"
+#include "platform/plat_types.h"
+
+struct PlatBackend;
+
+struct PlatProgramInfo {
+    const char* name;        // "pavonix": command name, folder names
+    const char* displayName; // "Pavonix"
+    const char* version;
+    // The machine key and the "InstallDir" value the platform provides under it.
+    const char16_t* installKeyPath;
+    const char16_t* installDir;
+    const PlatResource* resources;
+    uint32_t resourceCount;
+    // The program's entry: (instance, show command) -> exit code.
+    int (*entry)(PlatInstance instance, int showCommand);
+    // The backends this build has, null-terminated; the first is the default.
+    const PlatBackend* const* backends;
+};
+
+struct PlatOptions {
+    bool headless;
+    bool fullscreen;
+    bool windowed;
+    bool debugOutput;
+    bool verbose;
+    bool haveSeed;
+    uint32_t seed;
+    int scale;             // 0: the largest that fits
+    char home[1024];       // --home or $PAVONIX_HOME; empty: XDG folders
+    char script[1024];     // --script FILE, "-" for standard input
+    char record[1024];     // --record FILE
+    char audioOut[1024];   // --audio-out FILE.wav
+};
+
+// Parses the command line, sets up the folders and the backend, runs info->entry and
+// returns its exit code (2 for a wrong command line).
+int PlatRunProgram(int argc, char** argv, const PlatProgramInfo* info);
+const PlatOptions* PlatGetOptions(void);
+const PlatProgramInfo* PlatGetProgramInfo(void);
+
+// The folders the program reads and writes (created on first use).
+const char* PlatConfigFolder(void); // registry files, host settings
+const char* PlatDataFolder(void);   // saved game, the user's copies of program files
+const char* PlatShareFolder(void);  // files shipped with the program (fonts, help, music)

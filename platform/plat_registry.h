@@ -1,0 +1,29 @@
+// The registry: keys and values under a current-user and a local-machine root, kept in one
+// human-readable file per root in the user's configuration folder. Changes made through a key
+// are written (temporary file, flush, rename) when the key is closed, so a crash leaves the
+// old or the new file, never part of one.
+#pragma once
+
+#include "platform/plat_types.h"
+
+enum PlatRegRoot { PLAT_REG_CURRENT_USER, PLAT_REG_LOCAL_MACHINE };
+enum PlatRegType : uint32_t { PLAT_REG_BINARY = 3, PLAT_REG_STRING = 1 };
+enum PlatRegStatus : int {
+    PLAT_REG_OK = 0,
+    PLAT_REG_NOT_FOUND = 2,
+    PLAT_REG_MORE_DATA = 234, // the buffer is too small; *size holds the length needed
+    PLAT_REG_ERROR = 1,
+};
+
+// Opens the key at path (backslash-separated) below root, creating it when create is set.
+int PlatRegOpenKey(PlatRegRoot root, const char16_t* path, bool create, PlatKey* key);
+// Reads a value. *size is the buffer's length in bytes on entry and the value's on return.
+// type may be null. String values are returned with their terminator.
+int PlatRegQueryValue(PlatKey key, const char16_t* name, PlatRegType* type, void* data,
+                      uint32_t* size);
+int PlatRegSetValue(PlatKey key, const char16_t* name, PlatRegType type, const void* data,
+                    uint32_t size);
+int PlatRegDeleteValue(PlatKey key, const char16_t* name);
+// Closes the key; writes the root's file when the key changed anything. Returns PLAT_REG_OK
+// or PLAT_REG_ERROR when the file could not be written (the old file then stays).
+int PlatRegCloseKey(PlatKey key);

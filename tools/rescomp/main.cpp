@@ -1,0 +1,41 @@
+// rescomp: compiles the resource script and the files it names into the program's resource
+// table.
+//
+//   rescomp --output FILE.cpp SCRIPT   write the generated table
+//   rescomp --dump SCRIPT              list every resource
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tools/rescomp/rescomp.h"
+
+static int Usage() {
+    std::fprintf(stderr, "usage: rescomp --output FILE.cpp SCRIPT | rescomp --dump SCRIPT\n");
+    return 2;
+}
+
+int main(int argc, char** argv) {
+    std::string output, script;
+    bool dump = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--output") && i + 1 < argc) output = argv[++i];
+        else if (!std::strcmp(argv[i], "--dump")) dump = true;
+        else if (argv[i][0] == '-') return Usage();
+        else if (script.empty()) script = argv[i];
+        else return Usage();
+    }
+    if (script.empty() || (output.empty() && !dump)) return Usage();
+
+    ResourceSet set;
+    std::string error;
+    if (!CompileScript(script, &set, &error)) {
+        std::fprintf(stderr, "rescomp: %s\n", error.c_str());
+        return 1;
+    }
+    if (dump) DumpResources(set);
+    if (!output.empty() && !WriteResourceTable(set, output, &error)) {
+        std::fprintf(stderr, "rescomp: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}

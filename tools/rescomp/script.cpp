@@ -1,0 +1,184 @@
+// Reading the resource script: lines, tokens, quoted strings with escapes.
+#include "tools/rescomp/rescomp.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+void AppendUtf8(std::string* out, uint32_t cp) {
+    if (cp < 0x80) {
+        out->push_back(char(cp));
+    } else if (cp < 0x800) {
+        out->push_back(char(0xC0 | (cp >> 6)));
+        out->push_back(char(0x80 | (cp & 0x3F)));
+    } else {
+        out->push_back(char(0xE0 | (cp >> 12)));
+        out->push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        out->push_back(char(0x80 | (cp & 0x3F)));
+    }
+}
+
+// Decodes one UTF-8 sequence at s[*i]; advances *i. Malformed bytes give 0xFFFD.
+uint32_t NextUtf8(const std::string& s, size_t* i) {
+    unsigned char c = (unsigned char)s[*i];
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || *i + size_t(extra) >= s.size()) {
+        ++*i;
+        return 0xFFFD;
+    }
+    uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) cp = (cp << 6) | ((unsigned char)s[*i + size_t(k)] & 0x3F);
+    *i += size_t(extra) + 1;
+    return cp > 0xFFFF ? 0xFFFD : cp;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A quoted string starting at line[*i] (the opening quote). Escapes: \n \t \\ \" \xHH \uHHHH.
+bool ReadQuoted(const std::string& line, size_t* i, Token* token, std::string* error) {
+    ++*i;
+    while (*i < line.size() && line[*i] != '"') {
+        uint32_t cp;
+        if (line[*i] == '\\') {
+            if (*i + 1 >= line.size()) break;
+            char e = line[*i + 1];
+            *i += 2;
+            if (e == 'n') cp = '\n';
+            else if (e == 't') cp = '\t';
+            else if (e == '\\' || e == '"') cp = uint32_t(e);
+            else if (e == 'x' || e == 'u') {
+                int digits = e == 'x' ? 2 : 4;
+                cp = 0;
+                for (int k = 0; k < digits; ++k) {
+                    int h = *i < line.size() ? HexValue(line[*i]) : -1;
+                    if (h < 0) {
+                        *error = std::string("bad \\") + e + " escape";
+                        return false;
+                    }
+                    cp = cp * 16 + uint32_t(h);
+                    ++*i;
+                }
+            } else {
+                *error = std::string("unknown escape \\") + e;
+                return false;
+            }
+        } else {
+            cp = NextUtf8(line, i);
+        }
+        AppendUtf8(&token->text, cp);
+        token->wide.push_back(char16_t(cp));
+    }
+    if (*i >= line.size()) {
+        *error = "string not closed";
+        return false;
+    }
+    ++*i;
+    token->quoted = true;
+    return true;
+}
+
+bool Tokenise(const std::string& line, std::vector<Token>* tokens, std::string* error) {
+    tokens->clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+        } else if (c == '#') {
+            break;
+        } else if (c == '"') {
+            Token t{};
+            if (!ReadQuoted(line, &i, &t, error)) return false;
+            tokens->push_back(t);
+        } else {
+            Token t{};
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
+                   line[i] != '"' && line[i] != '#')
+                t.text.push_back(line[i++]);
+            for (char ch : t.text) t.wide.push_back(char16_t((unsigned char)ch));
+            tokens->push_back(t);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadStatement(ScriptReader* reader, std::vector<Token>* tokens, std::string* error) {
+    while (reader->next < reader->lines.size()) {
+        reader->lineNumber = int(reader->next) + 1;
+        const std::string& line = reader->lines[reader->next++];
+        std::string message;
+        if (!Tokenise(line, tokens, &message)) {
+            *error = ScriptError(reader, message);
+            return false;
+        }
+        if (!tokens->empty()) return true;
+    }
+    tokens->clear();
+    return false;
+}
+
+std::string ScriptError(const ScriptReader* reader, const std::string& message) {
+    std::ostringstream s;
+    s << reader->path << ":" << reader->lineNumber << ": " << message;
+    return s.str();
+}
+
+bool ParseNumber(const Token& token, long* value) {
+    if (token.quoted || token.text.empty()) return false;
+    char* end = nullptr;
+    long v = std::strtol(token.text.c_str(), &end, 0);
+    if (*end != 0) return false;
+    *value = v;
+    return true;
+}
+
+bool AddResource(ResourceSet* set, uint32_t type, int32_t id, std::vector<uint8_t> data,
+                 std::string* error) {
+    for (const Resource& r : set->resources) {
+        if (r.type == type && r.id == id) {
+            *error = "resource " + std::to_string(id) + " is defined twice";
+            return false;
+        }
+    }
+    set->resources.push_back(Resource{type, id, std::move(data)});
+    return true;
+}
+
+bool CompileScript(const std::string& path, ResourceSet* set, std::string* error) {
+    std::ifstream in(path);
+    if (!in) {
+        *error = path + ": cannot be read";
+        return false;
+    }
+    ScriptReader reader{};
+    reader.path = path;
+    size_t slash = path.find_last_of('/');
+    reader.dir = slash == std::string::npos ? "." : path.substr(0, slash);
+    for (std::string line; std::getline(in, line);) reader.lines.push_back(line);
+    std::vector<Token> tokens;
+    while (ReadStatement(&reader, &tokens, error)) {
+        const StatementKind* kind = g_statementKinds;
+        while (kind->keyword && (tokens[0].quoted || tokens[0].text != kind->keyword)) ++kind;
+        if (!kind->keyword) {
+            *error = ScriptError(&reader, "unknown statement '" + tokens[0].text + "'");
+            return false;
+        }
+        std::string message;
+        if (!kind->handler(&reader, tokens, set, &message)) {
+            // Handlers that read further lines report errors with their own position.
+            *error = message.find(reader.path + ":") == 0 ? message : ScriptError(&reader, message);
+            return false;
+        }
+    }
+    return error->empty();
+}

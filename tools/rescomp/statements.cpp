@@ -1,0 +1,95 @@
+// The statements of the resource script and the resources they make.
+//
+//   string ID "text"                 a string resource (16-bit text)
+//   accelerators ID                  an accelerator table; lines "ctrl|shift|alt... KEY COMMAND"
+//       ctrl A 1809
+//   end
+#include "tools/rescomp/rescomp.h"
+
+#include "platform/plat_resources.h"
+#include "platform/plat_window.h"
+
+namespace {
+
+bool ParseId(const std::vector<Token>& tokens, size_t index, long* id, std::string* error) {
+    if (tokens.size() <= index || !ParseNumber(tokens[index], id) || *id < 0 || *id > 65535) {
+        *error = "'" + tokens[0].text + "' needs a resource id from 0 to 65535";
+        return false;
+    }
+    return true;
+}
+
+bool StringStatement(ScriptReader*, const std::vector<Token>& tokens, ResourceSet* set,
+                     std::string* error) {
+    long id;
+    if (!ParseId(tokens, 1, &id, error)) return false;
+    if (tokens.size() != 3 || !tokens[2].quoted) {
+        *error = "string needs an id and one quoted text";
+        return false;
+    }
+    std::vector<uint8_t> data;
+    for (char16_t c : tokens[2].wide) PutU16(&data, c);
+    return AddResource(set, PLAT_RT_STRING, int32_t(id), std::move(data), error);
+}
+
+bool ParseKey(const std::string& name, uint32_t* key) {
+    static const struct {
+        const char* name;
+        uint32_t key;
+    } named[] = {{"enter", PLAT_KEY_ENTER}, {"escape", PLAT_KEY_ESCAPE},
+                 {"space", PLAT_KEY_SPACE}, {"tab", PLAT_KEY_TAB},
+                 {"back", PLAT_KEY_BACK},   {"delete", PLAT_KEY_DELETE}};
+    for (const auto& n : named) {
+        if (name == n.name) {
+            *key = n.key;
+            return true;
+        }
+    }
+    if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9'))) {
+        *key = uint32_t(name[0]);
+        return true;
+    }
+    return false;
+}
+
+bool AcceleratorsStatement(ScriptReader* reader, const std::vector<Token>& tokens,
+                           ResourceSet* set, std::string* error) {
+    long id;
+    if (!ParseId(tokens, 1, &id, error)) return false;
+    std::vector<uint8_t> data;
+    std::vector<Token> line;
+    while (ReadStatement(reader, &line, error)) {
+        if (line[0].text == "end" && !line[0].quoted) {
+            return AddResource(set, PLAT_RT_ACCEL, int32_t(id), std::move(data), error);
+        }
+        uint32_t mods = 0;
+        size_t i = 0;
+        for (; i < line.size(); ++i) {
+            if (line[i].text == "ctrl") mods |= PLAT_MOD_CTRL;
+            else if (line[i].text == "shift") mods |= PLAT_MOD_SHIFT;
+            else if (line[i].text == "alt") mods |= PLAT_MOD_ALT;
+            else break;
+        }
+        uint32_t key;
+        long command;
+        if (line.size() != i + 2 || !ParseKey(line[i].text, &key) ||
+            !ParseNumber(line[i + 1], &command) || command < 0 || command > 65535) {
+            *error = ScriptError(reader, "accelerator lines are: [ctrl] [shift] [alt] KEY COMMAND");
+            return false;
+        }
+        PutU8(&data, mods);
+        PutU8(&data, 0);
+        PutU16(&data, key);
+        PutU16(&data, uint32_t(command));
+    }
+    if (error->empty()) *error = ScriptError(reader, "accelerators without 'end'");
+    return false;
+}
+
+} // namespace
+
+const StatementKind g_statementKinds[] = {
+    {"string", StringStatement},
+    {"accelerators", AcceleratorsStatement},
+    {nullptr, nullptr},
+};
