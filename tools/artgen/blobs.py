@@ -129,12 +129,16 @@ def bar(red=False):
 
 # --- digits and words -----------------------------------------------------------------------
 
-SMALL_W, SMALL_H = 9, 12
+# Large digits are 12 wide, so that two of them from x 87 end before the percent sign at
+# x 112. Their first three columns stay clear: the countdown digit is centred on x 135, and
+# only from x 132 on does the redraw of the countdown's area reach to erase it.
 LARGE_W, LARGE_H = 12, 15
-LARGE_LEFT = 3  # columns kept clear on the left of a large digit
+LARGE_LEFT = 3
 
 
 def small_digit(d):
+    """9 x 12: seven of them fill the score's field, and they fit the top line's 12 rows.
+    A dark outline keeps them legible over any gem when they rise from a placed piece."""
     return lettering.gold(glyphs.small_digit(d), outline=True, shadow=False)
 
 
@@ -157,19 +161,23 @@ def word(text, spacing=1):
 
 
 def sparkle():
-    """A four-pointed twinkle, white at the heart, fading through gold at the tips."""
-    n = 11
+    """A four-pointed twinkle, white at the heart and pale crystal along its arms, so that
+    it shows over the gold of the points it sits on and over any gem."""
+    n = 13
     img = cv.new(n, n)
     c = n // 2
     for i in range(n):
         d = abs(i - c)
-        col = WHITE if d <= 1 else GOLD[6] if d <= 3 else GOLD[4]
+        if d == 0:
+            continue
+        col = WHITE if d <= 2 else CRYSTAL[4] if d <= 4 else CRYSTAL[3]
         cv.put(img, c, i, col)
         cv.put(img, i, c, col)
+    cv.put(img, c, c, WHITE)
     for dx, dy in ((-1, -1), (1, -1), (-1, 1), (1, 1)):
-        cv.put(img, c + dx, c + dy, GOLD[5])
+        cv.put(img, c + dx, c + dy, CRYSTAL[5])
     for dx, dy in ((-2, -2), (2, -2), (-2, 2), (2, 2)):
-        cv.put(img, c + dx, c + dy, GOLD[4])
+        cv.put(img, c + dx, c + dy, CRYSTAL[3])
     return img
 
 
@@ -360,15 +368,16 @@ def stud(img, x, y, gem, small=False):
                 cv.put(img, x + i, y + j, tones[ch])
 
 
-def _upper(light, dark, h):
-    # A ring's colour, lit on the upper half of the frame.
-    return lambda x, y: light if y < h // 2 else dark
+def _lit(light, dark, w, h):
+    # A ring's colour: lit along the top and left, shaded along the bottom and right, the
+    # corners split on the diagonal.
+    return lambda x, y: light if min(x, y) <= min(w - 1 - x, h - 1 - y) else dark
 
 
 def heading_frame():
     """The high score screen's title plate: a double gold rim round plum, a ruby at each end."""
     w, h = FRAME_W, FRAME_H
-    rings = [INK, _upper(GOLD[5], GOLD[3], h), GOLD[2], INK, _upper(GOLD[3], GOLD[1], h), PLUM[0]]
+    rings = [INK, _lit(GOLD[5], GOLD[3], w, h), GOLD[2], INK, _lit(GOLD[3], GOLD[1], w, h), PLUM[0]]
     img = _framed(w, h, 6, PLUM[0], rings)
     for x in (8, w - 15):
         stud(img, x, 8, GEMS[7])
@@ -378,7 +387,7 @@ def heading_frame():
 def row_frame():
     """A high score row: a plain gold rim round the night, a small sapphire at each end."""
     w, h = FRAME_W, FRAME_H
-    img = _framed(w, h, 4, NIGHT[1], [INK, _upper(GOLD[4], GOLD[2], h), INK])
+    img = _framed(w, h, 4, NIGHT[1], [INK, _lit(GOLD[4], GOLD[2], w, h), INK])
     for x in (5, w - 9):
         stud(img, x, 10, GEMS[4], small=True)
     return img
@@ -390,8 +399,8 @@ PANEL_W, PANEL_H = 162, 103
 def panel():
     """The end-of-level panel: night inside a gold rim and a band of plum, rubies at the corners."""
     w, h = PANEL_W, PANEL_H
-    rings = [INK, _upper(GOLD[5], GOLD[3], h), GOLD[2], INK, PLUM[2], PLUM[1], INK]
-    img = _framed(w, h, 8, NIGHT[1], rings)
+    rings = [INK, _lit(GOLD[5], GOLD[3], w, h), GOLD[2], INK, PLUM[2], PLUM[1], INK]
+    img = _framed(w, h, 8, lambda x, y: NIGHT[2] if (x + y) % 8 == 0 and (x - y) % 16 == 0 else NIGHT[1], rings)
     for (x, y) in ((3, 3), (w - 10, 3), (3, h - 10), (w - 10, h - 10)):
         stud(img, x, y, GEMS[7])
     return img

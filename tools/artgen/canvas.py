@@ -122,10 +122,6 @@ def opaque(img):
     return img[:, :, 3] > 0
 
 
-def crop(img, x, y, w, h):
-    return img[y : y + h, x : x + w].copy()
-
-
 def scaled(img, k):
     """Nearest-neighbour enlargement, for looking at the pixels."""
     return np.repeat(np.repeat(img, k, axis=0), k, axis=1)
@@ -165,27 +161,6 @@ def dilate(mask, diagonal=True):
 def erode(mask, diagonal=True):
     """Peels one pixel off the mask; beyond its edges counts as empty."""
     return ~dilate(~pad(mask, 1), diagonal)[1:-1, 1:-1]
-
-
-def run_lengths(mask):
-    """For each pixel of the mask: how many mask pixels in a row reach it from above, from
-    the left, from below and from the right (itself counted; 0 outside the mask)."""
-    h, w = mask.shape
-    up = np.zeros((h, w), int)
-    left = np.zeros((h, w), int)
-    down = np.zeros((h, w), int)
-    right = np.zeros((h, w), int)
-    for y in range(h):
-        for x in range(w):
-            if mask[y, x]:
-                up[y, x] = 1 + (up[y - 1, x] if y else 0)
-                left[y, x] = 1 + (left[y, x - 1] if x else 0)
-    for y in range(h - 1, -1, -1):
-        for x in range(w - 1, -1, -1):
-            if mask[y, x]:
-                down[y, x] = 1 + (down[y + 1, x] if y < h - 1 else 0)
-                right[y, x] = 1 + (right[y, x + 1] if x < w - 1 else 0)
-    return up, left, down, right
 
 
 def inset_depth(mask):
@@ -234,9 +209,7 @@ def bitmap(rows):
 
 FONT_DIR_DEJAVU = "/usr/share/fonts/truetype/dejavu/"
 SANS_BOLD_CONDENSED = FONT_DIR_DEJAVU + "DejaVuSansCondensed-Bold.ttf"
-SANS_BOLD = FONT_DIR_DEJAVU + "DejaVuSans-Bold.ttf"
 SERIF_BOLD = FONT_DIR_DEJAVU + "DejaVuSerif-Bold.ttf"
-SERIF_BOLD_CONDENSED = FONT_DIR_DEJAVU + "DejaVuSerifCondensed-Bold.ttf"
 TAHOMA_BOLD = "/usr/share/wine/fonts/tahomabd.ttf"  # Tahoma-compatible, from fonts-wine
 
 

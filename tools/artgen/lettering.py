@@ -7,10 +7,10 @@ import canvas as cv
 from palette import GOLD, INK
 
 
-def _body_tone(mask, x, y, top, height, metal):
+def _body_tone(mask, x, y, height, metal):
     above = y == 0 or not mask[y - 1, x]
     below = y == mask.shape[0] - 1 or not mask[y + 1, x]
-    f = (y - top) / max(1, height - 1)
+    f = y / max(1, height - 1)
     if above and f < 0.5:
         return metal[6]
     if below and f > 0.5:
@@ -48,7 +48,7 @@ def gold(mask, outline=True, shadow=True, metal=GOLD, edge=INK, cap=None):
     for y in range(h):
         for x in range(w):
             if m[y, x]:
-                cv.put(img, x + o, y + o, _body_tone(m, x, y, 0, height, metal))
+                cv.put(img, x + o, y + o, _body_tone(m, x, y, height, metal))
     return img
 
 

@@ -30,16 +30,6 @@ FIELD_Y0, FIELD_Y1 = 15, 26
 # --- shared fittings ------------------------------------------------------------------------
 
 
-def raised(img, x, y, w, h, face, light, dark, edge=INK):
-    """A box standing out of the surface: dark rim, lit top and left, shaded bottom and right."""
-    cv.fill(img, x, y, w, h, face)
-    cv.frame(img, x, y, w, h, edge)
-    cv.hline(img, x + 1, x + w - 2, y + 1, light)
-    cv.vline(img, x + 1, y + 1, y + h - 2, light)
-    cv.hline(img, x + 1, x + w - 2, y + h - 2, dark)
-    cv.vline(img, x + w - 2, y + 2, y + h - 2, dark)
-
-
 def sunken(img, x, y, w, h, face, light, dark, edge=INK):
     """A well cut into the surface: shaded top and left inside, lit lower and right lip."""
     cv.fill(img, x, y, w, h, face)
@@ -98,12 +88,19 @@ def _top_line(img):
 
 
 def _rail(img, x0, x1, y0, y1):
-    """The slot a bar end slides in: dark walls, a deep groove, its lower lip catching light."""
+    """The slot a bar end slides in: dark walls, a deep groove with a slit down its middle,
+    its right lip catching light, and a gold pin beside each row of the board."""
+    mid = (x0 + x1) // 2
     for y in range(y0, y1 + 1):
         cv.put(img, x0, y, INK)
         for x in range(x0 + 1, x1):
-            cv.put(img, x, y, VELVET[0] if x in (x0 + 1, x1 - 1) else INK if (x - x0) == (x1 - x0) // 2 else VELVET[1])
+            cv.put(img, x, y, VELVET[0] if x in (x0 + 1, x1 - 1) else INK if x == mid else VELVET[1])
         cv.put(img, x1, y, PLUM[3])
+    for r in range(ROWS):
+        y = BOARD_Y + 15 * r + 7
+        if y0 <= y <= y1:
+            cv.put(img, mid, y, GOLD[4])
+            cv.put(img, mid, y + 1, GOLD[1])
 
 
 def _dock(img):
