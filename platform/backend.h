@@ -5,6 +5,10 @@
 #include "platform/plat_program.h"
 #include "platform/plat_types.h"
 
+// Audio output: the backend pulls 16-bit mono samples from the platform's wave output on an
+// audio thread of its own.
+typedef void (*PlatAudioPull)(int16_t* out, int samples, void* user);
+
 struct PlatBackend {
     const char* name;
     // Prepares the backend; false (after a message on stderr) when it cannot run.
@@ -21,6 +25,10 @@ struct PlatBackend {
     void (*raise)(void);
     // Sleep for ms milliseconds of the backend's clock.
     void (*sleep)(uint32_t ms);
+    // Opens the host's audio output: 16-bit mono at rate; pull is called on the backend's audio
+    // thread whenever it needs samples, until audioClose returns. False when there is none.
+    bool (*audioOpen)(uint32_t rate, PlatAudioPull pull, void* user);
+    void (*audioClose)(void);
 };
 
 // Input, in device-screen pixels. action: 1 down, 2 move, 0 up.

@@ -9,3 +9,5 @@ enum { PLAT_RAND_MAX = 0x7FFF };
 void PlatSeedRandom(uint32_t seed);
 // 0 .. PLAT_RAND_MAX.
 int PlatRandom(void);
+// The seed in force (the --seed one when given), for recording a session.
+uint32_t PlatRandomSeedUsed(void);

@@ -1,0 +1,29 @@
+// The framework's stored settings block ("QV", index 1): audio settings and the first-run
+// flag. Bytes not named are reserved: zero on a first start and stored back as they were read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct QVSettingsBlock {
+    uint8_t reserved0[156];
+    int32_t soundEffectsMode; // 3 on, 1 off
+    uint8_t reserved1[16];
+    uint8_t firstRunDone;
+    uint8_t reserved2[3];
+    uint8_t audioSettingsInitialised;
+    uint8_t reserved3;
+    int16_t musicVolume;   // 0..512
+    int16_t effectsVolume; // 0..512
+    uint8_t musicMuted;
+    uint8_t reserved4[13];
+};
+static_assert(sizeof(QVSettingsBlock) == 200, "QVSettingsBlock is stored as 200 bytes");
+static_assert(offsetof(QVSettingsBlock, soundEffectsMode) == 156, "stored layout");
+static_assert(offsetof(QVSettingsBlock, firstRunDone) == 176, "stored layout");
+static_assert(offsetof(QVSettingsBlock, audioSettingsInitialised) == 180, "stored layout");
+static_assert(offsetof(QVSettingsBlock, musicVolume) == 182, "stored layout");
+static_assert(offsetof(QVSettingsBlock, effectsVolume) == 184, "stored layout");
+static_assert(offsetof(QVSettingsBlock, musicMuted) == 186, "stored layout");
+
+extern QVSettingsBlock g_qvSettings;
