@@ -422,7 +422,8 @@ def all_blobs():
     out[30] = ("bonus", word("BONUS"))
     out[31] = ("saved", word("SAVED"))
     out[32] = ("stage", word("STAGE"))
-    out[33] = ("game-over", word("GAME OVER"))
+    # Set a little tighter, so that from x 83 it sits in the middle of the panel.
+    out[33] = ("game-over", word("GAME OVER", spacing=0))
     out[34] = ("sparkle", sparkle())
     for s in range(36):
         out[47 + s] = ("piece-%02d" % s, pieces.piece(s))
