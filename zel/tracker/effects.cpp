@@ -1,0 +1,167 @@
+// The effect commands: speed, jumps, volume slides, portamentos, vibrato, sample offset and
+// tempo.
+#include "zel/tracker/effects.h"
+
+bool atrakNotePeriod(const AtrakPlayer* player, uint8_t note, int32_t* period) {
+    int32_t n = note & 15;
+    // The table has 12 notes: a low nibble of 12..15 (a damaged note, or the cut and empty
+    // markers) has no period.
+    if (n >= ATRAK_NOTES) return false;
+    const int16_t* table = player->notePeriods ? player->notePeriods : g_atrakNotePeriods;
+    *period = (int32_t(table[n]) * 16) >> ((note >> 4) + 1);
+    return true;
+}
+
+void volumeSlide(AtrakPlayer* player, int32_t k, uint8_t info, bool firstTick) {
+    AtrakChannelState* state = &player->channelState[k];
+    if (info != 0)
+        state->volumeSlideMemory = info;
+    else
+        info = state->volumeSlideMemory;
+    int32_t x = info >> 4, y = info & 15;
+    int32_t v = state->volume;
+    bool slides = !firstTick || player->module->fastVolumeSlides;
+    if (x == 0) {
+        if (slides) v -= y;
+    } else if (y == 0) {
+        if (slides) v += x;
+    } else if (x == 15) {
+        if (firstTick) v -= y; // fine slide down
+    } else if (y == 15) {
+        if (firstTick) v += x; // fine slide up
+    }
+    state->volume = int16_t(v < 0 ? 0 : v > 64 ? 64 : v);
+    atrakApplyChannelVolume(player, k);
+}
+
+void portamentoDown(AtrakPlayer* player, int32_t k) {
+    AtrakChannelState* state = &player->channelState[k];
+    if (state->portamentoAmount >= ATRAK_PORTAMENTO_LIMIT) return;
+    int32_t period = state->period + state->portamentoAmount;
+    state->period = period > ATRAK_PERIOD_MAX ? ATRAK_PERIOD_MAX : period;
+    setPeriod(atrakMusicChannel(player, k), state->period);
+}
+
+void portamentoUp(AtrakPlayer* player, int32_t k) {
+    AtrakChannelState* state = &player->channelState[k];
+    if (state->portamentoAmount >= ATRAK_PORTAMENTO_LIMIT) return;
+    int32_t period = state->period - state->portamentoAmount;
+    state->period = period <= ATRAK_PERIOD_MIN ? ATRAK_PERIOD_MIN : period;
+    setPeriod(atrakMusicChannel(player, k), state->period);
+}
+
+void tonePortamento(AtrakPlayer* player, int32_t k) {
+    AtrakChannelState* state = &player->channelState[k];
+    int32_t target = state->portamentoTarget;
+    if (state->period < target) {
+        state->period += state->portamentoAmount;
+        if (state->period >= target) state->period = target;
+    } else if (state->period > target) {
+        state->period -= state->portamentoAmount;
+        if (state->period <= target) state->period = target;
+    }
+    setPeriod(atrakMusicChannel(player, k), state->period);
+}
+
+void vibrato(AtrakPlayer* player, int32_t k) {
+    AtrakChannelState* state = &player->channelState[k];
+    int32_t p = state->vibratoPosition;
+    const uint8_t* table = player->vibratoTable ? player->vibratoTable : g_atrakVibratoTable;
+    int32_t d = (int32_t(table[p & 31]) * state->vibratoDepth) / 128;
+    if (p < 0) d = -d;
+    p += state->vibratoSpeed;
+    if (p > 31) p -= 64;
+    state->vibratoPosition = int8_t(p);
+    // Only the mixer's pitch moves; the next row start puts the base period back.
+    setPeriod(atrakMusicChannel(player, k), int16_t(uint16_t(state->period + d)));
+}
+
+static void _SetAmount(AtrakChannelState* state, uint8_t info) {
+    if (info > 0) state->portamentoAmount = int16_t(4 * info);
+}
+
+static void _SetVibrato(AtrakChannelState* state, uint8_t info) {
+    if (info == 0) return;
+    state->vibratoSpeed = info >> 4;
+    state->vibratoDepth = uint8_t(4 * (info & 15));
+}
+
+void atrakFirstTickEffect(AtrakPlayer* player, int32_t k, const AtrakRowEntry* entry) {
+    AtrakChannelState* state = &player->channelState[k];
+    uint8_t info = entry->info;
+    int32_t period;
+    switch (entry->command) {
+    case ATRAK_CMD_SET_SPEED:
+        player->speed = info;
+        break;
+    case ATRAK_CMD_JUMP_TO_ORDER:
+        player->pendingJump = 1;
+        player->pendingOrder = info;
+        player->pendingRow = 0;
+        break;
+    case ATRAK_CMD_PATTERN_BREAK:
+        // The row is a plain number, not two decimal digits.
+        player->pendingJump = 1;
+        player->pendingOrder = uint8_t(player->orderPosition + 1);
+        player->pendingRow = info;
+        break;
+    case ATRAK_CMD_VOLUME_SLIDE:
+        volumeSlide(player, k, info, true);
+        break;
+    case ATRAK_CMD_PORTAMENTO_DOWN:
+    case ATRAK_CMD_PORTAMENTO_UP:
+        _SetAmount(state, info);
+        break;
+    case ATRAK_CMD_TONE_PORTAMENTO:
+        // A note outside the period table sets no target.
+        if (entry->note != 0 && atrakNotePeriod(player, entry->note, &period))
+            state->portamentoTarget = period;
+        _SetAmount(state, info);
+        break;
+    case ATRAK_CMD_VIBRATO:
+        _SetVibrato(state, info);
+        break;
+    case ATRAK_CMD_VIBRATO_VOLUME:
+        volumeSlide(player, k, info, true);
+        break;
+    case ATRAK_CMD_SAMPLE_OFFSET:
+        setSampleOffset(atrakMusicChannel(player, k), uint32_t(info) * 256);
+        break;
+    case ATRAK_CMD_SET_TEMPO: {
+        // A tempo whose divisor (2 x tempo) / 5 is 0 cannot be played and is ignored.
+        int32_t spt = atrakSamplesPerTick(player->mixer ? player->mixer->sps : 0, info);
+        if ((2 * info) / 5 == 0) break;
+        player->tempo = info;
+        player->samplesPerTick = spt;
+        break;
+    }
+    default:
+        break; // I, J, L, M, N, P, Q, R, S and U to Z are not played
+    }
+}
+
+void atrakLaterTickEffect(AtrakPlayer* player, int32_t k, const AtrakRowEntry* entry) {
+    switch (entry->command) {
+    case ATRAK_CMD_VOLUME_SLIDE:
+        volumeSlide(player, k, entry->info, false);
+        break;
+    case ATRAK_CMD_PORTAMENTO_DOWN:
+        portamentoDown(player, k);
+        break;
+    case ATRAK_CMD_PORTAMENTO_UP:
+        portamentoUp(player, k);
+        break;
+    case ATRAK_CMD_TONE_PORTAMENTO:
+        tonePortamento(player, k);
+        break;
+    case ATRAK_CMD_VIBRATO:
+        vibrato(player, k);
+        break;
+    case ATRAK_CMD_VIBRATO_VOLUME:
+        volumeSlide(player, k, entry->info, false);
+        vibrato(player, k);
+        break;
+    default:
+        break;
+    }
+}

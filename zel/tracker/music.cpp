@@ -1,0 +1,121 @@
+// The framework's music: loading the module, attaching it, its volume and on/off switch.
+#include "zel/tracker/music.h"
+
+#include <cstdlib>
+
+#include "platform/plat_registry.h"
+#include "platform/plat_text.h"
+#include "platform/plat_time.h"
+#include "zel/audio/audio_output.h"
+#include "zel/audio/sound_effects.h"
+#include "zel/shell/qv_app.h"
+#include "zel/shell/services.h"
+#include "zel/store/settings.h"
+
+enum {
+    QV_PATH_CHARS = 260,
+    QV_INSTALL_DIR_BYTES = 260, // the buffer "InstallDir" is read into
+};
+
+// "folder\name"; false when it does not fit.
+static bool _JoinPath(char16_t* path, const char16_t* folder, const char16_t* name) {
+    path[0] = 0;
+    PlatStrCopy16(path, QV_PATH_CHARS, folder);
+    PlatStrCat16(path, QV_PATH_CHARS, u"\\");
+    return PlatStrCat16(path, QV_PATH_CHARS, name) == PlatStrLen16(folder) + 1 + PlatStrLen16(name);
+}
+
+// The install folder from "InstallDir" below the machine key; empty (the root folder) when
+// the key or the value is missing.
+static void _ReadInstallDir(char16_t* folder) {
+    folder[0] = 0;
+    PlatKey key;
+    if (PlatRegOpenKey(PLAT_REG_LOCAL_MACHINE, g_qvAppGlobals.machineKeyPath, false, &key) !=
+        PLAT_REG_OK) {
+        return;
+    }
+    uint32_t size = QV_INSTALL_DIR_BYTES - sizeof(char16_t);
+    if (PlatRegQueryValue(key, u"InstallDir", nullptr, folder, &size) != PLAT_REG_OK) size = 0;
+    folder[size / sizeof(char16_t)] = 0;
+    PlatRegCloseKey(key);
+}
+
+int16_t QVLoadMusic(AtrakModule* module, const char16_t* fileName) {
+    if (QVGetPlatformVersion() == QV_PLATFORM_OLDEST) return -18;
+    char16_t path[QV_PATH_CHARS];
+    bool loaded = false;
+    if (g_qvAppConfig.musicFolder[0] && _JoinPath(path, g_qvAppConfig.musicFolder, fileName)) {
+        loaded = loadModuleFile(module, path);
+    }
+    if (!loaded) {
+        char16_t folder[QV_INSTALL_DIR_BYTES / sizeof(char16_t)];
+        _ReadInstallDir(folder);
+        if (_JoinPath(path, folder, fileName)) loaded = loadModuleFile(module, path);
+    }
+    return loaded ? 0 : -5;
+}
+
+void QVAttachMusic(AtrakModule* module) {
+    AtrakPlayer* player = &g_atrakPlayer;
+    if (module == player->module) {
+        if (module) resetPlayer(player);
+        return;
+    }
+    QVEnterMixerLock();
+    setTickCallback(&g_atrakMixer, nullptr, nullptr);
+    QVLeaveMixerLock();
+    PlatSleep(QV_MUSIC_ATTACH_PAUSE_MS);
+    QVEnterMixerLock();
+    if (player->mixer) stopAllChannels(player->mixer);
+    player->firstMusicChannel = ATRAK_FIRST_MUSIC_CHANNEL;
+    player->mixer = &g_atrakMixer;
+    attachModule(player, module);
+    resetMixer(&g_atrakMixer, ATRAK_FIRST_MUSIC_CHANNEL + player->musicChannelCount);
+    QVSetMusicVolume(g_qvSettings.musicVolume);
+    // The effect channels' volume is scaled by the channel count differently with music.
+    QVSetEffectsMusicAttached(module != nullptr);
+    QVSetSoundEffectVolume(g_qvSettings.effectsVolume);
+    if (module) setTickCallback(&g_atrakMixer, onTick, player);
+    QVLeaveMixerLock();
+}
+
+AtrakPlayer* QVGetMusicPlayer(void) {
+    return &g_atrakPlayer;
+}
+
+bool QVIsMusicAttached(void) {
+    return g_atrakPlayer.module != nullptr;
+}
+
+void QVSetMusicVolume(int16_t volume) {
+    g_qvSettings.musicVolume = volume;
+    setMusicVolume(&g_atrakPlayer, g_qvSettings.musicMuted ? 0 : volume);
+}
+
+void QVSetMusicMuted(bool muted) {
+    g_qvSettings.musicMuted = muted ? 1 : 0;
+    QVSetMusicVolume(g_qvSettings.musicVolume);
+}
+
+bool QVIsMusicMuted(void) {
+    return g_qvSettings.musicMuted != 0;
+}
+
+int16_t QVGetEffectiveMusicVolume(void) {
+    return g_qvSettings.musicMuted ? 0 : g_qvSettings.musicVolume;
+}
+
+void QVResetMusic(void) {
+    QVEnterMixerLock();
+    if (g_atrakMixer.tickCallback == onTick) setTickCallback(&g_atrakMixer, nullptr, nullptr);
+    atrakReleaseModule(&g_atrakModule);
+    atrakResetPlayerRecord(&g_atrakPlayer);
+    QVLeaveMixerLock();
+}
+
+// The module stays in memory until the program ends; then it is released, after taking the
+// player off the mixer in case the output is still running.
+static void _ReleaseMusicAtExit(void) {
+    QVResetMusic();
+}
+[[maybe_unused]] static const int s_musicExitRegistered = std::atexit(_ReleaseMusicAtExit);

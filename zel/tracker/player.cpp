@@ -1,0 +1,242 @@
+// The tracker player: order list, patterns, rows and ticks, and the notes of each row.
+#include "zel/tracker/player.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "zel/audio/audio_output.h"
+#include "zel/tracker/effects.h"
+
+AtrakPlayer g_atrakPlayer;
+
+const uint8_t g_atrakVibratoTable[ATRAK_VIBRATO_STEPS] = {
+    0,   24,  49,  74,  97,  120, 141, 161, 180, 197, 212, 224, 235, 244, 250, 253,
+    255, 253, 250, 244, 235, 224, 212, 197, 180, 161, 141, 120, 97,  74,  49,  24};
+
+void atrakResetPlayerRecord(AtrakPlayer* player) {
+    std::memset(player, 0, sizeof *player);
+    player->playerVolume = ATRAK_DEFAULT_PLAYER_VOLUME;
+}
+
+// The player's state at program start, prepared before the program's entry runs.
+[[maybe_unused]] static const bool s_playerPrepared =
+    (atrakResetPlayerRecord(&g_atrakPlayer), true);
+
+int32_t atrakSamplesPerTick(uint32_t sps, int32_t tempo) {
+    int32_t divisor = (2 * tempo) / 5;
+    return divisor > 0 ? int32_t(sps) / divisor : 0;
+}
+
+AtrakChannel* atrakMusicChannel(AtrakPlayer* player, int32_t k) {
+    AtrakMixer* mixer = player->mixer;
+    int32_t index = player->firstMusicChannel + k;
+    // A channel the mixer does not have is no channel at all, without a report on every tick.
+    if (!mixer || index < 0 || index >= mixer->channels) return nullptr;
+    return getChannel(mixer, index);
+}
+
+void atrakApplyChannelVolume(AtrakPlayer* player, int32_t k) {
+    const AtrakModule* module = player->module;
+    int32_t global = module ? module->globalVolume : 0;
+    int32_t volume = player->channelState[k].volume;
+    int32_t mixed = player->playerVolume * ((volume * global) / 64) / 256;
+    setVolume(atrakMusicChannel(player, k), int16_t(mixed));
+}
+
+void resetPlayer(AtrakPlayer* player) {
+    QVEnterMixerLock();
+    AtrakMixer* mixer = player->mixer;
+    const AtrakModule* module = player->module;
+    if (mixer) stopAllChannels(mixer);
+    if (module && module->loaded) {
+        player->tempo = module->initialTempo;
+        player->samplesPerTick = atrakSamplesPerTick(mixer ? mixer->sps : 0, player->tempo);
+        player->speed = module->initialSpeed;
+    }
+    player->newPattern = 1;
+    player->vibratoTable = g_atrakVibratoTable;
+    player->notePeriods = g_atrakNotePeriods;
+    player->orderPosition = 0;
+    player->pattern = 0;
+    player->row = 0;
+    player->tick = 0;
+    player->elapsed = 0;
+    // The callback runs before the next rendered sample.
+    if (mixer) {
+        mixer->samplesUntilTick = 0;
+        mixer->samplesSinceTick = 0;
+    }
+    QVLeaveMixerLock();
+}
+
+void attachModule(AtrakPlayer* player, AtrakModule* module) {
+    player->module = nullptr;
+    if (player->mixer) stopAllChannels(player->mixer);
+    player->module = module;
+    player->musicChannelCount = int16_t(countModuleChannels(module));
+    resetPlayer(player);
+}
+
+void startAtOrder(AtrakPlayer* player, int32_t order) {
+    QVEnterMixerLock();
+    resetPlayer(player);
+    player->orderPosition = order;
+    QVLeaveMixerLock();
+}
+
+void setMusicVolume(AtrakPlayer* player, int32_t volume) {
+    player->playerVolume = volume;
+    for (int32_t k = 0; k < player->musicChannelCount; ++k)
+        atrakApplyChannelVolume(player, k);
+}
+
+void loadPattern(AtrakPlayer* player, int32_t pattern) {
+    const AtrakModule* module = player->module;
+    player->pattern = pattern;
+    player->row = 0;
+    player->tick = 0;
+    player->elapsed = 0;
+    // An order entry naming a pattern the module lacks, or a pattern without data, plays as
+    // empty rows.
+    player->readPosition = nullptr;
+    player->readEnd = nullptr;
+    if (pattern >= 0 && pattern < module->patternCount && module->patterns[pattern]) {
+        player->readPosition = module->patterns[pattern] + 2; // past the packed length
+        player->readEnd = module->patternEnd[pattern];
+    }
+}
+
+void unpackRow(AtrakPlayer* player) {
+    std::memset(player->rowBuffer, 0, sizeof player->rowBuffer);
+    const uint8_t* p = player->readPosition;
+    const uint8_t* end = player->readEnd;
+    if (!p) return;
+    for (;;) {
+        // Data that ends inside a row ends the pattern's data: the rest of it is silent.
+        if (p >= end) {
+            p = nullptr;
+            break;
+        }
+        uint8_t b = *p++;
+        if (b == 0) break;
+        ptrdiff_t need = ((b & 0x20) ? 2 : 0) + ((b & 0x40) ? 1 : 0) + ((b & 0x80) ? 2 : 0);
+        if (end - p < need) {
+            p = nullptr;
+            break;
+        }
+        AtrakRowEntry* e = &player->rowBuffer[b & 31];
+        if (b & 0x20) {
+            e->note = p[0];
+            e->instrument = p[1];
+            p += 2;
+        }
+        // A volume byte of 255 reads as none.
+        e->volume = (b & 0x40) ? uint8_t(*p++ + 1) : 0;
+        if (b & 0x80) {
+            e->command = p[0];
+            e->info = p[1];
+            p += 2;
+        } else {
+            e->command = 0;
+        }
+    }
+    player->readPosition = p;
+}
+
+void playRowNote(AtrakPlayer* player, int32_t k, const AtrakRowEntry* entry) {
+    AtrakChannel* channel = atrakMusicChannel(player, k);
+    AtrakChannelState* state = &player->channelState[k];
+    const AtrakModule* module = player->module;
+    uint8_t i = entry->instrument;
+    // Instrument numbers past the module's records, or of empty ones, change nothing.
+    if (i != 0 && i <= ATRAK_MAX_INSTRUMENTS && module->instruments[i - 1].length > 0) {
+        state->instrument = i;
+        state->volume = module->instruments[i - 1].defaultVolume;
+    }
+    uint8_t note = entry->note;
+    int32_t period;
+    // The mixer plays octaves 1..9 of the 12-note table; a damaged note outside them is none.
+    bool playable =
+        note >= 1 && note <= 253 && (note >> 4) + 1 <= 9 && atrakNotePeriod(player, note, &period);
+    if (playable && entry->command != ATRAK_CMD_TONE_PORTAMENTO && state->instrument && channel) {
+        const AtrakInstrument* ins = &module->instruments[state->instrument - 1];
+        setSample(channel, ins->startPtr, ins->endPtr, ins->loopStartPtr, ins->sampleBasePeriod);
+        playNote(channel, (note >> 4) + 1, note & 15);
+        state->period = channel->period;
+    } else if (note == 254) {
+        stopChannel(channel);
+    }
+    if (entry->volume) state->volume = int16_t((entry->volume - 1) & 0x7F);
+    atrakApplyChannelVolume(player, k);
+    // Also takes off any vibrato offset of the last row.
+    setPeriod(channel, state->period);
+}
+
+void processRow(AtrakPlayer* player) {
+    const AtrakModule* module = player->module;
+    if (player->newPattern) {
+        uint8_t entry = module->orderList[player->orderPosition];
+        if (entry == ATRAK_ORDER_END) {
+            player->orderPosition = 0;
+            entry = module->orderList[0];
+        }
+        if (entry == ATRAK_ORDER_MARKER) {
+            player->orderPosition += 1;
+            return; // onTick tries the next entry
+        }
+        loadPattern(player, entry);
+        player->newPattern = 0;
+    }
+    unpackRow(player);
+    for (int32_t k = 0; k < player->musicChannelCount; ++k) {
+        playRowNote(player, k, &player->rowBuffer[k]);
+        atrakFirstTickEffect(player, k, &player->rowBuffer[k]);
+    }
+}
+
+void processTickEffects(AtrakPlayer* player) {
+    for (int32_t k = 0; k < player->musicChannelCount; ++k)
+        atrakLaterTickEffect(player, k, &player->rowBuffer[k]);
+}
+
+int32_t onTick(AtrakMixer*, void* user, int32_t samplesSinceTick) {
+    AtrakPlayer* player = static_cast<AtrakPlayer*>(user);
+    const AtrakModule* module = player->module;
+    if (!module || !module->loaded) return ATRAK_IDLE_SAMPLES;
+    player->elapsed += samplesSinceTick;
+    // Marker entries are skipped within one tick; an order list of nothing but markers gives
+    // up after one pass and plays silence.
+    for (int32_t tries = 0; tries <= module->orderCount + 1; ++tries) {
+        if (player->elapsed >= player->samplesPerTick) {
+            player->elapsed = 0;
+            player->tick += 1;
+        }
+        if (player->tick >= player->speed) {
+            player->tick = 0;
+            if (player->pendingJump) {
+                player->newPattern = 1;
+                player->row = player->pendingRow;
+                player->pendingJump = 0;
+                player->orderPosition = player->pendingOrder;
+            } else {
+                player->row += 1;
+            }
+        }
+        if (player->row >= ATRAK_ROWS) {
+            player->row = 0;
+            player->orderPosition += 1;
+            player->newPattern = 1;
+        }
+        // Also a position set from outside (a stored one) that the order list does not have.
+        if (player->orderPosition >= module->orderCount || player->orderPosition < 0) {
+            player->orderPosition = 0;
+        }
+        if (player->elapsed != 0) break;
+        if (player->tick == 0)
+            processRow(player);
+        else
+            processTickEffects(player);
+        if (!player->newPattern) break;
+    }
+    return player->samplesPerTick - player->elapsed;
+}
