@@ -1,0 +1,200 @@
+// The framework's music: finding the module, attaching it to the mixer, and the music volume
+// and on/off switch.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/plat_registry.h"
+#include "platform/plat_text.h"
+#include "tests/support/test_support.h"
+#include "tests/support/tracker_support.h"
+#include "zel/audio/sound_effects.h"
+#include "zel/shell/qv_app.h"
+#include "zel/store/settings.h"
+#include "zel/tracker/music.h"
+
+namespace {
+
+class MusicTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        home = TestStartPlatform();
+        QVResetMusic();
+        QVResetEffects();
+        g_qvSettings = QVSettingsBlock{};
+        g_qvSettings.musicVolume = 256;
+        g_qvSettings.effectsVolume = 256;
+        g_qvSettings.soundEffectsMode = 3;
+        g_qvAppConfig = QVAppConfig{};
+        PlatStrCopy16(g_qvAppGlobals.machineKeyPath, 256, u"SOFTWARE\\Apps\\Qorvell Pavonix");
+        // The mixer as audio start-up leaves it: four effect channels at 22050 Hz.
+        atrakClearMixer(&g_atrakMixer);
+        setMixerRate(&g_atrakMixer, 22050);
+        resetMixer(&g_atrakMixer, 4);
+    }
+    void TearDown() override {
+        QVResetMusic();
+        atrakClearMixer(&g_atrakMixer);
+    }
+
+    // Eight channels, one note each on the first row of every pattern.
+    TestModuleSpec Spec() {
+        TestModuleSpec spec;
+        spec.channels = 8;
+        spec.orders = {0, 1};
+        spec.samples = {TestSample{TestWave(60000), 40}};
+        std::vector<TestCell> cells;
+        for (int k = 0; k < 8; ++k)
+            cells.push_back({0, k, NOTE_C4, 1});
+        spec.patterns = {cells, cells};
+        return spec;
+    }
+
+    void Render(int samples) {
+        std::vector<int16_t> out(static_cast<size_t>(samples));
+        renderSamples(&g_atrakMixer, out.data(), samples);
+    }
+
+    void SetInstallDir(const char16_t* folder) {
+        PlatKey key;
+        ASSERT_EQ(PlatRegOpenKey(PLAT_REG_LOCAL_MACHINE, g_qvAppGlobals.machineKeyPath, true, &key),
+                  PLAT_REG_OK);
+        if (folder)
+            PlatRegSetValue(key, u"InstallDir", PLAT_REG_STRING, folder,
+                            uint32_t((PlatStrLen16(folder) + 1) * 2));
+        else
+            PlatRegDeleteValue(key, u"InstallDir");
+        PlatRegCloseKey(key);
+    }
+
+    std::string home;
+};
+
+TEST_F(MusicTest, AttachingRebuildsTheMixerForTheModule) {
+    ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(Spec()), home));
+    QVAttachMusic(&g_atrakModule);
+    EXPECT_TRUE(QVIsMusicAttached());
+    AtrakPlayer* p = QVGetMusicPlayer();
+    EXPECT_EQ(p, &g_atrakPlayer);
+    EXPECT_EQ(p->mixer, &g_atrakMixer);
+    EXPECT_EQ(p->firstMusicChannel, 4);
+    EXPECT_EQ(p->musicChannelCount, 8);
+    EXPECT_EQ(g_atrakMixer.channels, 12);
+    EXPECT_EQ(g_atrakMixer.tickCallback, onTick);
+    EXPECT_EQ(g_atrakMixer.tickUser, p);
+    // With music the effects are raised against the 12 channels: (12 / 2) x 256 / 4.
+    EXPECT_EQ(g_atrakMixer.channel[0].volume, 384);
+    Render(10);
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(g_atrakMixer.channel[4 + k].volume, 40) << k;
+
+    // Attaching none takes the player off the mixer again.
+    QVAttachMusic(nullptr);
+    EXPECT_FALSE(QVIsMusicAttached());
+    EXPECT_EQ(g_atrakMixer.channels, 4);
+    EXPECT_EQ(g_atrakMixer.tickCallback, nullptr);
+    EXPECT_EQ(g_atrakMixer.channel[0].volume, 256);
+}
+
+TEST_F(MusicTest, AttachingTheAttachedModuleOnlyResetsThePlayer) {
+    ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(Spec()), home));
+    QVAttachMusic(&g_atrakModule);
+    startAtOrder(&g_atrakPlayer, 1);
+    Render(20000);
+    EXPECT_EQ(g_atrakPlayer.orderPosition, 1);
+    g_atrakMixer.channel[0].volume = 7; // an effect playing
+    QVAttachMusic(&g_atrakModule);
+    EXPECT_EQ(g_atrakPlayer.orderPosition, 0);
+    EXPECT_EQ(g_atrakPlayer.row, 0);
+    EXPECT_EQ(g_atrakMixer.channel[4].currentPtr, nullptr);
+    EXPECT_EQ(g_atrakMixer.channel[0].volume, 7); // no rebuild
+}
+
+TEST_F(MusicTest, VolumeAndMute) {
+    ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(Spec()), home));
+    QVAttachMusic(&g_atrakModule);
+    Render(100);
+    QVSetMusicVolume(128);
+    EXPECT_EQ(g_qvSettings.musicVolume, 128);
+    EXPECT_EQ(g_atrakMixer.channel[5].volume, 20);
+    EXPECT_EQ(QVGetEffectiveMusicVolume(), 128);
+
+    QVSetMusicMuted(true);
+    EXPECT_TRUE(QVIsMusicMuted());
+    EXPECT_EQ(g_qvSettings.musicMuted, 1);
+    EXPECT_EQ(QVGetEffectiveMusicVolume(), 0);
+    EXPECT_EQ(g_atrakMixer.channel[5].volume, 0);
+    EXPECT_EQ(g_qvSettings.musicVolume, 128); // kept for switching on again
+    int rowWhenMuted = g_atrakPlayer.row;
+    // The music goes on silently: ten rows later it is ten rows further.
+    Render(10 * 2646);
+    EXPECT_EQ(g_atrakPlayer.row, rowWhenMuted + 10);
+    EXPECT_NE(g_atrakMixer.channel[5].currentPtr, nullptr);
+    // A volume set while muted is stored, not heard.
+    QVSetMusicVolume(256);
+    EXPECT_EQ(g_atrakMixer.channel[5].volume, 0);
+
+    QVSetMusicMuted(false);
+    EXPECT_EQ(g_atrakPlayer.row, rowWhenMuted + 10);
+    EXPECT_EQ(g_atrakMixer.channel[5].volume, 40);
+    EXPECT_EQ(QVGetEffectiveMusicVolume(), 256);
+}
+
+TEST_F(MusicTest, LoadLooksInTheMusicFolderThenTheInstallFolder) {
+    std::vector<uint8_t> image = BuildTestModule(Spec());
+    std::filesystem::create_directories(home + "/tunes");
+    std::filesystem::create_directories(home + "/inst");
+    TestWriteFile(home + "/tunes/pavonix-music.s3m", std::string(image.begin(), image.end()));
+    TestWriteFile(home + "/inst/pavonix-music.s3m", std::string(image.begin(), image.end()));
+    TestWriteFile(home + "/pavonix-music.s3m", std::string(image.begin(), image.end()));
+    struct Case {
+        const char16_t* musicFolder;
+        const char16_t* installDir; // null: no value
+        const char* removeFirst;    // a copy to remove before loading
+        int16_t status;
+    } cases[] = {
+        {u"\\tunes", u"\\nowhere", nullptr, 0},
+        {u"\\nowhere", u"\\inst", nullptr, 0},
+        {u"", u"\\inst", nullptr, 0},
+        {u"", nullptr, nullptr, 0},               // no InstallDir: the root folder
+        {u"", nullptr, "/pavonix-music.s3m", -5}, // and not there either
+        {u"", u"\\nowhere", nullptr, -5},
+    };
+    for (const Case& c : cases) {
+        if (c.removeFirst) std::remove((home + c.removeFirst).c_str());
+        PlatStrCopy16(g_qvAppConfig.musicFolder, 128, c.musicFolder);
+        SetInstallDir(c.installDir);
+        EXPECT_EQ(QVLoadMusic(&g_atrakModule, u"pavonix-music.s3m"), c.status);
+        EXPECT_EQ(g_atrakModule.loaded, c.status == 0 ? 1 : 0);
+        atrakReleaseModule(&g_atrakModule);
+    }
+}
+
+TEST_F(MusicTest, ARefusedModuleIsNotFound) {
+    std::vector<uint8_t> image = BuildTestModule(Spec());
+    image[0x2C] = 'X';
+    std::filesystem::create_directories(home + "/inst");
+    TestWriteFile(home + "/inst/bad.s3m", std::string(image.begin(), image.end()));
+    SetInstallDir(u"\\inst");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(QVLoadMusic(&g_atrakModule, u"bad.s3m"), -5);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not a Scream Tracker 3"),
+              std::string::npos);
+    EXPECT_EQ(g_atrakModule.fileImage, nullptr);
+}
+
+TEST_F(MusicTest, ReleasingAnAttachedModuleSilencesItsChannels) {
+    ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(Spec()), home));
+    QVAttachMusic(&g_atrakModule);
+    Render(100);
+    EXPECT_NE(g_atrakMixer.channel[4].currentPtr, nullptr);
+    atrakReleaseModule(&g_atrakModule);
+    EXPECT_EQ(g_atrakMixer.channel[4].currentPtr, nullptr);
+    Render(10000); // nothing left that points into the freed image
+    EXPECT_EQ(g_atrakMixer.channel[4].currentPtr, nullptr);
+}
+
+} // namespace
