@@ -19,6 +19,8 @@ enum {
     // Waiting without a deadline still returns now and then, so the platform can look for
     // requests from another copy of the program.
     PLAT_SDL_MAX_WAIT_MS = 100,
+    // How long after opening a reported move is still the window manager's placement.
+    PLAT_SDL_PLACE_MS = 2000,
 };
 
 void SdlBackendReset(void) {
@@ -142,6 +144,10 @@ static bool CreateWindow(const PlatOptions* options) {
     b.havePosition = !p.centred;
     b.windowedX = p.x;
     b.windowedY = p.y;
+    b.placePending = !p.centred;
+    b.placeX = p.x;
+    b.placeY = p.y;
+    b.placeDeadline = Ticks() + PLAT_SDL_PLACE_MS;
     SDL_SetWindowMinimumSize(b.window, PLAT_SCREEN_WIDTH / 2, PLAT_SCREEN_HEIGHT / 2);
     // The renderer of SDL's choice, else the software one, which always works.
     b.renderer = SDL_CreateRenderer(b.window, -1, 0);
@@ -319,6 +325,18 @@ static void WindowEvent(const SDL_WindowEvent& e) {
         Focus(false);
         break;
     case SDL_WINDOWEVENT_MOVED:
+        if (b.placePending) {
+            b.placePending = false;
+            // The frame's size is known now, so asking again puts the client area where it
+            // was left.
+            if (int32_t(Ticks() - b.placeDeadline) < 0 && !b.fullscreen &&
+                (e.data1 != b.placeX || e.data2 != b.placeY)) {
+                SDL_SetWindowPosition(b.window, b.placeX, b.placeY);
+                break;
+            }
+        }
+        NoteWindowedGeometry();
+        break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         NoteWindowedGeometry();
         b.needRender = true;

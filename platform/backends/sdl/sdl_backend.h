@@ -27,6 +27,12 @@ struct SdlBackendState {
     bool havePosition;
     int windowedX;
     int windowedY;
+    // Window managers may take the first position for the frame's rather than the client
+    // area's; the first move they report is corrected once.
+    bool placePending;
+    int placeX;
+    int placeY;
+    uint32_t placeDeadline;
     bool focused; // what the platform was last told
     bool closeReported;
     bool waitedOnce; // the program has waited for input at least once

@@ -8,7 +8,9 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
+#include "platform/backends/headless/script.h"
 #include "platform/plat_window.h"
 
 namespace {
@@ -154,6 +156,80 @@ TEST_F(RecorderTest, LongSessionsGrowTheBuffer) {
          at = text.find("\nmove ", at + 1))
         ++moves;
     EXPECT_EQ(moves, 20000u);
+}
+
+// The recorded script, read back by the headless backend's parser, gives the platform the
+// same stylus points, keys, characters, focus changes and close, at the same times.
+TEST_F(RecorderTest, ReplayDrivesTheSameInputs) {
+    ASSERT_TRUE(SdlRecordStart(path.c_str()));
+    SdlRecordSeed(4000000000u);
+    SdlRecordClock(10);
+    SdlRecordStylus(30, 1, 10, 126);
+    SdlRecordStylus(50, 2, 239, 0);
+    SdlRecordStylus(50, 0, 239, 319);
+    SdlRecordKey(60, 'Q', PLAT_MOD_CTRL);
+    SdlRecordKey(60, PLAT_KEY_ENTER, 0);
+    SdlRecordKey(60, PLAT_KEY_BACK, 0);
+    SdlRecordKey(60, PLAT_KEY_ESCAPE, 0);
+    SdlRecordKey(60, PLAT_KEY_DOWN, 0);
+    const char16_t typed[] = u"zZ9 #\u00E9\u20AC";
+    for (const char16_t* c = typed; *c; ++c)
+        SdlRecordChar(70, *c);
+    SdlRecordFocus(80, false);
+    SdlRecordFocus(90, true);
+    SdlRecordClose(100);
+    ASSERT_TRUE(SdlRecordFinish(100));
+
+    std::vector<HeadlessStep> steps;
+    std::string error;
+    ASSERT_TRUE(HeadlessParseScript(Read(), &steps, &error)) << error;
+    size_t i = 0;
+    auto next = [&](HeadlessStepKind kind) -> const HeadlessStep& {
+        static const HeadlessStep none{};
+        EXPECT_LT(i, steps.size());
+        if (i >= steps.size()) return none;
+        EXPECT_EQ(steps[i].kind, kind) << "step " << i << " of\n" << Read();
+        return steps[i++];
+    };
+    EXPECT_EQ(next(STEP_SEED).ms, 4000000000u);
+    EXPECT_EQ(next(STEP_WAIT).ms, 20u);
+    const HeadlessStep& down = next(STEP_DOWN);
+    EXPECT_EQ(down.x, 10);
+    EXPECT_EQ(down.y + PLAT_NAV_BAR_HEIGHT, 126);
+    EXPECT_EQ(next(STEP_WAIT).ms, 20u);
+    const HeadlessStep& move = next(STEP_MOVE);
+    EXPECT_EQ(move.x, 239);
+    EXPECT_EQ(move.y + PLAT_NAV_BAR_HEIGHT, 0);
+    const HeadlessStep& up = next(STEP_UP);
+    EXPECT_EQ(up.y + PLAT_NAV_BAR_HEIGHT, 319);
+    EXPECT_EQ(next(STEP_WAIT).ms, 10u);
+    struct Key {
+        uint32_t key, mods;
+        char16_t ch;
+    } keys[] = {{'Q', PLAT_MOD_CTRL, 0},
+                {PLAT_KEY_ENTER, 0, u'\r'},
+                {PLAT_KEY_BACK, 0, u'\b'},
+                {PLAT_KEY_ESCAPE, 0, 0},
+                {PLAT_KEY_DOWN, 0, 0}};
+    for (const Key& k : keys) {
+        const HeadlessStep& s = next(STEP_KEY);
+        EXPECT_EQ(s.key, k.key);
+        EXPECT_EQ(s.mods, k.mods);
+        EXPECT_EQ(s.ch, k.ch);
+    }
+    EXPECT_EQ(next(STEP_WAIT).ms, 10u);
+    for (const char16_t* c = typed; *c; ++c) {
+        const HeadlessStep& s = next(STEP_KEY);
+        EXPECT_EQ(s.ch, *c);
+        EXPECT_EQ(s.mods, 0u);
+    }
+    EXPECT_EQ(next(STEP_WAIT).ms, 10u);
+    next(STEP_FOCUS_OUT);
+    EXPECT_EQ(next(STEP_WAIT).ms, 10u);
+    next(STEP_FOCUS_IN);
+    EXPECT_EQ(next(STEP_WAIT).ms, 10u);
+    next(STEP_QUIT);
+    EXPECT_EQ(i, steps.size());
 }
 
 } // namespace
