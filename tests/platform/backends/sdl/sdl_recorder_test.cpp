@@ -172,7 +172,7 @@ TEST_F(RecorderTest, ReplayDrivesTheSameInputs) {
     SdlRecordKey(60, PLAT_KEY_BACK, 0);
     SdlRecordKey(60, PLAT_KEY_ESCAPE, 0);
     SdlRecordKey(60, PLAT_KEY_DOWN, 0);
-    const char16_t typed[] = u"zZ9 #\u00E9\u20AC";
+    const char16_t typed[] = u"zZ9 #.%(\u00E9\u20AC";
     for (const char16_t* c = typed; *c; ++c)
         SdlRecordChar(70, *c);
     SdlRecordFocus(80, false);
@@ -222,6 +222,13 @@ TEST_F(RecorderTest, ReplayDrivesTheSameInputs) {
         const HeadlessStep& s = next(STEP_KEY);
         EXPECT_EQ(s.ch, *c);
         EXPECT_EQ(s.mods, 0u);
+        // The key that goes with the character is its letter or digit, a space's own, or none:
+        // never one the program could take for an arrow or Delete.
+        uint32_t key = 0;
+        if (*c == u'z') key = 'Z';
+        if (*c == u'Z' || *c == u'9') key = *c;
+        if (*c == u' ') key = PLAT_KEY_SPACE;
+        EXPECT_EQ(s.key, key) << "character " << unsigned(*c);
     }
     EXPECT_EQ(next(STEP_WAIT).ms, 10u);
     next(STEP_FOCUS_OUT);
