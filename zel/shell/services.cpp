@@ -2,8 +2,6 @@
 // random numbers.
 #include "zel/shell/services.h"
 
-#include <cstdarg>
-#include <cstdio>
 
 #include "platform/plat_msgbox.h"
 #include "platform/plat_random.h"

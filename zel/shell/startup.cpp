@@ -11,6 +11,8 @@
 int16_t QVStartApplication(void) {
     // The framework settings come first; a first start has the defaults.
     QVResetTimerBlock();
+    g_qvSettings = QVSettingsBlock{};
+    g_qvSettings.soundEffectsMode = 3;
     PlatSeedRandom(PlatGetTickCount());
     if (!g_qvSettings.firstRunDone) {
         int16_t status = AppOnFirstRun();
