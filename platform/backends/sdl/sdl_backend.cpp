@@ -429,6 +429,7 @@ static void WaitEvents(uint32_t deadline) {
         got = SDL_PollEvent(&e) != 0;
     }
     if (b.needRender) Render();
+    if (b.recording) SdlRecordSnapshot(Ticks());
 }
 
 static bool AudioOpen(uint32_t rate, PlatAudioPull pull, void* user) {

@@ -19,17 +19,25 @@ static bool WriteAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-bool SdlWriteFileAtomic(const char* path, const char* data, size_t size) {
+static bool WriteReplacing(const char* path, const char* data, size_t size, bool sync) {
     char temp[4096];
     int len = std::snprintf(temp, sizeof temp, "%s.%ld.tmp", path, long(getpid()));
     if (len < 0 || size_t(len) >= sizeof temp) return false;
     int fd = open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, data, size) && fsync(fd) == 0;
+    bool ok = WriteAll(fd, data, size) && (!sync || fsync(fd) == 0);
     ok = close(fd) == 0 && ok;
     if (ok && rename(temp, path) == 0) return true;
     unlink(temp);
     return false;
+}
+
+bool SdlWriteFileAtomic(const char* path, const char* data, size_t size) {
+    return WriteReplacing(path, data, size, true);
+}
+
+bool SdlWriteFileQuick(const char* path, const char* data, size_t size) {
+    return WriteReplacing(path, data, size, false);
 }
 
 bool SdlReadSmallFile(const char* path, char* buf, size_t cap) {

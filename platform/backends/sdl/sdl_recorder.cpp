@@ -62,6 +62,7 @@ void SdlRecordClock(uint32_t now) {
     if (g_sdlRecorder.timeStarted) return;
     g_sdlRecorder.timeStarted = true;
     g_sdlRecorder.lastTime = now;
+    g_sdlRecorder.lastSave = now;
 }
 
 // Whether a command may be written, after the wait that leads up to it.
@@ -179,6 +180,35 @@ void SdlRecordClose(uint32_t now) {
     g_sdlRecorder.ended = true;
 }
 
+// Header and commands as one file.
+static bool WriteScript(bool final) {
+    SdlRecorder& r = g_sdlRecorder;
+    char header[256];
+    int n = std::snprintf(header, sizeof header,
+                          "# Pavonix session; replay with: pavonix --headless --script FILE\n"
+                          "seed %lu\n",
+                          (unsigned long)r.seed);
+    if (r.outOfMemory || n <= 0 || size_t(n) >= sizeof header) return false;
+    size_t total = size_t(n) + r.length;
+    char* all = static_cast<char*>(std::malloc(total + 1));
+    if (!all) return false;
+    std::memcpy(all, header, size_t(n));
+    if (r.length) std::memcpy(all + n, r.text, r.length);
+    bool ok =
+        final ? SdlWriteFileAtomic(r.path, all, total) : SdlWriteFileQuick(r.path, all, total);
+    std::free(all);
+    return ok;
+}
+
+bool SdlRecordSnapshot(uint32_t now) {
+    SdlRecorder& r = g_sdlRecorder;
+    if (!r.active || r.ended || !r.timeStarted || r.length == r.savedLength) return false;
+    if (now - r.lastSave < PLAT_SDL_RECORD_SNAPSHOT_MS) return false;
+    r.lastSave = now;
+    r.savedLength = r.length;
+    return WriteScript(false);
+}
+
 bool SdlRecordFinish(uint32_t now) {
     SdlRecorder& r = g_sdlRecorder;
     if (!r.active) return false;
@@ -187,23 +217,7 @@ bool SdlRecordFinish(uint32_t now) {
         if (BeginCommand(now)) Append("quit\n");
         r.ended = true;
     }
-    char header[256];
-    int n = std::snprintf(header, sizeof header,
-                          "# Pavonix session; replay with: pavonix --headless --script FILE\n"
-                          "seed %lu\n",
-                          (unsigned long)r.seed);
-    bool ok = !r.outOfMemory && n > 0 && size_t(n) < sizeof header;
-    if (ok) {
-        size_t total = size_t(n) + r.length;
-        char* all = static_cast<char*>(std::malloc(total + 1));
-        ok = all != nullptr;
-        if (ok) {
-            std::memcpy(all, header, size_t(n));
-            if (r.length) std::memcpy(all + n, r.text, r.length);
-            ok = SdlWriteFileAtomic(r.path, all, total);
-            std::free(all);
-        }
-    }
+    bool ok = WriteScript(true);
     r.active = false;
     return ok;
 }

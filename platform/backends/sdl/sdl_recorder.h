@@ -19,6 +19,8 @@ struct SdlRecorder {
     size_t length;
     size_t capacity;
     bool outOfMemory;
+    size_t savedLength; // how much of text the last snapshot held
+    uint32_t lastSave;  // platform clock of the last snapshot
 };
 extern SdlRecorder g_sdlRecorder;
 
@@ -39,6 +41,10 @@ void SdlRecordChar(uint32_t now, char16_t c);
 void SdlRecordFocus(uint32_t now, bool focused);
 // The window's close button: the last command.
 void SdlRecordClose(uint32_t now);
+// Every PLAT_SDL_RECORD_SNAPSHOT_MS with new commands, writes what there is so far, so a
+// session that ends in a crash still leaves its script. True when it wrote.
+enum { PLAT_SDL_RECORD_SNAPSHOT_MS = 10000 };
+bool SdlRecordSnapshot(uint32_t now);
 // Writes the script: header, commands, "quit". Ends the recording; false when the file could
 // not be written.
 bool SdlRecordFinish(uint32_t now);

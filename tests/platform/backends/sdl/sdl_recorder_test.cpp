@@ -121,6 +121,28 @@ TEST_F(RecorderTest, EmptySessionStillReplays) {
     EXPECT_FALSE(SdlRecordFinish(70));
 }
 
+TEST_F(RecorderTest, SnapshotsKeepTheSessionSoFar) {
+    ASSERT_TRUE(SdlRecordStart(path.c_str()));
+    SdlRecordSeed(3);
+    EXPECT_FALSE(SdlRecordSnapshot(50000)); // before the clock starts: nothing to keep
+    SdlRecordClock(1000);
+    SdlRecordFocus(2000, false);
+    EXPECT_FALSE(SdlRecordSnapshot(1000 + PLAT_SDL_RECORD_SNAPSHOT_MS - 1));
+    EXPECT_NE(access(path.c_str(), F_OK), 0);
+    ASSERT_TRUE(SdlRecordSnapshot(1000 + PLAT_SDL_RECORD_SNAPSHOT_MS));
+    EXPECT_EQ(Read(), std::string(kHeader) + "seed 3\nwait 1000\nfocus out\n");
+    // Nothing new: no write, however long it has been.
+    EXPECT_FALSE(SdlRecordSnapshot(1000 + 5 * PLAT_SDL_RECORD_SNAPSHOT_MS));
+    SdlRecordFocus(60000, true);
+    ASSERT_TRUE(SdlRecordSnapshot(60000));
+    EXPECT_EQ(Read(),
+              std::string(kHeader) + "seed 3\nwait 1000\nfocus out\nwait 58000\nfocus in\n");
+    ASSERT_TRUE(SdlRecordFinish(60000));
+    EXPECT_EQ(Read(),
+              std::string(kHeader) + "seed 3\nwait 1000\nfocus out\nwait 58000\nfocus in\nquit\n");
+    EXPECT_FALSE(SdlRecordSnapshot(90000));
+}
+
 TEST_F(RecorderTest, ClockWrapIsNoWait) {
     ASSERT_TRUE(SdlRecordStart(path.c_str()));
     SdlRecordClock(0xFFFFFFF0u);
