@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/backend.h"
 #include "platform/backends/sdl/sdl_audio.h"
@@ -39,6 +40,40 @@ static const char* WindowTitle(void) {
 
 static uint32_t Ticks(void) {
     return SDL_GetTicks();
+}
+
+bool SdlDriverShowsWindows(const char* driver, const char* requested) {
+    if (!driver) return false;
+    if (requested && *requested) return true;
+    static const char* const kHeadless[] = {"offscreen", "dummy", "evdev"};
+    for (const char* name : kHeadless)
+        if (!std::strcmp(driver, name)) return false;
+    return true;
+}
+
+// Left to itself SDL ends up on a driver without a screen when there is no display, and
+// probing Wayland without its runtime folder prints complaints: offer SDL only the drivers
+// that can show a window here. A driver the user names in $SDL_VIDEODRIVER still wins.
+static void OfferDisplayDrivers(void) {
+    char list[256] = "";
+    size_t used = 0;
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    bool waylandReachable = (runtime && *runtime) || (wayland && wayland[0] == '/');
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (!SdlDriverShowsWindows(name, nullptr)) continue;
+        if (!std::strcmp(name, "wayland") && !waylandReachable) continue;
+        int n = std::snprintf(list + used, sizeof list - used, "%s%s", used ? "," : "", name);
+        if (n < 0 || size_t(n) >= sizeof list - used) break;
+        used += size_t(n);
+    }
+    if (used) SDL_SetHint(SDL_HINT_VIDEODRIVER, list);
+}
+
+static void NoWindow(const char* why) {
+    std::fprintf(stderr, "%s: cannot open a window: %s; use --headless to run without a display\n",
+                 ProgramName(), why);
 }
 
 // --- drawing --------------------------------------------------------------------------------
@@ -186,16 +221,18 @@ static bool Start(const PlatOptions* options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // The close button is the program's close request, not a reason for SDL to quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    OfferDisplayDrivers();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr,
-                     "%s: cannot open a window: %s; use --headless to run without a display\n",
-                     ProgramName(), SDL_GetError());
+        NoWindow(SDL_GetError());
+        return false;
+    }
+    if (!SdlDriverShowsWindows(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"))) {
+        NoWindow("no display found");
+        SDL_Quit();
         return false;
     }
     if (!CreateWindow(options)) {
-        std::fprintf(stderr,
-                     "%s: cannot open a window: %s; use --headless to run without a display\n",
-                     ProgramName(), SDL_GetError());
+        NoWindow(SDL_GetError());
         DestroyWindow();
         SDL_Quit();
         return false;

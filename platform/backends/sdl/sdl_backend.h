@@ -43,5 +43,9 @@ extern SdlBackendState g_sdlBackend;
 
 // Forgets the state of the last run (tests; start does it too).
 void SdlBackendReset(void);
+// Whether SDL's video driver shows windows to a user. SDL falls back to drivers without a
+// screen (offscreen, dummy) when there is no display; those count only when the user asked
+// for them by name (requested: $SDL_VIDEODRIVER).
+bool SdlDriverShowsWindows(const char* driver, const char* requested);
 // Switches between the window and full screen, as F11 and Alt+Enter do.
 void SdlToggleFullscreen(void);

@@ -298,4 +298,20 @@ TEST_F(SdlBackendTest, NoDisplayIsOneClearLine) {
     EXPECT_EQ(g_sdlBackend.window, nullptr);
 }
 
+TEST(SdlBackendDriver, ScreenlessDriversCountOnlyWhenAskedFor) {
+    struct Case {
+        const char* driver;
+        const char* requested;
+        bool shows;
+    } cases[] = {
+        {"x11", nullptr, true},           {"wayland", "", true},
+        {"offscreen", nullptr, false},    {"dummy", "", false},
+        {"evdev", nullptr, false},        {"dummy", "dummy", true},
+        {"offscreen", "offscreen", true}, {nullptr, nullptr, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SdlDriverShowsWindows(c.driver, c.requested), c.shows)
+            << (c.driver ? c.driver : "(none)") << " / " << (c.requested ? c.requested : "(unset)");
+}
+
 } // namespace
