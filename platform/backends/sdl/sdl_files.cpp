@@ -1,43 +1,31 @@
-// Whole-file writes through a temporary file and a rename.
+// Whole-file writes through a temporary file and a rename, and small reads.
 #include "platform/backends/sdl/sdl_files.h"
+#include "platform/platform_internal.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <string>
 #include <unistd.h>
 
-static bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-static bool WriteReplacing(const char* path, const char* data, size_t size, bool sync) {
-    char temp[4096];
-    int len = std::snprintf(temp, sizeof temp, "%s.%ld.tmp", path, long(getpid()));
-    if (len < 0 || size_t(len) >= sizeof temp) return false;
-    int fd = open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, data, size) && (!sync || fsync(fd) == 0);
-    ok = close(fd) == 0 && ok;
-    if (ok && rename(temp, path) == 0) return true;
-    unlink(temp);
-    return false;
+// The files written here go into folders that must exist already: a session recorded into a
+// mistyped folder is reported, not quietly made somewhere new.
+static bool FolderExists(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    if (!slash) return true;
+    std::string dir(path, size_t(slash - path));
+    struct stat st;
+    return dir.empty() || (stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }
 
 bool SdlWriteFileAtomic(const char* path, const char* data, size_t size) {
-    return WriteReplacing(path, data, size, true);
+    return FolderExists(path) && PlatReplaceHostFile(path, data, size, true);
 }
 
 bool SdlWriteFileQuick(const char* path, const char* data, size_t size) {
-    return WriteReplacing(path, data, size, false);
+    return FolderExists(path) && PlatReplaceHostFile(path, data, size, false);
 }
 
 bool SdlReadSmallFile(const char* path, char* buf, size_t cap) {
@@ -65,18 +53,4 @@ bool SdlReadSmallFile(const char* path, char* buf, size_t cap) {
     return ok;
 }
 
-bool SdlMakeFolders(const char* path) {
-    char buf[4096];
-    size_t len = std::strlen(path);
-    if (len == 0 || len >= sizeof buf) return false;
-    std::memcpy(buf, path, len + 1);
-    for (size_t i = 1; i <= len; ++i) {
-        if (buf[i] != '/' && buf[i] != 0) continue;
-        char c = buf[i];
-        buf[i] = 0;
-        if (mkdir(buf, 0755) != 0 && errno != EEXIST) return false;
-        buf[i] = c;
-    }
-    struct stat st;
-    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool SdlMakeFolders(const char* path) { return PlatMakeFolders(path); }
