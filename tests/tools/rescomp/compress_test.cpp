@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "zel/graphics/decompress.h"
+
 #include <algorithm>
 #include <random>
 
@@ -122,6 +124,19 @@ TEST(CompressStream, RoundTripsVariedInputs) {
         EXPECT_EQ(check.actUsed, check.actBytes);
         EXPECT_EQ(check.insUsed, check.insBytes);
         EXPECT_EQ(check.datUsed, check.datBytes);
+        // The program's own expander agrees.
+        std::vector<uint8_t> program(c.input.size() + 1, 0xEE);
+        DecompressStats stats;
+        EXPECT_EQ(decompressChecked(stream.data(), uint32_t(stream.size()), program.data(),
+                                    uint32_t(c.input.size()), &stats),
+                  c.input.size());
+        EXPECT_TRUE(stats.exact);
+        EXPECT_EQ(stats.actUsed, stats.actBytes);
+        EXPECT_EQ(stats.insUsed, stats.insBytes);
+        EXPECT_EQ(stats.datUsed, stats.datBytes);
+        EXPECT_EQ(program.back(), 0xEE);
+        program.pop_back();
+        EXPECT_TRUE(program == c.input);
     }
 }
 
