@@ -154,6 +154,20 @@ TEST_F(EntryTest, CloseStopsTheGameAndEndsTheProgram) {
     EXPECT_EQ(QVGetMainWindow(), 0u);
 }
 
+TEST_F(EntryTest, ThePlatformDebugLinesAppearOnlyWhenAskedFor) {
+    std::string dir = TestTempDir();
+    TestWriteFile(dir + "/s.txt", "wait 50\nfocus out\nfocus in\n");
+    testing::internal::CaptureStderr();
+    TestRunProgram({"--headless", "--home", dir, "--script", dir + "/s.txt"});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    testing::internal::CaptureStderr();
+    TestRunProgram({"--headless", "--debug-output", "--home", dir, "--script", dir + "/s.txt"});
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("QVRunTimer: "), std::string::npos);
+    EXPECT_NE(err.find("WndProc: WM_ACTIVATE: active=0, hwnd="), std::string::npos);
+    EXPECT_NE(err.find("WndProc: WM_ACTIVATE: active=1, hwnd="), std::string::npos);
+}
+
 TEST_F(EntryTest, AcceleratorsBecomeCommands) {
     RunScript("ctrl A\nctrl B\nkey a\n");
     EXPECT_EQ(g_fakeApp.commands, (std::vector<uint16_t>{1809, 1819}));
