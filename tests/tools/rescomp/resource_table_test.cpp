@@ -2,12 +2,15 @@
 // the platform and the program's own expander read them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 
 #include "platform/plat_resources.h"
 #include "platform/resource_formats.h"
 #include "resources/resource_table.h"
+#include "tools/rescomp/palette.h"
+#include "tools/rescomp/png_image.h"
 #include "zel/graphics/decompress.h"
 
 namespace {
@@ -304,6 +307,159 @@ TEST_F(ResourceTable, EveryCompressedPictureExpandsExactly) {
                 ExpandExactly(r.data + 532, U32(r.data + 6), U32(r.data + 2));
             EXPECT_EQ(indices.size(), U16(r.data + 10) * U16(r.data + 12));
         }
+    }
+}
+
+// The source picture of blob id, as the artwork names it.
+RgbaImage BlobSource(int id) {
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, "%02d-", id);
+    RgbaImage image{0, 0, {}};
+    std::string folder = std::string(PAVONIX_SOURCE_DIR) + "/resources/art/blobs", error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0) {
+            EXPECT_TRUE(LoadPng(entry.path().string(), &image, &error)) << error;
+        }
+    }
+    return image;
+}
+
+// A blob as the loader makes it: 5-6-5 colours, CLEAR where the run table skips.
+const uint32_t CLEAR = 0x10000;
+std::vector<uint32_t> DrawBlob(const uint8_t* rec, const uint8_t* palette, const uint8_t** data) {
+    int width = int16_t(U16(rec + 2)), height = int16_t(U16(rec + 4));
+    const uint8_t* runs = rec[6] ? *data : nullptr;
+    const uint8_t* pixels = *data + (rec[6] ? U16(rec + 8) : 0);
+    *data = pixels + U16(rec + 10);
+    std::vector<uint32_t> out(size_t(width * height), CLEAR);
+    auto colour = [&](uint8_t index) { return U16(palette + 2 * index); };
+    if (!runs) {
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = colour(pixels[i]);
+        return out;
+    }
+    bool draw = false;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; draw = !draw) {
+            int n = *runs++;
+            EXPECT_LE(n, 127);
+            EXPECT_LE(x + n, width);
+            for (int k = 0; k < n && x < width; ++k, ++x)
+                if (draw) out[size_t(y * width + x)] = colour(*pixels++);
+        }
+    EXPECT_EQ(pixels, *data);
+    return out;
+}
+
+TEST_F(ResourceTable, HoldsTheBlobSetsOfTheArtwork) {
+    // Sizes the screens depend on.
+    std::map<int, std::pair<int, int>> sizes = {
+        {8, {201, 8}}, {9, {201, 8}}, {84, {181, 23}}, {85, {181, 23}}, {86, {162, 103}}};
+    for (int id = 1; id <= 7; ++id)
+        sizes[id] = {15, 15};
+    for (int id = 47; id <= 82; ++id)
+        sizes[id] = {45, 45};
+    std::set<int> seen;
+    for (int32_t set = 3073; set <= 3087; ++set) {
+        SCOPED_TRACE("blob set " + std::to_string(set));
+        const PlatResource* r = PlatFindResource(PlatFourCC("aBST"), set);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(U16(r->data), 16u);
+        EXPECT_EQ(r->data[12], 16);
+        EXPECT_EQ(r->data[13], 1);
+        EXPECT_EQ(r->data[14], 0);
+        uint32_t count = U16(r->data + 10), start = 528 + 12 * count;
+        std::vector<uint8_t> data =
+            ExpandExactly(r->data + start, U32(r->data + 6), U32(r->data + 2));
+        const uint8_t* at = data.data();
+        std::set<int> ids;
+        std::vector<std::vector<uint32_t>> drawn;
+        std::vector<RgbaImage> sources;
+        for (uint32_t k = 0; k < count; ++k) {
+            const uint8_t* rec = r->data + 528 + 12 * k;
+            int id = int16_t(U16(rec)), width = int16_t(U16(rec + 2)),
+                height = int16_t(U16(rec + 4));
+            SCOPED_TRACE("blob " + std::to_string(id));
+            EXPECT_TRUE(seen.insert(id).second) << "given twice";
+            ids.insert(id);
+            if (sizes.count(id)) {
+                EXPECT_EQ(std::make_pair(width, height), sizes[id]);
+            }
+            EXPECT_EQ(rec[7], 0);
+            if (!rec[6]) {
+                EXPECT_EQ(U16(rec + 10), uint32_t(width * height));
+            }
+            drawn.push_back(DrawBlob(rec, r->data + 16, &at));
+            sources.push_back(BlobSource(id));
+            ASSERT_EQ(sources.back().width, width);
+            ASSERT_EQ(sources.back().height, height);
+        }
+        // What the program draws is the artwork: the same shape, and the same 5-6-5 colours
+        // when the set has no more than 256 of them (as this artwork has).
+        std::set<uint16_t> colours;
+        for (const RgbaImage& source : sources)
+            for (size_t i = 0; i < source.pixels.size(); i += 4)
+                if (source.pixels[i + 3] == 255)
+                    colours.insert(
+                        RgbTo565(source.pixels[i], source.pixels[i + 1], source.pixels[i + 2]));
+        for (size_t b = 0; b < sources.size(); ++b) {
+            const RgbaImage& source = sources[b];
+            for (size_t i = 0; i < drawn[b].size(); ++i) {
+                const uint8_t* p = &source.pixels[4 * i];
+                uint32_t got = drawn[b][i];
+                if (p[3] != 255)
+                    ASSERT_EQ(got, CLEAR) << "blob #" << b << " pixel " << i;
+                else if (colours.size() <= 256)
+                    ASSERT_EQ(got, RgbTo565(p[0], p[1], p[2])) << "blob #" << b << " pixel " << i;
+                else
+                    ASSERT_NE(got, CLEAR) << "blob #" << b << " pixel " << i;
+            }
+        }
+        EXPECT_EQ(at, data.data() + data.size());
+        if (set == 3078) {
+            EXPECT_EQ(ids, (std::set<int>{34, 83}));
+        }
+    }
+    std::set<int> all;
+    for (int id = 1; id <= 86; ++id)
+        all.insert(id);
+    EXPECT_EQ(seen, all);
+}
+
+TEST_F(ResourceTable, HoldsThePlanesTheStripAndTheIcon) {
+    for (int32_t id : {3074, 3075}) {
+        SCOPED_TRACE("plane " + std::to_string(id));
+        const PlatResource* r = PlatFindResource(PlatFourCC("aPLN"), id);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(U16(r->data), 20u);
+        EXPECT_EQ(U32(r->data + 2), 64320u);
+        EXPECT_EQ(U16(r->data + 10), 240u);
+        EXPECT_EQ(U16(r->data + 12), 268u);
+        EXPECT_EQ(r->data[14], 0x02);
+        EXPECT_EQ(r->data[16], 0);
+        EXPECT_EQ(r->size, 20 + 512 + U32(r->data + 6));
+        RgbaImage source;
+        std::string error;
+        ASSERT_TRUE(
+            LoadPng(std::string(PAVONIX_SOURCE_DIR) +
+                        (id == 3074 ? "/resources/art/title.png" : "/resources/art/frame.png"),
+                    &source, &error))
+            << error;
+        std::vector<uint8_t> indices = ExpandExactly(r->data + 532, U32(r->data + 6), 64320);
+        for (size_t i = 0; i < indices.size(); ++i) {
+            const uint8_t* p = &source.pixels[4 * i];
+            ASSERT_EQ(U16(r->data + 20 + 2 * indices[i]), RgbTo565(p[0], p[1], p[2])) << i;
+        }
+    }
+    for (auto [type, id, w, h] :
+         {std::tuple<uint32_t, int32_t, uint32_t, uint32_t>{PLAT_RT_BITMAP, 199, 128, 16},
+          {PLAT_RT_ICON, 10, 32, 32}}) {
+        const PlatResource* r = PlatFindResource(type, id);
+        ASSERT_NE(r, nullptr) << id;
+        EXPECT_EQ(U16(r->data), w);
+        EXPECT_EQ(U16(r->data + 2), h);
+        EXPECT_EQ(r->size, 4 + 4 * w * h);
     }
 }
 
