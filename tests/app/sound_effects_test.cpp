@@ -1,6 +1,10 @@
 // The game's sound effects: the table, priorities within one sound step, effects off.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "app/sound_effects.h"
 #include "platform/plat_test.h"
 #include "platform/plat_time.h"
@@ -94,6 +98,59 @@ TEST_F(AppSoundEffectsTest, FiveEffectsInARowComeBackToTheFirstChannel) {
     EXPECT_EQ(g_atrakMixer.channel[0].currentPtr, g_qvEffects.sample[4].data);
     EXPECT_EQ(g_atrakMixer.channel[1].currentPtr, g_qvEffects.sample[6].data);
     EXPECT_EQ(g_atrakMixer.channel[3].currentPtr, g_qvEffects.sample[3].data);
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return bytes;
+    int c;
+    while ((c = std::fgetc(f)) != EOF)
+        bytes.push_back(uint8_t(c));
+    std::fclose(f);
+    return bytes;
+}
+
+TEST_F(AppSoundEffectsTest, ShippedEffectsAreCleanSamplesOfTheirLengths) {
+    struct Shipped {
+        const char* file;
+        uint32_t length;
+    } shipped[] = {{"4000-test.wav", 1463},        {"4001-ping-high.wav", 1463},
+                   {"4002-ping-low.wav", 1463},    {"4003-put-back.wav", 3505},
+                   {"4004-energy-lost.wav", 7983}, {"4005-lift.wav", 1463},
+                   {"4006-set-down.wav", 2270},    {"4007-level-done.wav", 6435},
+                   {"4008-energy-out.wav", 14420}, {"4009-fanfare.wav", 14016}};
+    std::vector<std::pair<int32_t, std::vector<uint8_t>>> images;
+    for (int k = 0; k < 10; ++k) {
+        std::string path = std::string(PAVONIX_SOURCE_DIR) + "/resources/sounds/" + shipped[k].file;
+        images.push_back({4000 + k, ReadFile(path)});
+        ASSERT_FALSE(images.back().second.empty()) << path;
+    }
+    InstallWaveResources(&resources, images);
+    ASSERT_EQ(_LoadSampleResources(), 0);
+    for (int k = 0; k < 10; ++k) {
+        const QVSampleSlot& s = g_qvEffects.sample[k];
+        SCOPED_TRACE(shipped[k].file);
+        ASSERT_TRUE(s.loaded);
+        EXPECT_EQ(s.formatTag, 1);
+        EXPECT_EQ(s.channels, 1);
+        EXPECT_EQ(s.samplesPerSecond, 8000u);
+        EXPECT_EQ(s.bitsPerSample, 8);
+        ASSERT_EQ(s.dataLength, shipped[k].length);
+        // Silence at both ends, no offset, no clipping.
+        EXPECT_EQ(s.data[0], 128);
+        EXPECT_EQ(s.data[s.dataLength - 1], 128);
+        uint64_t sum = 0;
+        uint8_t lo = 255, hi = 0;
+        for (uint32_t i = 0; i < s.dataLength; ++i) {
+            sum += s.data[i];
+            lo = s.data[i] < lo ? s.data[i] : lo;
+            hi = s.data[i] > hi ? s.data[i] : hi;
+        }
+        EXPECT_NEAR(double(sum) / s.dataLength, 128.0, 0.5);
+        EXPECT_GE(lo, 16);
+        EXPECT_LE(hi, 240);
+    }
 }
 
 } // namespace
