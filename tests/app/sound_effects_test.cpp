@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/sound_effects.h"
-#include "platform/plat_test.h"
 #include "platform/plat_time.h"
 #include "tests/support/audio_support.h"
+#include "tests/support/test_support.h"
 #include "zel/audio/audio_output.h"
 #include "zel/audio/sound_buffer.h"
 #include "zel/audio/sound_effects.h"
@@ -19,7 +19,7 @@ namespace {
 class AppSoundEffectsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        PlatTestReset();
+        TestStartPlatform();
         ResetAudioForTest();
         std::vector<std::pair<int32_t, std::vector<uint8_t>>> images;
         for (int32_t id = 4000; id <= 4009; ++id) {

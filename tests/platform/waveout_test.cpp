@@ -7,10 +7,10 @@
 
 #include "platform/backends/headless/headless_audio.h"
 #include "platform/plat_audio.h"
-#include "platform/plat_test.h"
 #include "platform/plat_thread.h"
 #include "platform/plat_time.h"
 #include "tests/support/audio_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ PlatWaveFormat Format(uint32_t rate, uint16_t bits = 16, uint16_t channels = 1) 
 class WaveOutTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        PlatTestReset();
+        TestStartPlatform();
         capturePath = AudioTestPath("waveout.wav");
         HeadlessAudioSetCapturePath(capturePath.c_str());
         PlatWaveFormat f = Format(kRate);

@@ -6,11 +6,6 @@
 #include <unistd.h>
 
 #include "platform/backends/headless/headless_audio.h"
-#include "zel/audio/audio_output.h"
-#include "zel/audio/sound_buffer.h"
-#include "zel/audio/sound_effects.h"
-#include "zel/store/settings.h"
-#include "zel/tracker/atrak.h"
 
 namespace {
 
@@ -73,15 +68,6 @@ void InstallWaveResources(TestWaveResources* resources,
             PlatResource{PLAT_RT_WAVE, images[i].first, image.data(), uint32_t(image.size())});
     }
     PlatSetResourceTable(resources->table.data(), uint32_t(resources->table.size()));
-}
-
-void ResetAudioForTest(void) {
-    QVResetAudioState();
-    QVResetSoundBuffer();
-    QVResetEffects();
-    atrakClearMixer(&g_atrakMixer);
-    std::memset(&g_qvSettings, 0, sizeof g_qvSettings);
-    HeadlessAudioSetCapturePath(nullptr);
 }
 
 CaptureFile ReadCaptureFile(const std::string& path) {

@@ -7,7 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backends/headless/headless_audio.h"
 #include "platform/plat_resources.h"
+#include "zel/audio/audio_output.h"
+#include "zel/audio/sound_buffer.h"
+#include "zel/audio/sound_effects.h"
+#include "zel/store/settings.h"
+#include "zel/tracker/atrak.h"
 
 struct TestChunk {
     const char* id; // four characters
@@ -30,8 +36,16 @@ void InstallWaveResources(TestWaveResources* resources,
                           const std::vector<std::pair<int32_t, std::vector<uint8_t>>>& images);
 
 // Audio, sound buffer, effects, mixer and the audio settings as at program start; the output
-// closed and no capture file.
-void ResetAudioForTest(void);
+// closed and no capture file. Inline, so that the test itself links the framework (the
+// support library comes after it on the link line).
+inline void ResetAudioForTest(void) {
+    QVResetAudioState();
+    QVResetSoundBuffer();
+    QVResetEffects();
+    atrakClearMixer(&g_atrakMixer);
+    g_qvSettings = QVSettingsBlock{};
+    HeadlessAudioSetCapturePath(nullptr);
+}
 
 // The capture file written by the headless backend.
 struct CaptureFile {

@@ -1,10 +1,10 @@
 // The sound buffer: a ring of segments, one played every 40 ms.
 #include "zel/audio/sound_buffer.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/plat_audio.h"
+#include "platform/plat_heap.h"
 #include "platform/plat_time.h"
 #include "zel/audio/sound_effects.h"
 #include "zel/shell/services.h"
@@ -17,18 +17,18 @@ enum {
 QVSoundBuffer g_qvSoundBuffer = {nullptr, QV_DEFAULT_SEGMENTS, 0, 0};
 
 void QVResetSoundBuffer(void) {
-    std::free(g_qvSoundBuffer.ring);
+    PlatFree(g_qvSoundBuffer.ring);
     g_qvSoundBuffer = QVSoundBuffer{nullptr, QV_DEFAULT_SEGMENTS, 0, 0};
 }
 
 int16_t QVSetSoundBufferLength(int16_t segments) {
-    std::free(g_qvSoundBuffer.ring);
+    PlatFree(g_qvSoundBuffer.ring);
     g_qvSoundBuffer.ring = nullptr;
     if (segments == 0) return 1;
     // A negative length asks for more memory than there is.
-    SoundNote* ring =
-        segments > 0 ? static_cast<SoundNote*>(std::calloc(size_t(segments), sizeof(SoundNote)))
-                     : nullptr;
+    SoundNote* ring = segments > 0
+                          ? static_cast<SoundNote*>(PlatAlloc(size_t(segments) * sizeof(SoundNote)))
+                          : nullptr;
     if (!ring) {
         QVDebugLog(1, "QVSetSoundBufferLength: failed to create sound buffer of %hd segments",
                    segments);

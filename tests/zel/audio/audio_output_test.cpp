@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/backends/headless/headless_audio.h"
-#include "platform/plat_test.h"
 #include "platform/plat_time.h"
 #include "tests/support/audio_support.h"
+#include "tests/support/test_support.h"
 #include "zel/audio/audio_output.h"
 #include "zel/audio/sound_buffer.h"
 #include "zel/audio/sound_effects.h"
@@ -22,7 +22,7 @@ const int kBuffer = QV_WAVE_BUFFER_SAMPLES;
 class AudioOutputTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        PlatTestReset();
+        TestStartPlatform();
         ResetAudioForTest();
         InstallWaveResources(&resources, {{4000, MakeWaveImage(std::vector<uint8_t>(400, 200))}});
         capturePath = AudioTestPath("output.wav");

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/plat_test.h"
 #include "platform/plat_time.h"
 #include "tests/support/audio_support.h"
+#include "tests/support/test_support.h"
 #include "zel/audio/audio_output.h"
 #include "zel/audio/sound_buffer.h"
 #include "zel/audio/sound_effects.h"
@@ -17,7 +17,7 @@ namespace {
 class SoundBufferTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        PlatTestReset();
+        TestStartPlatform();
         ResetAudioForTest();
         InstallWaveResources(
             &resources, {{4000, MakeWaveImage({1, 2, 3})}, {4001, MakeWaveImage({4, 5, 6, 7})}});

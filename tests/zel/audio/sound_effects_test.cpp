@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/plat_test.h"
 #include "tests/support/audio_support.h"
+#include "tests/support/test_support.h"
 #include "zel/audio/audio_output.h"
 #include "zel/audio/sound_effects.h"
 #include "zel/store/settings.h"
@@ -16,7 +16,7 @@ namespace {
 class SoundEffectsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        PlatTestReset();
+        TestStartPlatform();
         ResetAudioForTest();
     }
     void TearDown() override {

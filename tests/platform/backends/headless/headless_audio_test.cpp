@@ -7,9 +7,9 @@
 
 #include "platform/backends/headless/headless.h"
 #include "platform/backends/headless/headless_audio.h"
-#include "platform/plat_test.h"
 #include "platform/plat_time.h"
 #include "tests/support/audio_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void PullRamp(int16_t* out, int samples, void* user) {
 class HeadlessAudioTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        PlatTestReset();
+        TestStartPlatform();
         path = AudioTestPath("headless.wav");
         HeadlessAudioSetCapturePath(path.c_str());
     }
