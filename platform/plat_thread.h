@@ -19,6 +19,9 @@ void PlatEnterLock(PlatLock lock);
 void PlatLeaveLock(PlatLock lock);
 void PlatDeleteLock(PlatLock lock);
 
+// True on the thread that started the program, which owns every window and box.
+bool PlatIsMainThread(void);
+
 // Whole loads and stores of a value shared between the threads. A store releases what the
 // storing thread wrote before it; a load acquires what was released with the value it sees.
 template <typename T> inline T PlatAtomicLoad(const T* p) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/backends/headless/headless.h"
 #include "platform/plat_msgbox.h"
-#include "platform/plat_test.h"
+#include "tests/support/test_support.h"
 #include "zel/tracker/atrak.h"
 
 namespace {
@@ -21,7 +23,12 @@ std::string Narrow(const char16_t* s) {
 class MixerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        PlatTestReset();
+        TestStartPlatform();
+        // Each assertion box waits for its OK.
+        std::string answers;
+        for (int i = 0; i < 32; ++i)
+            answers += "key enter\n";
+        HeadlessLoadScript(answers.c_str());
         atrakClearMixer(&mixer);
         resetMixer(&mixer, 4);
         setMixerRate(&mixer, 22050);
@@ -326,6 +333,14 @@ TEST_F(MixerTest, FailedChecksAreReportedAndTheOperationFallsBack) {
                                 "octave >= 1 && octave <= 9", "(long)startPtr <= (long)endPtr",
                                 "loopStartPtr == 0 || (long)loopStartPtr >= (long)startPtr",
                                 "sps > 0 && sps <= 44100", "outSamples > 0", "outPtr"}));
+}
+
+TEST_F(MixerTest, ChecksFailingOnTheAudioThreadShowNoBox) {
+    // The render and the music player's ticks run on the audio thread, which owns no window.
+    AtrakChannel* found = &mixer.channel[0];
+    std::thread([&] { found = getChannel(&mixer, 9); }).join();
+    EXPECT_EQ(found, nullptr);
+    EXPECT_TRUE(Assertions().empty());
 }
 
 TEST_F(MixerTest, NoChannelsMixToSilence) {
