@@ -96,6 +96,22 @@ TEST_F(AudioOutputTest, WithoutSamplesNothingOpens) {
     EXPECT_EQ(g_qvAudio.device, nullptr);
 }
 
+void PullNothing(int16_t* out, int samples, void*) {
+    for (int i = 0; i < samples; ++i) out[i] = 0;
+}
+
+TEST_F(AudioOutputTest, AnOutputThatCannotOpenStaysClosedUntilTheNextTry) {
+    // The host's output is taken, so the device does not open.
+    ASSERT_TRUE(HeadlessAudioOpen(8000, PullNothing, nullptr));
+    EXPECT_EQ(QVStartAudio(), 0);
+    EXPECT_FALSE(g_qvAudio.outputOpen);
+    EXPECT_EQ(g_qvAudio.device, nullptr);
+    HeadlessAudioClose();
+    QVEnableAudioOutput(true);
+    EXPECT_TRUE(g_qvAudio.outputOpen);
+    EXPECT_NE(g_qvAudio.device, nullptr);
+}
+
 TEST_F(AudioOutputTest, AnEffectIsHeardBehindTheTwoQueuedBuffers) {
     QVStartAudio();
     PlatSleep(50); // within the first buffer

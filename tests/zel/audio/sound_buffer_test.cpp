@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/plat_test.h"
 #include "platform/plat_time.h"
 #include "tests/support/audio_support.h"
 #include "tests/support/test_support.h"
@@ -147,7 +148,12 @@ TEST_F(SoundBufferTest, WithoutARingEverythingIsInert) {
     EXPECT_EQ(RunSound(), 0);
     EXPECT_EQ(QVClearSoundBuffer(), 0);
     EXPECT_EQ(g_atrakMixer.channel[0].currentPtr, nullptr);
-    // A negative length is a length no memory holds.
+    // No memory for it, or a negative length that no memory holds.
+    PlatTestSetFailures(PLAT_FAIL_ALLOC);
+    EXPECT_EQ(QVSetSoundBufferLength(8), -9);
+    EXPECT_EQ(g_qvSoundBuffer.ring, nullptr);
+    EXPECT_EQ(g_qvSoundBuffer.segmentCount, 100);
+    PlatTestSetFailures(0);
     EXPECT_EQ(QVSetSoundBufferLength(-4), -9);
     EXPECT_EQ(g_qvSoundBuffer.ring, nullptr);
     EXPECT_EQ(QVSetSoundBufferLength(8), 0);
