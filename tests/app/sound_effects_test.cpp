@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/sound_effects.h"
+#include "platform/plat_resources.h"
 #include "platform/plat_time.h"
 #include "tests/support/audio_support.h"
 #include "tests/support/test_support.h"
@@ -151,6 +152,32 @@ TEST_F(AppSoundEffectsTest, ShippedEffectsAreCleanSamplesOfTheirLengths) {
         EXPECT_GE(lo, 16);
         EXPECT_LE(hi, 240);
     }
+}
+
+// The whole program, headless, with its own resources: what it plays is captured, with the
+// times the output opened, so that an effect can be placed against the script.
+TEST(AppSoundEffectsProgram, HeadlessRunCapturesWhatIsPlayed) {
+    TestStartPlatform();
+    if (!PlatFindResource(PLAT_RT_WAVE, 4000)) GTEST_SKIP() << "the program carries no sounds";
+    ResetAudioForTest();
+    std::string dir = TestTempDir();
+    std::string script = dir + "/script.txt", capture = dir + "/played.wav";
+    TestWriteFile(script, "wait 1000\nfocus out\nwait 500\nfocus in\nwait 700\n");
+    ASSERT_EQ(
+        TestRunProgram({"--headless", "--home", dir, "--script", script, "--audio-out", capture}),
+        0);
+    CaptureFile played = ReadCaptureFile(capture);
+    ASSERT_TRUE(played.ok);
+    EXPECT_EQ(played.rate, 22050u);
+    ASSERT_EQ(played.openings, 2u);
+    // Open from the start until leaving, which closes it after at most ten 100 ms passes;
+    // open again from coming back to the end.
+    uint32_t firstOpen = played.openSample[1] * 1000u / 22050u;
+    EXPECT_GE(firstOpen, 1000u);
+    EXPECT_LE(firstOpen, 2000u);
+    EXPECT_EQ(played.openMs[1] - played.openMs[0], firstOpen + 500u);
+    EXPECT_GE(played.samples.size(), size_t(played.openSample[1]) + 700u * 22050u / 1000u);
+    ResetAudioForTest();
 }
 
 } // namespace
