@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/backends/headless/headless.h"
 #include "platform/backends/headless/headless_audio.h"
 #include "platform/plat_time.h"
 #include "tests/support/audio_support.h"
@@ -143,6 +144,21 @@ TEST_F(AudioOutputTest, ClosingWaitsForQueuedBuffersThenCloses) {
     before = PlatGetTickCount();
     QVEnableAudioOutput(false);
     EXPECT_EQ(PlatGetTickCount(), before);
+}
+
+TEST_F(AudioOutputTest, ClosingGivesUpWaitingAfterTenPasses) {
+    QVStartAudio();
+    // A device that has stopped playing: its buffers never come back by themselves.
+    HeadlessSetClockHook(nullptr);
+    uint32_t before = PlatGetTickCount();
+    QVEnableAudioOutput(false);
+    EXPECT_EQ(PlatGetTickCount() - before, 1000u);
+    // The reset returned both buffers; the device is closed.
+    EXPECT_EQ(g_qvAudio.device, nullptr);
+    EXPECT_EQ(Flags(0), 0u);
+    EXPECT_EQ(Flags(1), 0u);
+    QVEnableAudioOutput(true);
+    EXPECT_NE(g_qvAudio.device, nullptr);
 }
 
 TEST_F(AudioOutputTest, OpeningAnOpenOutputChangesNothing) {
