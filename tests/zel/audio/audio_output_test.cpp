@@ -98,7 +98,8 @@ TEST_F(AudioOutputTest, WithoutSamplesNothingOpens) {
 }
 
 void PullNothing(int16_t* out, int samples, void*) {
-    for (int i = 0; i < samples; ++i) out[i] = 0;
+    for (int i = 0; i < samples; ++i)
+        out[i] = 0;
 }
 
 TEST_F(AudioOutputTest, AnOutputThatCannotOpenStaysClosedUntilTheNextTry) {
