@@ -87,7 +87,7 @@ TEST_F(ResourceTable, HoldsTheTextsTheProgramShows) {
 
     // The about pages and the addresses put into them.
     EXPECT_NE(String(1898).find(u"%SITEURL%"), std::u16string::npos);
-    EXPECT_NE(String(1898).find(u"2001"), std::u16string::npos);
+    EXPECT_NE(String(1898).find(u"the Pavonix developers"), std::u16string::npos);
     std::u16string credits = String(1091);
     for (const char16_t* heading :
          {u"Programming:\n    ", u"\n\nGame Design:\n    ", u"\n\nGraphics:\n    "})
@@ -97,6 +97,7 @@ TEST_F(ResourceTable, HoldsTheTextsTheProgramShows) {
         EXPECT_FALSE(s.empty());
         EXPECT_EQ(s.find(u"://"), std::u16string::npos) << "string " << id;
         EXPECT_EQ(s.find(u'%'), std::u16string::npos) << "string " << id;
+        EXPECT_NE(s.find(u"pavonix.example"), std::u16string::npos) << "string " << id;
     }
     EXPECT_NE(String(7355).find(u'@'), std::u16string::npos);
 }
