@@ -489,6 +489,11 @@ def align(data):
 def build(score):
     if channel_count(score) > MAX_CHANNELS:
         raise ScoreError("more than %d channels" % MAX_CHANNELS)
+    if not score.orders:
+        raise ScoreError("no orders")
+    for name in score.orders.values():
+        if name not in score.patterns:
+            raise ScoreError("orders name pattern %s, which is not in the score" % name)
     used = sorted(set(score.orders.values()), key=score.pattern_order.index)
     pattern_index = {name: i for i, name in enumerate(used)}
     last = max(score.orders)

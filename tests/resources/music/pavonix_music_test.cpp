@@ -205,9 +205,9 @@ TEST(PavonixMusicElsewhere, OpenMptReadsAndRendersItWithoutWarnings) {
     TestWriteFile(copy, bytes);
     for (int subsong : {0, 1}) {
         std::string out = RunCommand("openmpt123 --render --quiet --force --no-float --channels 1 "
-                              "--samplerate 22050 --subsong " +
-                                  std::to_string(subsong) + " " + copy,
-                              &status);
+                                     "--samplerate 22050 --subsong " +
+                                         std::to_string(subsong) + " " + copy,
+                                     &status);
         EXPECT_EQ(status, 0) << out;
         for (const char* word : {"arning", "rror", "nvalid"})
             EXPECT_EQ(out.find(word), std::string::npos) << out;

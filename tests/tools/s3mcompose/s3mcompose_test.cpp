@@ -1,0 +1,165 @@
+// The score compiler: the committed module is exactly what the committed score compiles to,
+// a small score gives the module its statements describe, and a faulty score is refused with
+// the line that is wrong.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/support/test_support.h"
+#include "tests/support/tracker_support.h"
+#include "zel/tracker/module_file.h"
+#include "zel/tracker/player.h"
+
+namespace {
+
+const std::string kTool = PAVONIX_SOURCE_DIR "/tools/s3mcompose/s3mcompose.py";
+
+std::string RunCommand(const std::string& command, int* status) {
+    std::string out;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    *status = pclose(p);
+    return out;
+}
+
+class S3mComposeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        int status = -1;
+        RunCommand("command -v python3", &status);
+        if (status != 0) GTEST_SKIP() << "python3 is not installed";
+        dir = TestTempDir();
+    }
+    void TearDown() override { atrakReleaseModule(&g_atrakModule); }
+
+    // Compiles score; the compiler's output, and its exit status in *status.
+    std::string Compile(const std::string& score, int* status) {
+        TestWriteFile(dir + "/test.score", score);
+        return RunCommand("python3 -B " + kTool + " " + dir + "/test.score " + dir + "/test.s3m",
+                          status);
+    }
+
+    std::string dir;
+};
+
+TEST_F(S3mComposeTest, TheCommittedModuleIsWhatTheScoreGives) {
+    int status = -1;
+    std::string out = RunCommand("python3 -B " + kTool +
+                                     " --check " PAVONIX_SOURCE_DIR
+                                     "/resources/music/pavonix-music.score " PAVONIX_SOURCE_DIR
+                                     "/resources/music/pavonix-music.s3m",
+                                 &status);
+    EXPECT_EQ(status, 0) << out;
+}
+
+TEST_F(S3mComposeTest, ASmallScoreGivesItsModule) {
+    int status = -1;
+    std::string out = Compile(R"(
+song "Small"
+speed 4
+tempo 150
+channel lead 0
+channel pad 1 2
+instrument tone loop partials=1:1 cycle=32 volume=50
+instrument pling oneshot partials=1:1,2:0.5 cycle=32 length=0.2 volume=30
+chord Am = a3 c4
+define up c4:2 d4 e4
+pattern A
+    lead: @tone $up $up^+12 ^:4 | v20:16 | !D04:16 | .
+    pad: @pling Am:32 | Am:8v10
+    jump 1
+end
+pattern B
+    like A
+    tempo 120
+end
+orders 0: A
+orders 2: B A
+)",
+                              &status);
+    ASSERT_EQ(status, 0) << out;
+    std::string image = TestReadFile(dir + "/test.s3m");
+    std::string home = TestStartPlatform(dir);
+    ASSERT_TRUE(LoadTestModule(&g_atrakModule, std::vector<uint8_t>(image.begin(), image.end()),
+                               home, "test.s3m"));
+    const AtrakModule& m = g_atrakModule;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.fileImage)), "Small");
+    EXPECT_EQ(m.initialSpeed, 4);
+    EXPECT_EQ(m.initialTempo, 150);
+    EXPECT_EQ(countModuleChannels(&m), 3);
+    // Orders A, marker, B, A: an even count.
+    ASSERT_EQ(m.orderCount, 4);
+    EXPECT_EQ(std::vector<uint8_t>(m.orderList, m.orderList + 4),
+              (std::vector<uint8_t>{0, 254, 1, 0}));
+    EXPECT_EQ(m.instruments[0].c2spd, 8372); // a 32-sample cycle is middle C
+    EXPECT_NE(m.instruments[0].loopStartPtr, nullptr);
+    EXPECT_EQ(m.instruments[1].loopStartPtr, nullptr);
+    EXPECT_EQ(m.instruments[0].defaultVolume, 50);
+
+    AtrakPlayer player = {};
+    player.module = &g_atrakModule;
+    loadPattern(&player, 0);
+    auto row = [&](int k) { return player.rowBuffer[k]; };
+    unpackRow(&player); // row 0: c4 with the tone, the chord on 1 and 2
+    EXPECT_EQ(row(0).note, 0x40);
+    EXPECT_EQ(row(0).instrument, 1);
+    EXPECT_EQ(row(1).note, 0x39);
+    EXPECT_EQ(row(2).note, 0x40);
+    EXPECT_EQ(row(2).instrument, 2);
+    unpackRow(&player);
+    unpackRow(&player); // row 2: d4
+    EXPECT_EQ(row(0).note, 0x42);
+    for (int r = 3; r <= 6; ++r)
+        unpackRow(&player); // row 6: c5, the phrase an octave up
+    EXPECT_EQ(row(0).note, 0x50);
+    for (int r = 7; r <= 12; ++r)
+        unpackRow(&player); // row 12: the cut
+    EXPECT_EQ(row(0).note, 254);
+    for (int r = 13; r <= 16; ++r)
+        unpackRow(&player); // row 16: only a volume
+    EXPECT_EQ(row(0).note, 0);
+    EXPECT_EQ(row(0).volume, 21);
+    for (int r = 17; r <= 32; ++r)
+        unpackRow(&player); // row 32: a command alone, and the chord again with its volume
+    EXPECT_EQ(row(0).command, 4);
+    EXPECT_EQ(row(0).info, 0x04);
+    EXPECT_EQ(row(1).volume, 11);
+    for (int r = 33; r <= 63; ++r)
+        unpackRow(&player); // row 63: the jump on the last channel
+    EXPECT_EQ(row(2).command, 2);
+    EXPECT_EQ(row(2).info, 1);
+    loadPattern(&player, 1);
+    unpackRow(&player); // B starts with its tempo, on the last channel
+    EXPECT_EQ(row(2).command, 20);
+    EXPECT_EQ(row(2).info, 120);
+}
+
+TEST_F(S3mComposeTest, AFaultyScoreIsRefusedWithItsLine) {
+    const char* head = "channel lead 0\ninstrument tone loop partials=1:1 volume=50\n";
+    struct Case {
+        const char* body;
+        const char* says;
+    } cases[] = {
+        {"pattern A\n lead: c4:60 d4:8\nend\norders 0: A\n", "runs past row 63"},
+        {"pattern A\n lead: c4:4 | d4\nend\norders 0: A\n", "bar line at row 4"},
+        {"pattern A\n lead: h9\nend\norders 0: A\n", "unknown token h9"},
+        {"pattern A\n lead: $nothing\nend\norders 0: A\n", "no phrase $nothing"},
+        {"pattern A\n pad: c4\nend\norders 0: A\n", "no channel pad"},
+        {"pattern A\n lead: c4v80\nend\norders 0: A\n", "volume above 64"},
+        {"pattern A\n lead: c4\n", "has no end"},
+        {"bogus 1\n", "test.score:3: unknown statement bogus"},
+    };
+    for (const Case& c : cases) {
+        int status = -1;
+        std::string out = Compile(std::string(head) + c.body, &status);
+        EXPECT_NE(status, 0) << c.body;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    }
+}
+
+} // namespace
