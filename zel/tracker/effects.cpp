@@ -2,6 +2,8 @@
 // tempo.
 #include "zel/tracker/effects.h"
 
+#include "platform/plat_thread.h"
+
 bool atrakNotePeriod(const AtrakPlayer* player, uint8_t note, int32_t* period) {
     int32_t n = note & 15;
     // The table has 12 notes: a low nibble of 12..15 (a damaged note, or the cut and empty
@@ -30,7 +32,7 @@ void volumeSlide(AtrakPlayer* player, int32_t k, uint8_t info, bool firstTick) {
     } else if (y == 15) {
         if (firstTick) v += x; // fine slide up
     }
-    state->volume = int16_t(v < 0 ? 0 : v > 64 ? 64 : v);
+    PlatAtomicStore(&state->volume, int16_t(v < 0 ? 0 : v > 64 ? 64 : v));
     atrakApplyChannelVolume(player, k);
 }
 

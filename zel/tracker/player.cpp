@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/plat_thread.h"
 #include "zel/audio/audio_output.h"
 #include "zel/tracker/effects.h"
 
@@ -38,8 +39,10 @@ AtrakChannel* atrakMusicChannel(AtrakPlayer* player, int32_t k) {
 void atrakApplyChannelVolume(AtrakPlayer* player, int32_t k) {
     const AtrakModule* module = player->module;
     int32_t global = module ? module->globalVolume : 0;
-    int32_t volume = player->channelState[k].volume;
-    int32_t mixed = player->playerVolume * ((volume * global) / 64) / 256;
+    // The main thread recomputes the volumes while the audio thread may slide them: each value
+    // is read and written whole.
+    int32_t volume = PlatAtomicLoad(&player->channelState[k].volume);
+    int32_t mixed = PlatAtomicLoad(&player->playerVolume) * ((volume * global) / 64) / 256;
     setVolume(atrakMusicChannel(player, k), int16_t(mixed));
 }
 
@@ -85,7 +88,7 @@ void startAtOrder(AtrakPlayer* player, int32_t order) {
 }
 
 void setMusicVolume(AtrakPlayer* player, int32_t volume) {
-    player->playerVolume = volume;
+    PlatAtomicStore(&player->playerVolume, volume);
     for (int32_t k = 0; k < player->musicChannelCount; ++k)
         atrakApplyChannelVolume(player, k);
 }
@@ -151,7 +154,7 @@ void playRowNote(AtrakPlayer* player, int32_t k, const AtrakRowEntry* entry) {
     // Instrument numbers past the module's records, or of empty ones, change nothing.
     if (i != 0 && i <= ATRAK_MAX_INSTRUMENTS && module->instruments[i - 1].length > 0) {
         state->instrument = i;
-        state->volume = module->instruments[i - 1].defaultVolume;
+        PlatAtomicStore(&state->volume, module->instruments[i - 1].defaultVolume);
     }
     uint8_t note = entry->note;
     int32_t period;
@@ -166,7 +169,7 @@ void playRowNote(AtrakPlayer* player, int32_t k, const AtrakRowEntry* entry) {
     } else if (note == 254) {
         stopChannel(channel);
     }
-    if (entry->volume) state->volume = int16_t((entry->volume - 1) & 0x7F);
+    if (entry->volume) PlatAtomicStore(&state->volume, int16_t((entry->volume - 1) & 0x7F));
     atrakApplyChannelVolume(player, k);
     // Also takes off any vibrato offset of the last row.
     setPeriod(channel, state->period);
