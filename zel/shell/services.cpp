@@ -3,7 +3,6 @@
 #include "zel/shell/services.h"
 
 #include <cstdarg>
-#include <cstdio>
 
 #include "platform/plat_msgbox.h"
 #include "platform/plat_random.h"
