@@ -6,11 +6,12 @@
 #include "zel/shell/qv_app.h"
 #include "zel/shell/services.h"
 #include "zel/shell/state.h"
+#include "zel/store/preferences.h"
 #include "zel/store/settings.h"
 
 int16_t QVStartApplication(void) {
     // The framework settings come first; a first start has the defaults.
-    QVResetTimerBlock();
+    QVLoadFrameworkSettings();
     PlatSeedRandom(PlatGetTickCount());
     if (!g_qvSettings.firstRunDone) {
         int16_t status = AppOnFirstRun();
@@ -28,6 +29,7 @@ int16_t QVStartApplication(void) {
 
 void QVStopApplication(void) {
     if (g_qvAppGlobals.applicationStarted) AppStopApplication();
+    QVSaveFrameworkSettings();
 }
 
 void QVReportStartError(int16_t status) {
