@@ -9,9 +9,13 @@ AppExtraTables g_appExtraTables;
 
 enum { EXTRA_TABLE_ENTRIES = 5, DEFAULT_TABLE_TEXT = 900 };
 
-static uint16_t _PrefsId(int i) { return uint16_t(QVPrefsId('h', '0') + i); }
+static uint16_t _PrefsId(int i) {
+    return uint16_t(QVPrefsId('h', '0') + i);
+}
 
-void AppResetExtraTables(void) { memset(&g_appExtraTables, 0, sizeof g_appExtraTables); }
+void AppResetExtraTables(void) {
+    memset(&g_appExtraTables, 0, sizeof g_appExtraTables);
+}
 
 void AppStartExtraTables(void) {
     for (int i = 0; i < APP_EXTRA_TABLE_COUNT; i++) {

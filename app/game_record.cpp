@@ -9,7 +9,9 @@ AppPrefs g_appPrefs;
 // The board's pixel bounds: slot positions lie inside them.
 enum { BOARD_LEFT = 50, BOARD_TOP = 44, BOARD_RIGHT = 230, BOARD_BOTTOM = 254 };
 
-void AppResetGameRecord(void) { memset(&g_game, 0, sizeof g_game); }
+void AppResetGameRecord(void) {
+    memset(&g_game, 0, sizeof g_game);
+}
 
 void AppSetDefaultPrefs(void) {
     memset(&g_appPrefs, 0, sizeof g_appPrefs);

@@ -29,9 +29,9 @@ static_assert(sizeof(PoslistEntry) == 12, "stored layout");
 struct ShadeTile {
     uint8_t visible;
     uint8_t pad0;
-    int16_t tile; // 0 .. 6
-    int32_t kind; // 0 .. 7
-    int32_t fixed; // always written as 22
+    int16_t tile;   // 0 .. 6
+    int32_t kind;   // 0 .. 7
+    int32_t fixed;  // always written as 22
     int32_t width;  // 15
     int32_t height; // 15
     int32_t x;
@@ -64,9 +64,9 @@ struct MovedPiece {
 static_assert(sizeof(MovedPiece) == 24, "stored layout");
 
 struct Game {
-    uint32_t checksum; // of the bytes from offset 4 on, computed before each save
-    uint32_t score;    // never above 9999999
-    uint16_t level;    // from 1
+    uint32_t checksum;               // of the bytes from offset 4 on, computed before each save
+    uint32_t score;                  // never above 9999999
+    uint16_t level;                  // from 1
     uint16_t board[APP_BOARD_CELLS]; // row-major; 0 blank, else the covering piece's id
     uint16_t pad0;
     PoslistEntry poslist[APP_POSLIST_SIZE];
@@ -81,7 +81,7 @@ struct Game {
     int32_t handleX;
     int32_t handleY;
     uint32_t lastBarStep; // centiseconds
-    uint8_t phase; // 0 running, 1 complete, 2 first tap, 3 energy out, 7 intro, 8 tutorial
+    uint8_t phase;        // 0 running, 1 complete, 2 first tap, 3 energy out, 7 intro, 8 tutorial
     uint8_t pad2[3];
     uint32_t phaseTime; // centiseconds
     int32_t percentSaved;
@@ -145,11 +145,11 @@ static_assert(offsetof(Game, programRunning) == 8530, "stored layout");
 
 struct AppPrefs {
     uint32_t reserved0;
-    uint32_t difficulty;   // 0 Easy, 1 Medium, 2 Hard; also the high score table index
-    int32_t gameOverPace;  // 1 by default
-    uint32_t shadingOff;   // 0 shading on, 1 off
+    uint32_t difficulty;  // 0 Easy, 1 Medium, 2 Hard; also the high score table index
+    int32_t gameOverPace; // 1 by default
+    uint32_t shadingOff;  // 0 shading on, 1 off
     uint32_t reserved16;
-    uint32_t stylusMode;   // 0 "Tap and Drag", 1 "Tap and Drop"
+    uint32_t stylusMode; // 0 "Tap and Drag", 1 "Tap and Drop"
     uint8_t tutorialRequested;
     uint8_t pad0[3];
     int16_t musicOrder; // order position the music was last started at

@@ -8,17 +8,19 @@
 #include "zel/shell/state.h"
 #include "zel/store/preferences.h"
 
-int16_t AppLoadStatePlanes(int32_t state);
-
 AppSavedState g_appSavedState;
 
 enum : uint16_t { SAVED_GAME_ID = QVPrefsId('g', 'a'), PREFS_ID = QVPrefsId('p', 'r') };
 enum { PREFS_INDEX_SAVED = 1 };
 enum : int32_t { STATE_TITLE = 1, STATE_PLAYING = 16, STATE_PAUSED = 32 };
 
-void AppResetSavedState(void) { memset(&g_appSavedState, 0, sizeof g_appSavedState); }
+void AppResetSavedState(void) {
+    memset(&g_appSavedState, 0, sizeof g_appSavedState);
+}
 
-static bool _InGame(int32_t state) { return state == STATE_PLAYING || state == STATE_PAUSED; }
+static bool _InGame(int32_t state) {
+    return state == STATE_PLAYING || state == STATE_PAUSED;
+}
 
 void AppLoadSavedState(void) {
     if (QVReadDataFile(SAVED_GAME_ID, &g_game, sizeof g_game) < 0)
@@ -36,7 +38,6 @@ void AppLoadSavedState(void) {
         QVRequestState(STATE_TITLE);
     }
     g_game.programRunning = 1;
-    AppLoadStatePlanes(QVGetCurrentState());
     AppSetDefaultPrefs();
     if (QVReadPreferences(PREFS_ID, PREFS_INDEX_SAVED, &g_appPrefs, sizeof g_appPrefs) < 0)
         AppSetDefaultPrefs(); // a value of the wrong length may have left bytes behind

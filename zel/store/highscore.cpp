@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/plat_heap.h"
 #include "platform/plat_resources.h"
 #include "platform/plat_text.h"
 #include "zel/shell/qv_app.h"
@@ -11,9 +12,6 @@
 #include "zel/shell/state.h"
 #include "zel/store/name_dialog.h"
 #include "zel/store/preferences.h"
-
-int16_t QVDrawText(const char16_t* text, int16_t x, int16_t y, int16_t alignment,
-                   uint8_t colour);
 
 // Fixed values of the table checksum; the modulus is a prime below 2^31.
 enum : uint32_t {
@@ -24,38 +22,23 @@ enum : uint32_t {
 };
 
 enum { DEFAULT_TEXT_CHARS = 256, SCRAMBLED_ENCODING = 1, PREFS_INDEX_SAVED = 1 };
-enum { ALIGN_LEFT = 0, ALIGN_CENTRE = 1, ALIGN_RIGHT = 2 };
-
-struct HighscorePool {
-    uint8_t used[QV_HIGHSCORE_POOL_SIZE];
-    HighscoreTable tables[QV_HIGHSCORE_POOL_SIZE];
-};
-static HighscorePool s_pool;
-
-void QVResetHighscorePool(void) { memset(&s_pool, 0, sizeof s_pool); }
 
 HighscoreTable* QVCreateHighscoreTable(uint16_t entryCount, uint8_t sortOrder) {
     if (entryCount > QV_HIGHSCORE_MAX_ENTRIES) return nullptr;
-    for (int i = 0; i < QV_HIGHSCORE_POOL_SIZE; i++) {
-        if (s_pool.used[i]) continue;
-        s_pool.used[i] = 1;
-        HighscoreTable* table = &s_pool.tables[i];
-        memset(table, 0, sizeof *table);
-        table->entryCount = entryCount;
-        table->sortOrder = sortOrder;
-        table->lastPosition = -1;
-        table->tableVersion = g_qvAppConfig.highscoreVersion[0];
-        return table;
-    }
-    return nullptr;
+    HighscoreTable* table =
+        static_cast<HighscoreTable*>(PlatAlloc((entryCount + 2) * sizeof(HighscoreEntry)));
+    if (!table) return nullptr;
+    table->entryCount = entryCount;
+    table->sortOrder = sortOrder;
+    table->lastPosition = -1;
+    table->tableVersion = g_qvAppConfig.highscoreVersion[0];
+    return table;
 }
 
 void QVDeleteHighscoreTable(HighscoreTable* table) {
-    for (int i = 0; i < QV_HIGHSCORE_POOL_SIZE; i++) {
-        if (table != &s_pool.tables[i]) continue;
-        memset(table, 0, sizeof *table);
-        s_pool.used[i] = 0;
-    }
+    if (!table) return;
+    memset(table, 0, QVHighscoreImageSize(table));
+    PlatFree(table);
 }
 
 // Whether score a ranks before an existing score b (or ties with it, when orEqual is set).
@@ -74,8 +57,7 @@ int16_t QVGetHighscorePosition(const HighscoreTable* table, uint32_t score) {
     return 0;
 }
 
-// Copies text into a fixed field of cap characters, cut to fit, the rest zero.
-static void _CopyName(char16_t* field, int cap, const char16_t* text) {
+void QVCopyHighscoreName(char16_t* field, int cap, const char16_t* text) {
     memset(field, 0, sizeof(char16_t) * size_t(cap));
     for (int i = 0; i < cap - 1 && text && text[i]; i++)
         field[i] = text[i];
@@ -92,7 +74,7 @@ int16_t QVInsertHighscore(HighscoreTable* table, uint32_t score, const char16_t*
     entry->score = score;
     entry->extra = extra;
     table->tableChecksum = QVComputeHighscoreChecksum(table);
-    _CopyName(entry->name, QV_HIGHSCORE_NAME_CHARS, name);
+    QVCopyHighscoreName(entry->name, QV_HIGHSCORE_NAME_CHARS, name);
     return position;
 }
 
@@ -167,13 +149,16 @@ int16_t QVWriteHighscoreTable(HighscoreTable* table, uint16_t prefsId) {
 
 int16_t QVReadHighscoreTable(HighscoreTable* table, uint16_t prefsId) {
     if (!table) return -1;
-    // Read into a copy first: a stored record of another entry count must not leave its
-    // count (and so a size the table does not have) behind in the table.
-    HighscoreTable stored;
+    // Read into a copy first: a stored record of another entry count, or one that cannot be
+    // read whole, must leave the table as it was (its count gives the table's size).
     uint16_t size = QVHighscoreImageSize(table);
-    if (QVReadPreferences(prefsId, PREFS_INDEX_SAVED, &stored, size) < 0) return -1;
-    if (stored.entryCount != table->entryCount) return -1;
-    memcpy(table, &stored, size);
+    HighscoreTable* stored = static_cast<HighscoreTable*>(PlatAlloc(size));
+    if (!stored) return -1;
+    bool readWhole = QVReadPreferences(prefsId, PREFS_INDEX_SAVED, stored, size) == 0 &&
+                     stored->entryCount == table->entryCount;
+    if (readWhole) memcpy(table, stored, size);
+    PlatFree(stored);
+    if (!readWhole) return -1;
 
     QVScrambleHighscoreEntries(table);
     uint32_t checksum = QVComputeHighscoreChecksum(table);
@@ -274,28 +259,9 @@ int16_t QVEnterHighscore(HighscoreTable* table, uint32_t score, int16_t dialogId
     // Name slots follow each other from header offset 4; only two fit before sortOrder.
     if (nameSlot >= 0 && nameSlot <= 1) {
         char16_t field[QV_HIGHSCORE_LAST_NAME_CHARS];
-        _CopyName(field, QV_HIGHSCORE_LAST_NAME_CHARS, data.name);
+        QVCopyHighscoreName(field, QV_HIGHSCORE_LAST_NAME_CHARS, data.name);
         memcpy(reinterpret_cast<uint8_t*>(table) + 4 + sizeof field * size_t(nameSlot), field,
                sizeof field);
     }
     return 0;
-}
-
-void QVDrawHighscoreTable(const HighscoreTable* table, int16_t rankX, int16_t nameX,
-                          int16_t scoreX, int16_t topY, int16_t lineHeight, uint8_t colour) {
-    if (!table) return;
-    for (int i = 0; i < table->entryCount && table->entries[i].score != 0; i++) {
-        const HighscoreEntry* entry = &table->entries[i];
-        int16_t y = int16_t(topY + lineHeight * i);
-        char16_t text[QV_HIGHSCORE_NAME_CHARS];
-        if (rankX >= 0) {
-            PlatFormat16(text, QV_HIGHSCORE_NAME_CHARS, "%d", i + 1);
-            QVDrawText(text, rankX, y, ALIGN_CENTRE, colour);
-        }
-        // Names are not covered by the checksum: a stored one may lack its terminator.
-        _CopyName(text, QV_HIGHSCORE_NAME_CHARS, entry->name);
-        QVDrawText(text, nameX, y, ALIGN_LEFT, colour);
-        PlatFormat16(text, QV_HIGHSCORE_NAME_CHARS, "%u", entry->score);
-        QVDrawText(text, scoreX, y, ALIGN_RIGHT, colour);
-    }
 }

@@ -6,10 +6,9 @@
 #include <cstdint>
 
 enum {
-    QV_HIGHSCORE_NAME_CHARS = 12,     // 11 characters and the terminator
+    QV_HIGHSCORE_NAME_CHARS = 12,      // 11 characters and the terminator
     QV_HIGHSCORE_LAST_NAME_CHARS = 11, // 10 characters and the terminator
-    QV_HIGHSCORE_MAX_ENTRIES = 16,    // the most entries a table can hold
-    QV_HIGHSCORE_POOL_SIZE = 8,       // tables that can exist at once
+    QV_HIGHSCORE_MAX_ENTRIES = 510,    // the most whose image fits the preferences store
 };
 
 struct HighscoreEntry {
@@ -21,8 +20,8 @@ static_assert(sizeof(HighscoreEntry) == 32, "a stored entry is 32 bytes");
 static_assert(offsetof(HighscoreEntry, name) == 4, "stored layout");
 static_assert(offsetof(HighscoreEntry, extra) == 28, "stored layout");
 
-// The in-memory table; its first (entryCount + 2) × 32 bytes are the stored image
-// (little-endian): the 64-byte header, then entryCount entries, best first.
+// A table is one block, both the in-memory record and the stored image (little-endian): the
+// 64-byte header, then entryCount entries, best first; (entryCount + 2) × 32 bytes in all.
 struct HighscoreTable {
     uint16_t entryCount;
     int16_t lastPosition; // -1: no name entered yet
@@ -34,8 +33,9 @@ struct HighscoreTable {
     uint8_t tableVersion;
     uint8_t encodingVersion; // 0 plain entries, multiplicative checksum; 1 scrambled, folded
     uint8_t reserved2[6];
-    HighscoreEntry entries[QV_HIGHSCORE_MAX_ENTRIES];
+    HighscoreEntry entries[]; // entryCount of them follow the header
 };
+static_assert(sizeof(HighscoreTable) == 64, "the header is 64 bytes");
 static_assert(offsetof(HighscoreTable, lastPosition) == 2, "stored layout");
 static_assert(offsetof(HighscoreTable, lastName) == 4, "stored layout");
 static_assert(offsetof(HighscoreTable, reserved0) == 26, "stored layout");
@@ -43,19 +43,17 @@ static_assert(offsetof(HighscoreTable, sortOrder) == 48, "stored layout");
 static_assert(offsetof(HighscoreTable, tableChecksum) == 52, "stored layout");
 static_assert(offsetof(HighscoreTable, tableVersion) == 56, "stored layout");
 static_assert(offsetof(HighscoreTable, encodingVersion) == 57, "stored layout");
-static_assert(offsetof(HighscoreTable, entries) == 64, "the header is 64 bytes");
+static_assert(offsetof(HighscoreTable, entries) == 64, "stored layout");
 
 // The stored size of a table: (entryCount + 2) × 32 bytes.
 inline uint16_t QVHighscoreImageSize(const HighscoreTable* table) {
     return uint16_t((table->entryCount + 2) * sizeof(HighscoreEntry));
 }
 
-// Tables come from a fixed pool; none when the pool is full or entryCount is above
+// A new table from the platform heap; none when there is no memory or entryCount is above
 // QV_HIGHSCORE_MAX_ENTRIES.
 HighscoreTable* QVCreateHighscoreTable(uint16_t entryCount, uint8_t sortOrder);
 void QVDeleteHighscoreTable(HighscoreTable* table);
-// Frees every table (for tests).
-void QVResetHighscorePool(void);
 
 // The position a score would take (0 .. entryCount - 1), -1 when it does not qualify. A score
 // equal to existing ones ranks below them.
@@ -81,6 +79,9 @@ uint32_t QVModPower(uint32_t data, uint32_t key, uint32_t m);
 // tables of encoding version 1 are scrambled.
 void QVScrambleHighscoreEntries(HighscoreTable* table);
 
+// Copies text into a fixed name field of cap characters, cut to fit, the rest zero-filled.
+void QVCopyHighscoreName(char16_t* field, int cap, const char16_t* text);
+
 // Offers score to the table: when it qualifies, asks for a name with the name dialog and
 // inserts it. Returns 0.
 int16_t QVEnterHighscore(HighscoreTable* table, uint32_t score, int16_t dialogId,
@@ -88,5 +89,5 @@ int16_t QVEnterHighscore(HighscoreTable* table, uint32_t score, int16_t dialogId
 
 // Draws the entries up to the first empty one as text lines: the rank centred at rankX
 // (none when rankX < 0), the name from nameX, the score ending at scoreX.
-void QVDrawHighscoreTable(const HighscoreTable* table, int16_t rankX, int16_t nameX,
-                          int16_t scoreX, int16_t topY, int16_t lineHeight, uint8_t colour);
+void QVDrawHighscoreTable(const HighscoreTable* table, int16_t rankX, int16_t nameX, int16_t scoreX,
+                          int16_t topY, int16_t lineHeight, uint8_t colour);

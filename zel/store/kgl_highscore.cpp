@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/plat_heap.h"
 #include "zel/shell/messages.h"
 #include "zel/shell/services.h"
 
@@ -10,14 +11,27 @@ KGLHighscoreGlue g_kglHighscore;
 
 enum { NAME_DIALOG_ID = 6120, MSG_CONFIRM_RESET = 1001, MSG_RESET_DONE = 1002 };
 
-void KGLResetHighscore(void) { memset(&g_kglHighscore, 0, sizeof g_kglHighscore); }
+// Frees the tables and the array without storing anything.
+static void _FreeTables(void) {
+    for (int i = 0; i < g_kglHighscore.tableCount; i++)
+        QVDeleteHighscoreTable(g_kglHighscore.tables[i]);
+    PlatFree(g_kglHighscore.tables);
+    memset(&g_kglHighscore, 0, sizeof g_kglHighscore);
+}
+
+void KGLResetHighscore(void) {
+    _FreeTables();
+}
 
 void KGLStartHighscore(int16_t count, uint16_t entries, int16_t baseId) {
     QVDebugLog(1, "KGLStartHighscore: enters");
-    KGLResetHighscore();
+    _FreeTables();
     // The base is kept first, so that whatever tables get made are stored under their own ids.
     g_kglHighscore.baseId = baseId;
-    if (count < 0 || count > KGL_MAX_HIGHSCORE_TABLES) {
+    if (count > 0)
+        g_kglHighscore.tables =
+            static_cast<HighscoreTable**>(PlatAlloc(sizeof(HighscoreTable*) * size_t(count)));
+    if (!g_kglHighscore.tables) {
         QVDebugLog(1, "KGLStartHighscore: MemPtrNew failed");
         return;
     }
@@ -40,11 +54,9 @@ void KGLStartHighscore(int16_t count, uint16_t entries, int16_t baseId) {
 
 void KGLStopHighscore(void) {
     QVDebugLog(1, "KGLStopeHighscore: enters");
-    for (int i = 0; i < g_kglHighscore.tableCount; i++) {
+    for (int i = 0; i < g_kglHighscore.tableCount; i++)
         QVWriteHighscoreTable(g_kglHighscore.tables[i], uint16_t(g_kglHighscore.baseId + i));
-        QVDeleteHighscoreTable(g_kglHighscore.tables[i]);
-    }
-    KGLResetHighscore();
+    _FreeTables();
     QVDebugLog(1, "KGLStopHighscore: leaves");
 }
 
@@ -68,8 +80,7 @@ void KGLDoResetHighscore(void) {
     QVDebugLog(1, "KGLDoResetHighscore: enters");
     if (QVShowMessage(MSG_CONFIRM_RESET) == 0) {
         for (int i = 0; i < g_kglHighscore.tableCount; i++)
-            QVResetHighscoreTable(g_kglHighscore.tables[i],
-                                  int16_t(g_kglHighscore.baseId + i));
+            QVResetHighscoreTable(g_kglHighscore.tables[i], int16_t(g_kglHighscore.baseId + i));
         QVShowMessage(MSG_RESET_DONE);
     }
     QVDebugLog(1, "KGLDoResetHighscore: leaves");

@@ -6,16 +6,14 @@
 
 #include "zel/store/highscore.h"
 
-enum { KGL_MAX_HIGHSCORE_TABLES = 4 };
-
 struct KGLHighscoreGlue {
-    int16_t tableCount; // tables actually created
-    int16_t baseId;     // table i: default text base + i, preferences id base + i
-    HighscoreTable* tables[KGL_MAX_HIGHSCORE_TABLES];
+    int16_t tableCount;      // tables actually created
+    int16_t baseId;          // table i: default text base + i, preferences id base + i
+    HighscoreTable** tables; // from the platform heap
 };
 extern KGLHighscoreGlue g_kglHighscore;
 
-// Forgets every table without storing it (for tests).
+// Frees every table without storing it (for tests).
 void KGLResetHighscore(void);
 
 // Creates count tables of entries entries, each read from its store or else given its

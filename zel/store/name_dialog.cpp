@@ -3,7 +3,9 @@
 
 static QVNameDialogRunner s_nameDialogRunner;
 
-void QVSetNameDialogRunner(QVNameDialogRunner runner) { s_nameDialogRunner = runner; }
+void QVSetNameDialogRunner(QVNameDialogRunner runner) {
+    s_nameDialogRunner = runner;
+}
 
 int QVRunNameDialog(int16_t dialogId, QVNameDialogData* data) {
     if (!s_nameDialogRunner) return -1;

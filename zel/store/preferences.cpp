@@ -53,7 +53,8 @@ int16_t QVWritePreferences(uint16_t id, int index, const void* record, uint16_t 
     uint32_t remaining = size;
     int16_t status = 0;
     for (int chunk = 0; chunk < QV_PREFS_MAX_CHUNKS; chunk++) {
-        uint32_t length = remaining > QV_PREFS_CHUNK_SIZE ? uint32_t(QV_PREFS_CHUNK_SIZE) : remaining;
+        uint32_t length =
+            remaining > QV_PREFS_CHUNK_SIZE ? uint32_t(QV_PREFS_CHUNK_SIZE) : remaining;
         QVFormatPrefsName(id, index, chunk, name);
         if (PlatRegSetValue(key, name, PLAT_REG_BINARY, bytes, length) != PLAT_REG_OK) {
             status = -1;
@@ -78,7 +79,8 @@ int16_t QVReadPreferences(uint16_t id, int index, void* record, uint16_t size) {
     int16_t status = 0;
     char16_t name[QV_PREFS_NAME_CAP];
     for (int chunk = 0; chunk < QV_PREFS_MAX_CHUNKS; chunk++) {
-        uint32_t length = remaining > QV_PREFS_CHUNK_SIZE ? uint32_t(QV_PREFS_CHUNK_SIZE) : remaining;
+        uint32_t length =
+            remaining > QV_PREFS_CHUNK_SIZE ? uint32_t(QV_PREFS_CHUNK_SIZE) : remaining;
         QVFormatPrefsName(id, index, chunk, name);
         // A value longer than the bytes still expected does not fit and is a failure.
         if (PlatRegQueryValue(key, name, nullptr, bytes, &length) != PLAT_REG_OK) {

@@ -1,0 +1,26 @@
+// Drawing a high score table as lines of text.
+#include "platform/plat_text.h"
+#include "zel/store/highscore.h"
+
+int16_t QVDrawText(const char16_t* text, int16_t x, int16_t y, int16_t alignment, uint8_t colour);
+
+enum { ALIGN_LEFT = 0, ALIGN_CENTRE = 1, ALIGN_RIGHT = 2 };
+
+void QVDrawHighscoreTable(const HighscoreTable* table, int16_t rankX, int16_t nameX, int16_t scoreX,
+                          int16_t topY, int16_t lineHeight, uint8_t colour) {
+    if (!table) return;
+    for (int i = 0; i < table->entryCount && table->entries[i].score != 0; i++) {
+        const HighscoreEntry* entry = &table->entries[i];
+        int16_t y = int16_t(topY + lineHeight * i);
+        char16_t text[QV_HIGHSCORE_NAME_CHARS];
+        if (rankX >= 0) {
+            PlatFormat16(text, QV_HIGHSCORE_NAME_CHARS, "%d", i + 1);
+            QVDrawText(text, rankX, y, ALIGN_CENTRE, colour);
+        }
+        // Names are not covered by the checksum: a stored one may lack its terminator.
+        QVCopyHighscoreName(text, QV_HIGHSCORE_NAME_CHARS, entry->name);
+        QVDrawText(text, nameX, y, ALIGN_LEFT, colour);
+        PlatFormat16(text, QV_HIGHSCORE_NAME_CHARS, "%u", entry->score);
+        QVDrawText(text, scoreX, y, ALIGN_RIGHT, colour);
+    }
+}
