@@ -87,7 +87,9 @@ extern PlatMenuChooser g_platMenuChooser;
 bool PlatTestFailing(uint32_t failure);
 void PlatTestScreenFormat(int* bitsPerPixel, int* width, int* height);
 
-// Every module's reset, called by PlatTestReset and at program start.
+// Every module's reset: PlatResetAll runs them all (at program start, and from
+// PlatTestReset, which also clears the test hooks).
+void PlatResetAll(void);
 void PlatResetWindows(void);
 void PlatResetMessages(void);
 void PlatResetSurfaces(void);

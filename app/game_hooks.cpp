@@ -2,14 +2,11 @@
 #include "app/extra_tables.h"
 #include "app/game_record.h"
 #include "app/saved_state.h"
-#include "platform/plat_process.h"
 #include "platform/plat_window.h"
 #include "zel/shell/app_hooks.h"
 #include "zel/shell/qv_app.h"
 #include "zel/shell/state.h"
 #include "zel/store/kgl_highscore.h"
-
-void AppSetupMenuBar(PlatWindow) {}
 
 int16_t AppOnFirstRun(void) { return 0; }
 
@@ -34,12 +31,6 @@ void AppStopApplication(void) {
     KGLStopHighscore();
     AppSaveState();
 }
-
-void AppOnMessage(PlatWindow, uint32_t message, uintptr_t, intptr_t) {
-    if (message == PLAT_MSG_HELP) PlatStartProcess(u"peghelp.exe", u"file:pavonix.htm");
-}
-
-bool AppOnCommand(uint16_t) { return false; }
 
 void AppOnActivate(bool) {}
 
