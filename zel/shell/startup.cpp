@@ -1,6 +1,7 @@
 // The framework's start and stop, and the report of a failed start.
 #include "platform/plat_random.h"
 #include "platform/plat_time.h"
+#include "zel/audio/audio_output.h"
 #include "zel/shell/app_hooks.h"
 #include "zel/shell/messages.h"
 #include "zel/shell/qv_app.h"
@@ -13,6 +14,7 @@ int16_t QVStartApplication(void) {
     // The framework settings come first; a first start has the defaults.
     QVLoadFrameworkSettings();
     PlatSeedRandom(PlatGetTickCount());
+    QVStartAudio();
     if (!g_qvSettings.firstRunDone) {
         int16_t status = AppOnFirstRun();
         if (status < 0) {
@@ -29,6 +31,7 @@ int16_t QVStartApplication(void) {
 
 void QVStopApplication(void) {
     if (g_qvAppGlobals.applicationStarted) AppStopApplication();
+    QVStopAudio();
     QVSaveFrameworkSettings();
 }
 
