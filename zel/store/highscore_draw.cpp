@@ -2,7 +2,8 @@
 #include "platform/plat_text.h"
 #include "zel/store/highscore.h"
 
-int16_t QVDrawText(const char16_t* text, int16_t x, int16_t y, int16_t alignment, uint8_t colour);
+// The text module's line drawing.
+int16_t QVDrawText(const char16_t* text, int16_t x, int16_t y, uint8_t alignment, uint8_t colour);
 
 enum { ALIGN_LEFT = 0, ALIGN_CENTRE = 1, ALIGN_RIGHT = 2 };
 
