@@ -13,7 +13,18 @@ enum PlatTestFailure : uint32_t {
     PLAT_FAIL_SECTION_SURFACE = 1u << 2, // section surfaces fail; compatible ones still work
     PLAT_FAIL_REGISTRY_WRITE = 1u << 3,
     PLAT_FAIL_FILE_WRITE = 1u << 4,
+    PLAT_FAIL_ALLOC = 1u << 5, // every PlatAlloc fails
 };
+// The next count allocations succeed, every one after fails (-1: none fails).
+void PlatTestFailAllocationAfter(int count);
 void PlatTestSetFailures(uint32_t failures);
 // What the screen reports through PlatGetDeviceCaps (defaults 16, 240, 320).
 void PlatTestSetScreenFormat(int bitsPerPixel, int width, int height);
+
+struct PlatBackend;
+struct PlatProgramInfo;
+struct PlatOptions;
+// Makes backend the running one (already started by the caller), with the program description
+// and options given, without running a program; the folders follow options->home.
+void PlatTestUseBackend(const PlatBackend* backend, const PlatProgramInfo* info,
+                        const PlatOptions* options);

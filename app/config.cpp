@@ -1,0 +1,22 @@
+// The game's configuration of the framework.
+#include "zel/shell/app_hooks.h"
+#include "zel/shell/qv_app.h"
+
+void AppSetupMenuBar(PlatWindow menuBar);
+
+void AppInitConfig(void) {
+    QVAppConfig& c = g_qvAppConfig;
+    c.machineKeyStringId = 7423;
+    c.userKeyStringId = 7422;
+    c.classIconId = 10;
+    c.acceleratorTableId = 11;
+    c.classNameStringId = 7421;
+    c.windowTitleStringId = 7420;
+    c.menuBarId = 7800;
+    c.blobSlotCount = 88;
+    c.planeSlotCount = 0;
+    c.menuBarSetupCallback = AppSetupMenuBar;
+    c.musicFolder[0] = 0;
+    c.highscoreVersion[0] = 0;
+    c.highscoreVersion[1] = 0;
+}

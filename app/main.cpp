@@ -1,0 +1,31 @@
+// The pavonix program: the platform runs the framework's entry with the game linked in.
+#include "platform/backends/headless/headless.h"
+#ifdef PAVONIX_HAVE_SDL
+#include "platform/backends/sdl/sdl_backend.h"
+#endif
+#include "platform/plat_program.h"
+#include "resources/resource_table.h"
+#include "zel/shell/qv_app.h"
+
+#ifndef PAVONIX_VERSION
+#define PAVONIX_VERSION "1.0.0"
+#endif
+
+int main(int argc, char** argv) {
+    static const PlatBackend* const backends[] = {
+#ifdef PAVONIX_HAVE_SDL
+        &g_platSdlBackend,
+#endif
+        &g_platHeadlessBackend, nullptr};
+    PlatProgramInfo info{};
+    info.name = "pavonix";
+    info.displayName = "Pavonix";
+    info.version = PAVONIX_VERSION;
+    info.installKeyPath = u"SOFTWARE\\Apps\\Qorvell Pavonix";
+    info.installDir = u"\\Program Files\\Pavonix";
+    info.resources = g_pavonixResources;
+    info.resourceCount = g_pavonixResourceCount;
+    info.entry = QVProgramEntry;
+    info.backends = backends;
+    return PlatRunProgram(argc, argv, &info);
+}

@@ -1,0 +1,167 @@
+// The headless backend: a virtual clock that moves only when the script waits, input from
+// the script, screenshots as PNG files. Runs the same way every time.
+#include "platform/backends/headless/headless.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/backends/headless/script.h"
+#include "platform/plat_debug.h"
+#include "platform/platform_internal.h"
+
+namespace {
+
+// Where the clock starts: any fixed value does; this one keeps clear of 0.
+const uint32_t kStartTime = 100000;
+// After the script ends, the program gets this long (virtual time) to finish.
+const uint32_t kGraceMs = 60000;
+
+struct Headless {
+    uint32_t now;
+    std::vector<HeadlessStep> steps;
+    size_t next;
+    bool waiting;
+    uint32_t waitEnd;
+    bool ended;      // the script has run out and the close was sent
+    uint32_t endTime;
+    HeadlessClockHook hook;
+};
+
+Headless s_h;
+
+void SetClock(uint32_t t) {
+    s_h.now = t;
+    if (s_h.hook) s_h.hook(t);
+}
+
+bool ReadScript(const char* path, std::string* text) {
+    if (std::string(path) == "-") {
+        std::ostringstream s;
+        s << std::cin.rdbuf();
+        *text = s.str();
+        return true;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    *text = s.str();
+    return true;
+}
+
+bool Start(const PlatOptions* options) {
+    s_h = Headless{};
+    s_h.now = kStartTime;
+    if (options->script[0]) {
+        std::string text, error;
+        if (!ReadScript(options->script, &text)) {
+            PlatReportProblem("cannot read the script %s", options->script);
+            return false;
+        }
+        if (!HeadlessParseScript(text, &s_h.steps, &error)) {
+            PlatReportProblem("%s: %s", options->script, error.c_str());
+            return false;
+        }
+        // A seed asked for by the script holds from the start.
+        for (const HeadlessStep& s : s_h.steps)
+            if (s.kind == STEP_SEED) PlatSetSeedOverride(s.ms);
+    }
+    return true;
+}
+
+void Stop(void) { s_h.hook = nullptr; }
+
+uint32_t Ticks(void) { return s_h.now; }
+
+// Script coordinates are client pixels of the main window, which starts below the bar.
+void Stylus(int action, const HeadlessStep& s) {
+    PlatInputStylus(action, s.x, s.y + PLAT_NAV_BAR_HEIGHT, action != 0);
+}
+
+// Runs one step; true when the program should get to handle what it caused.
+bool RunStep(const HeadlessStep& s) {
+    switch (s.kind) {
+    case STEP_WAIT:
+        s_h.waiting = true;
+        s_h.waitEnd = s_h.now + s.ms;
+        return true;
+    case STEP_DOWN: Stylus(1, s); return true;
+    case STEP_MOVE: Stylus(2, s); return true;
+    case STEP_UP: Stylus(0, s); return true;
+    case STEP_KEY:
+        PlatInputKey(s.key, s.mods);
+        if (s.ch) PlatInputChar(s.ch);
+        return true;
+    case STEP_MENU:
+        if (!g_platMenuChooser || !g_platMenuChooser(s.text.c_str(), s.item.c_str()))
+            PlatReportProblem("script line %d: no menu item %s \"%s\"", s.line, s.text.c_str(),
+                              std::string(s.item.begin(), s.item.end()).c_str());
+        return true;
+    case STEP_FOCUS_OUT: PlatInputFocus(false); return true;
+    case STEP_FOCUS_IN: PlatInputFocus(true); return true;
+    case STEP_SHOT: {
+        const uint16_t* pixels = PlatComposeScreen();
+        if (!PlatWritePng565(s.text.c_str(), pixels, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT,
+                             PLAT_SCREEN_WIDTH))
+            PlatReportProblem("script line %d: cannot write %s", s.line, s.text.c_str());
+        return false;
+    }
+    case STEP_QUIT: PlatInputClose(); return true;
+    case STEP_SEED: return false;
+    }
+    return false;
+}
+
+void WaitEvents(uint32_t deadline) {
+    for (;;) {
+        bool timer = deadline != UINT32_MAX;
+        if (s_h.waiting) {
+            if (timer && int32_t(deadline - s_h.waitEnd) < 0) {
+                // A timer falls due inside the wait: move the clock there and let it fire.
+                if (int32_t(deadline - s_h.now) > 0) SetClock(deadline);
+                return;
+            }
+            SetClock(s_h.waitEnd);
+            s_h.waiting = false;
+            return;
+        }
+        if (s_h.next < s_h.steps.size()) {
+            if (RunStep(s_h.steps[s_h.next++])) return;
+            continue;
+        }
+        if (!s_h.ended) {
+            // The script is over: close the program as the platform would.
+            s_h.ended = true;
+            s_h.endTime = s_h.now;
+            PlatInputClose();
+            return;
+        }
+        if (!timer || int32_t(s_h.now - s_h.endTime) > int32_t(kGraceMs)) {
+            PlatReportProblem("the program did not end after its script");
+            std::exit(3);
+        }
+        if (int32_t(deadline - s_h.now) > 0) SetClock(deadline);
+        return;
+    }
+}
+
+void Present(const uint16_t*) {}
+
+void Raise(void) {}
+
+void Sleep(uint32_t ms) { SetClock(s_h.now + ms); }
+
+} // namespace
+
+void HeadlessSetClockHook(HeadlessClockHook hook) { s_h.hook = hook; }
+uint32_t HeadlessNow(void) { return s_h.now; }
+
+const PlatBackend g_platHeadlessBackend = {
+    "headless", Start, Stop, Ticks, WaitEvents, Present, Raise, Sleep, nullptr, nullptr,
+};

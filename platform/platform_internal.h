@@ -1,0 +1,112 @@
+// What the platform's own modules share: window records, surface and context records, and
+// the reset of every module. Not for zel/ or app/.
+#pragma once
+
+#include "platform/plat_gfx.h"
+#include "platform/plat_window.h"
+
+struct PlatSurfaceRec {
+    int32_t width;
+    int32_t height;
+    int32_t bitsPerPixel; // 16 (5-6-5) or 32 (0x00RRGGBB)
+    int32_t strideBytes;
+    bool addressable; // section surfaces; compatible ones keep their memory to themselves
+    uint8_t* pixels;
+};
+
+struct PlatDCRec {
+    bool used;
+    PlatSurface surface;
+    PlatFont font;
+    PlatColor textColor;
+    PlatColor backgroundColor;
+    bool transparent;
+    PlatWindow window; // for a window's context: the window whose backing it draws into
+};
+
+enum { PLAT_MAX_WINDOWS = 64 };
+
+struct PlatWindowRec {
+    bool used;
+    PlatWindow handle;
+    int classIndex;
+    PlatWndProc proc;
+    char16_t title[128];
+    uint32_t style;
+    PlatWindow parent;
+    PlatRect rect; // device-screen pixels
+    PlatSurface backing;
+    PlatColor background;
+    void* data;
+    bool needsPaint;
+    bool destroying;
+};
+
+// Window records (null for an unknown handle).
+PlatWindowRec* PlatWindowRecord(PlatWindow window);
+const char16_t* PlatWindowClassName(PlatWindow window);
+// z-order, bottom first.
+int PlatWindowZOrder(PlatWindow* out, int cap);
+// The topmost visible window containing the device point, or 0.
+PlatWindow PlatWindowAt(int x, int y);
+// Marks the device screen for recompositing.
+void PlatMarkScreenChanged(void);
+
+// Surfaces.
+PlatSurface PlatCreateSurfaceInternal(int width, int height, int bitsPerPixel, bool addressable);
+void PlatSurfaceFill(PlatSurface s, const PlatRect* r, PlatColor c);
+// Draws text onto a surface (shared by the contexts and the platform's own chrome).
+int PlatDrawTextOnSurface(PlatSurface s, PlatFont font, PlatColor color, const char16_t* text,
+                          int length, PlatRect* rect, uint32_t flags, const PlatRect* clip);
+PlatFont PlatSystemFont(int height, bool bold);
+
+// Input routing can be taken over while a popup menu is open: the filter sees stylus input
+// first (device pixels) and returns true when it consumed it.
+typedef bool (*PlatStylusFilter)(int action, int x, int y);
+void PlatSetStylusFilter(PlatStylusFilter filter);
+
+// Modal loops that must end when the program is asked to close (message boxes, dialogs):
+// cancel(data) makes the loop finish as if the user had cancelled.
+typedef void (*PlatModalCancel)(void* data);
+void PlatRegisterModal(PlatModalCancel cancel, void* data);
+void PlatUnregisterModal(void* data);
+void PlatCancelModals(void);
+
+// The program's first top-level window: where the platform's close request goes.
+PlatWindow PlatApplicationWindow(void);
+
+// A seed for the random numbers that a script asked for (the command line's --seed wins).
+void PlatSetSeedOverride(uint32_t seed);
+
+// The menu bar, when the program has one, lets a script choose a menu item by the menu's and
+// the item's text; null while there is no menu bar.
+typedef bool (*PlatMenuChooser)(const char* menu, const char16_t* item);
+extern PlatMenuChooser g_platMenuChooser;
+
+// Test and failure hooks.
+bool PlatTestFailing(uint32_t failure);
+void PlatTestScreenFormat(int* bitsPerPixel, int* width, int* height);
+
+// Every module's reset, called by PlatTestReset and at program start.
+void PlatResetWindows(void);
+void PlatResetMessages(void);
+void PlatResetSurfaces(void);
+void PlatResetFonts(void);
+void PlatResetRegistry(void);
+void PlatResetMessageBoxes(void);
+void PlatResetScreen(void);
+void PlatResetScreenInput(void);
+void PlatResetInstance(void);
+void PlatResetRandom(void);
+
+// Stops every timer of a window (when it is destroyed).
+void PlatKillWindowTimers(PlatWindow window);
+
+// Creates a folder and its parents; true when it exists afterwards.
+bool PlatMakeFolders(const char* path);
+
+// Replaces a host file as a whole: temporary file, flush, rename.
+bool PlatReplaceHostFile(const char* hostPath, const void* data, size_t size);
+
+// The single-instance service: polls for requests from another copy.
+void PlatPollInstance(void);

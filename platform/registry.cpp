@@ -1,0 +1,361 @@
+// The registry store: one text file per root in the configuration folder.
+//
+//   ; comment
+//   [Software\Qorvell\Pavonix]
+//   "QV-unsaved#0"=hex:0a,00,ff,ff,00,02,00,00,00,02,00,00
+//   "InstallDir"=text:"\\Program Files\\Pavonix"
+//
+// Names and texts escape backslash and quote with a backslash and every character outside
+// printable ASCII as \uXXXX, so value names holding control characters survive.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/plat_debug.h"
+#include "platform/plat_program.h"
+#include "platform/plat_registry.h"
+#include "platform/plat_test.h"
+#include "platform/plat_text.h"
+#include "platform/platform_internal.h"
+
+namespace {
+
+struct Value {
+    std::u16string name;
+    PlatRegType type;
+    std::vector<uint8_t> data;
+};
+
+struct Key {
+    std::u16string path;
+    std::vector<Value> values;
+};
+
+struct Root {
+    bool loaded;
+    std::vector<Key> keys;
+};
+
+} // namespace
+
+struct PlatKeyRec {
+    PlatRegRoot root;
+    std::u16string path;
+    bool dirty;
+};
+
+static Root s_roots[2];
+
+static char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
+// Key paths and value names compare without regard to ASCII case, as on the handheld.
+static bool SameName(const std::u16string& a, const std::u16string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+static std::u16string NormalisePath(const char16_t* path) {
+    std::u16string p;
+    for (const char16_t* c = path; c && *c; ++c) {
+        if (*c == u'\\' && (p.empty() || p.back() == u'\\')) continue;
+        p.push_back(*c);
+    }
+    while (!p.empty() && p.back() == u'\\') p.pop_back();
+    return p;
+}
+
+static std::string RootFile(PlatRegRoot root) {
+    return std::string(PlatConfigFolder()) +
+           (root == PLAT_REG_CURRENT_USER ? "/current-user.reg" : "/local-machine.reg");
+}
+
+static void Escape(std::string* out, const std::u16string& s) {
+    static const char hex[] = "0123456789abcdef";
+    for (char16_t c : s) {
+        if (c == u'\\' || c == u'"') {
+            out->push_back('\\');
+            out->push_back(char(c));
+        } else if (c >= 0x20 && c < 0x7F) {
+            out->push_back(char(c));
+        } else {
+            out->append("\\u");
+            for (int shift = 12; shift >= 0; shift -= 4) out->push_back(hex[(c >> shift) & 15]);
+        }
+    }
+}
+
+static int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Reads a quoted, escaped text at line[*i]; advances past the closing quote.
+static bool Unescape(const std::string& line, size_t* i, std::u16string* out) {
+    if (*i >= line.size() || line[*i] != '"') return false;
+    ++*i;
+    while (*i < line.size() && line[*i] != '"') {
+        char c = line[(*i)++];
+        if (c != '\\') {
+            if ((unsigned char)c < 0x20 || (unsigned char)c >= 0x7F) return false;
+            out->push_back(char16_t(c));
+            continue;
+        }
+        if (*i >= line.size()) return false;
+        char e = line[(*i)++];
+        if (e == '\\' || e == '"') {
+            out->push_back(char16_t(e));
+        } else if (e == 'u') {
+            uint32_t v = 0;
+            for (int k = 0; k < 4; ++k) {
+                int d = *i < line.size() ? HexDigit(line[(*i)++]) : -1;
+                if (d < 0) return false;
+                v = v * 16 + uint32_t(d);
+            }
+            out->push_back(char16_t(v));
+        } else {
+            return false;
+        }
+    }
+    if (*i >= line.size()) return false;
+    ++*i;
+    return true;
+}
+
+static bool ParseValueLine(const std::string& line, Value* v) {
+    size_t i = 0;
+    if (!Unescape(line, &i, &v->name) || i >= line.size() || line[i] != '=') return false;
+    ++i;
+    if (line.compare(i, 4, "hex:") == 0) {
+        v->type = PLAT_REG_BINARY;
+        i += 4;
+        while (i < line.size()) {
+            int hi = HexDigit(line[i]), lo = i + 1 < line.size() ? HexDigit(line[i + 1]) : -1;
+            if (hi < 0 || lo < 0) return false;
+            v->data.push_back(uint8_t(hi * 16 + lo));
+            i += 2;
+            if (i < line.size()) {
+                if (line[i] != ',') return false;
+                ++i;
+                if (i == line.size()) return false;
+            }
+        }
+        return true;
+    }
+    if (line.compare(i, 5, "text:") == 0) {
+        v->type = PLAT_REG_STRING;
+        i += 5;
+        std::u16string text;
+        if (!Unescape(line, &i, &text) || i != line.size()) return false;
+        for (char16_t c : text) {
+            v->data.push_back(uint8_t(c));
+            v->data.push_back(uint8_t(c >> 8));
+        }
+        v->data.push_back(0);
+        v->data.push_back(0);
+        return true;
+    }
+    return false;
+}
+
+// Parses a root's file. false with the number of the first bad line when it is damaged.
+static bool ParseRoot(std::istream& in, Root* root, int* badLine) {
+    std::string line;
+    int number = 0;
+    Key* key = nullptr;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == ';') continue;
+        if (line[0] == '[') {
+            if (line.back() != ']') break;
+            std::string narrow = line.substr(1, line.size() - 2);
+            char16_t path[1024];
+            PlatUtf8To16(path, 1024, narrow.c_str());
+            root->keys.push_back(Key{NormalisePath(path), {}});
+            key = &root->keys.back();
+            continue;
+        }
+        Value v{};
+        if (!key || !ParseValueLine(line, &v)) break;
+        key->values.push_back(std::move(v));
+        continue;
+    }
+    if (in.eof()) return true;
+    *badLine = number;
+    return false;
+}
+
+static Root* LoadRoot(PlatRegRoot which) {
+    Root* root = &s_roots[which];
+    if (root->loaded) return root;
+    root->loaded = true;
+    std::string path = RootFile(which);
+    std::ifstream in(path, std::ios::binary);
+    if (in) {
+        int bad = 0;
+        if (!ParseRoot(in, root, &bad)) {
+            // Keep the damaged file for the user and start from nothing.
+            root->keys.clear();
+            in.close();
+            std::string aside = path + ".bad";
+            std::rename(path.c_str(), aside.c_str());
+            PlatReportProblem("the settings file %s is damaged (line %d); it was kept as %s and "
+                              "the defaults are used",
+                              path.c_str(), bad, aside.c_str());
+        }
+    }
+    if (which == PLAT_REG_LOCAL_MACHINE) {
+        // The install folder is the platform's own: it is always there.
+        const PlatProgramInfo* info = PlatGetProgramInfo();
+        if (info && info->installKeyPath && info->installDir) {
+            PlatKey k;
+            if (PlatRegOpenKey(PLAT_REG_LOCAL_MACHINE, info->installKeyPath, true, &k) == PLAT_REG_OK) {
+                PlatRegType t;
+                uint32_t size = 0;
+                if (PlatRegQueryValue(k, u"InstallDir", &t, nullptr, &size) == PLAT_REG_NOT_FOUND) {
+                    PlatRegSetValue(k, u"InstallDir", PLAT_REG_STRING, info->installDir,
+                                    uint32_t((PlatStrLen16(info->installDir) + 1) * 2));
+                    k->dirty = false; // provided, not stored
+                }
+                PlatRegCloseKey(k);
+            }
+        }
+    }
+    return root;
+}
+
+static Key* FindKey(Root* root, const std::u16string& path) {
+    for (Key& k : root->keys)
+        if (SameName(k.path, path)) return &k;
+    return nullptr;
+}
+
+int PlatRegOpenKey(PlatRegRoot root, const char16_t* path, bool create, PlatKey* key) {
+    *key = nullptr;
+    Root* r = LoadRoot(root);
+    std::u16string p = NormalisePath(path);
+    bool dirty = false;
+    if (!FindKey(r, p)) {
+        if (!create) return PLAT_REG_NOT_FOUND;
+        r->keys.push_back(Key{p, {}});
+        dirty = true;
+    }
+    *key = new PlatKeyRec{root, p, dirty};
+    return PLAT_REG_OK;
+}
+
+static Value* FindValue(Key* k, const char16_t* name) {
+    std::u16string n = name ? name : u"";
+    for (Value& v : k->values)
+        if (SameName(v.name, n)) return &v;
+    return nullptr;
+}
+
+int PlatRegQueryValue(PlatKey key, const char16_t* name, PlatRegType* type, void* data,
+                      uint32_t* size) {
+    if (!key || !size) return PLAT_REG_ERROR;
+    Key* k = FindKey(&s_roots[key->root], key->path);
+    Value* v = k ? FindValue(k, name) : nullptr;
+    if (!v) return PLAT_REG_NOT_FOUND;
+    if (type) *type = v->type;
+    uint32_t have = *size;
+    *size = uint32_t(v->data.size());
+    if (!data) return PLAT_REG_OK;
+    if (have < v->data.size()) return PLAT_REG_MORE_DATA;
+    if (!v->data.empty()) std::memcpy(data, v->data.data(), v->data.size());
+    return PLAT_REG_OK;
+}
+
+int PlatRegSetValue(PlatKey key, const char16_t* name, PlatRegType type, const void* data,
+                    uint32_t size) {
+    if (!key) return PLAT_REG_ERROR;
+    Key* k = FindKey(&s_roots[key->root], key->path);
+    if (!k) return PLAT_REG_ERROR;
+    Value* v = FindValue(k, name);
+    if (!v) {
+        k->values.push_back(Value{name ? name : u"", type, {}});
+        v = &k->values.back();
+    }
+    v->type = type;
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    v->data.assign(p, p + size);
+    key->dirty = true;
+    return PLAT_REG_OK;
+}
+
+int PlatRegDeleteValue(PlatKey key, const char16_t* name) {
+    if (!key) return PLAT_REG_ERROR;
+    Key* k = FindKey(&s_roots[key->root], key->path);
+    if (!k) return PLAT_REG_ERROR;
+    std::u16string n = name ? name : u"";
+    for (size_t i = 0; i < k->values.size(); ++i) {
+        if (SameName(k->values[i].name, n)) {
+            k->values.erase(k->values.begin() + long(i));
+            key->dirty = true;
+            return PLAT_REG_OK;
+        }
+    }
+    return PLAT_REG_NOT_FOUND;
+}
+
+static std::string Serialise(PlatRegRoot which) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out = which == PLAT_REG_CURRENT_USER ? "; Pavonix settings (current user)\n"
+                                                     : "; Pavonix settings (this machine)\n";
+    for (const Key& k : s_roots[which].keys) {
+        char path[2048];
+        PlatUtf16To8(path, sizeof path, k.path.c_str());
+        out += std::string("\n[") + path + "]\n";
+        for (const Value& v : k.values) {
+            out.push_back('"');
+            Escape(&out, v.name);
+            out += "\"=";
+            if (v.type == PLAT_REG_STRING) {
+                std::u16string text;
+                for (size_t i = 0; i + 1 < v.data.size(); i += 2) {
+                    char16_t c = char16_t(v.data[i] | (v.data[i + 1] << 8));
+                    if (!c) break;
+                    text.push_back(c);
+                }
+                out += "text:\"";
+                Escape(&out, text);
+                out += "\"\n";
+            } else {
+                out += "hex:";
+                for (size_t i = 0; i < v.data.size(); ++i) {
+                    if (i) out.push_back(',');
+                    out.push_back(hex[v.data[i] >> 4]);
+                    out.push_back(hex[v.data[i] & 15]);
+                }
+                out.push_back('\n');
+            }
+        }
+    }
+    return out;
+}
+
+int PlatRegCloseKey(PlatKey key) {
+    if (!key) return PLAT_REG_ERROR;
+    int status = PLAT_REG_OK;
+    if (key->dirty) {
+        std::string text = Serialise(key->root);
+        std::string path = RootFile(key->root);
+        if (PlatTestFailing(PLAT_FAIL_REGISTRY_WRITE) ||
+            !PlatReplaceHostFile(path.c_str(), text.data(), text.size()))
+            status = PLAT_REG_ERROR;
+    }
+    delete key;
+    return status;
+}
+
+void PlatResetRegistry(void) {
+    s_roots[0] = Root{};
+    s_roots[1] = Root{};
+}

@@ -1,0 +1,48 @@
+// Resource lookup in the linked table.
+#include "platform/plat_resources.h"
+
+static const PlatResource* s_table;
+static uint32_t s_count;
+
+void PlatSetResourceTable(const PlatResource* table, uint32_t count) {
+    s_table = table;
+    s_count = table ? count : 0;
+}
+
+static uint32_t UpperType(uint32_t type) {
+    uint32_t out = 0;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        uint32_t c = (type >> shift) & 0xFF;
+        if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
+        out |= c << shift;
+    }
+    return out;
+}
+
+const PlatResource* PlatFindResource(uint32_t type, int32_t id) {
+    uint32_t want = UpperType(type);
+    for (uint32_t i = 0; i < s_count; ++i) {
+        if (s_table[i].id == id && UpperType(s_table[i].type) == want) return &s_table[i];
+    }
+    return nullptr;
+}
+
+const char16_t* PlatGetString(int32_t id, int* length) {
+    const PlatResource* r = PlatFindResource(PLAT_RT_STRING, id);
+    if (!r) {
+        if (length) *length = 0;
+        return nullptr;
+    }
+    if (length) *length = int(r->size / 2);
+    return reinterpret_cast<const char16_t*>(r->data);
+}
+
+int PlatLoadString(int32_t id, char16_t* buf, int cap) {
+    if (cap <= 0) return 0;
+    int length = 0;
+    const char16_t* s = PlatGetString(id, &length);
+    int n = 0;
+    for (; s && n < length && n < cap - 1; ++n) buf[n] = s[n];
+    buf[n] = 0;
+    return n;
+}

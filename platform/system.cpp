@@ -1,0 +1,14 @@
+// System queries.
+#include "platform/plat_system.h"
+
+static uint32_t s_lastError;
+
+void PlatGetVersion(PlatVersionInfo* info) {
+    // The newest generation of the handheld's system: version 4.20.
+    info->major = 4;
+    info->minor = 20;
+    info->build = 14053;
+}
+
+uint32_t PlatGetLastError(void) { return s_lastError; }
+void PlatSetLastError(uint32_t error) { s_lastError = error; }

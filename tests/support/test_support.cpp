@@ -1,0 +1,132 @@
+#include "tests/support/test_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <png.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/backend.h"
+#include "platform/backends/headless/headless.h"
+#include "platform/plat_program.h"
+#include "platform/plat_resources.h"
+#include "platform/plat_test.h"
+#include "resources/resource_table.h"
+#include "zel/shell/qv_app.h"
+
+namespace {
+
+std::vector<std::string> g_tempDirs;
+
+struct TempCleanup {
+    ~TempCleanup() {
+        for (const std::string& d : g_tempDirs) {
+            std::string cmd = "rm -rf '" + d + "'";
+            if (std::system(cmd.c_str()) != 0) {
+            }
+        }
+    }
+} g_cleanup;
+
+PlatProgramInfo ProgramInfo(const PlatResource* table, uint32_t count) {
+    static const PlatBackend* const backends[] = {&g_platHeadlessBackend, nullptr};
+    PlatProgramInfo info{};
+    info.name = "pavonix";
+    info.displayName = "Pavonix";
+    info.version = "test";
+    info.installKeyPath = u"SOFTWARE\\Apps\\Qorvell Pavonix";
+    info.installDir = u"\\Program Files\\Pavonix";
+    info.resources = table ? table : g_pavonixResources;
+    info.resourceCount = table ? count : g_pavonixResourceCount;
+    info.entry = QVProgramEntry;
+    info.backends = backends;
+    return info;
+}
+
+} // namespace
+
+std::string TestTempDir(void) {
+    const char* base = std::getenv("TMPDIR");
+    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/pavonix-test-XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back(0);
+    if (!mkdtemp(buf.data())) return "/tmp";
+    g_tempDirs.push_back(buf.data());
+    return buf.data();
+}
+
+void TestWriteFile(const std::string& path, const std::string& contents) {
+    std::ofstream out(path, std::ios::binary);
+    out << contents;
+}
+
+std::string TestReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string TestStartPlatform(const std::string& home, const PlatResource* table, uint32_t count) {
+    static PlatProgramInfo info;
+    info = ProgramInfo(table, count);
+    std::string folder = home.empty() ? TestTempDir() : home;
+    PlatOptions options{};
+    options.headless = true;
+    std::snprintf(options.home, sizeof options.home, "%s", folder.c_str());
+    PlatTestReset();
+    PlatSetResourceTable(info.resources, info.resourceCount);
+    g_platHeadlessBackend.start(&options);
+    PlatTestUseBackend(&g_platHeadlessBackend, &info, &options);
+    return folder;
+}
+
+void TestAdvanceClock(uint32_t ms) { g_platHeadlessBackend.sleep(ms); }
+
+int TestRunProgram(const std::vector<std::string>& args) {
+    static PlatProgramInfo info;
+    info = ProgramInfo(nullptr, 0);
+    std::vector<std::string> all = {"pavonix"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    return PlatRunProgram(int(all.size()), argv.data(), &info);
+}
+
+TestRunResult TestRunPavonix(const std::vector<std::string>& args, const std::string& input) {
+    std::string dir = TestTempDir();
+    std::string in = dir + "/stdin", out = dir + "/output";
+    TestWriteFile(in, input);
+    std::string cmd = std::string("'") + PAVONIX_EXECUTABLE + "'";
+    for (const std::string& a : args) {
+        std::string quoted;
+        for (char c : a) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        cmd += " '" + quoted + "'";
+    }
+    cmd += " <'" + in + "' >'" + out + "' 2>&1";
+    int status = std::system(cmd.c_str());
+    TestRunResult r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.output = TestReadFile(out);
+    return r;
+}
+
+bool TestReadPng(const std::string& path, int* width, int* height, std::vector<uint8_t>* rgb) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    rgb->assign(PNG_IMAGE_SIZE(image), 0);
+    if (!png_image_finish_read(&image, nullptr, rgb->data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    *width = int(image.width);
+    *height = int(image.height);
+    return true;
+}

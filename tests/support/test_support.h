@@ -1,0 +1,35 @@
+// Helpers for the tests: a started headless platform, temporary folders, running the program
+// in this process or as a child, reading PNG files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct PlatResource;
+
+// A new empty folder below the system's temporary folder, removed when the test program ends.
+std::string TestTempDir(void);
+void TestWriteFile(const std::string& path, const std::string& contents);
+std::string TestReadFile(const std::string& path);
+
+// Resets the platform and makes the headless backend the running one, with the program's
+// resources (or the given table) and home as the user folder (a new temporary one when empty).
+// Returns the home folder.
+std::string TestStartPlatform(const std::string& home = "", const PlatResource* table = nullptr,
+                              uint32_t count = 0);
+// Runs the headless backend's clock on by ms, as a script's wait would.
+void TestAdvanceClock(uint32_t ms);
+
+// Runs the whole program in this process with these arguments (argv[0] is added).
+int TestRunProgram(const std::vector<std::string>& args);
+
+// Runs the built pavonix program as a child process; stdout and stderr are captured.
+struct TestRunResult {
+    int exitCode;
+    std::string output; // standard output and standard error together
+};
+TestRunResult TestRunPavonix(const std::vector<std::string>& args, const std::string& input = "");
+
+// Reads a PNG as 8-bit RGB; false when it cannot.
+bool TestReadPng(const std::string& path, int* width, int* height, std::vector<uint8_t>* rgb);

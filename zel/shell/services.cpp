@@ -1,0 +1,41 @@
+// Framework services: debug log, assertion report, build details, platform generation,
+// random numbers.
+#include "zel/shell/services.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/plat_msgbox.h"
+#include "platform/plat_random.h"
+#include "platform/plat_system.h"
+#include "platform/plat_text.h"
+
+void QVDebugLog(int, const char*, ...) {
+    // This build keeps no debug log: the calls stay in the code as its trace points.
+}
+
+void QVReportAssertion(const char* file, int line, const char* condition) {
+    char16_t text[1024];
+    PlatFormat16(text, 1024, "%s:%d:Assertion failed: %s", file, line, condition);
+    PlatMessageBox(0, text, u"Assertion", PLAT_MB_OK | PLAT_MB_TOPMOST | PLAT_MB_FOREGROUND);
+}
+
+void QVShowBuildDetails(const char* appDate, const char* appTime) {
+    static char16_t text[10000];
+    PlatFormat16(text, 10000, "ZEL Build:\n%s\n%s\n\nApplication Build:\n%s\n%s", __TIME__,
+                 __DATE__, appTime, appDate);
+    PlatMessageBox(0, text, u"Build Details", PLAT_MB_OK);
+}
+
+uint16_t QVGetPlatformVersion(void) {
+    PlatVersionInfo v;
+    PlatGetVersion(&v);
+    if (v.major > 4 || (v.major == 4 && v.minor >= 20)) return QV_PLATFORM_2003;
+    if (v.build >= 11171) return QV_PLATFORM_2002;
+    return QV_PLATFORM_OLDEST;
+}
+
+int32_t QVRandom(int32_t n) {
+    if (n < 1) return 0;
+    return PlatRandom() % n;
+}

@@ -1,0 +1,43 @@
+// The framework's start and stop, and the report of a failed start.
+#include "platform/plat_random.h"
+#include "platform/plat_time.h"
+#include "zel/shell/app_hooks.h"
+#include "zel/shell/messages.h"
+#include "zel/shell/qv_app.h"
+#include "zel/shell/services.h"
+#include "zel/shell/state.h"
+#include "zel/store/settings.h"
+
+int16_t QVStartApplication(void) {
+    // The framework settings come first; a first start has the defaults.
+    QVResetTimerBlock();
+    PlatSeedRandom(PlatGetTickCount());
+    if (!g_qvSettings.firstRunDone) {
+        int16_t status = AppOnFirstRun();
+        if (status < 0) {
+            QVDebugLog(8, "QVStartApplication: AppOnFirstRun returned error status %hd", status);
+            return status;
+        }
+        g_qvSettings.firstRunDone = 1;
+    }
+    g_qvAppGlobals.lastFrameTime = QVGetTime();
+    g_qvAppGlobals.applicationStarted = 1;
+    int16_t status = AppStartApplication();
+    return status < 0 ? status : 0;
+}
+
+void QVStopApplication(void) {
+    if (g_qvAppGlobals.applicationStarted) AppStopApplication();
+}
+
+void QVReportStartError(int16_t status) {
+    int16_t id;
+    switch (status) {
+    case -16: return; // another copy runs: it has been brought to the front instead
+    case -9: id = 7007; break;
+    case -2: id = 7005; break;
+    case -17: id = 7010; break; // no text in the resources: nothing is shown
+    default: id = 7006; break;
+    }
+    QVShowMessage(id);
+}

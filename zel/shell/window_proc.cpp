@@ -1,0 +1,129 @@
+// The main window's procedure, and what activation and enabling do to the frame timer.
+#include <cstdarg>
+
+#include "platform/plat_debug.h"
+#include "platform/plat_menubar.h"
+#include "platform/plat_system.h"
+#include "platform/plat_text.h"
+#include "platform/plat_window.h"
+#include "zel/shell/app_hooks.h"
+#include "zel/shell/qv_app.h"
+#include "zel/shell/services.h"
+#include "zel/shell/state.h"
+
+enum { FRAME_TIMER_ID = 1, FRAME_TIMER_MS = 10 };
+
+static void DebugLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+static void DebugLine(const char* format, ...) {
+    if (!PlatDebugOutputEnabled()) return;
+    char16_t line[256];
+    va_list ap;
+    va_start(ap, format);
+    PlatFormat16V(line, 256, format, ap);
+    va_end(ap);
+    PlatDebugOutput(line);
+}
+
+static void OnCreate(PlatWindow window) {
+    QVAppGlobals& g = g_qvAppGlobals;
+    if (g_qvAppConfig.menuBarId > 0) {
+        g.menuBar = PlatCreateMenuBar(window, g_qvAppConfig.menuBarId);
+        if (!g.menuBar) QVDebugLog(1, "Error %ld", long(PlatGetLastError()));
+    }
+    if (g_qvAppConfig.menuBarSetupCallback) {
+        g_qvAppConfig.menuBarSetupCallback(g.menuBar);
+        PlatInvalidateWindow(g.menuBar);
+    }
+}
+
+// The input focus goes to the first visible, enabled top-level window that may take it.
+static void FocusFirstWindow(void) {
+    PlatWindow windows[64];
+    int n = PlatEnumTopLevelWindows(windows, 64);
+    for (int i = 0; i < n; ++i) {
+        uint32_t style = PlatGetWindowStyle(windows[i]);
+        if ((style & PLAT_WS_VISIBLE) && !(style & (PLAT_WS_DISABLED | PLAT_WS_NOACTIVATE))) {
+            PlatSetFocus(windows[i]);
+            return;
+        }
+    }
+}
+
+static void OnActivate(PlatWindow window, uintptr_t wparam, intptr_t lparam) {
+    PlatWindow main = g_qvAppGlobals.mainWindow;
+    unsigned code = unsigned(wparam & 0xFFFF);
+    DebugLine("WndProc: WM_ACTIVATE: active=%d, hwnd=%lx, previous=%lx [qvwin=%lx]\r\n", int(code),
+              (unsigned long)window, (unsigned long)lparam, (unsigned long)main);
+    if (window != main) return;
+    if (code == PLAT_WA_ACTIVE || code == PLAT_WA_CLICKACTIVE) {
+        if (g_qvTimerBlock.frameInterval > 0) {
+            PlatSetTimer(main, FRAME_TIMER_ID, FRAME_TIMER_MS);
+            AppOnActivate(true);
+        }
+        FocusFirstWindow();
+        return;
+    }
+    // One of the program's own dialogs or boxes coming to the front is not leaving.
+    if (PlatGetParent(PlatWindow(lparam)) == main) return;
+    if (g_qvTimerBlock.frameInterval > 0) {
+        AppOnActivate(false);
+        PlatKillTimer(main, FRAME_TIMER_ID);
+    }
+}
+
+static void OnEnable(PlatWindow window, uintptr_t wparam) {
+    DebugLine("WndProc: WM_ENABLE: enable=%d, hwnd=%lx [qvwin=%lx]\r\n", int(wparam),
+              (unsigned long)window, (unsigned long)g_qvAppGlobals.mainWindow);
+    if (!wparam) return;
+    if (g_qvTimerBlock.frameInterval > 0)
+        PlatSetTimer(g_qvAppGlobals.mainWindow, FRAME_TIMER_ID, FRAME_TIMER_MS);
+}
+
+static void OnPaint(PlatWindow window) {
+    PlatDC dc = PlatBeginPaint(window);
+    if (window == g_qvAppGlobals.mainWindow) AppDrawCurrentScreen();
+    PlatEndPaint(window, dc);
+}
+
+intptr_t QVWindowProc(PlatWindow window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    AppOnMessage(window, message, wparam, lparam);
+    int16_t x = int16_t(PLAT_POINT_X(lparam)), y = int16_t(PLAT_POINT_Y(lparam));
+    switch (message) {
+    case PLAT_MSG_CREATE: OnCreate(window); break;
+    case PLAT_MSG_DESTROY:
+        if (g_qvAppGlobals.menuBar) PlatDestroyWindow(g_qvAppGlobals.menuBar);
+        g_qvAppGlobals.menuBar = 0;
+        PlatPostQuitMessage(0);
+        break;
+    case PLAT_MSG_ACTIVATE: OnActivate(window, wparam, lparam); break;
+    case PLAT_MSG_SETFOCUS:
+    case PLAT_MSG_KILLFOCUS: break;
+    case PLAT_MSG_ENABLE: OnEnable(window, wparam); break;
+    case PLAT_MSG_PAINT: OnPaint(window); break;
+    case PLAT_MSG_CLOSE:
+    case QV_MSG_CLOSE_PROGRAM:
+        QVStopApplication();
+        QVRequestState(QV_STATE_QUIT);
+        break;
+    case PLAT_MSG_CHAR: AppOnChar(uint16_t(wparam)); break;
+    case PLAT_MSG_COMMAND:
+        if (!AppOnCommand(uint16_t(wparam & 0xFFFF)))
+            return PlatDefWindowProc(window, message, wparam, lparam);
+        break;
+    case PLAT_MSG_TIMER: {
+        DebugLine("QVRunTimer: %ld\n", long(QVGetTime()));
+        if (!g_qvAppGlobals.screenSuspended) {
+            int16_t status = QVRunTimer();
+            if (status < 0) return status;
+        }
+        break;
+    }
+    case PLAT_MSG_STYLUS_MOVE:
+        if (wparam & PLAT_MK_LBUTTON) AppOnStylus(2, x, y);
+        break;
+    case PLAT_MSG_STYLUS_DOWN: AppOnStylus(1, x, y); break;
+    case PLAT_MSG_STYLUS_UP: AppOnStylus(0, x, y); break;
+    default: return PlatDefWindowProc(window, message, wparam, lparam);
+    }
+    return 0;
+}

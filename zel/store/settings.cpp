@@ -1,0 +1,4 @@
+// The framework's stored settings block.
+#include "zel/store/settings.h"
+
+QVSettingsBlock g_qvSettings;
