@@ -14,6 +14,7 @@
 #include "platform/plat_window.h"
 #include "tests/support/test_support.h"
 #include "zel/graphics/blobs.h"
+#include "zel/graphics/dirty_grid.h"
 #include "zel/graphics/graphics.h"
 #include "zel/graphics/planes.h"
 #include "zel/graphics/screen_mode.h"
@@ -29,6 +30,7 @@ inline void ResetGraphicsEngine(void) {
     QVResetBlobs();
     QVResetGraphics();
     QVResetScreenMode();
+    KGLResetIncremental();
 }
 
 // A fresh platform with the given resources and the main window where the game has it: the
