@@ -18,6 +18,7 @@
 #include "zel/graphics/graphics.h"
 #include "zel/graphics/planes.h"
 #include "zel/graphics/screen_mode.h"
+#include "zel/graphics/text.h"
 #include "zel/shell/qv_app.h"
 
 inline intptr_t GraphicsTestWindowProc(PlatWindow w, uint32_t m, uintptr_t wp, intptr_t lp) {
@@ -26,9 +27,11 @@ inline intptr_t GraphicsTestWindowProc(PlatWindow w, uint32_t m, uintptr_t wp, i
 
 // Stops the engine, releasing its fonts, surfaces and heap blocks, and forgets its state.
 inline void ResetGraphicsEngine(void) {
+    QVStopFonts();
     QVStopGraphics();
     QVResetBlobs();
     QVResetGraphics();
+    QVResetFonts();
     QVResetScreenMode();
     KGLResetIncremental();
 }
