@@ -16,6 +16,13 @@ uint16_t ScreenPixel(int x, int y) {
     return PlatComposeScreen()[size_t(y + PLAT_NAV_BAR_HEIGHT) * PLAT_SCREEN_WIDTH + size_t(x)];
 }
 
+uint16_t Add(uint16_t d, uint16_t s) {
+    int r = std::min(31, (d >> 11) + (s >> 11));
+    int g = std::min(63, ((d >> 5) & 63) + ((s >> 5) & 63));
+    int b = std::min(31, (d & 31) + (s & 31));
+    return uint16_t((r << 11) | (g << 5) | b);
+}
+
 uint16_t Colour565(uint8_t index) {
     return PlatColorTo565(QVGetSystemColour(index));
 }
@@ -180,6 +187,91 @@ TEST_F(GraphicsTest, PresentingThroughThePaintContext) {
     QVSetPaintContext(nullptr);
     PlatEndPaint(window, paint);
     EXPECT_EQ(ScreenPixel(100, 100), 0x07E0);
+}
+
+// A circle of radius r in a (2r + 1) square: colour inside, transparent (0) outside; with a
+// hole of radius hole.
+std::vector<uint16_t> Disc(int r, int hole, uint16_t colour) {
+    int size = 2 * r + 1;
+    std::vector<uint16_t> rows(size_t(size * size), 0);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            int d = (x - r) * (x - r) + (y - r) * (y - r);
+            if (d <= r * r && d >= hole * hole) rows[size_t(y * size + x)] = colour;
+        }
+    return rows;
+}
+
+// A whole frame as the game composes one: a background plane, a masked plane, blobs (plain,
+// clipped, additive) and text in the four standard fonts, presented and written out as a
+// picture for a person to look at.
+TEST_F(GraphicsTest, ComposesAFrameOfPlanesBlobsAndText) {
+    ASSERT_EQ(QVStartFonts(), 0);
+    ASSERT_EQ(QVCreatePlane(3, 240, 268, 0), 0);
+    for (int y = 0; y < 268; ++y)
+        for (int x = 0; x < 240; ++x)
+            PlaneWord(3, x, y) = uint16_t(((y * 31 / 267) << 0) | ((x * 40 / 239 + 10) << 5));
+    // A framed emblem whose corners are transparent.
+    ASSERT_EQ(QVCreatePlane(4, 40, 40, 1), 0);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            bool corner = (x < 8 || x >= 32) && (y < 8 || y >= 32);
+            bool check = ((x / 5) + (y / 5)) % 2 == 0;
+            PlaneWord(4, x, y, 1) = corner ? 0xFFFF : 0;
+            PlaneWord(4, x, y) = corner ? 0 : check ? 0xFFE0 : 0x8000;
+        }
+    MakeBlob(1, 31, Disc(15, 0, 0xF800), true);
+    MakeBlob(2, 41, Disc(20, 12, 0xFFFF), true);
+    MakeBlob(3, 25, std::vector<uint16_t>(25 * 25, 0x3186), false);
+
+    QVDrawToBufferPlane();
+    ASSERT_EQ(QVDrawPlane(3), 0);
+    ASSERT_EQ(QVSpriteDraw(4, 0, 0, 190, 10, 40, 40), 0);
+    QVBlobDrawEntry list[] = {{uint16_t(1 | QV_BLOB_UNCLIPPED), 20, 12},
+                              {2, 60, 4},
+                              {1, -10, 60},
+                              {uint16_t(3 | QV_BLOB_ADDITIVE), 120, 20},
+                              {uint16_t(3 | QV_BLOB_ADDITIVE), 132, 32}};
+    ASSERT_EQ(QVDrawBlobs(5, list), 0);
+    QVRect panel = {10, 110, 220, 140};
+    QVFillRectangle(0, &panel);
+    const struct {
+        int16_t font;
+        const char16_t* text;
+        int16_t x, y;
+        uint8_t align, colour;
+    } lines[] = {
+        {QV_FONT_14, u"Tahoma 14: Tap to play", 20, 118, QV_ALIGN_LEFT, 255},
+        {QV_FONT_14_BOLD, u"Tahoma 14 bold: Easy Game", 20, 140, QV_ALIGN_LEFT, 255},
+        {QV_FONT_18, u"Tahoma 18 centred", 120, 165, QV_ALIGN_CENTRE, 226},
+        {QV_FONT_18_BOLD, u"18 bold, right", 220, 192, QV_ALIGN_RIGHT, 228},
+        {QV_FONT_14_BOLD, u"Arvo & Bela 5000", 120, 222, QV_ALIGN_CENTRE, 95},
+    };
+    for (const auto& l : lines) {
+        QVSetFont(l.font);
+        QVDrawText(l.text, l.x, l.y, l.align, l.colour);
+        QVRestoreFont();
+    }
+    ASSERT_EQ(QVShowBufferPlane(nullptr), 0);
+
+    // Spot checks of what must be there.
+    EXPECT_EQ(ScreenPixel(35, 27), 0xF800);              // the red disc's centre
+    EXPECT_EQ(ScreenPixel(80, 24), BufferPixel(80, 24)); // the ring's hole shows through
+    EXPECT_EQ(ScreenPixel(80, 24), PlaneWord(3, 80, 24));
+    EXPECT_EQ(ScreenPixel(190, 10), PlaneWord(3, 190, 10)); // the emblem's clear corner
+    EXPECT_EQ(ScreenPixel(195, 20), 0x8000);
+    EXPECT_EQ(ScreenPixel(0, 75), 0xF800); // the clipped disc
+    EXPECT_EQ(ScreenPixel(140, 40), Add(Add(PlaneWord(3, 140, 40), 0x3186), 0x3186));
+
+    std::string path = std::string(PAVONIX_BINARY_DIR) + "/graphics-test-screen.png";
+    ASSERT_TRUE(PlatWritePng565(path.c_str(), PlatComposeScreen(), PLAT_SCREEN_WIDTH,
+                                PLAT_SCREEN_HEIGHT, PLAT_SCREEN_WIDTH));
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(TestReadPng(path, &w, &h, &rgb));
+    EXPECT_EQ(w, 240);
+    EXPECT_EQ(h, 320);
+    QVStopFonts();
 }
 
 } // namespace
