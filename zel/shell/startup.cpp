@@ -1,6 +1,8 @@
 // The framework's start and stop, and the report of a failed start.
 #include "platform/plat_random.h"
 #include "platform/plat_time.h"
+#include "zel/graphics/graphics.h"
+#include "zel/graphics/text.h"
 #include "zel/shell/app_hooks.h"
 #include "zel/shell/messages.h"
 #include "zel/shell/qv_app.h"
@@ -12,6 +14,10 @@ int16_t QVStartApplication(void) {
     // The framework settings come first; a first start has the defaults.
     QVResetTimerBlock();
     PlatSeedRandom(PlatGetTickCount());
+    int16_t graphics = QVStartGraphics();
+    if (graphics < 0) return graphics;
+    int16_t fonts = QVStartFonts();
+    if (fonts < 0) return fonts;
     if (!g_qvSettings.firstRunDone) {
         int16_t status = AppOnFirstRun();
         if (status < 0) {
@@ -28,6 +34,8 @@ int16_t QVStartApplication(void) {
 
 void QVStopApplication(void) {
     if (g_qvAppGlobals.applicationStarted) AppStopApplication();
+    QVStopFonts();
+    QVStopGraphics();
 }
 
 void QVReportStartError(int16_t status) {
