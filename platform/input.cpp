@@ -111,7 +111,9 @@ void PlatInputFocus(bool focused) {
 
 void PlatInputClose(void) {
     PlatCancelModals();
-    if (PlatWindow w = PlatApplicationWindow()) PlatPostMessage(w, PLAT_MSG_CLOSE, 0, 0);
+    // A window not shown yet (a box reporting a failed start) ends on its own.
+    PlatWindow w = PlatApplicationWindow();
+    if (w && PlatIsWindowVisible(w)) PlatPostMessage(w, PLAT_MSG_CLOSE, 0, 0);
 }
 
 void PlatInputRaiseRequest(void) {

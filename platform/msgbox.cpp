@@ -130,6 +130,8 @@ static int HitButton(const Box* box, int x, int y) {
 static void Finish(Box* box, int result) {
     box->result = result;
     box->done = true;
+    // Wakes the box's loop even when nothing else is waiting.
+    PlatPostMessage(0, PLAT_MSG_NULL, 0, 0);
 }
 
 static int EscapeResult(const Box* box) {

@@ -89,7 +89,9 @@ extern PlatMenuChooser g_platMenuChooser;
 bool PlatTestFailing(uint32_t failure);
 void PlatTestScreenFormat(int* bitsPerPixel, int* width, int* height);
 
-// Every module's reset, called by PlatTestReset and at program start.
+// Every module's reset: PlatResetAll runs them all (at program start, and from
+// PlatTestReset, which also clears the test hooks).
+void PlatResetAll(void);
 void PlatResetWindows(void);
 void PlatResetMessages(void);
 void PlatResetSurfaces(void);
@@ -107,8 +109,10 @@ void PlatKillWindowTimers(PlatWindow window);
 // Creates a folder and its parents; true when it exists afterwards.
 bool PlatMakeFolders(const char* path);
 
-// Replaces a host file as a whole: temporary file, flush, rename.
-bool PlatReplaceHostFile(const char* hostPath, const void* data, size_t size);
+// Replaces a host file as a whole: temporary file, flush, rename, so a crash leaves the old
+// file or the new one. Not durable: no wait for the disk (the file survives a crash of the
+// program, not of the machine), for snapshots written often.
+bool PlatReplaceHostFile(const char* hostPath, const void* data, size_t size, bool durable = true);
 
 // The single-instance service: polls for requests from another copy.
 void PlatPollInstance(void);

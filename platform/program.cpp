@@ -211,7 +211,7 @@ int PlatRunProgram(int argc, char** argv, const PlatProgramInfo* info) {
         std::fprintf(stderr, "%s: settings in %s, saved games in %s, program files from %s\n",
                      info->name, s_configFolder.c_str(), s_dataFolder.c_str(),
                      s_shareFolder.c_str());
-    PlatTestReset();
+    PlatResetAll();
     PlatSetResourceTable(info->resources, info->resourceCount);
     s_backend = ChooseBackend(info);
     if (!s_backend) {
@@ -225,7 +225,6 @@ int PlatRunProgram(int argc, char** argv, const PlatProgramInfo* info) {
     }
     code = info->entry(1, 1);
     s_backend->stop();
-    PlatTestReset();
     s_backend = nullptr;
     return code;
 }

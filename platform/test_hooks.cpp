@@ -26,6 +26,10 @@ void PlatTestReset(void) {
     s_screenBits = 16;
     s_screenWidth = PLAT_SCREEN_WIDTH;
     s_screenHeight = PLAT_SCREEN_HEIGHT;
+    PlatResetAll();
+}
+
+void PlatResetAll(void) {
     PlatResetMessageBoxes();
     PlatResetWindows();
     PlatResetMessages();

@@ -15,7 +15,6 @@
 #include "platform/plat_resources.h"
 #include "platform/plat_test.h"
 #include "resources/resource_table.h"
-#include "zel/shell/qv_app.h"
 
 namespace {
 
@@ -31,7 +30,9 @@ struct TempCleanup {
     }
 } g_cleanup;
 
-PlatProgramInfo ProgramInfo(const PlatResource* table, uint32_t count) {
+} // namespace
+
+PlatProgramInfo TestProgramInfo(const PlatResource* table, uint32_t count, TestEntry entry) {
     static const PlatBackend* const backends[] = {&g_platHeadlessBackend, nullptr};
     PlatProgramInfo info{};
     info.name = "pavonix";
@@ -41,12 +42,10 @@ PlatProgramInfo ProgramInfo(const PlatResource* table, uint32_t count) {
     info.installDir = u"\\Program Files\\Pavonix";
     info.resources = table ? table : g_pavonixResources;
     info.resourceCount = table ? count : g_pavonixResourceCount;
-    info.entry = QVProgramEntry;
+    info.entry = entry;
     info.backends = backends;
     return info;
 }
-
-} // namespace
 
 std::string TestTempDir(void) {
     const char* base = std::getenv("TMPDIR");
@@ -72,7 +71,7 @@ std::string TestReadFile(const std::string& path) {
 
 std::string TestStartPlatform(const std::string& home, const PlatResource* table, uint32_t count) {
     static PlatProgramInfo info;
-    info = ProgramInfo(table, count);
+    info = TestProgramInfo(table, count, nullptr);
     std::string folder = home.empty() ? TestTempDir() : home;
     PlatOptions options{};
     options.headless = true;
@@ -86,9 +85,9 @@ std::string TestStartPlatform(const std::string& home, const PlatResource* table
 
 void TestAdvanceClock(uint32_t ms) { g_platHeadlessBackend.sleep(ms); }
 
-int TestRunProgram(const std::vector<std::string>& args) {
+int TestRunProgramWith(TestEntry entry, const std::vector<std::string>& args) {
     static PlatProgramInfo info;
-    info = ProgramInfo(nullptr, 0);
+    info = TestProgramInfo(nullptr, 0, entry);
     std::vector<std::string> all = {"pavonix"};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "zel/shell/qv_app.h"
+
 struct PlatResource;
+struct PlatProgramInfo;
 
 // A new empty folder below the system's temporary folder, removed when the test program ends.
 std::string TestTempDir(void);
@@ -22,7 +25,13 @@ std::string TestStartPlatform(const std::string& home = "", const PlatResource* 
 void TestAdvanceClock(uint32_t ms);
 
 // Runs the whole program in this process with these arguments (argv[0] is added).
-int TestRunProgram(const std::vector<std::string>& args);
+typedef int (*TestEntry)(uintptr_t instance, int showCommand);
+int TestRunProgramWith(TestEntry entry, const std::vector<std::string>& args);
+inline int TestRunProgram(const std::vector<std::string>& args) {
+    // The entry is named here, in the test's own code, so that the framework and the game are
+    // linked into the test program.
+    return TestRunProgramWith(QVProgramEntry, args);
+}
 
 // Runs the built pavonix program as a child process; stdout and stderr are captured.
 struct TestRunResult {

@@ -1,6 +1,7 @@
 // The framework's start and stop, and the report of a failed start.
 #include "platform/plat_random.h"
 #include "platform/plat_time.h"
+#include "zel/audio/audio_output.h"
 #include "zel/graphics/graphics.h"
 #include "zel/graphics/text.h"
 #include "zel/shell/app_hooks.h"
@@ -13,9 +14,12 @@
 int16_t QVStartApplication(void) {
     // The framework settings come first; a first start has the defaults.
     QVResetTimerBlock();
+    g_qvSettings = QVSettingsBlock{};
+    g_qvSettings.soundEffectsMode = 3;
     PlatSeedRandom(PlatGetTickCount());
     int16_t graphics = QVStartGraphics();
     if (graphics < 0) return graphics;
+    QVStartAudio();
     int16_t fonts = QVStartFonts();
     if (fonts < 0) return fonts;
     if (!g_qvSettings.firstRunDone) {
@@ -35,6 +39,7 @@ int16_t QVStartApplication(void) {
 void QVStopApplication(void) {
     if (g_qvAppGlobals.applicationStarted) AppStopApplication();
     QVStopFonts();
+    QVStopAudio();
     QVStopGraphics();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/backends/headless/headless_audio.h"
 #include "platform/backends/headless/script.h"
 #include "platform/plat_debug.h"
 #include "platform/platform_internal.h"
@@ -31,6 +32,8 @@ struct Headless {
     bool ended;      // the script has run out and the close was sent
     uint32_t endTime;
     HeadlessClockHook hook;
+    int raises;
+    bool pressed; // the stylus is down
 };
 
 Headless s_h;
@@ -75,13 +78,18 @@ bool Start(const PlatOptions* options) {
     return true;
 }
 
-void Stop(void) { s_h.hook = nullptr; }
+void Stop(void) {
+    HeadlessAudioClose();
+    s_h.hook = nullptr;
+}
 
 uint32_t Ticks(void) { return s_h.now; }
 
 // Script coordinates are client pixels of the main window, which starts below the bar.
 void Stylus(int action, const HeadlessStep& s) {
-    PlatInputStylus(action, s.x, s.y + PLAT_NAV_BAR_HEIGHT, action != 0);
+    if (action == 1) s_h.pressed = true;
+    if (action == 0) s_h.pressed = false;
+    PlatInputStylus(action, s.x, s.y + PLAT_NAV_BAR_HEIGHT, s_h.pressed);
 }
 
 // Runs one step; true when the program should get to handle what it caused.
@@ -153,15 +161,31 @@ void WaitEvents(uint32_t deadline) {
 
 void Present(const uint16_t*) {}
 
-void Raise(void) {}
+void Raise(void) { ++s_h.raises; }
 
 void Sleep(uint32_t ms) { SetClock(s_h.now + ms); }
 
 } // namespace
 
 void HeadlessSetClockHook(HeadlessClockHook hook) { s_h.hook = hook; }
+
+bool HeadlessLoadScript(const char* text) {
+    std::vector<HeadlessStep> steps;
+    std::string error;
+    if (!HeadlessParseScript(text, &steps, &error)) {
+        PlatReportProblem("%s", error.c_str());
+        return false;
+    }
+    s_h.steps = steps;
+    s_h.next = 0;
+    s_h.waiting = false;
+    s_h.ended = false;
+    return true;
+}
 uint32_t HeadlessNow(void) { return s_h.now; }
+int HeadlessRaiseCount(void) { return s_h.raises; }
 
 const PlatBackend g_platHeadlessBackend = {
-    "headless", Start, Stop, Ticks, WaitEvents, Present, Raise, Sleep, nullptr, nullptr,
+    "headless", Start, Stop, Ticks, WaitEvents, Present, Raise, Sleep, HeadlessAudioOpen,
+    HeadlessAudioClose,
 };

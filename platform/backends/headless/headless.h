@@ -12,3 +12,7 @@ extern const PlatBackend g_platHeadlessBackend;
 typedef void (*HeadlessClockHook)(uint32_t nowMs);
 void HeadlessSetClockHook(HeadlessClockHook hook);
 uint32_t HeadlessNow(void);
+// Replaces the script still to run (tests drive the platform with it).
+bool HeadlessLoadScript(const char* text);
+// How often another copy of the program asked this one to come to the front.
+int HeadlessRaiseCount(void);

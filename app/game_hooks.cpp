@@ -1,11 +1,8 @@
 // The game's hooks that the framework calls. Each does what the game has so far.
-#include "platform/plat_process.h"
 #include "platform/plat_window.h"
 #include "zel/shell/app_hooks.h"
 #include "zel/shell/qv_app.h"
 #include "zel/shell/state.h"
-
-void AppSetupMenuBar(PlatWindow) {}
 
 int16_t AppOnFirstRun(void) { return 0; }
 
@@ -22,12 +19,6 @@ int16_t AppStartApplication(void) {
 }
 
 void AppStopApplication(void) {}
-
-void AppOnMessage(PlatWindow, uint32_t message, uintptr_t, intptr_t) {
-    if (message == PLAT_MSG_HELP) PlatStartProcess(u"peghelp.exe", u"file:pavonix.htm");
-}
-
-bool AppOnCommand(uint16_t) { return false; }
 
 void AppOnActivate(bool) {}
 

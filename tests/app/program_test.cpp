@@ -1,0 +1,58 @@
+// The pavonix program as a user starts it: command line, headless screenshots, one copy per
+// user folder.
+#include <gtest/gtest.h>
+
+#include "platform/backends/headless/headless.h"
+#include "platform/plat_window.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+TEST(ProgramTest, AHeadlessScriptWritesAScreenshotWithoutADisplay) {
+    std::string dir = TestTempDir();
+    TestWriteFile(dir + "/s.txt", "wait 1000\nshot " + dir + "/a.png\n");
+    TestRunResult r = TestRunPavonix({"--headless", "--home", dir, "--script", dir + "/s.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(TestReadPng(dir + "/a.png", &w, &h, &rgb));
+    EXPECT_EQ(w, 240);
+    EXPECT_EQ(h, 320);
+    // The navigation bar across the top is blue.
+    EXPECT_GT(rgb[3 * (240 * 13 + 120) + 2], 100);
+    EXPECT_LT(rgb[3 * (240 * 13 + 120) + 0], 80);
+}
+
+TEST(ProgramTest, AWrongCommandLineSaysSoInOneLineAndEndsWithCodeTwo) {
+    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+             {"--bogus"}, {"--scale", "0"}, {"--scale"}, {"--seed", "x"}, {"--headless=yes"}}) {
+        TestRunResult r = TestRunPavonix(args);
+        EXPECT_EQ(r.exitCode, 2) << args[0];
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    }
+    EXPECT_EQ(TestRunPavonix({"--help"}).exitCode, 0);
+    TestRunResult v = TestRunPavonix({"--version"});
+    EXPECT_EQ(v.exitCode, 0);
+    EXPECT_EQ(v.output.rfind("pavonix ", 0), 0u);
+}
+
+TEST(ProgramTest, VerboseSaysWhereItReadsAndWrites) {
+    std::string dir = TestTempDir();
+    TestRunResult r = TestRunPavonix({"--headless", "--verbose", "--home", dir});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.output.find("settings in " + dir), std::string::npos) << r.output;
+}
+
+TEST(ProgramTest, ASecondCopyBringsTheFirstToTheFrontAndEndsQuietly) {
+    // This test process plays the running copy: it holds the user folder.
+    std::string home = TestStartPlatform();
+    ASSERT_EQ(PlatFindWindow(u"Pavonix", u"Pavonix"), 0u);
+    TestRunResult r = TestRunPavonix({"--headless", "--home", home});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, ""); // no box, no message
+    PlatMsg msg;
+    PlatPeekMessage(&msg);
+    EXPECT_EQ(HeadlessRaiseCount(), 1);
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+// The registry store: its file, atomic replacement, odd value names, damaged files.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include "platform/plat_registry.h"
+#include "platform/plat_test.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+const char16_t kKey[] = u"Software\\Qorvell\\Pavonix";
+// A value name beginning with the code points 3 and 132, as the high score tables' are.
+const char16_t kOddName[] = u"\u0003\u0084-saved#0";
+
+class RegistryTest : public ::testing::Test {
+  protected:
+    std::string home;
+    void SetUp() override { home = TestStartPlatform(); }
+    std::string File() { return home + "/current-user.reg"; }
+    // Forget what is in memory, as a new run of the program would.
+    void Restart() { TestStartPlatform(home); }
+};
+
+int Write(const char16_t* name, const std::string& bytes) {
+    PlatKey key;
+    if (PlatRegOpenKey(PLAT_REG_CURRENT_USER, kKey, true, &key) != PLAT_REG_OK) return -1;
+    PlatRegSetValue(key, name, PLAT_REG_BINARY, bytes.data(), uint32_t(bytes.size()));
+    return PlatRegCloseKey(key);
+}
+
+std::string Read(const char16_t* name) {
+    PlatKey key;
+    if (PlatRegOpenKey(PLAT_REG_CURRENT_USER, kKey, false, &key) != PLAT_REG_OK) return "<no key>";
+    char buf[64];
+    uint32_t size = sizeof buf;
+    int status = PlatRegQueryValue(key, name, nullptr, buf, &size);
+    PlatRegCloseKey(key);
+    return status == PLAT_REG_OK ? std::string(buf, size) : "<none>";
+}
+
+TEST_F(RegistryTest, ValuesSurviveARestartWhateverTheirNames) {
+    ASSERT_EQ(Write(kOddName, std::string("\x00\x01\xff", 3)), PLAT_REG_OK);
+    ASSERT_EQ(Write(u"pr-saved#0", "prefs"), PLAT_REG_OK);
+    Restart();
+    EXPECT_EQ(Read(kOddName), std::string("\x00\x01\xff", 3));
+    EXPECT_EQ(Read(u"PR-SAVED#0"), "prefs"); // names compare without regard to case
+    EXPECT_EQ(Read(u"\u0003\u0085-saved#0"), "<none>");
+    // The file is text a person can read.
+    std::string text = TestReadFile(File());
+    EXPECT_NE(text.find("[Software\\Qorvell\\Pavonix]"), std::string::npos);
+    EXPECT_NE(text.find("\"\\u0003\\u0084-saved#0\"=hex:00,01,ff"), std::string::npos);
+}
+
+TEST_F(RegistryTest, AFailedWriteLeavesTheOldFileWhole) {
+    ASSERT_EQ(Write(u"a", "old"), PLAT_REG_OK);
+    std::string before = TestReadFile(File());
+    PlatTestSetFailures(PLAT_FAIL_REGISTRY_WRITE);
+    EXPECT_EQ(Write(u"a", "new"), PLAT_REG_ERROR);
+    PlatTestSetFailures(0);
+    EXPECT_EQ(TestReadFile(File()), before);
+    // No temporary file is left behind.
+    DIR* dir = opendir(home.c_str());
+    for (dirent* e; (e = readdir(dir));) EXPECT_EQ(std::string(e->d_name).find(".tmp"), std::string::npos);
+    closedir(dir);
+}
+
+TEST_F(RegistryTest, ADamagedFileIsKeptAsideReportedOnceAndDefaultsUsed) {
+    TestWriteFile(File(), "[Software\\Qorvell\\Pavonix]\n\"a\"=hex:zz\n");
+    Restart();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Read(u"a"), "<no key>");
+    EXPECT_EQ(Read(u"a"), "<no key>");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("damaged"), std::string::npos);
+    EXPECT_EQ(err.find("damaged"), err.rfind("damaged")); // once
+    EXPECT_EQ(TestReadFile(File() + ".bad"), "[Software\\Qorvell\\Pavonix]\n\"a\"=hex:zz\n");
+    // The program goes on and stores afresh.
+    EXPECT_EQ(Write(u"a", "fresh"), PLAT_REG_OK);
+    Restart();
+    EXPECT_EQ(Read(u"a"), "fresh");
+}
+
+TEST_F(RegistryTest, ShortBuffersAndMissingValues) {
+    Write(u"v", "0123456789abcdef");
+    PlatKey key;
+    ASSERT_EQ(PlatRegOpenKey(PLAT_REG_CURRENT_USER, kKey, false, &key), PLAT_REG_OK);
+    char buf[8];
+    uint32_t size = sizeof buf;
+    EXPECT_EQ(PlatRegQueryValue(key, u"v", nullptr, buf, &size), PLAT_REG_MORE_DATA);
+    EXPECT_EQ(size, 16u);
+    EXPECT_EQ(PlatRegDeleteValue(key, u"v"), PLAT_REG_OK);
+    EXPECT_EQ(PlatRegDeleteValue(key, u"v"), PLAT_REG_NOT_FOUND);
+    PlatRegCloseKey(key);
+    EXPECT_EQ(PlatRegOpenKey(PLAT_REG_CURRENT_USER, u"Software\\Nobody", false, &key),
+              PLAT_REG_NOT_FOUND);
+}
+
+TEST_F(RegistryTest, TheMachineRootHoldsTheInstallFolder) {
+    PlatKey key;
+    ASSERT_EQ(PlatRegOpenKey(PLAT_REG_LOCAL_MACHINE, u"SOFTWARE\\Apps\\Qorvell Pavonix", false, &key),
+              PLAT_REG_OK);
+    char16_t dir[130];
+    uint32_t size = sizeof dir;
+    PlatRegType type;
+    ASSERT_EQ(PlatRegQueryValue(key, u"InstallDir", &type, dir, &size), PLAT_REG_OK);
+    PlatRegCloseKey(key);
+    EXPECT_EQ(type, PLAT_REG_STRING);
+    EXPECT_EQ(std::u16string(dir), u"\\Program Files\\Pavonix");
+}
+
+} // namespace
