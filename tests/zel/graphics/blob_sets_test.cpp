@@ -291,6 +291,32 @@ TEST(BlobSets, DamagedSetsAreRefusedNotRead) {
     }
 }
 
+// The program's own fifteen sets: every blob loads, with the ids 1..86, and draws.
+TEST(BlobSets, TheProgramsSets) {
+    StartGraphicsPlatform(nullptr, 0, true);
+    StartGraphicsEngine();
+    for (int16_t set : {1, 2, 4, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15})
+        ASSERT_EQ(QVLoadBlobSet(set, 0), 0) << set;
+    EXPECT_FALSE(QVGetBlob(0)->active);
+    for (uint16_t id = 1; id <= 86; ++id) {
+        const Blob* b = QVGetBlob(id);
+        ASSERT_TRUE(b->active) << id;
+        EXPECT_GT(b->width, 0);
+        EXPECT_EQ(QVDrawBlob(id, 0, 0), 0);
+        EXPECT_EQ(QVDrawBlob(id, -7, 260), 0);
+    }
+    EXPECT_FALSE(QVGetBlob(87)->active);
+    EXPECT_EQ(QVGetBlob(1)->width, 15);
+    EXPECT_EQ(QVGetBlob(86)->width, 162);
+    // Set 6 (resource 3078) holds 34 and 83.
+    QVDeleteBlob(34);
+    QVDeleteBlob(83);
+    ASSERT_EQ(QVLoadBlobSet(6, 0), 0);
+    EXPECT_TRUE(QVGetBlob(34)->active);
+    EXPECT_TRUE(QVGetBlob(83)->active);
+    ResetGraphicsEngine();
+}
+
 // --- PLN images --------------------------------------------------------------------------
 
 Bytes Pln(int16_t width, int16_t height, const Bytes& indices, bool compressed, bool mask,
@@ -368,6 +394,34 @@ TEST(PlnImages, FullScreenImageExpandsInPlace) {
     for (int y : {0, 1, 100, 267})
         for (int x : {0, 15, 16, 239})
             EXPECT_EQ(PlaneWord(3, x, y), PaletteColour(indices[size_t(y * 240 + x)]));
+    ResetGraphicsEngine();
+}
+
+// The title screen and the game frame: 240 x 268, whole, compressed, every index expanded.
+TEST(PlnImages, TheProgramsImages) {
+    StartGraphicsPlatform(nullptr, 0, true);
+    StartGraphicsEngine();
+    for (int16_t id : {3074, 3075}) {
+        const PlatResource* r = PlatFindResource(PLAT_RT_APLN, id);
+        ASSERT_NE(r, nullptr);
+        ASSERT_GE(r->size, 532u);
+        EXPECT_EQ(r->data[14] & 0x0E, 0x02); // compressed
+        DecompressStats stats;
+        Bytes out(64320);
+        decompressChecked(r->data + 532, r->size - 532, out.data(), 64320, &stats);
+        EXPECT_TRUE(stats.exact) << id;
+        EXPECT_EQ(stats.expandedSize, 64320u);
+    }
+    ASSERT_EQ(QVLoadPlane(2), 0);
+    ASSERT_EQ(QVLoadPlane(3), 0);
+    for (int16_t id : {2, 3}) {
+        Plane* p = QVGetPlane(id, 0);
+        EXPECT_EQ(p->width, 240);
+        EXPECT_EQ(p->height, 268);
+        EXPECT_EQ(p->mask, nullptr);
+    }
+    ASSERT_EQ(QVDrawPlane(2), 0);
+    EXPECT_EQ(BufferPixel(120, 134), PlaneWord(2, 120, 134));
     ResetGraphicsEngine();
 }
 

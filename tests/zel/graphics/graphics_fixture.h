@@ -36,12 +36,14 @@ inline void ResetGraphicsEngine(void) {
     KGLResetIncremental();
 }
 
-// A fresh platform with the given resources and the main window where the game has it: the
-// 240 x 268 client area below the navigation bar.
-inline void StartGraphicsPlatform(const PlatResource* table = nullptr, uint32_t count = 0) {
+// A fresh platform with the given resources (the program's own with programResources) and
+// the main window where the game has it: the 240 x 268 client area below the navigation bar.
+inline void StartGraphicsPlatform(const PlatResource* table = nullptr, uint32_t count = 0,
+                                  bool programResources = false) {
     ResetGraphicsEngine();
     static const PlatResource none[1] = {};
-    TestStartPlatform("", table ? table : none, table ? count : 0);
+    if (programResources) TestStartPlatform("");
+    else TestStartPlatform("", table ? table : none, table ? count : 0);
     std::memset(&g_qvAppGlobals, 0, sizeof g_qvAppGlobals);
     std::memset(&g_qvAppConfig, 0, sizeof g_qvAppConfig);
     g_qvAppConfig.blobSlotCount = 88;
