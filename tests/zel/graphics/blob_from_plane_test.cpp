@@ -1,3 +1,4 @@
+// pavonix-test: framework only
 #include "zel/graphics/blob_from_plane.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// pavonix-test: framework only
 #include "zel/graphics/blob_sets.h"
 
 #include <gtest/gtest.h>

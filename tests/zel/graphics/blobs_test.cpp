@@ -1,3 +1,4 @@
+// pavonix-test: framework only
 #include "zel/graphics/blobs.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// pavonix-test: framework only
 #include "zel/graphics/colours.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// pavonix-test: framework only
 #include "zel/graphics/dirty_grid.h"
 
 #include <gtest/gtest.h>

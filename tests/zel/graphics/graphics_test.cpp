@@ -1,3 +1,4 @@
+// pavonix-test: framework only
 #include "zel/graphics/graphics.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// pavonix-test: framework only
 #include "zel/graphics/planes.h"
 
 #include <gtest/gtest.h>

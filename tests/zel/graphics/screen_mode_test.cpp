@@ -1,3 +1,4 @@
+// pavonix-test: framework only
 #include "zel/graphics/screen_mode.h"
 
 #include <gtest/gtest.h>

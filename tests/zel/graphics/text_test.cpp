@@ -1,3 +1,4 @@
+// pavonix-test: framework only
 #include "zel/graphics/text.h"
 
 #include <gtest/gtest.h>
