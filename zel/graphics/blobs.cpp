@@ -309,8 +309,11 @@ int16_t QVDeleteBlob(uint16_t id) {
 }
 
 const Blob* QVGetBlob(uint16_t id) {
+    // Callers read the width and height straight away: an id outside the table gets an
+    // empty record rather than none.
+    static const Blob kNoBlob = {};
     int slot = id & QV_BLOB_ID_MASK;
-    if (slot >= g_qvBlobs.count) return nullptr;
+    if (slot >= g_qvBlobs.count) return &kNoBlob;
     return &g_qvBlobs.table[slot];
 }
 

@@ -59,7 +59,7 @@ void QVDontClipBlobs(void);
 // 1 when (px, py) hits an opaque pixel of the blob drawn at (bx, by), else 0.
 int16_t QVCheckForPointInBlob(uint16_t id, int16_t bx, int16_t by, int16_t px, int16_t py);
 int16_t QVDeleteBlob(uint16_t id);
-// The blob record (flags ignored), or null when the id is outside the table.
+// The blob record (flags ignored); an empty, inactive record when the id is outside the table.
 const Blob* QVGetBlob(uint16_t id);
 // The lowest free slot, or -1.
 int16_t _FindFreeBlob(void);

@@ -86,8 +86,9 @@ int16_t QVSetFont(int16_t id) {
 
 int16_t QVSwitchFont(int16_t id) {
     if (!g_qvFonts.table || !_ValidFontId(id)) return QV_GFX_FAILED;
-    PlatSelectFont(QVGetDrawingContext(), g_qvFonts.table[id]);
-    QVDebugLog(1, "Switch font to : Font ID %hd = Font %hd", id, id);
+    PlatFont font = g_qvFonts.table[id];
+    PlatSelectFont(QVGetDrawingContext(), font);
+    QVDebugLog(1, "Switch font to : Font ID %hd = Font %hd", id, int(uintptr_t(font) & 0xFFFF));
     return 0;
 }
 

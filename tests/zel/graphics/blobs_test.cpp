@@ -335,7 +335,8 @@ TEST_F(Blobs, TableOperations) {
     EXPECT_EQ(_FindFreeBlob(), 2);
     ASSERT_NE(QVGetBlob(0x4001), nullptr);
     EXPECT_EQ(QVGetBlob(0x4001)->width, 1);
-    EXPECT_EQ(QVGetBlob(88), nullptr);
+    EXPECT_EQ(QVGetBlob(88)->active, 0);
+    EXPECT_EQ(QVGetBlob(88)->width, 0);
     EXPECT_EQ(QVDeleteBlob(0), 0);
     EXPECT_EQ(QVGetBlob(0)->active, 0);
     EXPECT_EQ(QVDeleteBlob(0), 0);   // inactive: left alone
