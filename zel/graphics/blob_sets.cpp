@@ -270,7 +270,13 @@ int16_t QVLoadPlaneFromPLNMemPtr(Plane* plane, uint8_t hasMask, int16_t transpar
     if (compressed) {
         QVDebugLog(1, "QVLoadPlaneFromPLNMemPtr: decompressing image from %lx to %lx",
                    (unsigned long)(uintptr_t)data, (unsigned long)(uintptr_t)indices);
-        n = decompress(data, dataLength, indices, pixels);
+        DecompressStats stats;
+        n = decompressChecked(data, dataLength, indices, pixels, &stats);
+        // A damaged stream keeps what it expanded; the rest of the image stays as it was.
+        if (stats.corrupt)
+            PlatReportProblem("a compressed image does not match its size or is damaged (%u of %u "
+                              "pixels expanded)",
+                              unsigned(stats.written), unsigned(pixels));
     } else {
         n = dataLength < pixels ? dataLength : pixels;
         QVDebugLog(1, "QVLoadPlaneFromPLNMemPtr: copying image: %ld bytes from %lx to %lx", long(n),
