@@ -2,6 +2,8 @@
 #include "platform/plat_random.h"
 #include "platform/plat_time.h"
 #include "zel/audio/audio_output.h"
+#include "zel/graphics/graphics.h"
+#include "zel/graphics/text.h"
 #include "zel/shell/app_hooks.h"
 #include "zel/shell/messages.h"
 #include "zel/shell/qv_app.h"
@@ -14,7 +16,11 @@ int16_t QVStartApplication(void) {
     // The framework settings come first; a first start has the defaults.
     QVLoadFrameworkSettings();
     PlatSeedRandom(PlatGetTickCount());
+    int16_t graphics = QVStartGraphics();
+    if (graphics < 0) return graphics;
     QVStartAudio();
+    int16_t fonts = QVStartFonts();
+    if (fonts < 0) return fonts;
     if (!g_qvSettings.firstRunDone) {
         int16_t status = AppOnFirstRun();
         if (status < 0) {
@@ -31,7 +37,9 @@ int16_t QVStartApplication(void) {
 
 void QVStopApplication(void) {
     if (g_qvAppGlobals.applicationStarted) AppStopApplication();
+    QVStopFonts();
     QVStopAudio();
+    QVStopGraphics();
     QVSaveFrameworkSettings();
 }
 
