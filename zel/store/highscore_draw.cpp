@@ -1,11 +1,7 @@
 // Drawing a high score table as lines of text.
 #include "platform/plat_text.h"
+#include "zel/graphics/text.h"
 #include "zel/store/highscore.h"
-
-// The text module's line drawing.
-int16_t QVDrawText(const char16_t* text, int16_t x, int16_t y, uint8_t alignment, uint8_t colour);
-
-enum { ALIGN_LEFT = 0, ALIGN_CENTRE = 1, ALIGN_RIGHT = 2 };
 
 void QVDrawHighscoreTable(const HighscoreTable* table, int16_t rankX, int16_t nameX, int16_t scoreX,
                           int16_t topY, int16_t lineHeight, uint8_t colour) {
@@ -16,12 +12,12 @@ void QVDrawHighscoreTable(const HighscoreTable* table, int16_t rankX, int16_t na
         char16_t text[QV_HIGHSCORE_NAME_CHARS];
         if (rankX >= 0) {
             PlatFormat16(text, QV_HIGHSCORE_NAME_CHARS, "%d", i + 1);
-            QVDrawText(text, rankX, y, ALIGN_CENTRE, colour);
+            QVDrawText(text, rankX, y, QV_ALIGN_CENTRE, colour);
         }
         // Names are not covered by the checksum: a stored one may lack its terminator.
         QVCopyHighscoreName(text, QV_HIGHSCORE_NAME_CHARS, entry->name);
-        QVDrawText(text, nameX, y, ALIGN_LEFT, colour);
+        QVDrawText(text, nameX, y, QV_ALIGN_LEFT, colour);
         PlatFormat16(text, QV_HIGHSCORE_NAME_CHARS, "%u", entry->score);
-        QVDrawText(text, scoreX, y, ALIGN_RIGHT, colour);
+        QVDrawText(text, scoreX, y, QV_ALIGN_RIGHT, colour);
     }
 }

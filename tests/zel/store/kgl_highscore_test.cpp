@@ -1,3 +1,4 @@
+// pavonix-test: framework only
 #include "zel/store/kgl_highscore.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// pavonix-test: framework only
 #include "zel/store/settings.h"
 
 #include <gtest/gtest.h>
