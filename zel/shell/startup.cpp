@@ -12,9 +12,14 @@
 #include "zel/store/preferences.h"
 #include "zel/store/settings.h"
 
+// Whether this run read the framework settings: a run that never started (a second copy of
+// the program, a failed window) must not write its empty blocks over the stored ones.
+static bool s_settingsLoaded;
+
 int16_t QVStartApplication(void) {
     // The framework settings come first; a first start has the defaults.
     QVLoadFrameworkSettings();
+    s_settingsLoaded = true;
     PlatSeedRandom(PlatGetTickCount());
     int16_t graphics = QVStartGraphics();
     if (graphics < 0) return graphics;
@@ -40,7 +45,8 @@ void QVStopApplication(void) {
     QVStopFonts();
     QVStopAudio();
     QVStopGraphics();
-    QVSaveFrameworkSettings();
+    if (s_settingsLoaded) QVSaveFrameworkSettings();
+    s_settingsLoaded = false;
 }
 
 void QVReportStartError(int16_t status) {
