@@ -2,6 +2,9 @@
 // user folder.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/backends/headless/headless.h"
 #include "platform/plat_window.h"
 #include "tests/support/test_support.h"
@@ -57,6 +60,21 @@ TEST(ProgramTest, ASecondCopyBringsTheFirstToTheFrontAndEndsQuietly) {
     PlatMsg msg;
     PlatPeekMessage(&msg);
     EXPECT_EQ(HeadlessRaiseCount(), 1);
+}
+
+TEST(ProgramTest, TemporariesOfAKilledCopyAreClearedAway) {
+    // A process that has ended: its pid is free.
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    std::string dir = TestTempDir();
+    std::string stale = dir + "/current-user.reg.tmp." + std::to_string(child);
+    std::string alive = dir + "/ga-DATA.ADF.tmp." + std::to_string(getpid());
+    TestWriteFile(stale, "half");
+    TestWriteFile(alive, "being written");
+    EXPECT_EQ(TestRunPavonix({"--headless", "--home", dir}).exitCode, 0);
+    EXPECT_EQ(access(stale.c_str(), F_OK), -1);
+    EXPECT_EQ(TestReadFile(alive), "being written");
 }
 
 } // namespace
