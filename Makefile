@@ -10,7 +10,7 @@ CMAKE_FLAGS ?=
 PYTHON   ?= /usr/bin/python3
 ART_PREVIEW ?=
 
-.PHONY: all bootstrap configure build run test bench contact-sheet update-replays art format clean
+.PHONY: all bootstrap configure build run test bench contact-sheet update-replays art music format clean
 
 all: build
 
@@ -45,6 +45,10 @@ art:
 	@PAVONIX_BOOTSTRAP_EXTRA="python3-pil python3-numpy" scripts/bootstrap
 	@$(PYTHON) -B tools/artgen/artgen.py resources/art $(if $(ART_PREVIEW),--preview $(ART_PREVIEW))
 	@$(PYTHON) -B tools/artgen/check.py resources/art
+
+# Compiles the score resources/music/pavonix-music.score into the committed module.
+music:
+	@$(PYTHON) -B tools/s3mcompose/s3mcompose.py resources/music/pavonix-music.score resources/music/pavonix-music.s3m
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
