@@ -1,0 +1,17 @@
+// The game's music.
+#include "app/music.h"
+
+#include "app/game_record.h"
+#include "zel/tracker/music.h"
+
+void AppStartMusic(void) {
+    // On the oldest devices (-18) the empty module is attached all the same and plays nothing.
+    if (QVLoadMusic(&g_atrakModule, u"pavonix-music.s3m") == -5) return;
+    AppRestartMusic(g_appPrefs.musicOrder);
+}
+
+void AppRestartMusic(int16_t position) {
+    QVAttachMusic(&g_atrakModule);
+    resetPlayer(QVGetMusicPlayer());
+    startAtOrder(QVGetMusicPlayer(), position);
+}
