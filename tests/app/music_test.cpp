@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,14 +58,13 @@ TEST_F(AppMusicTest, StartsWhereTheMusicWasLastStarted) {
 
 TEST_F(AppMusicTest, WithoutTheModuleNothingIsAttached) {
     // The user's copy shadows the shipped one; an unreadable one is not found at all.
-    std::filesystem::create_directories(home + "/Program Files/Pavonix");
-    TestWriteFile(home + "/Program Files/Pavonix/pavonix-music.s3m", "not a module");
+    TestWriteFile(home + "/pavonix-music.s3m", "not a module");
     testing::internal::CaptureStderr();
     AppStartMusic();
     testing::internal::GetCapturedStderr();
     EXPECT_FALSE(QVIsMusicAttached());
     EXPECT_EQ(g_atrakMixer.channels, 4);
-    std::remove((home + "/Program Files/Pavonix/pavonix-music.s3m").c_str());
+    std::remove((home + "/pavonix-music.s3m").c_str());
 }
 
 TEST_F(AppMusicTest, RestartingGoesToTheOrderFromItsFirstRow) {
