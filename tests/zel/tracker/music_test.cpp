@@ -2,15 +2,20 @@
 // and on/off switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/backends/headless/headless_audio.h"
 #include "platform/plat_registry.h"
 #include "platform/plat_text.h"
+#include "tests/support/audio_support.h"
 #include "tests/support/test_support.h"
 #include "tests/support/tracker_support.h"
+#include "zel/audio/audio_output.h"
 #include "zel/audio/sound_effects.h"
 #include "zel/shell/qv_app.h"
 #include "zel/store/settings.h"
@@ -195,6 +200,45 @@ TEST_F(MusicTest, ReleasingAnAttachedModuleSilencesItsChannels) {
     EXPECT_EQ(g_atrakMixer.channel[4].currentPtr, nullptr);
     Render(10000); // nothing left that points into the freed image
     EXPECT_EQ(g_atrakMixer.channel[4].currentPtr, nullptr);
+}
+
+// The music through the wave output: rendered on the audio thread as the clock runs, muting
+// silences it without stopping it, and switching it on again goes on from there.
+TEST_F(MusicTest, PlaysThroughTheWaveOutput) {
+    ResetAudioForTest();
+    TestWaveResources resources;
+    InstallWaveResources(&resources, {{4000, MakeWaveImage(std::vector<uint8_t>(400, 200))}});
+    std::string capture = AudioTestPath("music.wav");
+    HeadlessAudioSetCapturePath(capture.c_str());
+    ASSERT_EQ(QVStartAudio(), 0);
+    ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(Spec()), home));
+    QVAttachMusic(&g_atrakModule);
+    startAtOrder(&g_atrakPlayer, 0);
+    TestAdvanceClock(1000);
+    QVSetMusicMuted(true);
+    size_t mutedAt = size_t(HeadlessAudioSamplesPlayed());
+    int rowMuted = g_atrakPlayer.row;
+    TestAdvanceClock(1000);
+    QVSetMusicMuted(false);
+    size_t unmutedAt = size_t(HeadlessAudioSamplesPlayed());
+    EXPECT_GE(g_atrakPlayer.row, rowMuted + 7); // about 8 rows a second at tempo 125, speed 6
+    TestAdvanceClock(1000);
+    QVStopAudio();
+    CaptureFile file = ReadCaptureFile(capture);
+    ASSERT_TRUE(file.ok);
+    ASSERT_GE(file.samples.size(), unmutedAt + 10000);
+    auto loudness = [&](size_t from, size_t to) {
+        int peak = 0;
+        for (size_t i = from; i < to && i < file.samples.size(); ++i)
+            peak = std::max(peak, std::abs(int(file.samples[i])));
+        return peak;
+    };
+    // Heard, then silent while muted (past the two buffers already queued), then heard again.
+    const size_t queued = 2 * QV_WAVE_BUFFER_SAMPLES;
+    EXPECT_GT(loudness(queued, mutedAt), 500);
+    EXPECT_EQ(loudness(mutedAt + queued, unmutedAt), 0);
+    EXPECT_GT(loudness(unmutedAt + queued, file.samples.size()), 500);
+    ResetAudioForTest();
 }
 
 } // namespace
