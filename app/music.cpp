@@ -11,6 +11,9 @@ void AppStartMusic(void) {
 }
 
 void AppRestartMusic(int16_t position) {
+    // Without a module there is nothing to restart; attaching the empty record would only
+    // rebuild the mixer's channels, cutting the sound effects playing.
+    if (!g_atrakModule.loaded && !QVIsMusicAttached()) return;
     QVAttachMusic(&g_atrakModule);
     resetPlayer(QVGetMusicPlayer());
     startAtOrder(QVGetMusicPlayer(), position);

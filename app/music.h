@@ -12,5 +12,5 @@ enum {
 // Loads "pavonix-music.s3m" and, unless it was not found, attaches it and starts it at the
 // stored order position.
 void AppStartMusic(void);
-// Restarts the music at an order position.
+// Restarts the music at an order position (when there is music).
 void AppRestartMusic(int16_t position);

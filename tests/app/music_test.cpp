@@ -64,6 +64,12 @@ TEST_F(AppMusicTest, WithoutTheModuleNothingIsAttached) {
     testing::internal::GetCapturedStderr();
     EXPECT_FALSE(QVIsMusicAttached());
     EXPECT_EQ(g_atrakMixer.channels, 4);
+    // Nor do the states' restarts attach anything, which would cut the effects playing.
+    g_atrakMixer.channel[0].currentPtr = reinterpret_cast<const uint8_t*>(&g_atrakMixer);
+    AppRestartMusic(APP_MUSIC_PLAYING_ORDER);
+    EXPECT_FALSE(QVIsMusicAttached());
+    EXPECT_NE(g_atrakMixer.channel[0].currentPtr, nullptr);
+    g_atrakMixer.channel[0].currentPtr = nullptr;
     std::remove((home + "/pavonix-music.s3m").c_str());
 }
 
