@@ -71,7 +71,9 @@ TEST_F(EntryTest, LeavingAndComingBackStopsAndRestartsTheFrames) {
     uint32_t longest = 0;
     for (uint32_t g : gaps) longest = g > longest ? g : longest;
     EXPECT_GE(longest, 100u);
-    EXPECT_LT(longest, 120u);
+    // Leaving also closes the sound output, which first waits for its queued buffers in
+    // passes of 100 ms (three when both are queued).
+    EXPECT_LT(longest, 150u);
 }
 
 TEST_F(EntryTest, AStoppedFrameTimerStaysStoppedThroughActivation) {
