@@ -22,6 +22,7 @@
 
 AppStateTiming g_appStateTiming;
 AppCommandButtons g_appCommandButtons;
+AppFrameWatcher g_appFrameWatcher;
 
 enum {
     SCREEN_TIMEOUT_SECONDS = 10,

@@ -43,6 +43,11 @@ extern AppCommandButtons g_appCommandButtons;
 
 enum : uint16_t { APP_CMD_PAUSE = 1801, APP_CMD_EFFECTS = 1817, APP_CMD_MUSIC = 1820 };
 
+// Watches the game frame by frame: called at the end of every frame with the state adopted
+// in it (0 when none). The program sets none; the tests and the replays record through it.
+typedef void (*AppFrameWatcher)(int32_t newState);
+extern AppFrameWatcher g_appFrameWatcher;
+
 // The entry actions' parts and the frame pace.
 int16_t AppLoadStatePlanes(int32_t state);
 void AppSelectMusicForState(int32_t state);

@@ -16,6 +16,7 @@
 #include "app/states.h"
 #include "platform/plat_random.h"
 #include "tests/support/test_support.h"
+#include "zel/audio/audio_output.h"
 #include "zel/audio/sound_buffer.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/shell/qv_app.h"
@@ -35,6 +36,9 @@ class GameTest : public ::testing::Test {
         KGLStartIncremental();
         KGLEndFrame();
         PlatSeedRandom(1);
+        // No output: effects are queued in the sound buffer and go no further.
+        QVResetAudioState();
+        g_qvAudio.audioType = QV_AUDIO_NONE;
         QVSetSoundBufferLength(100);
         QVClearSoundBuffer();
     }
