@@ -78,6 +78,7 @@ int16_t AppStartApplication(void) {
     if (status < 0) return _Failed("AppStartApplication: AppStartGraphics failed", status);
     KGLStartHighscore(3, 5, 900);
     AppLoadSavedState();
+    AppLoadStatePlanes(QVGetCurrentState());
     AppInitShapeTable();
     AppStartExtraTables();
     AppUpdateFramePace();

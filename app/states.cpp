@@ -254,5 +254,6 @@ int16_t AppOnTimer(void) {
     default:
         break;
     }
+    if (g_appFrameWatcher) g_appFrameWatcher(newState);
     return 1;
 }

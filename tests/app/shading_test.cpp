@@ -7,29 +7,31 @@ namespace {
 
 class ShadingTest : public GameTest {};
 
-const ShadeTile& Tile(int row, int column) { return g_game.shade[row * APP_BOARD_COLS + column]; }
+const ShadeTile& Tile(int row, int column) {
+    return g_game.shade[row * APP_BOARD_COLS + column];
+}
 
 TEST_F(ShadingTest, EachBlankCellShowsTheShadowsOfItsCoveredNeighbours) {
-    TestLayBoard(TestPicture({"..##########", "..#.#..#####", "####..######", "############",
-                              "#..#########", "#...########", "##.#########", "############",
-                              "############", "############", "############", "############",
-                              "############", "###########."}));
+    TestLayBoard(
+        TestPicture({"..##########", "..#.#..#####", "####..######", "############", "#..#########",
+                     "#...########", "##.#########", "############", "############", "############",
+                     "############", "############", "############", "###########."}));
     AppRecomputeShadeTiles();
     struct Case {
         int row, column, kind, tile;
     };
     const Case cases[] = {
-        {0, 0, 7, 3},   // the corner: every neighbour is off the board
-        {0, 1, 6, 6},   // above the top edge; blank to the left
-        {1, 0, 5, 5},   // left of the left edge; blank above
-        {1, 1, 0, 0},   // blank all round
-        {6, 2, 1, 1},   // covered on the left only
-        {5, 3, 2, 2},   // covered above only
-        {2, 4, 3, 3},   // covered above and on the left
-        {2, 5, 4, 4},   // covered above-left only
-        {5, 1, 5, 5},   // covered above-left and on the left
-        {1, 6, 6, 6},   // covered above-left and above
-        {1, 3, 7, 3},   // covered all round: the same picture as above and left
+        {0, 0, 7, 3}, // the corner: every neighbour is off the board
+        {0, 1, 6, 6}, // above the top edge; blank to the left
+        {1, 0, 5, 5}, // left of the left edge; blank above
+        {1, 1, 0, 0}, // blank all round
+        {6, 2, 1, 1}, // covered on the left only
+        {5, 3, 2, 2}, // covered above only
+        {2, 4, 3, 3}, // covered above and on the left
+        {2, 5, 4, 4}, // covered above-left only
+        {5, 1, 5, 5}, // covered above-left and on the left
+        {1, 6, 6, 6}, // covered above-left and above
+        {1, 3, 7, 3}, // covered all round: the same picture as above and left
         {13, 11, 7, 3},
     };
     for (const Case& c : cases) {
@@ -46,10 +48,10 @@ TEST_F(ShadingTest, EachBlankCellShowsTheShadowsOfItsCoveredNeighbours) {
 }
 
 TEST_F(ShadingTest, WithShadingOffEveryBlankCellGetsThePlainTileAndIsMarked) {
-    TestLayBoard(TestPicture({"############", "#.##########", "############", "############",
-                              "############", "############", "############", "############",
-                              "############", "############", "############", "############",
-                              "############", "##########.."}));
+    TestLayBoard(
+        TestPicture({"############", "#.##########", "############", "############", "############",
+                     "############", "############", "############", "############", "############",
+                     "############", "############", "############", "##########.."}));
     g_appPrefs.shadingOff = 1;
     KGLEndFrame();
     AppRecomputeShadeTiles();

@@ -32,7 +32,8 @@ class TutorialTest : public GameTest {
     }
     // Frames until the tutorial reaches step (at most a minute of them).
     void FramesUntilStep(int step) {
-        for (int i = 0; i < 3000 && g_game.tutorialStep != step; i++) Frames(1);
+        for (int i = 0; i < 3000 && g_game.tutorialStep != step; i++)
+            Frames(1);
         ASSERT_EQ(g_game.tutorialStep, step);
     }
     void Tap(int32_t x, int32_t y) {
@@ -96,8 +97,10 @@ TEST_F(TutorialTest, APieceFromTheTopTwoRowsSkipsToTheLastStep) {
 TEST_F(TutorialTest, SingleCellsAndTheGapsRowLiftNothingInLessonThree) {
     Tap(100, 200);
     FramesUntilStep(3);
-    for (auto [x, y] : {std::pair{GetX(0) + 7, GetY(6) + 7}, {GetX(0) + 7, GetY(0) + 7},
-                        {GetX(8) + 7, GetY(2) + 7}, {GetX(4) + 7, 80}}) {
+    for (auto [x, y] : {std::pair{GetX(0) + 7, GetY(6) + 7},
+                        {GetX(0) + 7, GetY(0) + 7},
+                        {GetX(8) + 7, GetY(2) + 7},
+                        {GetX(4) + 7, 80}}) {
         AppBoardStylus(1, x, y);
         EXPECT_EQ(g_game.selected, 0) << x << "," << y;
         EXPECT_EQ(g_game.store.id, 0);
