@@ -23,24 +23,29 @@
 #include "zel/shell/state.h"
 #include "zel/store/settings.h"
 
+// The game's records as the program starts them, the tables of the board, no audio output
+// (effects are queued in the sound buffer and go no further) and a clean dirty grid.
+inline void TestResetGameRecords(void) {
+    QVResetTimerBlock();
+    g_qvSettings = QVSettingsBlock{};
+    g_qvSettings.soundEffectsMode = 3;
+    AppResetGame();
+    AppInitShapeTable();
+    AppInitBoardLocations();
+    KGLStartIncremental();
+    KGLEndFrame();
+    PlatSeedRandom(1);
+    QVResetAudioState();
+    g_qvAudio.audioType = QV_AUDIO_NONE;
+    QVSetSoundBufferLength(100);
+    QVClearSoundBuffer();
+}
+
 class GameTest : public ::testing::Test {
   protected:
     void SetUp() override {
         TestStartPlatform();
-        QVResetTimerBlock();
-        g_qvSettings = QVSettingsBlock{};
-        g_qvSettings.soundEffectsMode = 3;
-        AppResetGame();
-        AppInitShapeTable();
-        AppInitBoardLocations();
-        KGLStartIncremental();
-        KGLEndFrame();
-        PlatSeedRandom(1);
-        // No output: effects are queued in the sound buffer and go no further.
-        QVResetAudioState();
-        g_qvAudio.audioType = QV_AUDIO_NONE;
-        QVSetSoundBufferLength(100);
-        QVClearSoundBuffer();
+        TestResetGameRecords();
     }
     void TearDown() override { QVSetSoundBufferLength(0); }
 };
