@@ -64,6 +64,9 @@ int AppSelectPiece(int32_t x, int32_t y) {
     g_game.handleY = shape ? shape->handleY : 0;
     store.drawX = store.homeX - g_game.handleX;
     store.drawY = store.homeY - g_game.handleY;
+    // Not shown in a slot yet: a release before the next frame's snap must go by where the
+    // stylus is, not by where the last piece was snapped.
+    g_game.snapped = 0;
     AppRemovePiece(id);
     AppBuildSlotList(store.mask);
     _MarkBox(store.homeX, store.homeY);

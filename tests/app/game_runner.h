@@ -26,9 +26,11 @@ struct GameRun {
         int32_t state;
     };
     std::vector<Entered> entered;
-    std::vector<uint8_t> phases;  // every phase a frame of play ended in, without repeats
-    std::vector<uint16_t> levels; // every level played, in order
+    std::vector<uint8_t> phases;        // every phase a frame of play ended in, without repeats
+    std::vector<uint16_t> levels;       // every level played, in order
+    std::vector<int32_t> tutorialSteps; // every tutorial step shown, in order
     int frames = 0;
+    int frameLimit = 60000; // twenty minutes of play; then the run is ended
     // Called after every frame, with the state adopted in it (0 when none).
     std::function<void(GameRun&, int32_t newState)> onFrame;
     std::string script;      // the steps given, with the waits between them
@@ -48,6 +50,9 @@ struct GameRun {
     }
 };
 
+// Where the headless clock starts, in milliseconds.
+const uint32_t kTestClockStart = 100000;
+
 inline GameRun*& TestCurrentRun(void) {
     static GameRun* run;
     return run;
@@ -62,8 +67,16 @@ inline void TestWatchFrame(int32_t newState) {
             run.phases.push_back(g_game.phase);
         if (run.levels.empty() || run.levels.back() != g_game.level)
             run.levels.push_back(g_game.level);
+        if (g_game.phase == APP_PHASE_TUTORIAL &&
+            (run.tutorialSteps.empty() || run.tutorialSteps.back() != g_game.tutorialStep))
+            run.tutorialSteps.push_back(g_game.tutorialStep);
     }
-    if (run.onFrame) run.onFrame(run, newState);
+    if (run.frames == run.frameLimit) {
+        ADD_FAILURE() << "the run did not end by itself";
+        HeadlessLoadScript("quit\n");
+        return;
+    }
+    if (run.frames < run.frameLimit && run.onFrame) run.onFrame(run, newState);
 }
 
 // Gives the program these script steps now (they replace whatever was left of the script);
@@ -71,11 +84,12 @@ inline void TestWatchFrame(int32_t newState) {
 // next are given; each step's time is kept in run.script.
 inline void TestGive(GameRun& run, const std::string& steps) {
     uint32_t now = HeadlessNow();
+    EXPECT_GE(now, run.scriptTime) << "steps given before the last ones were done";
     if (now > run.scriptTime) run.script += "wait " + std::to_string(now - run.scriptTime) + "\n";
     run.script += steps;
     uint32_t waits = 0;
     for (size_t at = steps.find("wait "); at != std::string::npos; at = steps.find("wait ", at + 1))
-        waits += uint32_t(std::atoi(steps.c_str() + at + 5));
+        if (at == 0 || steps[at - 1] == '\n') waits += uint32_t(std::atoi(steps.c_str() + at + 5));
     run.scriptTime = (now > run.scriptTime ? now : run.scriptTime) + waits;
     HeadlessLoadScript((steps + "wait 100000000\n").c_str());
 }
@@ -89,8 +103,18 @@ inline int TestRunGame(GameRun& run, const std::string& home, const std::string&
     TestWriteFile(path, script);
     TestCurrentRun() = &run;
     g_appFrameWatcher = TestWatchFrame;
+    // The script as a replay of this run would give it: without the long wait at its end
+    // that keeps the program going for the steps given while it runs.
+    const std::string hold = "wait 100000000\n";
     run.script = script;
-    run.scriptTime = 0;
+    if (run.script.size() >= hold.size() &&
+        run.script.compare(run.script.size() - hold.size(), hold.size(), hold) == 0)
+        run.script.erase(run.script.size() - hold.size());
+    run.scriptTime = kTestClockStart;
+    for (size_t at = run.script.find("wait "); at != std::string::npos;
+         at = run.script.find("wait ", at + 1))
+        if (at == 0 || run.script[at - 1] == '\n')
+            run.scriptTime += uint32_t(std::atoi(run.script.c_str() + at + 5));
     std::vector<std::string> args = {"--headless", "--home", home, "--script", path};
     args.insert(args.end(), extra.begin(), extra.end());
     int code = TestRunProgram(args);
@@ -154,6 +178,40 @@ inline bool TestFindMove(TestMove* best) {
                 *best = TestMove{fromRow, fromColumn, r, c};
                 bestGain = gain;
                 bestLift = lift;
+                found = true;
+            }
+    }
+    return found;
+}
+
+// The move of a piece of two or more cells, lifted from row minRow or below, that covers the
+// most blank cells (at least two), or false.
+inline bool TestFindFillMove(int minRow, TestMove* best) {
+    int bestFilled = 1;
+    bool found = false;
+    for (int id = 1; id < APP_POSLIST_SIZE; id++) {
+        const PoslistEntry& p = g_game.poslist[id];
+        if (!p.mask || AppMaskCells(p.mask) < 2 || AppRowOfY(p.y) < minRow) continue;
+        int fromRow = -1, fromColumn = -1;
+        for (int i = 0; i < APP_BOARD_CELLS && fromRow < 0; i++)
+            if (g_game.board[i] == id)
+                fromRow = i / APP_BOARD_COLS, fromColumn = i % APP_BOARD_COLS;
+        for (int r = 0; r < APP_BOARD_ROWS; r++)
+            for (int c = 0; c < APP_BOARD_COLS; c++) {
+                int filled = 0;
+                bool fits = true;
+                for (int k = 0; k < 9 && fits; k++) {
+                    if (!(p.mask & (1u << (8 - k)))) continue;
+                    int rr = r + k / 3, cc = c + k % 3;
+                    uint16_t under = rr < APP_BOARD_ROWS && cc < APP_BOARD_COLS
+                                         ? g_game.board[rr * APP_BOARD_COLS + cc]
+                                         : uint16_t(0xFFFF);
+                    fits = under == 0 || under == id;
+                    filled += under == 0;
+                }
+                if (!fits || filled <= bestFilled) continue;
+                *best = TestMove{fromRow, fromColumn, r, c};
+                bestFilled = filled;
                 found = true;
             }
     }

@@ -186,6 +186,21 @@ TEST_F(PiecesTest, ADragLetGoOnTheNewSlotScoresAndBackHomeDoesNot) {
     EXPECT_EQ(g_game.score, 0u);
 }
 
+TEST_F(PiecesTest, AReleaseBeforeTheNextSnapGoesWhereTheStylusIs) {
+    TestLayBoard(BoardWithRow3("###..#######"));
+    Lift(3, 5);
+    AppSnapPiece(CellX(3), CellY(3));
+    ASSERT_EQ(g_game.snapped, 1);
+    Drop(0, 0);
+    ASSERT_NE(AppPieceAt(3, 3), 0);
+    // Lifted and let go within one frame: no snap has run for this piece.
+    Lift(3, 6);
+    Drop(GetX(5) + 1, GetY(3) + 1);
+    EXPECT_NE(AppPieceAt(3, 5), 0);
+    EXPECT_TRUE(AppCellIsBlank(3, 6));
+    EXPECT_EQ(g_game.score, 20u);
+}
+
 TEST_F(PiecesTest, AMoveOnlyRelocatesTheBlankCells) {
     PlatSeedRandom(3);
     InitialiseLevel(21, false);

@@ -127,7 +127,9 @@ TEST_F(ScreensTest, TheBarsRedPartGrowsFromSixteenPixelsAsEnergyIsLost) {
         for (int k = 0; k < 201; k++) {
             uint16_t p = BufferPixel(38 + k, g_game.barY + 4);
             if (red[k] != bar[k] && p == red[k]) redPixels = k + 1;
-            if (k >= width) EXPECT_EQ(p, bar[k]) << energy << " at " << k;
+            if (k >= width) {
+                EXPECT_EQ(p, bar[k]) << energy << " at " << k;
+            }
         }
         EXPECT_EQ(redPixels, width) << energy;
     }

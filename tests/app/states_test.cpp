@@ -77,12 +77,15 @@ void PlayTutorial(GameRun& run, int32_t) {
         TestGive(run, "wait 300\n" + std::string(kTapScreen));
         break;
     case 3:
-    case 6: {
-        // A piece of two or more cells into the blank area: the player's best move.
-        ASSERT_TRUE(TestFindMove(&m));
+        // A piece from below the gap into it.
+        ASSERT_TRUE(TestFindFillMove(3, &m));
         TestGive(run, "wait 300\n" + TestMoveSteps(m, false));
         break;
-    }
+    case 6:
+        // Then one of two or more cells into the blank area it left.
+        ASSERT_TRUE(TestFindFillMove(0, &m));
+        TestGive(run, "wait 300\n" + TestMoveSteps(m, false));
+        break;
     default:
         return; // the bar is moving
     }
@@ -102,6 +105,7 @@ TEST_F(StatesTest, TheTutorialCanBePlayedToItsEndAndThenARealGameStarts) {
                   (std::vector<uint8_t>{APP_PHASE_TUTORIAL, APP_PHASE_INTRO, APP_PHASE_FIRST_TAP}))
             << seed;
         EXPECT_EQ(g_game.level, 1) << seed;
+        EXPECT_EQ(run.tutorialSteps, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7})) << seed;
         EXPECT_EQ(g_game.score, 0u) << seed;
         EXPECT_EQ(g_game.energy, 2000) << seed;
     }
