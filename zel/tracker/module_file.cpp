@@ -42,9 +42,18 @@ static bool _Inside(const AtrakModule* module, uint32_t at, uint32_t count) {
 
 void atrakReleaseModule(AtrakModule* module) {
     // The player's channels may point into the image, and the audio thread may be mixing
-    // them right now.
+    // them right now. A module read anew into the record is attached anew, channels and all.
     QVEnterMixerLock();
-    if (g_atrakPlayer.module == module && g_atrakPlayer.mixer) stopAllChannels(g_atrakPlayer.mixer);
+    AtrakPlayer* player = &g_atrakPlayer;
+    if (player->module == module) {
+        if (player->mixer) {
+            stopAllChannels(player->mixer);
+            if (player->mixer->tickCallback == onTick)
+                setTickCallback(player->mixer, nullptr, nullptr);
+        }
+        player->module = nullptr;
+        player->musicChannelCount = 0;
+    }
     if (module->fileImage) PlatFree(module->fileImage);
     std::memset(module, 0, sizeof *module);
     QVLeaveMixerLock();
