@@ -7,6 +7,7 @@
 #include "app/extra_tables.h"
 #include "app/game_record.h"
 #include "app/level.h"
+#include "app/music.h"
 #include "app/saved_state.h"
 #include "app/screens.h"
 #include "app/states.h"
@@ -78,6 +79,7 @@ int16_t AppStartApplication(void) {
     if (status < 0) return _Failed("AppStartApplication: AppStartGraphics failed", status);
     KGLStartHighscore(3, 5, 900);
     AppLoadSavedState();
+    AppStartMusic();
     AppLoadStatePlanes(QVGetCurrentState());
     AppInitShapeTable();
     AppStartExtraTables();

@@ -7,6 +7,7 @@
 #include "app/bar.h"
 #include "app/game_record.h"
 #include "app/level.h"
+#include "app/music.h"
 #include "app/saved_state.h"
 #include "app/screens.h"
 #include "app/stylus.h"
@@ -75,6 +76,7 @@ int16_t AppLoadStatePlanes(int32_t state) {
 void AppPlayMusicFrom(int16_t position) {
     if (g_appPrefs.musicOrder == position) return;
     g_appPrefs.musicOrder = position;
+    AppRestartMusic(position);
 }
 
 void AppSelectMusicForState(int32_t state) {

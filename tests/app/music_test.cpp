@@ -1,14 +1,21 @@
 // The game's music: started at start-up where it was last started, restarted at the order
-// position a state asks for.
+// position a state asks for, and heard on the title screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_record.h"
 #include "app/music.h"
+#include "app/states.h"
 #include "platform/plat_text.h"
+#include "tests/app/game_runner.h"
+#include "tests/support/audio_support.h"
 #include "tests/support/test_support.h"
 #include "zel/shell/qv_app.h"
 #include "zel/store/settings.h"
@@ -86,6 +93,91 @@ TEST_F(AppMusicTest, RestartingGoesToTheOrderFromItsFirstRow) {
     Render(1);
     EXPECT_EQ(g_atrakPlayer.orderPosition, 0);
     EXPECT_EQ(g_atrakPlayer.tempo, 96);
+}
+
+// The whole program: the title plays the title theme, play switches to the theme for play,
+// and leaving play switches back; restarting the theme already playing does nothing.
+TEST(AppMusicFlow, TheTitlePlaysOrder0AndPlaySwitchesTo22AndBack) {
+    std::string home = TestTempDir();
+    GameRun run;
+    std::vector<std::pair<int32_t, int>> seen; // (state, order position), at each state entry
+    int playingRowsAt22 = 0;
+    run.onFrame = [&](GameRun&, int32_t newState) {
+        int32_t state = QVGetCurrentState();
+        int order = g_atrakPlayer.orderPosition;
+        if (newState) seen.push_back({state, order});
+        if (state == StatePlaying && order >= 22) playingRowsAt22++;
+        if (state == StateTitle || state == StateGameOver) {
+            EXPECT_LT(order, 22) << state;
+        }
+        if (state == StatePlaying) {
+            EXPECT_GE(order, 22);
+        }
+    };
+    // The tutorial starts from the title's help button; 'a' and Enter abandon it.
+    ASSERT_EQ(TestRunGame(run, home,
+                          "seed 9\nwait 3000\ntap 200 215\nwait 4000\nkey a\nwait 100\n"
+                          "key enter\nwait 3000\nquit\n"),
+              0);
+    ASSERT_EQ(run.States(), (std::vector<int32_t>{StateTitle, StatePlaying, StateGameOver}));
+    EXPECT_GT(playingRowsAt22, 10);
+    EXPECT_EQ(g_appPrefs.musicOrder, 0); // stored for the next start
+    EXPECT_TRUE(QVIsMusicAttached());
+}
+
+TEST(AppMusicFlow, RestartingTheOrderAlreadyPlayingDoesNothing) {
+    TestStartPlatform();
+    QVResetMusic();
+    atrakClearMixer(&g_atrakMixer);
+    setMixerRate(&g_atrakMixer, 22050);
+    resetMixer(&g_atrakMixer, 4);
+    PlatStrCopy16(g_qvAppGlobals.machineKeyPath, 256, u"SOFTWARE\\Apps\\Qorvell Pavonix");
+    g_appPrefs = AppPrefs{};
+    g_appPrefs.musicOrder = 22;
+    AppStartMusic();
+    std::vector<int16_t> out(3 * 22050);
+    renderSamples(&g_atrakMixer, out.data(), int32_t(out.size()));
+    int row = g_atrakPlayer.row;
+    ASSERT_GT(row, 0);
+    AppSelectMusicForState(StatePaused); // another state that plays order 22
+    AppPlayMusicFrom(22);
+    EXPECT_EQ(g_atrakPlayer.row, row);
+    EXPECT_EQ(g_atrakPlayer.orderPosition, 22);
+    AppSelectMusicForState(StateHighscores);
+    renderSamples(&g_atrakMixer, out.data(), 1);
+    EXPECT_EQ(g_atrakPlayer.orderPosition, 0);
+    EXPECT_EQ(g_atrakPlayer.row, 0);
+    EXPECT_EQ(g_appPrefs.musicOrder, 0);
+    QVResetMusic();
+    atrakClearMixer(&g_atrakMixer);
+}
+
+// Twenty seconds of the title screen, recorded by the headless program: music, at sane levels,
+// never silent for a second.
+TEST(AppMusicFlow, TwentySecondsOfTheTitleScreenAreMusic) {
+    std::string home = TestTempDir();
+    std::string script = home + "/title.txt", wav = home + "/title.wav";
+    TestWriteFile(script, "wait 20000\nquit\n");
+    TestRunResult r =
+        TestRunPavonix({"--headless", "--home", home, "--script", script, "--audio-out", wav});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    CaptureFile capture = ReadCaptureFile(wav);
+    ASSERT_TRUE(capture.ok);
+    EXPECT_EQ(capture.rate, 22050u);
+    ASSERT_GE(capture.samples.size(), size_t(19 * 22050));
+    int peak = 0;
+    double quietest = 1e9;
+    for (size_t at = 0; at + 22050 <= capture.samples.size(); at += 22050) {
+        double sum = 0;
+        for (size_t i = at; i < at + 22050; ++i) {
+            sum += double(capture.samples[i]) * capture.samples[i];
+            peak = std::max(peak, std::abs(int(capture.samples[i])));
+        }
+        quietest = std::min(quietest, std::sqrt(sum / 22050));
+    }
+    EXPECT_LT(peak, 32767);
+    EXPECT_GT(peak, 3000);
+    EXPECT_GT(quietest, 300.0);
 }
 
 } // namespace
