@@ -191,7 +191,7 @@ TEST_F(MusicTest, ARefusedModuleIsNotFound) {
     EXPECT_EQ(g_atrakModule.fileImage, nullptr);
 }
 
-TEST_F(MusicTest, ReleasingAnAttachedModuleSilencesItsChannels) {
+TEST_F(MusicTest, ReleasingAnAttachedModuleTakesItOffThePlayer) {
     ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(Spec()), home));
     QVAttachMusic(&g_atrakModule);
     Render(100);
@@ -200,6 +200,15 @@ TEST_F(MusicTest, ReleasingAnAttachedModuleSilencesItsChannels) {
     EXPECT_EQ(g_atrakMixer.channel[4].currentPtr, nullptr);
     Render(10000); // nothing left that points into the freed image
     EXPECT_EQ(g_atrakMixer.channel[4].currentPtr, nullptr);
+    EXPECT_FALSE(QVIsMusicAttached());
+    EXPECT_EQ(g_atrakMixer.tickCallback, nullptr);
+    // Read anew into the same record, the module is attached anew, channels and all.
+    ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(Spec()), home));
+    QVAttachMusic(&g_atrakModule);
+    EXPECT_EQ(g_atrakMixer.channels, 12);
+    EXPECT_EQ(g_atrakMixer.tickCallback, onTick);
+    Render(100);
+    EXPECT_NE(g_atrakMixer.channel[4].currentPtr, nullptr);
 }
 
 // The music through the wave output: rendered on the audio thread as the clock runs, muting
