@@ -6,6 +6,7 @@
 #include "platform/plat_text.h"
 #include "platform/plat_window.h"
 #include "platform/platform_internal.h"
+#include "platform/ui_internal.h"
 
 namespace {
 
@@ -278,6 +279,7 @@ void PlatEnableWindow(PlatWindow window, bool enable) {
     if (enable) rec->style &= ~PLAT_WS_DISABLED;
     else rec->style |= PLAT_WS_DISABLED;
     PlatSendMessage(window, PLAT_MSG_ENABLE, enable ? 1 : 0, 0);
+    PlatMenuBarOwnerChanged(window);
 }
 
 size_t PlatGetWindowText(PlatWindow window, char16_t* buf, size_t cap) {
