@@ -7,8 +7,10 @@ SANITIZE ?=
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS     ?=
 CMAKE_FLAGS ?=
+PYTHON   ?= /usr/bin/python3
+ART_PREVIEW ?=
 
-.PHONY: all bootstrap configure build run test bench contact-sheet update-replays format clean
+.PHONY: all bootstrap configure build run test bench contact-sheet update-replays art format clean
 
 all: build
 
@@ -36,6 +38,13 @@ contact-sheet: build
 
 update-replays: build
 	@cmake --build $(BUILD) -j $(JOBS) --target update-replays
+
+# Redraws resources/art from tools/artgen (the build only reads the committed PNGs);
+# ART_PREVIEW=DIR also writes enlarged sheets and mock-ups of the screens there.
+art:
+	@PAVONIX_BOOTSTRAP_EXTRA="python3-pil python3-numpy" scripts/bootstrap
+	@$(PYTHON) -B tools/artgen/artgen.py resources/art $(if $(ART_PREVIEW),--preview $(ART_PREVIEW))
+	@$(PYTHON) -B tools/artgen/check.py resources/art
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -195,7 +195,7 @@ void PlatFileAbandon(PlatFile file) {
 }
 
 // Replaces the file at hostPath with data: temporary file, flush, rename.
-bool PlatReplaceHostFile(const char* hostPath, const void* data, size_t size) {
+bool PlatReplaceHostFile(const char* hostPath, const void* data, size_t size, bool durable) {
     std::string path = hostPath;
     size_t slash = path.find_last_of('/');
     if (slash != std::string::npos) PlatMakeFolders(path.substr(0, slash).c_str());
@@ -214,10 +214,10 @@ bool PlatReplaceHostFile(const char* hostPath, const void* data, size_t size) {
         }
         done += size_t(n);
     }
-    ok = ok && fsync(fd) == 0;
+    ok = ok && (!durable || fsync(fd) == 0);
     ok = close(fd) == 0 && ok;
     ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (ok) SyncFolderOf(path);
-    else unlink(tmp.c_str());
+    if (ok && durable) SyncFolderOf(path);
+    if (!ok) unlink(tmp.c_str());
     return ok;
 }

@@ -66,7 +66,7 @@ static PlatSurfaceRec ScreenSurface(void) {
     return s;
 }
 
-// The navigation bar: the start flag, the title of the window in front, and "ok" for
+// The navigation bar: the emblem, the title of the window in front, and "ok" for
 // windows that are closed from the bar.
 static void DrawNavBar(void) {
     for (int y = 0; y < PLAT_NAV_BAR_HEIGHT; ++y) {
@@ -77,11 +77,12 @@ static void DrawNavBar(void) {
                               lerp(kNavTop & 255, kNavBottom & 255));
         FillScreen(0, y, PLAT_SCREEN_WIDTH, 1, c);
     }
-    // The start flag: four coloured panes.
-    FillScreen(5, 7, 6, 5, 0xE8442E);
-    FillScreen(12, 6, 6, 6, 0x6CC04A);
-    FillScreen(5, 13, 6, 6, 0x2E8BE8);
-    FillScreen(12, 13, 6, 5, 0xF2C335);
+    // The device's emblem at the left end: a small cut gem.
+    for (int row = 0; row < 13; ++row) {
+        int half = row < 4 ? 3 + row : 12 - row;
+        PlatColor c = row < 4 ? 0xFFE9A8 : row < 7 ? 0xF2C335 : 0xC8921A;
+        FillScreen(12 - half, 7 + row, 2 * half + 1, 1, c);
+    }
 
     PlatWindow active = PlatGetActiveWindow();
     // A window without a title of its own (a box, a full-screen dialog) shows the title of the

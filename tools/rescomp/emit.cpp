@@ -7,22 +7,32 @@
 #include <sstream>
 
 #include "platform/plat_resources.h"
+#include "tools/rescomp/picture_formats.h"
 
 namespace {
 
 std::string TypeName(uint32_t type) {
     switch (type) {
-    case PLAT_RT_STRING: return "STRING";
-    case PLAT_RT_DIALOG: return "DIALOG";
-    case PLAT_RT_MENU: return "MENU";
-    case PLAT_RT_MENUBAR: return "MENUBAR";
-    case PLAT_RT_ACCEL: return "ACCEL";
-    case PLAT_RT_BITMAP: return "BITMAP";
-    case PLAT_RT_ICON: return "ICON";
-    default: break;
+    case PLAT_RT_STRING:
+        return "STRING";
+    case PLAT_RT_DIALOG:
+        return "DIALOG";
+    case PLAT_RT_MENU:
+        return "MENU";
+    case PLAT_RT_MENUBAR:
+        return "MENUBAR";
+    case PLAT_RT_ACCEL:
+        return "ACCEL";
+    case PLAT_RT_BITMAP:
+        return "BITMAP";
+    case PLAT_RT_ICON:
+        return "ICON";
+    default:
+        break;
     }
     std::string s;
-    for (int shift = 24; shift >= 0; shift -= 8) s.push_back(char((type >> shift) & 0xFF));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        s.push_back(char((type >> shift) & 0xFF));
     return s;
 }
 
@@ -30,7 +40,8 @@ std::string TypeName(uint32_t type) {
 
 bool WriteResourceTable(const ResourceSet& set, const std::string& path, std::string* error) {
     std::vector<const Resource*> sorted;
-    for (const Resource& r : set.resources) sorted.push_back(&r);
+    for (const Resource& r : set.resources)
+        sorted.push_back(&r);
     std::sort(sorted.begin(), sorted.end(), [](const Resource* a, const Resource* b) {
         return a->type != b->type ? a->type < b->type : a->id < b->id;
     });
@@ -71,12 +82,26 @@ bool WriteResourceTable(const ResourceSet& set, const std::string& path, std::st
     return true;
 }
 
-void DumpResources(const ResourceSet& set) {
+void DumpResources(const ResourceSet& set, FILE* out) {
     std::vector<const Resource*> sorted;
-    for (const Resource& r : set.resources) sorted.push_back(&r);
+    for (const Resource& r : set.resources)
+        sorted.push_back(&r);
     std::sort(sorted.begin(), sorted.end(), [](const Resource* a, const Resource* b) {
         return a->type != b->type ? a->type < b->type : a->id < b->id;
     });
-    for (const Resource* r : sorted)
-        std::printf("%-8s %6d %8zu\n", TypeName(r->type).c_str(), r->id, r->data.size());
+    for (const Resource* r : sorted) {
+        std::fprintf(out, "%-8s %6d %8zu\n", TypeName(r->type).c_str(), r->id, r->data.size());
+        std::string error;
+        if (r->type == PLAT_RT_ABST) {
+            BlobSetInfo info;
+            if (!ParseBlobSet(r->data, &info, &error)) continue;
+            for (const BlobRecord& b : info.records)
+                std::fprintf(out, "    blob %4d  %3d x %-3d  %-7s %6u pixels\n", b.id, b.width,
+                             b.height, b.hasRuns ? "runs" : "no runs", b.storedPixels);
+        } else if (r->type == PLAT_RT_APLN) {
+            PlnInfo info;
+            if (!ParsePlnImage(r->data, &info, &error)) continue;
+            std::fprintf(out, "    %d x %d  flags 0x%02X\n", info.width, info.height, info.flags);
+        }
+    }
 }

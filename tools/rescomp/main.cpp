@@ -18,11 +18,16 @@ int main(int argc, char** argv) {
     std::string output, script;
     bool dump = false;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--output") && i + 1 < argc) output = argv[++i];
-        else if (!std::strcmp(argv[i], "--dump")) dump = true;
-        else if (argv[i][0] == '-') return Usage();
-        else if (script.empty()) script = argv[i];
-        else return Usage();
+        if (!std::strcmp(argv[i], "--output") && i + 1 < argc)
+            output = argv[++i];
+        else if (!std::strcmp(argv[i], "--dump"))
+            dump = true;
+        else if (argv[i][0] == '-')
+            return Usage();
+        else if (script.empty())
+            script = argv[i];
+        else
+            return Usage();
     }
     if (script.empty() || (output.empty() && !dump)) return Usage();
 
@@ -32,7 +37,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "rescomp: %s\n", error.c_str());
         return 1;
     }
-    if (dump) DumpResources(set);
+    for (const std::string& note : set.notes)
+        std::fprintf(stderr, "rescomp: note: %s\n", note.c_str());
+    if (dump) DumpResources(set, stdout);
+    if (set.pictures > 0) {
+        std::printf("rescomp: %d compressed pictures: %llu bytes expanded, %llu compressed\n",
+                    set.pictures, (unsigned long long)set.expandedBytes,
+                    (unsigned long long)set.compressedBytes);
+    }
     if (!output.empty() && !WriteResourceTable(set, output, &error)) {
         std::fprintf(stderr, "rescomp: %s\n", error.c_str());
         return 1;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,14 @@ struct Resource {
 
 struct ResourceSet {
     std::vector<Resource> resources;
+    // Which blob set holds each blob id, so that no id is given twice.
+    std::map<int, int32_t> blobOwner;
+    // Totals over the compressed pictures.
+    int pictures = 0;
+    uint64_t expandedBytes = 0;
+    uint64_t compressedBytes = 0;
+    // Remarks for the build log (e.g. resources left out on purpose).
+    std::vector<std::string> notes;
 };
 
 // Adds a resource; a second resource of the same type and id is an error.
@@ -32,7 +42,7 @@ struct ScriptReader {
     std::string path;
     std::string dir; // folder of the script, for the files it names
     std::vector<std::string> lines;
-    size_t next; // index of the next line to read
+    size_t next;    // index of the next line to read
     int lineNumber; // line number (1-based) of the line last read
 };
 
@@ -42,6 +52,18 @@ bool ReadStatement(ScriptReader* reader, std::vector<Token>* tokens, std::string
 std::string ScriptError(const ScriptReader* reader, const std::string& message);
 // Parses a whole number token (decimal, or hexadecimal with 0x).
 bool ParseNumber(const Token& token, long* value);
+// Parses "WxH" (both from 1 to 4096).
+bool ParseSize(const Token& token, int* width, int* height);
+// Parses "N" or "N-M" (N <= M, both from 0 to 65535).
+bool ParseRange(const Token& token, long* first, long* last);
+// Parses tokens[index] as a resource id from 0 to 65535; the error names the statement.
+bool ParseId(const std::vector<Token>& tokens, size_t index, long* id, std::string* error);
+// A file named by the script, relative to the script's folder.
+std::string ScriptFile(const ScriptReader* reader, const std::string& name);
+// True when the token is the unquoted word.
+inline bool IsWord(const Token& token, const char* word) {
+    return !token.quoted && token.text == word;
+}
 
 typedef bool (*StatementHandler)(ScriptReader* reader, const std::vector<Token>& tokens,
                                  ResourceSet* set, std::string* error);
@@ -51,13 +73,26 @@ struct StatementKind {
 };
 // The statements the compiler understands (statements.cpp).
 extern const StatementKind g_statementKinds[];
+// Handlers kept with the formats they write.
+bool DialogStatement(ScriptReader*, const std::vector<Token>&, ResourceSet*, std::string*);
+bool MenuStatement(ScriptReader*, const std::vector<Token>&, ResourceSet*, std::string*);
+bool MenuBarStatement(ScriptReader*, const std::vector<Token>&, ResourceSet*, std::string*);
+bool BlobSetStatement(ScriptReader*, const std::vector<Token>&, ResourceSet*, std::string*);
+bool PlaneStatement(ScriptReader*, const std::vector<Token>&, ResourceSet*, std::string*);
+bool BitmapStatement(ScriptReader*, const std::vector<Token>&, ResourceSet*, std::string*);
+bool IconStatement(ScriptReader*, const std::vector<Token>&, ResourceSet*, std::string*);
+bool WavesStatement(ScriptReader*, const std::vector<Token>&, ResourceSet*, std::string*);
 
 bool CompileScript(const std::string& path, ResourceSet* set, std::string* error);
 bool WriteResourceTable(const ResourceSet& set, const std::string& path, std::string* error);
-void DumpResources(const ResourceSet& set);
+// Lists every resource (type, id, size), and the blobs of each blob set and the size of each
+// PLN image.
+void DumpResources(const ResourceSet& set, FILE* out);
 
 // Little-endian byte helpers for writers.
-inline void PutU8(std::vector<uint8_t>* out, uint32_t v) { out->push_back(uint8_t(v)); }
+inline void PutU8(std::vector<uint8_t>* out, uint32_t v) {
+    out->push_back(uint8_t(v));
+}
 inline void PutU16(std::vector<uint8_t>* out, uint32_t v) {
     out->push_back(uint8_t(v));
     out->push_back(uint8_t(v >> 8));
@@ -68,5 +103,6 @@ inline void PutU32(std::vector<uint8_t>* out, uint32_t v) {
 }
 inline void PutText(std::vector<uint8_t>* out, const std::u16string& s) {
     PutU16(out, uint32_t(s.size()));
-    for (char16_t c : s) PutU16(out, c);
+    for (char16_t c : s)
+        PutU16(out, c);
 }

@@ -30,7 +30,8 @@ uint32_t NextUtf8(const std::string& s, size_t* i) {
         return 0xFFFD;
     }
     uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) cp = (cp << 6) | ((unsigned char)s[*i + size_t(k)] & 0x3F);
+    for (int k = 1; k <= extra; ++k)
+        cp = (cp << 6) | ((unsigned char)s[*i + size_t(k)] & 0x3F);
     *i += size_t(extra) + 1;
     return cp > 0xFFFF ? 0xFFFD : cp;
 }
@@ -51,9 +52,12 @@ bool ReadQuoted(const std::string& line, size_t* i, Token* token, std::string* e
             if (*i + 1 >= line.size()) break;
             char e = line[*i + 1];
             *i += 2;
-            if (e == 'n') cp = '\n';
-            else if (e == 't') cp = '\t';
-            else if (e == '\\' || e == '"') cp = uint32_t(e);
+            if (e == 'n')
+                cp = '\n';
+            else if (e == 't')
+                cp = '\t';
+            else if (e == '\\' || e == '"')
+                cp = uint32_t(e);
             else if (e == 'x' || e == 'u') {
                 int digits = e == 'x' ? 2 : 4;
                 cp = 0;
@@ -103,7 +107,8 @@ bool Tokenise(const std::string& line, std::vector<Token>* tokens, std::string* 
             while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
                    line[i] != '"' && line[i] != '#')
                 t.text.push_back(line[i++]);
-            for (char ch : t.text) t.wide.push_back(char16_t((unsigned char)ch));
+            for (char ch : t.text)
+                t.wide.push_back(char16_t((unsigned char)ch));
             tokens->push_back(t);
         }
     }
@@ -142,6 +147,45 @@ bool ParseNumber(const Token& token, long* value) {
     return true;
 }
 
+bool ParseSize(const Token& token, int* width, int* height) {
+    if (token.quoted) return false;
+    size_t x = token.text.find('x');
+    if (x == std::string::npos) return false;
+    Token w{token.text.substr(0, x), {}, false}, h{token.text.substr(x + 1), {}, false};
+    long wv, hv;
+    if (!ParseNumber(w, &wv) || !ParseNumber(h, &hv)) return false;
+    if (wv < 1 || hv < 1 || wv > 4096 || hv > 4096) return false;
+    *width = int(wv);
+    *height = int(hv);
+    return true;
+}
+
+bool ParseRange(const Token& token, long* first, long* last) {
+    if (token.quoted) return false;
+    size_t dash = token.text.find('-', 1);
+    Token a{token.text.substr(0, dash), {}, false};
+    if (!ParseNumber(a, first)) return false;
+    *last = *first;
+    if (dash != std::string::npos) {
+        Token b{token.text.substr(dash + 1), {}, false};
+        if (!ParseNumber(b, last)) return false;
+    }
+    return *first >= 0 && *first <= *last && *last <= 65535;
+}
+
+bool ParseId(const std::vector<Token>& tokens, size_t index, long* id, std::string* error) {
+    if (tokens.size() <= index || !ParseNumber(tokens[index], id) || *id < 0 || *id > 65535) {
+        *error = "'" + tokens[0].text + "' needs a resource id from 0 to 65535";
+        return false;
+    }
+    return true;
+}
+
+std::string ScriptFile(const ScriptReader* reader, const std::string& name) {
+    if (!name.empty() && name[0] == '/') return name;
+    return reader->dir + "/" + name;
+}
+
 bool AddResource(ResourceSet* set, uint32_t type, int32_t id, std::vector<uint8_t> data,
                  std::string* error) {
     for (const Resource& r : set->resources) {
@@ -155,6 +199,7 @@ bool AddResource(ResourceSet* set, uint32_t type, int32_t id, std::vector<uint8_
 }
 
 bool CompileScript(const std::string& path, ResourceSet* set, std::string* error) {
+    error->clear();
     std::ifstream in(path);
     if (!in) {
         *error = path + ": cannot be read";
@@ -164,11 +209,13 @@ bool CompileScript(const std::string& path, ResourceSet* set, std::string* error
     reader.path = path;
     size_t slash = path.find_last_of('/');
     reader.dir = slash == std::string::npos ? "." : path.substr(0, slash);
-    for (std::string line; std::getline(in, line);) reader.lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        reader.lines.push_back(line);
     std::vector<Token> tokens;
     while (ReadStatement(&reader, &tokens, error)) {
         const StatementKind* kind = g_statementKinds;
-        while (kind->keyword && (tokens[0].quoted || tokens[0].text != kind->keyword)) ++kind;
+        while (kind->keyword && (tokens[0].quoted || tokens[0].text != kind->keyword))
+            ++kind;
         if (!kind->keyword) {
             *error = ScriptError(&reader, "unknown statement '" + tokens[0].text + "'");
             return false;

@@ -4,20 +4,16 @@
 //   accelerators ID                  an accelerator table; lines "ctrl|shift|alt... KEY COMMAND"
 //       ctrl A 1809
 //   end
+//   data TYPE ID BYTE...             raw bytes under a four-character type
+//   dialog, menu, menubar            ui_statements.cpp
+//   blobset, plane, bitmap, icon     picture_statements.cpp
+//   waves                            wave_statement.cpp
 #include "tools/rescomp/rescomp.h"
 
 #include "platform/plat_resources.h"
 #include "platform/plat_window.h"
 
 namespace {
-
-bool ParseId(const std::vector<Token>& tokens, size_t index, long* id, std::string* error) {
-    if (tokens.size() <= index || !ParseNumber(tokens[index], id) || *id < 0 || *id > 65535) {
-        *error = "'" + tokens[0].text + "' needs a resource id from 0 to 65535";
-        return false;
-    }
-    return true;
-}
 
 bool StringStatement(ScriptReader*, const std::vector<Token>& tokens, ResourceSet* set,
                      std::string* error) {
@@ -28,7 +24,8 @@ bool StringStatement(ScriptReader*, const std::vector<Token>& tokens, ResourceSe
         return false;
     }
     std::vector<uint8_t> data;
-    for (char16_t c : tokens[2].wide) PutU16(&data, c);
+    for (char16_t c : tokens[2].wide)
+        PutU16(&data, c);
     return AddResource(set, PLAT_RT_STRING, int32_t(id), std::move(data), error);
 }
 
@@ -45,15 +42,16 @@ bool ParseKey(const std::string& name, uint32_t* key) {
             return true;
         }
     }
-    if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9'))) {
+    if (name.size() == 1 &&
+        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9'))) {
         *key = uint32_t(name[0]);
         return true;
     }
     return false;
 }
 
-bool AcceleratorsStatement(ScriptReader* reader, const std::vector<Token>& tokens,
-                           ResourceSet* set, std::string* error) {
+bool AcceleratorsStatement(ScriptReader* reader, const std::vector<Token>& tokens, ResourceSet* set,
+                           std::string* error) {
     long id;
     if (!ParseId(tokens, 1, &id, error)) return false;
     std::vector<uint8_t> data;
@@ -65,10 +63,14 @@ bool AcceleratorsStatement(ScriptReader* reader, const std::vector<Token>& token
         uint32_t mods = 0;
         size_t i = 0;
         for (; i < line.size(); ++i) {
-            if (line[i].text == "ctrl") mods |= PLAT_MOD_CTRL;
-            else if (line[i].text == "shift") mods |= PLAT_MOD_SHIFT;
-            else if (line[i].text == "alt") mods |= PLAT_MOD_ALT;
-            else break;
+            if (line[i].text == "ctrl")
+                mods |= PLAT_MOD_CTRL;
+            else if (line[i].text == "shift")
+                mods |= PLAT_MOD_SHIFT;
+            else if (line[i].text == "alt")
+                mods |= PLAT_MOD_ALT;
+            else
+                break;
         }
         uint32_t key;
         long command;
@@ -86,10 +88,36 @@ bool AcceleratorsStatement(ScriptReader* reader, const std::vector<Token>& token
     return false;
 }
 
+bool DataStatement(ScriptReader*, const std::vector<Token>& tokens, ResourceSet* set,
+                   std::string* error) {
+    if (tokens.size() < 3 || tokens[1].quoted || tokens[1].text.size() != 4) {
+        *error = "data needs a four-character type, an id and its bytes";
+        return false;
+    }
+    long id;
+    if (!ParseId(tokens, 2, &id, error)) return false;
+    uint32_t type = 0;
+    for (char c : tokens[1].text)
+        type = (type << 8) | uint8_t(c);
+    std::vector<uint8_t> data;
+    for (size_t i = 3; i < tokens.size(); ++i) {
+        long v;
+        if (!ParseNumber(tokens[i], &v) || v < 0 || v > 255) {
+            *error = "data bytes are numbers from 0 to 255, not '" + tokens[i].text + "'";
+            return false;
+        }
+        data.push_back(uint8_t(v));
+    }
+    return AddResource(set, type, int32_t(id), std::move(data), error);
+}
+
 } // namespace
 
 const StatementKind g_statementKinds[] = {
-    {"string", StringStatement},
-    {"accelerators", AcceleratorsStatement},
-    {nullptr, nullptr},
+    {"string", StringStatement},   {"accelerators", AcceleratorsStatement},
+    {"data", DataStatement},       {"dialog", DialogStatement},
+    {"menu", MenuStatement},       {"menubar", MenuBarStatement},
+    {"blobset", BlobSetStatement}, {"plane", PlaneStatement},
+    {"bitmap", BitmapStatement},   {"icon", IconStatement},
+    {"waves", WavesStatement},     {nullptr, nullptr},
 };

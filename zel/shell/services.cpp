@@ -3,16 +3,24 @@
 #include "zel/shell/services.h"
 
 
+#include "platform/plat_debug.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_random.h"
 #include "platform/plat_system.h"
 #include "platform/plat_text.h"
+#include "platform/plat_thread.h"
 
 void QVDebugLog(int, const char*, ...) {
     // This build keeps no debug log: the calls stay in the code as its trace points.
 }
 
 void QVReportAssertion(const char* file, int line, const char* condition) {
+    // Only the main thread may show a box; a check that fails on the audio thread (inside the
+    // mixer's render or the music player's tick) is reported on standard error instead.
+    if (!PlatIsMainThread()) {
+        PlatReportProblem("%s:%d:Assertion failed: %s", file, line, condition);
+        return;
+    }
     char16_t text[1024];
     PlatFormat16(text, 1024, "%s:%d:Assertion failed: %s", file, line, condition);
     PlatMessageBox(0, text, u"Assertion", PLAT_MB_OK | PLAT_MB_TOPMOST | PLAT_MB_FOREGROUND);

@@ -1,6 +1,7 @@
 // The framework's start and stop, and the report of a failed start.
 #include "platform/plat_random.h"
 #include "platform/plat_time.h"
+#include "zel/audio/audio_output.h"
 #include "zel/shell/app_hooks.h"
 #include "zel/shell/messages.h"
 #include "zel/shell/qv_app.h"
@@ -14,6 +15,7 @@ int16_t QVStartApplication(void) {
     g_qvSettings = QVSettingsBlock{};
     g_qvSettings.soundEffectsMode = 3;
     PlatSeedRandom(PlatGetTickCount());
+    QVStartAudio();
     if (!g_qvSettings.firstRunDone) {
         int16_t status = AppOnFirstRun();
         if (status < 0) {
@@ -30,6 +32,7 @@ int16_t QVStartApplication(void) {
 
 void QVStopApplication(void) {
     if (g_qvAppGlobals.applicationStarted) AppStopApplication();
+    QVStopAudio();
 }
 
 void QVReportStartError(int16_t status) {

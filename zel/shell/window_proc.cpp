@@ -6,6 +6,8 @@
 #include "platform/plat_system.h"
 #include "platform/plat_text.h"
 #include "platform/plat_window.h"
+#include "zel/audio/audio_output.h"
+#include "zel/audio/sound_buffer.h"
 #include "zel/shell/app_hooks.h"
 #include "zel/shell/qv_app.h"
 #include "zel/shell/services.h"
@@ -60,6 +62,7 @@ static void OnActivate(PlatWindow window, uintptr_t wparam, intptr_t lparam) {
             PlatSetTimer(main, FRAME_TIMER_ID, FRAME_TIMER_MS);
             AppOnActivate(true);
         }
+        QVEnableAudioOutput(true);
         FocusFirstWindow();
         return;
     }
@@ -69,6 +72,7 @@ static void OnActivate(PlatWindow window, uintptr_t wparam, intptr_t lparam) {
         AppOnActivate(false);
         PlatKillTimer(main, FRAME_TIMER_ID);
     }
+    QVEnableAudioOutput(false);
 }
 
 static void OnEnable(PlatWindow window, uintptr_t wparam) {
@@ -77,6 +81,7 @@ static void OnEnable(PlatWindow window, uintptr_t wparam) {
     if (!wparam) return;
     if (g_qvTimerBlock.frameInterval > 0)
         PlatSetTimer(g_qvAppGlobals.mainWindow, FRAME_TIMER_ID, FRAME_TIMER_MS);
+    QVEnableAudioOutput(true);
 }
 
 static void OnPaint(PlatWindow window) {
@@ -125,5 +130,7 @@ intptr_t QVWindowProc(PlatWindow window, uint32_t message, uintptr_t wparam, int
     case PLAT_MSG_STYLUS_UP: AppOnStylus(0, x, y); break;
     default: return PlatDefWindowProc(window, message, wparam, lparam);
     }
+    // Every message handled here ends with a step of the sound buffer.
+    RunSound();
     return 0;
 }

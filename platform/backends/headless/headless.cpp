@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/backends/headless/headless_audio.h"
 #include "platform/backends/headless/script.h"
 #include "platform/plat_debug.h"
 #include "platform/platform_internal.h"
@@ -77,7 +78,10 @@ bool Start(const PlatOptions* options) {
     return true;
 }
 
-void Stop(void) { s_h.hook = nullptr; }
+void Stop(void) {
+    HeadlessAudioClose();
+    s_h.hook = nullptr;
+}
 
 uint32_t Ticks(void) { return s_h.now; }
 
@@ -182,5 +186,6 @@ uint32_t HeadlessNow(void) { return s_h.now; }
 int HeadlessRaiseCount(void) { return s_h.raises; }
 
 const PlatBackend g_platHeadlessBackend = {
-    "headless", Start, Stop, Ticks, WaitEvents, Present, Raise, Sleep, nullptr, nullptr,
+    "headless", Start, Stop, Ticks, WaitEvents, Present, Raise, Sleep, HeadlessAudioOpen,
+    HeadlessAudioClose,
 };

@@ -76,7 +76,10 @@ bool KeyStep(const std::string& word, bool ctrl, HeadlessStep* step) {
     char16_t wide[4];
     if (PlatUtf8To16(wide, 4, word.c_str()) != 1) return false;
     char16_t c = wide[0];
-    step->key = (c >= u'a' && c <= u'z') ? uint32_t(c - 32) : uint32_t(c);
+    // Letters and digits press the key of their name; other characters are typed without a
+    // key, since their codes would read as the arrows or Delete (0x25..0x28, 0x2E).
+    bool alnum = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    step->key = !alnum ? 0 : (c >= u'a' && c <= u'z') ? uint32_t(c - 32) : uint32_t(c);
     step->ch = ctrl ? 0 : c;
     return true;
 }

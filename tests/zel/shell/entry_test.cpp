@@ -71,7 +71,9 @@ TEST_F(EntryTest, LeavingAndComingBackStopsAndRestartsTheFrames) {
     uint32_t longest = 0;
     for (uint32_t g : gaps) longest = g > longest ? g : longest;
     EXPECT_GE(longest, 100u);
-    EXPECT_LT(longest, 120u);
+    // Leaving also closes the sound output, which first waits for its queued buffers in
+    // passes of 100 ms (three when both are queued).
+    EXPECT_LT(longest, 150u);
 }
 
 TEST_F(EntryTest, AStoppedFrameTimerStaysStoppedThroughActivation) {
@@ -152,6 +154,20 @@ TEST_F(EntryTest, CloseStopsTheGameAndEndsTheProgram) {
     EXPECT_EQ(RunScript("wait 100\nquit\nwait 100\n"), 0);
     EXPECT_EQ(g_fakeApp.stopCalls, 1);
     EXPECT_EQ(QVGetMainWindow(), 0u);
+}
+
+TEST_F(EntryTest, ThePlatformDebugLinesAppearOnlyWhenAskedFor) {
+    std::string dir = TestTempDir();
+    TestWriteFile(dir + "/s.txt", "wait 50\nfocus out\nfocus in\n");
+    testing::internal::CaptureStderr();
+    TestRunProgram({"--headless", "--home", dir, "--script", dir + "/s.txt"});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    testing::internal::CaptureStderr();
+    TestRunProgram({"--headless", "--debug-output", "--home", dir, "--script", dir + "/s.txt"});
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("QVRunTimer: "), std::string::npos);
+    EXPECT_NE(err.find("WndProc: WM_ACTIVATE: active=0, hwnd="), std::string::npos);
+    EXPECT_NE(err.find("WndProc: WM_ACTIVATE: active=1, hwnd="), std::string::npos);
 }
 
 TEST_F(EntryTest, AcceleratorsBecomeCommands) {

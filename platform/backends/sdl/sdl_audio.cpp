@@ -1,0 +1,62 @@
+// Audio: an SDL device, 16-bit signed mono at the program's rate, pulling from the platform's
+// wave output on SDL's audio thread.
+#include "platform/backends/sdl/sdl_audio.h"
+
+#include <SDL.h>
+
+struct SdlAudio {
+    SDL_AudioDeviceID device;
+    bool subsystemStarted;
+    PlatAudioPull pull;
+    void* user;
+};
+static SdlAudio s_audio;
+
+static void Callback(void* userdata, Uint8* stream, int len) {
+    SdlAudio* a = static_cast<SdlAudio*>(userdata);
+    a->pull(reinterpret_cast<int16_t*>(stream), len / int(sizeof(int16_t)), a->user);
+}
+
+bool SdlAudioOpen(uint32_t rate, PlatAudioPull pull, void* user) {
+    if (s_audio.device || !pull || rate == 0) return false;
+    if (!s_audio.subsystemStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        s_audio.subsystemStarted = true;
+    }
+    s_audio.pull = pull;
+    s_audio.user = user;
+    SDL_AudioSpec want{};
+    want.freq = int(rate);
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = PLAT_SDL_AUDIO_SAMPLES;
+    want.callback = Callback;
+    want.userdata = &s_audio;
+    // No changes allowed: SDL converts to what the device wants, so the callback always sees
+    // the program's format.
+    SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (dev == 0) return false;
+    s_audio.device = dev;
+    SDL_PauseAudioDevice(dev, 0);
+    return true;
+}
+
+void SdlAudioClose(void) {
+    if (s_audio.device) {
+        // Closing waits for SDL's audio thread to finish.
+        SDL_CloseAudioDevice(s_audio.device);
+        s_audio.device = 0;
+    }
+    s_audio.pull = nullptr;
+    s_audio.user = nullptr;
+}
+
+bool SdlAudioIsOpen(void) {
+    return s_audio.device != 0;
+}
+
+void SdlAudioShutdown(void) {
+    SdlAudioClose();
+    if (s_audio.subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s_audio = SdlAudio{};
+}

@@ -1,0 +1,478 @@
+// The desktop backend over SDL2: window, presentation, event loop, input, clock.
+#include "platform/backends/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/backends/sdl/sdl_audio.h"
+#include "platform/backends/sdl/sdl_layout.h"
+#include "platform/backends/sdl/sdl_recorder.h"
+#include "platform/backends/sdl/sdl_window_settings.h"
+#include "platform/plat_program.h"
+#include "platform/plat_random.h"
+
+SdlBackendState g_sdlBackend;
+
+enum {
+    PLAT_SDL_MAX_DISPLAYS = 16,
+    // Waiting without a deadline still returns now and then, so the platform can look for
+    // requests from another copy of the program.
+    PLAT_SDL_MAX_WAIT_MS = 100,
+    // How long after opening a reported move is still the window manager's placement.
+    PLAT_SDL_PLACE_MS = 2000,
+};
+
+void SdlBackendReset(void) {
+    g_sdlBackend = SdlBackendState{};
+}
+
+static const char* ProgramName(void) {
+    const PlatProgramInfo* info = PlatGetProgramInfo();
+    return info && info->name ? info->name : "pavonix";
+}
+
+static const char* WindowTitle(void) {
+    const PlatProgramInfo* info = PlatGetProgramInfo();
+    return info && info->displayName ? info->displayName : "Pavonix";
+}
+
+static uint32_t Ticks(void) {
+    return SDL_GetTicks();
+}
+
+bool SdlDriverShowsWindows(const char* driver, const char* requested) {
+    if (!driver) return false;
+    if (requested && *requested) return true;
+    static const char* const kHeadless[] = {"offscreen", "dummy", "evdev"};
+    for (const char* name : kHeadless)
+        if (!std::strcmp(driver, name)) return false;
+    return true;
+}
+
+// Left to itself SDL ends up on a driver without a screen when there is no display, and
+// probing Wayland without its runtime folder prints complaints: offer SDL only the drivers
+// that can show a window here. A driver the user names in $SDL_VIDEODRIVER still wins.
+static void OfferDisplayDrivers(void) {
+    char list[256] = "";
+    size_t used = 0;
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    bool waylandReachable = (runtime && *runtime) || (wayland && wayland[0] == '/');
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (!SdlDriverShowsWindows(name, nullptr)) continue;
+        if (!std::strcmp(name, "wayland") && !waylandReachable) continue;
+        int n = std::snprintf(list + used, sizeof list - used, "%s%s", used ? "," : "", name);
+        if (n < 0 || size_t(n) >= sizeof list - used) break;
+        used += size_t(n);
+    }
+    if (used) SDL_SetHint(SDL_HINT_VIDEODRIVER, list);
+}
+
+static void NoWindow(const char* why) {
+    std::fprintf(stderr, "%s: cannot open a window: %s; use --headless to run without a display\n",
+                 ProgramName(), why);
+}
+
+// --- drawing --------------------------------------------------------------------------------
+
+static void Render(void) {
+    SdlBackendState& b = g_sdlBackend;
+    b.needRender = false;
+    if (!b.renderer) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(b.renderer, &w, &h) != 0) return;
+    PlatRect pic = SdlLetterbox(w, h);
+    SDL_SetRenderDrawColor(b.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(b.renderer);
+    if (b.haveFrame) {
+        SDL_Rect dst{pic.x, pic.y, pic.w, pic.h};
+        SDL_RenderCopy(b.renderer, b.texture, nullptr, &dst);
+    }
+    SDL_RenderPresent(b.renderer);
+}
+
+static void Present(const uint16_t* pixels) {
+    SdlBackendState& b = g_sdlBackend;
+    if (!b.texture || !pixels) return;
+    if (SDL_UpdateTexture(b.texture, nullptr, pixels, PLAT_SCREEN_WIDTH * int(sizeof(uint16_t))) !=
+        0)
+        return;
+    b.haveFrame = true;
+    Render();
+}
+
+// --- placement ------------------------------------------------------------------------------
+
+static int UsableDisplays(PlatRect* out, int cap) {
+    int n = SDL_GetNumVideoDisplays();
+    int count = 0;
+    for (int i = 0; i < n && count < cap; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) != 0 && SDL_GetDisplayBounds(i, &r) != 0) continue;
+        out[count++] = PlatRect{r.x, r.y, r.w, r.h};
+    }
+    return count;
+}
+
+static bool IsFullscreen(void) {
+    return (SDL_GetWindowFlags(g_sdlBackend.window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+// Remembers the window's size and place while it is a normal window.
+static void NoteWindowedGeometry(void) {
+    SdlBackendState& b = g_sdlBackend;
+    if (!b.window || IsFullscreen()) return;
+    Uint32 flags = SDL_GetWindowFlags(b.window);
+    if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+    int w, h, x, y;
+    SDL_GetWindowSize(b.window, &w, &h);
+    SDL_GetWindowPosition(b.window, &x, &y);
+    b.windowedScale = SdlLargestScale(w, h);
+    b.havePosition = true;
+    b.windowedX = x;
+    b.windowedY = y;
+}
+
+void SdlToggleFullscreen(void) {
+    SdlBackendState& b = g_sdlBackend;
+    if (!b.window) return;
+    bool toFull = !IsFullscreen();
+    if (toFull) NoteWindowedGeometry();
+    if (SDL_SetWindowFullscreen(b.window, toFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        b.fullscreen = toFull;
+    b.needRender = true;
+}
+
+static void SaveWindowSettings(void) {
+    SdlBackendState& b = g_sdlBackend;
+    NoteWindowedGeometry();
+    SdlWindowSettings s{};
+    s.scale = b.windowedScale;
+    s.havePosition = b.havePosition;
+    s.x = b.windowedX;
+    s.y = b.windowedY;
+    s.fullscreen = b.fullscreen;
+    if (!SdlSaveWindowSettings(PlatConfigFolder(), &s))
+        std::fprintf(stderr, "%s: cannot save the window's placement in %s\n", ProgramName(),
+                     PlatConfigFolder());
+}
+
+static bool CreateWindow(const PlatOptions* options) {
+    SdlBackendState& b = g_sdlBackend;
+    PlatRect displays[PLAT_SDL_MAX_DISPLAYS];
+    int count = UsableDisplays(displays, PLAT_SDL_MAX_DISPLAYS);
+    SdlWindowSettings remembered;
+    SdlLoadWindowSettings(PlatConfigFolder(), &remembered);
+    SdlPlacement p = SdlPlaceWindow(&remembered, displays, count, options->scale,
+                                    options->fullscreen, options->windowed);
+    int x = p.centred ? int(SDL_WINDOWPOS_CENTERED_DISPLAY(p.display)) : p.x;
+    int y = p.centred ? int(SDL_WINDOWPOS_CENTERED_DISPLAY(p.display)) : p.y;
+    b.window = SDL_CreateWindow(WindowTitle(), x, y, PLAT_SCREEN_WIDTH * p.scale,
+                                PLAT_SCREEN_HEIGHT * p.scale,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!b.window) return false;
+    b.windowId = SDL_GetWindowID(b.window);
+    b.windowedScale = p.scale;
+    b.havePosition = !p.centred;
+    b.windowedX = p.x;
+    b.windowedY = p.y;
+    b.placePending = !p.centred;
+    b.placeX = p.x;
+    b.placeY = p.y;
+    b.placeDeadline = Ticks() + PLAT_SDL_PLACE_MS;
+    SDL_SetWindowMinimumSize(b.window, PLAT_SCREEN_WIDTH / 2, PLAT_SCREEN_HEIGHT / 2);
+    // The renderer of SDL's choice, else the software one, which always works.
+    b.renderer = SDL_CreateRenderer(b.window, -1, 0);
+    if (!b.renderer) b.renderer = SDL_CreateRenderer(b.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!b.renderer) return false;
+    b.texture = SDL_CreateTexture(b.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                  PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT);
+    if (!b.texture) return false;
+    if (p.fullscreen && SDL_SetWindowFullscreen(b.window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
+        b.fullscreen = true;
+    Render();
+    return true;
+}
+
+static void DestroyWindow(void) {
+    SdlBackendState& b = g_sdlBackend;
+    if (b.texture) SDL_DestroyTexture(b.texture);
+    if (b.renderer) SDL_DestroyRenderer(b.renderer);
+    if (b.window) SDL_DestroyWindow(b.window);
+    b.texture = nullptr;
+    b.renderer = nullptr;
+    b.window = nullptr;
+}
+
+// --- the backend's calls --------------------------------------------------------------------
+
+static bool Start(const PlatOptions* options) {
+    SdlBackendReset();
+    SdlRecorderReset();
+    SdlBackendState& b = g_sdlBackend;
+    b.focused = true; // the platform starts out focused
+    // Nearest-neighbour scaling keeps the handheld's pixels sharp.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // Touch arrives as finger events only; the mouse copies SDL would make are not wanted.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The close button is the program's close request, not a reason for SDL to quit.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    OfferDisplayDrivers();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        NoWindow(SDL_GetError());
+        return false;
+    }
+    if (!SdlDriverShowsWindows(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"))) {
+        NoWindow("no display found");
+        SDL_Quit();
+        return false;
+    }
+    if (!CreateWindow(options)) {
+        NoWindow(SDL_GetError());
+        DestroyWindow();
+        SDL_Quit();
+        return false;
+    }
+    SDL_StartTextInput();
+    if (options->record[0]) b.recording = SdlRecordStart(options->record);
+    b.started = true;
+    return true;
+}
+
+static void Stop(void) {
+    SdlBackendState& b = g_sdlBackend;
+    if (!b.started) return;
+    SdlAudioShutdown();
+    if (b.recording) {
+        SdlRecordSeed(PlatRandomSeedUsed());
+        if (!SdlRecordFinish(Ticks()))
+            std::fprintf(stderr, "%s: cannot write the recorded session to %s\n", ProgramName(),
+                         g_sdlRecorder.path);
+        SdlRecorderReset();
+    }
+    SaveWindowSettings();
+    SDL_StopTextInput();
+    DestroyWindow();
+    SDL_Quit();
+    SdlBackendReset();
+}
+
+static void Raise(void) {
+    SDL_Window* w = g_sdlBackend.window;
+    if (!w) return;
+    if (SDL_GetWindowFlags(w) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(w);
+    SDL_RaiseWindow(w);
+}
+
+static void Sleep(uint32_t ms) {
+    SDL_Delay(ms);
+}
+
+// --- input ----------------------------------------------------------------------------------
+
+static void Stylus(const SdlStylusInput& in) {
+    PlatInputStylus(in.action, in.x, in.y, in.buttonDown);
+    if (g_sdlBackend.recording && (in.buttonDown || in.action == 0))
+        SdlRecordStylus(Ticks(), in.action, in.x, in.y);
+}
+
+static void Pointer(int action, int source, int64_t finger, int ox, int oy) {
+    SdlBackendState& b = g_sdlBackend;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(b.renderer, &w, &h) != 0) return;
+    PlatRect pic = SdlLetterbox(w, h);
+    SdlPointer p{action, source, finger, ox, oy};
+    SdlStylusInput in;
+    if (SdlStylusEvent(&b.stylus, &pic, &p, &in)) Stylus(in);
+}
+
+// Mouse points are in window coordinates; the picture is laid out in output pixels, which
+// differ on high-density displays.
+static void MousePointer(int action, int wx, int wy) {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(g_sdlBackend.window, &ww, &wh);
+    if (SDL_GetRendererOutputSize(g_sdlBackend.renderer, &ow, &oh) != 0 || ww <= 0 || wh <= 0)
+        return;
+    Pointer(action, SDL_STYLUS_MOUSE, 0, int(int64_t(wx) * ow / ww), int(int64_t(wy) * oh / wh));
+}
+
+// Finger points are fractions of the window.
+static void FingerPointer(int action, SDL_FingerID finger, float fx, float fy) {
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(g_sdlBackend.renderer, &ow, &oh) != 0) return;
+    Pointer(action, SDL_STYLUS_FINGER, int64_t(finger), int(fx * float(ow)), int(fy * float(oh)));
+}
+
+static void Focus(bool focused) {
+    SdlBackendState& b = g_sdlBackend;
+    if (focused == b.focused) return;
+    SdlStylusInput in;
+    // A press cannot outlast the focus: the host will not report its end to this window.
+    if (!focused && SdlStylusRelease(&b.stylus, &in)) Stylus(in);
+    b.focused = focused;
+    PlatInputFocus(focused);
+    if (b.recording) SdlRecordFocus(Ticks(), focused);
+}
+
+static void Close(void) {
+    SdlBackendState& b = g_sdlBackend;
+    // The program closes on the first request; more would reach it while it shuts down.
+    if (b.closeReported) return;
+    b.closeReported = true;
+    PlatInputClose();
+    if (b.recording) SdlRecordClose(Ticks());
+}
+
+static void Key(const SDL_KeyboardEvent& e) {
+    SdlKeyInput k = SdlTranslateKey(e.keysym.sym, e.keysym.mod, e.repeat != 0);
+    if (k.action == SDL_KEYACTION_FULLSCREEN) {
+        SdlToggleFullscreen();
+    } else if (k.action == SDL_KEYACTION_KEY) {
+        PlatInputKey(k.key, k.mods);
+        if (k.ch) PlatInputChar(k.ch);
+        if (g_sdlBackend.recording) SdlRecordKey(Ticks(), k.key, k.mods);
+    }
+}
+
+static void Text(const char* text) {
+    if (!SdlTextAllowed(uint16_t(SDL_GetModState()))) return;
+    char16_t units[SDL_TEXTINPUTEVENT_TEXT_SIZE];
+    size_t n = SdlUtf8ToUnits(text, units, SDL_TEXTINPUTEVENT_TEXT_SIZE);
+    for (size_t i = 0; i < n; ++i) {
+        PlatInputChar(units[i]);
+        if (g_sdlBackend.recording) SdlRecordChar(Ticks(), units[i]);
+    }
+}
+
+static void WindowEvent(const SDL_WindowEvent& e) {
+    SdlBackendState& b = g_sdlBackend;
+    if (e.windowID != b.windowId) return;
+    switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        Close();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        Focus(true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        Focus(false);
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        if (b.placePending) {
+            b.placePending = false;
+            // The frame's size is known now, so asking again puts the client area where it
+            // was left.
+            if (int32_t(Ticks() - b.placeDeadline) < 0 && !b.fullscreen &&
+                (e.data1 != b.placeX || e.data2 != b.placeY)) {
+                SDL_SetWindowPosition(b.window, b.placeX, b.placeY);
+                break;
+            }
+        }
+        NoteWindowedGeometry();
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        NoteWindowedGeometry();
+        b.needRender = true;
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESIZED:
+        b.needRender = true;
+        break;
+    default:
+        break;
+    }
+}
+
+// A pointer move followed at once by another of the same kind is superseded by it.
+static bool SupersededMove(Uint32 type) {
+    SDL_Event next;
+    return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+           next.type == type;
+}
+
+static void HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        Close();
+        break;
+    case SDL_WINDOWEVENT:
+        WindowEvent(e.window);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Only the left button is the stylus.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        MousePointer(e.type == SDL_MOUSEBUTTONDOWN ? 1 : 0, e.button.x, e.button.y);
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || SupersededMove(SDL_MOUSEMOTION)) break;
+        MousePointer(2, e.motion.x, e.motion.y);
+        break;
+    case SDL_FINGERDOWN:
+        FingerPointer(1, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+        break;
+    case SDL_FINGERUP:
+        FingerPointer(0, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+        break;
+    case SDL_FINGERMOTION:
+        if (SupersededMove(SDL_FINGERMOTION)) break;
+        FingerPointer(2, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+        break;
+    case SDL_KEYDOWN:
+        Key(e.key);
+        break;
+    case SDL_TEXTINPUT:
+        Text(e.text.text);
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        // The texture's contents are gone; the platform presents again on the next change.
+        g_sdlBackend.haveFrame = false;
+        g_sdlBackend.needRender = true;
+        break;
+    default:
+        break;
+    }
+}
+
+static void WaitEvents(uint32_t deadline) {
+    SdlBackendState& b = g_sdlBackend;
+    if (!b.started) return;
+    uint32_t now = Ticks();
+    if (!b.waitedOnce) {
+        // The program has started up: its seed is set and the session's clock begins.
+        b.waitedOnce = true;
+        if (b.recording) {
+            SdlRecordSeed(PlatRandomSeedUsed());
+            SdlRecordClock(now);
+        }
+    }
+    int timeout = PLAT_SDL_MAX_WAIT_MS;
+    if (deadline != UINT32_MAX) {
+        int32_t left = int32_t(deadline - now);
+        timeout = left < 0 ? 0 : left < timeout ? int(left) : timeout;
+    }
+    SDL_Event e;
+    bool got = timeout > 0 ? SDL_WaitEventTimeout(&e, timeout) != 0 : SDL_PollEvent(&e) != 0;
+    while (got) {
+        HandleEvent(e);
+        got = SDL_PollEvent(&e) != 0;
+    }
+    if (b.needRender) Render();
+    if (b.recording) SdlRecordSnapshot(Ticks());
+}
+
+static bool AudioOpen(uint32_t rate, PlatAudioPull pull, void* user) {
+    return g_sdlBackend.started && SdlAudioOpen(rate, pull, user);
+}
+
+const PlatBackend g_platSdlBackend = {
+    "sdl", Start, Stop, Ticks, WaitEvents, Present, Raise, Sleep, AudioOpen, SdlAudioClose,
+};

@@ -1,0 +1,184 @@
+// The wave-out device over the backend's audio pull.
+//
+// The backend calls the pull on its audio thread whenever it wants samples; the pull copies
+// them from the queued headers in the order they were written and notifies each header as it
+// runs out. With nothing queued it plays silence. Two locks keep the threads apart: the queue
+// lock guards the queue and the headers' playing positions and is never held while the
+// program's notification runs; the notification lock lets one notification run at a time
+// (the pull's and a reset's).
+#include "platform/plat_audio.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "platform/backend.h"
+#include "platform/plat_thread.h"
+
+struct PlatWaveOutRec {
+    std::mutex queueLock;
+    std::recursive_mutex notifyLock;
+    bool open;
+    PlatWaveOutProc proc;
+    uintptr_t instance;
+    PlatWaveHeader* head;
+    PlatWaveHeader* tail;
+};
+
+// The host has one sound output.
+static PlatWaveOutRec s_device;
+
+static bool _IsOpenDevice(PlatWaveOut device) {
+    return device == &s_device && s_device.open;
+}
+
+static void _SetFlags(PlatWaveHeader* header, uint32_t set, uint32_t clear) {
+    uint32_t flags = PlatAtomicLoad(&header->flags);
+    PlatAtomicStore(&header->flags, (flags & ~clear) | set);
+}
+
+static void _Notify(PlatWaveOut device, PlatWaveHeader* header) {
+    std::lock_guard<std::recursive_mutex> hold(device->notifyLock);
+    device->proc(device, PLAT_WAVE_MSG_DONE, device->instance, uintptr_t(header), 0);
+}
+
+// Takes the head off the queue and marks it done. Called with the queue lock held.
+static PlatWaveHeader* _PopHead(PlatWaveOut device) {
+    PlatWaveHeader* header = device->head;
+    device->head = header->next;
+    if (!device->head) device->tail = nullptr;
+    header->next = nullptr;
+    _SetFlags(header, PLAT_WAVE_DONE, PLAT_WAVE_QUEUED);
+    return header;
+}
+
+static void _PullSamples(int16_t* out, int samples, void* user) {
+    PlatWaveOut device = static_cast<PlatWaveOut>(user);
+    std::unique_lock<std::mutex> queue(device->queueLock);
+    for (;;) {
+        PlatWaveHeader* header = device->head;
+        if (!header) {
+            std::memset(out, 0, size_t(samples) * sizeof(int16_t));
+            return;
+        }
+        uint32_t left = (header->bufferLength - header->played) / 2;
+        uint32_t n = left < uint32_t(samples) ? left : uint32_t(samples);
+        if (n > 0) {
+            std::memcpy(out, header->data + header->played, n * sizeof(int16_t));
+            header->played += n * 2;
+            out += n;
+            samples -= int(n);
+        }
+        // A header with nothing left is done at once, even when no sample is wanted now.
+        if (n == left) {
+            // The notification may queue again, so it runs without the queue lock and the
+            // pull goes on with whatever is queued when it returns.
+            PlatWaveHeader* done = _PopHead(device);
+            queue.unlock();
+            _Notify(device, done);
+            queue.lock();
+        } else {
+            return; // all that was wanted came from this header
+        }
+    }
+}
+
+uint32_t PlatWaveOutDeviceCount(void) {
+    const PlatBackend* backend = PlatGetBackend();
+    return backend && backend->audioOpen && backend->audioClose ? 1 : 0;
+}
+
+static bool _IsPlayableFormat(const PlatWaveFormat* f) {
+    return f->formatTag == PLAT_WAVE_FORMAT_PCM && f->channels == 1 && f->bitsPerSample == 16 &&
+           f->blockAlign == 2 && f->samplesPerSecond > 0 &&
+           f->bytesPerSecond == f->samplesPerSecond * 2;
+}
+
+PlatWaveResult PlatWaveOutOpen(PlatWaveOut* device, uint32_t id, const PlatWaveFormat* format,
+                               PlatWaveOutProc proc, uintptr_t instance) {
+    if (!device || !format || !proc) return PLAT_WAVE_ERR_BAD_PARAM;
+    *device = nullptr;
+    if (id >= PlatWaveOutDeviceCount()) return PLAT_WAVE_ERR_NO_DEVICE;
+    if (s_device.open) return PLAT_WAVE_ERR_IN_USE;
+    if (!_IsPlayableFormat(format)) return PLAT_WAVE_ERR_BAD_FORMAT;
+    s_device.proc = proc;
+    s_device.instance = instance;
+    s_device.head = s_device.tail = nullptr;
+    s_device.open = true;
+    if (!PlatGetBackend()->audioOpen(format->samplesPerSecond, _PullSamples, &s_device)) {
+        s_device.open = false;
+        return PLAT_WAVE_ERR_NO_DEVICE;
+    }
+    *device = &s_device;
+    return PLAT_WAVE_OK;
+}
+
+PlatWaveResult PlatWaveOutPrepareHeader(PlatWaveOut device, PlatWaveHeader* header) {
+    if (!_IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
+    if (!header || !header->data) return PLAT_WAVE_ERR_BAD_PARAM;
+    std::lock_guard<std::mutex> queue(device->queueLock);
+    if (PlatAtomicLoad(&header->flags) & PLAT_WAVE_QUEUED) return PLAT_WAVE_ERR_STILL_PLAYING;
+    _SetFlags(header, PLAT_WAVE_PREPARED, 0);
+    return PLAT_WAVE_OK;
+}
+
+PlatWaveResult PlatWaveOutUnprepareHeader(PlatWaveOut device, PlatWaveHeader* header) {
+    if (!_IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
+    if (!header) return PLAT_WAVE_ERR_BAD_PARAM;
+    std::lock_guard<std::mutex> queue(device->queueLock);
+    if (PlatAtomicLoad(&header->flags) & PLAT_WAVE_QUEUED) return PLAT_WAVE_ERR_STILL_PLAYING;
+    _SetFlags(header, 0, PLAT_WAVE_PREPARED);
+    return PLAT_WAVE_OK;
+}
+
+PlatWaveResult PlatWaveOutWrite(PlatWaveOut device, PlatWaveHeader* header) {
+    if (!_IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
+    if (!header || !header->data) return PLAT_WAVE_ERR_BAD_PARAM;
+    std::lock_guard<std::mutex> queue(device->queueLock);
+    uint32_t flags = PlatAtomicLoad(&header->flags);
+    if (!(flags & PLAT_WAVE_PREPARED)) return PLAT_WAVE_ERR_UNPREPARED;
+    if (flags & PLAT_WAVE_QUEUED) return PLAT_WAVE_ERR_STILL_PLAYING;
+    header->next = nullptr;
+    header->played = 0;
+    _SetFlags(header, PLAT_WAVE_QUEUED, PLAT_WAVE_DONE);
+    if (device->tail)
+        device->tail->next = header;
+    else
+        device->head = header;
+    device->tail = header;
+    return PLAT_WAVE_OK;
+}
+
+PlatWaveResult PlatWaveOutReset(PlatWaveOut device) {
+    if (!_IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
+    // Holding the notification lock keeps the pull from notifying in between, so the
+    // returned headers are notified in their queue order.
+    std::lock_guard<std::recursive_mutex> notify(device->notifyLock);
+    for (;;) {
+        PlatWaveHeader* done;
+        {
+            std::lock_guard<std::mutex> queue(device->queueLock);
+            if (!device->head) break;
+            done = _PopHead(device);
+        }
+        _Notify(device, done);
+    }
+    return PLAT_WAVE_OK;
+}
+
+PlatWaveResult PlatWaveOutClose(PlatWaveOut device) {
+    if (!_IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
+    {
+        std::lock_guard<std::mutex> queue(device->queueLock);
+        if (device->head) return PLAT_WAVE_ERR_STILL_PLAYING;
+    }
+    // The backend waits for a pull in progress to end, so nothing runs on the audio thread
+    // once this returns.
+    PlatGetBackend()->audioClose();
+    device->open = false;
+    device->proc = nullptr;
+    device->instance = 0;
+    return PLAT_WAVE_OK;
+}
+
+// Nothing in this port plays one-shot sounds, so there is never one to stop.
+void PlatStopOneShotSound(void) {}

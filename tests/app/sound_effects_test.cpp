@@ -1,0 +1,183 @@
+// The game's sound effects: the table, priorities within one sound step, effects off.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/sound_effects.h"
+#include "platform/plat_resources.h"
+#include "platform/plat_time.h"
+#include "tests/support/audio_support.h"
+#include "tests/support/test_support.h"
+#include "zel/audio/audio_output.h"
+#include "zel/audio/sound_buffer.h"
+#include "zel/audio/sound_effects.h"
+#include "zel/tracker/atrak.h"
+
+namespace {
+
+class AppSoundEffectsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TestStartPlatform();
+        ResetAudioForTest();
+        std::vector<std::pair<int32_t, std::vector<uint8_t>>> images;
+        for (int32_t id = 4000; id <= 4009; ++id) {
+            images.push_back({id, MakeWaveImage(std::vector<uint8_t>(size_t(id - 3990), 150))});
+        }
+        InstallWaveResources(&resources, images);
+        QVStartAudio();
+        QVEnableAudioOutput(false);
+    }
+    void TearDown() override {
+        QVStopAudio();
+        ResetAudioForTest();
+    }
+
+    static const SoundNote& Current() {
+        return g_qvSoundBuffer.ring[g_qvSoundBuffer.soundBufferPosition];
+    }
+    static void Step() {
+        PlatSleep(40);
+        RunSound();
+    }
+
+    TestWaveResources resources;
+};
+
+TEST_F(AppSoundEffectsTest, EachIndexQueuesItsSoundAtItsPriority) {
+    struct Entry {
+        int32_t priority, sound;
+    } table[APP_SFX_COUNT] = {{1, 4000}, {5, 4000}, {5, 4001},  {5, 4003},  {15, 4004},
+                              {5, 4005}, {5, 4006}, {20, 4007}, {20, 4008}, {25, 4009}};
+    for (int i = 0; i < APP_SFX_COUNT; ++i) {
+        AppPlaySoundEffect(i);
+        EXPECT_EQ(Current().note, table[i].sound) << "effect " << i;
+        EXPECT_EQ(Current().priority, table[i].priority) << "effect " << i;
+        EXPECT_EQ(Current().value, 64);
+        QVClearSoundBuffer();
+    }
+    AppPlaySoundEffect(-1);
+    AppPlaySoundEffect(APP_SFX_COUNT);
+    EXPECT_EQ(Current().note, 0);
+}
+
+TEST_F(AppSoundEffectsTest, EnergyLossOutranksAPutBackInTheSameStep) {
+    for (bool lossFirst : {false, true}) {
+        QVClearSoundBuffer();
+        if (lossFirst) AppPlaySoundEffect(APP_SFX_ENERGY_LOST);
+        AppPlaySoundEffect(APP_SFX_PUT_BACK);
+        if (!lossFirst) AppPlaySoundEffect(APP_SFX_ENERGY_LOST);
+        EXPECT_EQ(Current().note, 4004) << (lossFirst ? "loss first" : "loss second");
+    }
+    int turn = g_qvEffects.effectChannelTurn;
+    Step();
+    EXPECT_EQ(g_atrakMixer.channel[turn].currentPtr, g_qvEffects.sample[4].data);
+    EXPECT_EQ(g_qvEffects.effectChannelTurn, (turn + 1) & 3) << "the other one is dropped";
+}
+
+TEST_F(AppSoundEffectsTest, EffectsOffQueueNothingButAQueuedNoteStillPlays) {
+    AppPlaySoundEffect(APP_SFX_LIFT);
+    QVSetSoundEffectMode(QV_EFFECTS_OFF);
+    AppPlaySoundEffect(APP_SFX_SET_DOWN);
+    EXPECT_EQ(Current().note, 4005);
+    Step();
+    EXPECT_EQ(g_atrakMixer.channel[0].currentPtr, g_qvEffects.sample[5].data);
+    AppPlaySoundEffect(APP_SFX_LEVEL_DONE);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(g_qvSoundBuffer.ring[i].note, 0);
+}
+
+TEST_F(AppSoundEffectsTest, FiveEffectsInARowComeBackToTheFirstChannel) {
+    int effects[] = {APP_SFX_LIFT, APP_SFX_SET_DOWN, APP_SFX_LIFT, APP_SFX_PUT_BACK,
+                     APP_SFX_ENERGY_LOST};
+    for (int e : effects) {
+        AppPlaySoundEffect(e);
+        Step();
+    }
+    EXPECT_EQ(g_atrakMixer.channel[0].currentPtr, g_qvEffects.sample[4].data);
+    EXPECT_EQ(g_atrakMixer.channel[1].currentPtr, g_qvEffects.sample[6].data);
+    EXPECT_EQ(g_atrakMixer.channel[3].currentPtr, g_qvEffects.sample[3].data);
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return bytes;
+    int c;
+    while ((c = std::fgetc(f)) != EOF)
+        bytes.push_back(uint8_t(c));
+    std::fclose(f);
+    return bytes;
+}
+
+TEST_F(AppSoundEffectsTest, ShippedEffectsAreCleanSamplesOfTheirLengths) {
+    struct Shipped {
+        const char* file;
+        uint32_t length;
+    } shipped[] = {{"4000-test.wav", 1463},        {"4001-ping-high.wav", 1463},
+                   {"4002-ping-low.wav", 1463},    {"4003-put-back.wav", 3505},
+                   {"4004-energy-lost.wav", 7983}, {"4005-lift.wav", 1463},
+                   {"4006-set-down.wav", 2270},    {"4007-level-done.wav", 6435},
+                   {"4008-energy-out.wav", 14420}, {"4009-fanfare.wav", 14016}};
+    std::vector<std::pair<int32_t, std::vector<uint8_t>>> images;
+    for (int k = 0; k < 10; ++k) {
+        std::string path = std::string(PAVONIX_SOURCE_DIR) + "/resources/sounds/" + shipped[k].file;
+        images.push_back({4000 + k, ReadFile(path)});
+        ASSERT_FALSE(images.back().second.empty()) << path;
+    }
+    InstallWaveResources(&resources, images);
+    ASSERT_EQ(_LoadSampleResources(), 0);
+    for (int k = 0; k < 10; ++k) {
+        const QVSampleSlot& s = g_qvEffects.sample[k];
+        SCOPED_TRACE(shipped[k].file);
+        ASSERT_TRUE(s.loaded);
+        EXPECT_EQ(s.formatTag, 1);
+        EXPECT_EQ(s.channels, 1);
+        EXPECT_EQ(s.samplesPerSecond, 8000u);
+        EXPECT_EQ(s.bitsPerSample, 8);
+        ASSERT_EQ(s.dataLength, shipped[k].length);
+        // Silence at both ends, no offset, no clipping.
+        EXPECT_EQ(s.data[0], 128);
+        EXPECT_EQ(s.data[s.dataLength - 1], 128);
+        uint64_t sum = 0;
+        uint8_t lo = 255, hi = 0;
+        for (uint32_t i = 0; i < s.dataLength; ++i) {
+            sum += s.data[i];
+            lo = s.data[i] < lo ? s.data[i] : lo;
+            hi = s.data[i] > hi ? s.data[i] : hi;
+        }
+        EXPECT_NEAR(double(sum) / s.dataLength, 128.0, 0.5);
+        EXPECT_GE(lo, 16);
+        EXPECT_LE(hi, 240);
+    }
+}
+
+// The whole program, headless, with its own resources: what it plays is captured, with the
+// times the output opened, so that an effect can be placed against the script.
+TEST(AppSoundEffectsProgram, HeadlessRunCapturesWhatIsPlayed) {
+    TestStartPlatform();
+    if (!PlatFindResource(PLAT_RT_WAVE, 4000)) GTEST_SKIP() << "the program carries no sounds";
+    ResetAudioForTest();
+    std::string dir = TestTempDir();
+    std::string script = dir + "/script.txt", capture = dir + "/played.wav";
+    TestWriteFile(script, "wait 1000\nfocus out\nwait 500\nfocus in\nwait 700\n");
+    ASSERT_EQ(
+        TestRunProgram({"--headless", "--home", dir, "--script", script, "--audio-out", capture}),
+        0);
+    CaptureFile played = ReadCaptureFile(capture);
+    ASSERT_TRUE(played.ok);
+    EXPECT_EQ(played.rate, 22050u);
+    ASSERT_EQ(played.openings, 2u);
+    // Open from the start until leaving, which closes it after at most ten 100 ms passes;
+    // open again from coming back to the end.
+    uint32_t firstOpen = played.openSample[1] * 1000u / 22050u;
+    EXPECT_GE(firstOpen, 1000u);
+    EXPECT_LE(firstOpen, 2000u);
+    EXPECT_EQ(played.openMs[1] - played.openMs[0], firstOpen + 500u);
+    EXPECT_GE(played.samples.size(), size_t(played.openSample[1]) + 700u * 22050u / 1000u);
+    ResetAudioForTest();
+}
+
+} // namespace

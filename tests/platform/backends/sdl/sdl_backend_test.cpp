@@ -1,0 +1,317 @@
+// The desktop backend on SDL's dummy video driver: window size and placement, the picture,
+// input from SDL events, the remembered placement and the recorded session.
+#include "platform/backends/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/backends/sdl/sdl_recorder.h"
+#include "platform/backends/sdl/sdl_window_settings.h"
+#include "platform/plat_program.h"
+#include "platform/plat_test.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct SdlBackendTest : ::testing::Test {
+    char home[64];
+    PlatProgramInfo info{};
+    PlatOptions options{};
+    bool started = false;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::snprintf(home, sizeof home, "/tmp/pavonix-sdlb-XXXXXX");
+        ASSERT_TRUE(mkdtemp(home));
+        info.name = "pavonix";
+        info.displayName = "Pavonix";
+        info.version = "test";
+        std::snprintf(options.home, sizeof options.home, "%s", home);
+    }
+    void TearDown() override {
+        Stop();
+        PlatTestReset();
+        std::string cmd = std::string("rm -rf '") + home + "'";
+        if (std::system(cmd.c_str()) != 0) std::perror("rm");
+    }
+    bool Start() {
+        PlatTestUseBackend(&g_platSdlBackend, &info, &options);
+        started = g_platSdlBackend.start(&options);
+        return started;
+    }
+    void Stop() {
+        if (started) g_platSdlBackend.stop();
+        started = false;
+    }
+    std::string Home(const char* name) const { return std::string(home) + "/" + name; }
+    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
+    static void Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = g_sdlBackend.windowId;
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_GetMouseState(nullptr, nullptr);
+        } else {
+            e.button.windowID = g_sdlBackend.windowId;
+            e.button.button = button;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        Push(e);
+    }
+    static void Window(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = g_sdlBackend.windowId;
+        e.window.event = event;
+        Push(e);
+    }
+    static void KeyDown(SDL_Keycode key, Uint16 mods) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = g_sdlBackend.windowId;
+        e.key.keysym.sym = key;
+        e.key.keysym.mod = mods;
+        Push(e);
+    }
+    static void Text(const char* text) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = g_sdlBackend.windowId;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+        Push(e);
+    }
+    // Lets the backend take every event waiting.
+    static void Pump() { g_platSdlBackend.waitEvents(g_platSdlBackend.ticks()); }
+};
+
+TEST_F(SdlBackendTest, OpensAtTheLargestScaleThatFitsAndRemembersIt) {
+    ASSERT_TRUE(Start()) << SDL_GetError();
+    int w, h;
+    SDL_GetWindowSize(g_sdlBackend.window, &w, &h);
+    // The dummy display is 1024 x 768: twice the device screen fits with its frame.
+    EXPECT_EQ(w, 480);
+    EXPECT_EQ(h, 640);
+    EXPECT_STREQ(SDL_GetWindowTitle(g_sdlBackend.window), "Pavonix");
+    EXPECT_FALSE(g_sdlBackend.fullscreen);
+    Stop();
+    SdlWindowSettings s;
+    ASSERT_TRUE(SdlLoadWindowSettings(home, &s));
+    EXPECT_EQ(s.scale, 2);
+    EXPECT_FALSE(s.fullscreen);
+}
+
+TEST_F(SdlBackendTest, RememberedPlacementAndCommandLine) {
+    SdlWindowSettings s{1, true, 30, 40, false};
+    ASSERT_TRUE(SdlSaveWindowSettings(home, &s));
+    ASSERT_TRUE(Start());
+    int w, h, x, y;
+    SDL_GetWindowSize(g_sdlBackend.window, &w, &h);
+    SDL_GetWindowPosition(g_sdlBackend.window, &x, &y);
+    EXPECT_EQ(w, 240);
+    EXPECT_EQ(h, 320);
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 40);
+    Stop();
+
+    // --scale and --fullscreen win over what was remembered.
+    options.scale = 3;
+    options.fullscreen = true;
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(g_sdlBackend.fullscreen);
+    Stop();
+    ASSERT_TRUE(SdlLoadWindowSettings(home, &s));
+    EXPECT_EQ(s.scale, 3);
+    EXPECT_TRUE(s.fullscreen);
+
+    // Full screen is remembered, and --windowed wins over it; a remembered scale too large
+    // for the display is brought down to what fits.
+    options = PlatOptions{};
+    std::snprintf(options.home, sizeof options.home, "%s", home);
+    options.windowed = true;
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(g_sdlBackend.fullscreen);
+    SDL_GetWindowSize(g_sdlBackend.window, &w, &h);
+    EXPECT_EQ(w, 480);
+    EXPECT_EQ(h, 640);
+}
+
+TEST_F(SdlBackendTest, FullScreenTogglesAndComesBack) {
+    ASSERT_TRUE(Start());
+    KeyDown(SDLK_F11, 0);
+    Pump();
+    EXPECT_TRUE(g_sdlBackend.fullscreen);
+    KeyDown(SDLK_RETURN, KMOD_LALT);
+    Pump();
+    EXPECT_FALSE(g_sdlBackend.fullscreen);
+    SdlToggleFullscreen();
+    Stop();
+    SdlWindowSettings s;
+    ASSERT_TRUE(SdlLoadWindowSettings(home, &s));
+    EXPECT_TRUE(s.fullscreen);
+    EXPECT_EQ(s.scale, 2); // the window's own scale, not the full screen's
+}
+
+TEST_F(SdlBackendTest, PictureIsScaledNearestNeighbour) {
+    ASSERT_TRUE(Start());
+    std::vector<uint16_t> pixels(PLAT_SCREEN_WIDTH * PLAT_SCREEN_HEIGHT, 0x001F); // blue
+    pixels[0] = 0xF800;                                                           // red
+    pixels[1] = 0x07E0;                                                           // green
+    pixels[PLAT_SCREEN_WIDTH * PLAT_SCREEN_HEIGHT - 1] = 0xFFFF;
+    g_platSdlBackend.present(pixels.data());
+    // Read back the window's picture: 2 x 2 output pixels per device pixel.
+    int w, h;
+    ASSERT_EQ(SDL_GetRendererOutputSize(g_sdlBackend.renderer, &w, &h), 0);
+    ASSERT_EQ(w, 480);
+    std::vector<uint32_t> out(size_t(w) * size_t(h));
+    ASSERT_EQ(SDL_RenderReadPixels(g_sdlBackend.renderer, nullptr, SDL_PIXELFORMAT_RGB888,
+                                   out.data(), w * 4),
+              0)
+        << SDL_GetError();
+    auto at = [&](int x, int y) { return out[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF; };
+    EXPECT_EQ(at(0, 0), 0xFF0000u);
+    EXPECT_EQ(at(1, 1), 0xFF0000u);
+    EXPECT_EQ(at(2, 0), 0x00FF00u);
+    EXPECT_EQ(at(3, 1), 0x00FF00u);
+    EXPECT_EQ(at(4, 0), 0x0000FFu);
+    EXPECT_EQ(at(479, 639), 0xFFFFFFu);
+    EXPECT_EQ(at(477, 637), 0x0000FFu);
+}
+
+TEST_F(SdlBackendTest, EventsAreRecordedAsAScript) {
+    std::string script = Home("session.txt");
+    std::snprintf(options.record, sizeof options.record, "%s", script.c_str());
+    ASSERT_TRUE(Start());
+    Pump();                         // the program's first wait: the recording's clock starts
+    Mouse(SDL_MOUSEMOTION, 10, 10); // hovering: not recorded
+    Mouse(SDL_MOUSEBUTTONDOWN, 20, 60, SDL_BUTTON_RIGHT); // not the stylus
+    Mouse(SDL_MOUSEBUTTONDOWN, 20, 60);                   // device 10, 30: client 10, 4
+    Mouse(SDL_MOUSEMOTION, 30, 70);
+    Mouse(SDL_MOUSEMOTION, 40, 80); // supersedes the move before it
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    Mouse(SDL_MOUSEBUTTONUP, 40, 80); // already let go when the focus went
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    KeyDown(SDLK_q, KMOD_LCTRL);
+    KeyDown(SDLK_BACKSPACE, 0);
+    KeyDown(SDLK_F11, 0);
+    KeyDown(SDLK_F11, 0);
+    Text("e\xC3\xA9");
+    Window(SDL_WINDOWEVENT_CLOSE);
+    Window(SDL_WINDOWEVENT_CLOSE); // one close only
+    Pump();
+    Stop();
+    std::string text = ReadFile(script);
+    // Strip the waits: how long the pumping took is not the point here.
+    std::string commands;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("wait ", 0) != 0) commands += line + "\n";
+    EXPECT_EQ(commands, "# Pavonix session; replay with: pavonix --headless --script FILE\n"
+                        "seed 1\n"
+                        "down 10 4\n"
+                        "move 20 14\n"
+                        "up 20 14\n"
+                        "focus out\n"
+                        "focus in\n"
+                        "ctrl Q\n"
+                        "key back\n"
+                        "key e\n"
+                        "key \xC3\xA9\n"
+                        "quit\n");
+}
+
+TEST_F(SdlBackendTest, PressesOnTheLetterboxAreIgnored) {
+    std::string script = Home("session.txt");
+    std::snprintf(options.record, sizeof options.record, "%s", script.c_str());
+    ASSERT_TRUE(Start());
+    SDL_SetWindowSize(g_sdlBackend.window, 680, 640); // 100-pixel bars left and right
+    Pump();
+    Mouse(SDL_MOUSEBUTTONDOWN, 50, 100);
+    Mouse(SDL_MOUSEBUTTONUP, 150, 100);
+    Mouse(SDL_MOUSEBUTTONDOWN, 579, 639);
+    Mouse(SDL_MOUSEMOTION, 679, 700);
+    Mouse(SDL_MOUSEBUTTONUP, 0, 0);
+    Pump();
+    Stop();
+    std::string text = ReadFile(script);
+    EXPECT_EQ(text.find("down 239 293\n") != std::string::npos, true) << text;
+    EXPECT_EQ(text.find("move 239 293\n") != std::string::npos, true) << text;
+    EXPECT_EQ(text.find("up 0 -26\n") != std::string::npos, true) << text;
+    EXPECT_EQ(text.find("down 25"), std::string::npos) << text;
+}
+
+std::atomic<int> g_pulls{0};
+void Pull(int16_t* out, int samples, void* user) {
+    for (int i = 0; i < samples; ++i)
+        out[i] = 0;
+    *static_cast<int*>(user) = samples;
+    g_pulls++;
+}
+
+TEST_F(SdlBackendTest, AudioPullsUntilClosed) {
+    ASSERT_TRUE(Start());
+    int lastSamples = 0;
+    ASSERT_TRUE(g_platSdlBackend.audioOpen(22050, Pull, &lastSamples)) << SDL_GetError();
+    // A second device is refused while the first is open.
+    EXPECT_FALSE(g_platSdlBackend.audioOpen(22050, Pull, &lastSamples));
+    for (int i = 0; i < 200 && g_pulls.load() < 2; ++i)
+        SDL_Delay(10);
+    EXPECT_GE(g_pulls.load(), 2);
+    g_platSdlBackend.audioClose();
+    int after = g_pulls.load();
+    EXPECT_GT(lastSamples, 0);
+    EXPECT_LE(lastSamples, 2048);
+    SDL_Delay(50);
+    EXPECT_EQ(g_pulls.load(), after);
+    g_platSdlBackend.audioClose(); // closing twice is harmless
+    ASSERT_TRUE(g_platSdlBackend.audioOpen(22050, Pull, &lastSamples));
+}
+
+TEST_F(SdlBackendTest, NoDisplayIsOneClearLine) {
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Start());
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("pavonix: cannot open a window: ", 0), 0u) << err;
+    EXPECT_NE(err.find("; use --headless to run without a display\n"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(g_sdlBackend.window, nullptr);
+}
+
+TEST(SdlBackendDriver, ScreenlessDriversCountOnlyWhenAskedFor) {
+    struct Case {
+        const char* driver;
+        const char* requested;
+        bool shows;
+    } cases[] = {
+        {"x11", nullptr, true},           {"wayland", "", true},
+        {"offscreen", nullptr, false},    {"dummy", "", false},
+        {"evdev", nullptr, false},        {"dummy", "dummy", true},
+        {"offscreen", "offscreen", true}, {nullptr, nullptr, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SdlDriverShowsWindows(c.driver, c.requested), c.shows)
+            << (c.driver ? c.driver : "(none)") << " / " << (c.requested ? c.requested : "(unset)");
+}
+
+} // namespace

@@ -1,0 +1,176 @@
+// Host pointer, keys and text in the handheld's terms.
+#include "platform/backends/sdl/sdl_input.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/plat_window.h"
+
+namespace {
+
+// The picture at scale 2 with a 100-pixel bar on the left.
+const PlatRect kPicture{100, 0, 480, 640};
+
+struct Step {
+    int action, source;
+    int64_t finger;
+    int ox, oy;
+    bool passed;
+    SdlStylusInput out;
+};
+
+void RunSteps(SdlStylus* s, const Step* steps, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const Step& st = steps[i];
+        SdlPointer p{st.action, st.source, st.finger, st.ox, st.oy};
+        SdlStylusInput out{-1, -1, -1, false};
+        bool passed = SdlStylusEvent(s, &kPicture, &p, &out);
+        ASSERT_EQ(passed, st.passed) << "step " << i;
+        if (!passed) continue;
+        EXPECT_EQ(out.action, st.out.action) << "step " << i;
+        EXPECT_EQ(out.x, st.out.x) << "step " << i;
+        EXPECT_EQ(out.y, st.out.y) << "step " << i;
+        EXPECT_EQ(out.buttonDown, st.out.buttonDown) << "step " << i;
+    }
+}
+
+TEST(SdlInput, MouseDragIsClampedWhileHeld) {
+    const int M = SDL_STYLUS_MOUSE, F = SDL_STYLUS_FINGER;
+    const Step steps[] = {
+        {2, M, 0, 120, 40, true, {2, 10, 20, false}}, // hovering: a move without the button
+        {2, M, 0, 50, 40, false, {}},                 // hovering over the bar: nothing
+        {1, M, 0, 50, 40, false, {}},                 // a press on the bar is no tap
+        {0, M, 0, 120, 40, false, {}},                // nor is its release
+        {1, M, 0, 300, 300, true, {1, 100, 150, true}},
+        {1, F, 5, 200, 200, false, {}}, // a finger cannot take over
+        {2, F, 5, 210, 200, false, {}},
+        {2, M, 0, 700, -30, true, {2, 239, 0, true}}, // dragged off the picture: clamped
+        {0, M, 0, 20, 900, true, {0, 0, 319, false}},
+        {2, M, 0, 20, 900, false, {}}, // outside again, nothing held
+    };
+    SdlStylus s{};
+    RunSteps(&s, steps, sizeof steps / sizeof steps[0]);
+    EXPECT_EQ(s.source, SDL_STYLUS_NONE);
+}
+
+TEST(SdlInput, OneFingerIsTheStylus) {
+    const int M = SDL_STYLUS_MOUSE, F = SDL_STYLUS_FINGER;
+    const Step steps[] = {
+        {2, F, 7, 120, 40, false, {}}, // fingers do not hover
+        {1, F, 7, 120, 40, true, {1, 10, 20, true}},
+        {1, F, 8, 300, 300, false, {}}, // a second finger is ignored
+        {2, F, 8, 310, 300, false, {}},
+        {0, F, 8, 310, 300, false, {}},
+        {1, M, 0, 300, 300, false, {}}, // and so is the mouse
+        {2, F, 7, 130, 60, true, {2, 15, 30, true}},
+        {0, F, 7, 130, 60, true, {0, 15, 30, false}},
+        {1, F, 8, 300, 300, true, {1, 100, 150, true}}, // now free for another finger
+    };
+    SdlStylus s{};
+    RunSteps(&s, steps, sizeof steps / sizeof steps[0]);
+}
+
+TEST(SdlInput, ReleaseEndsAPressAtItsLastPoint) {
+    SdlStylus s{};
+    SdlStylusInput out;
+    EXPECT_FALSE(SdlStylusRelease(&s, &out));
+    SdlPointer down{1, SDL_STYLUS_MOUSE, 0, 300, 300};
+    SdlPointer move{2, SDL_STYLUS_MOUSE, 0, 302, 310};
+    ASSERT_TRUE(SdlStylusEvent(&s, &kPicture, &down, &out));
+    ASSERT_TRUE(SdlStylusEvent(&s, &kPicture, &move, &out));
+    ASSERT_TRUE(SdlStylusRelease(&s, &out));
+    EXPECT_EQ(out.action, 0);
+    EXPECT_EQ(out.x, 101);
+    EXPECT_EQ(out.y, 155);
+    EXPECT_FALSE(out.buttonDown);
+    EXPECT_FALSE(SdlStylusRelease(&s, &out));
+    // The host's own release comes later and is not passed on again.
+    SdlPointer up{0, SDL_STYLUS_MOUSE, 0, 302, 310};
+    EXPECT_FALSE(SdlStylusEvent(&s, &kPicture, &up, &out));
+}
+
+TEST(SdlInput, KeysTranslate) {
+    struct Case {
+        int32_t sdlKey;
+        uint16_t sdlMods;
+        bool repeat;
+        int action;
+        uint32_t key, mods;
+        char16_t ch;
+    } cases[] = {
+        {SDLK_RETURN, 0, false, SDL_KEYACTION_KEY, PLAT_KEY_ENTER, 0, u'\r'},
+        {SDLK_KP_ENTER, 0, false, SDL_KEYACTION_KEY, PLAT_KEY_ENTER, 0, u'\r'},
+        {SDLK_BACKSPACE, 0, true, SDL_KEYACTION_KEY, PLAT_KEY_BACK, 0, u'\b'},
+        {SDLK_ESCAPE, 0, false, SDL_KEYACTION_KEY, PLAT_KEY_ESCAPE, 0, 0},
+        {SDLK_TAB, KMOD_LSHIFT, false, SDL_KEYACTION_KEY, PLAT_KEY_TAB, PLAT_MOD_SHIFT, 0},
+        {SDLK_DELETE, 0, false, SDL_KEYACTION_KEY, PLAT_KEY_DELETE, 0, 0},
+        {SDLK_LEFT, 0, true, SDL_KEYACTION_KEY, PLAT_KEY_LEFT, 0, 0},
+        {SDLK_RIGHT, 0, false, SDL_KEYACTION_KEY, PLAT_KEY_RIGHT, 0, 0},
+        {SDLK_UP, KMOD_RALT, false, SDL_KEYACTION_KEY, PLAT_KEY_UP, PLAT_MOD_ALT, 0},
+        {SDLK_DOWN, 0, false, SDL_KEYACTION_KEY, PLAT_KEY_DOWN, 0, 0},
+        {SDLK_q, KMOD_LCTRL, false, SDL_KEYACTION_KEY, 'Q', PLAT_MOD_CTRL, 0},
+        {SDLK_a, KMOD_RCTRL, false, SDL_KEYACTION_KEY, 'A', PLAT_MOD_CTRL, 0},
+        {SDLK_b, KMOD_LCTRL | KMOD_LSHIFT, false, SDL_KEYACTION_KEY, 'B',
+         PLAT_MOD_CTRL | PLAT_MOD_SHIFT, 0},
+        {SDLK_RETURN, KMOD_LCTRL, false, SDL_KEYACTION_KEY, PLAT_KEY_ENTER, PLAT_MOD_CTRL, 0},
+        // Letters, digits and Ctrl+Alt (AltGr on some layouts) come as text instead.
+        {SDLK_q, 0, false, SDL_KEYACTION_NONE, 0, 0, 0},
+        {SDLK_q, KMOD_LCTRL | KMOD_LALT, false, SDL_KEYACTION_NONE, 0, 0, 0},
+        {SDLK_1, KMOD_LCTRL, false, SDL_KEYACTION_NONE, 0, 0, 0},
+        {SDLK_SPACE, 0, false, SDL_KEYACTION_NONE, 0, 0, 0},
+        {SDLK_F1, 0, false, SDL_KEYACTION_NONE, 0, 0, 0},
+        // Full screen, once per press.
+        {SDLK_F11, 0, false, SDL_KEYACTION_FULLSCREEN, 0, 0, 0},
+        {SDLK_F11, 0, true, SDL_KEYACTION_NONE, 0, 0, 0},
+        {SDLK_RETURN, KMOD_LALT, false, SDL_KEYACTION_FULLSCREEN, 0, 0, 0},
+        {SDLK_KP_ENTER, KMOD_RALT, true, SDL_KEYACTION_NONE, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SdlKeyInput k = SdlTranslateKey(c.sdlKey, c.sdlMods, c.repeat);
+        EXPECT_EQ(k.action, c.action) << SDL_GetKeyName(c.sdlKey) << " mods " << c.sdlMods;
+        if (k.action != SDL_KEYACTION_KEY || c.action != SDL_KEYACTION_KEY) continue;
+        EXPECT_EQ(k.key, c.key) << SDL_GetKeyName(c.sdlKey);
+        EXPECT_EQ(k.mods, c.mods) << SDL_GetKeyName(c.sdlKey);
+        EXPECT_EQ(k.ch, c.ch) << SDL_GetKeyName(c.sdlKey);
+    }
+}
+
+TEST(SdlInput, TextIsDroppedUnderCtrlAlone) {
+    EXPECT_TRUE(SdlTextAllowed(0));
+    EXPECT_TRUE(SdlTextAllowed(KMOD_LSHIFT));
+    EXPECT_TRUE(SdlTextAllowed(KMOD_RALT));
+    EXPECT_TRUE(SdlTextAllowed(KMOD_LCTRL | KMOD_LALT));
+    EXPECT_FALSE(SdlTextAllowed(KMOD_LCTRL));
+    EXPECT_FALSE(SdlTextAllowed(KMOD_RCTRL | KMOD_LSHIFT));
+}
+
+TEST(SdlInput, Utf8BecomesSixteenBitUnits) {
+    struct Case {
+        const char* text;
+        size_t cap;
+        std::u16string units;
+    } cases[] = {
+        {"a", 8, u"a"},
+        {"a\xC3\xA9\xE2\x82\xAC", 8, u"a\u00E9\u20AC"},
+        {"\xF0\x9F\x98\x80!", 8, u"\xD83D\xDE00!"}, // beyond U+FFFF: a surrogate pair
+        {"\xC3(", 8, u"\xFFFD("},                   // cut short
+        {"\xC0\xAF", 8, u"\xFFFD"},                 // over-long
+        {"\xED\xA0\x80x", 8, u"\xFFFDx"},           // an encoded surrogate
+        {"\xF4\x90\x80\x80", 8, u"\xFFFD"},         // beyond U+10FFFF
+        {"\xFF"
+         "b",
+         8,
+         u"\xFFFD"
+         u"b"},
+        {"ab\xF0\x9F\x98\x80", 3, u"ab"}, // a pair that does not fit is left out
+        {"abcdef", 4, u"abcd"},
+        {"", 4, u""},
+    };
+    for (const Case& c : cases) {
+        char16_t out[8] = {};
+        size_t n = SdlUtf8ToUnits(c.text, out, c.cap);
+        EXPECT_EQ(std::u16string(out, n), c.units) << c.text;
+    }
+}
+
+} // namespace

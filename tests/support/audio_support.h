@@ -1,0 +1,62 @@
+// Helpers for the audio tests: WAV images and a resource table of them, a clean audio
+// state, and reading back the headless backend's capture file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/backends/headless/headless_audio.h"
+#include "platform/plat_resources.h"
+#include "zel/audio/audio_output.h"
+#include "zel/audio/sound_buffer.h"
+#include "zel/audio/sound_effects.h"
+#include "zel/store/settings.h"
+#include "zel/tracker/atrak.h"
+
+struct TestChunk {
+    const char* id; // four characters
+    std::vector<uint8_t> bytes;
+};
+
+// A RIFF/WAVE image of 8-bit unsigned mono at 8000 Hz: "fmt ", then the chunks given, then
+// "data" holding samples (left out when withData is false).
+std::vector<uint8_t> MakeWaveImage(const std::vector<uint8_t>& samples,
+                                   const std::vector<TestChunk>& before = {}, bool withData = true);
+
+// WAVE resources for a test; the images are kept here, each in a block of exactly its size so
+// that a read past one is caught.
+struct TestWaveResources {
+    std::vector<std::vector<uint8_t>> images;
+    std::vector<PlatResource> table;
+};
+// Installs (id, image) pairs as the program's resource table.
+void InstallWaveResources(TestWaveResources* resources,
+                          const std::vector<std::pair<int32_t, std::vector<uint8_t>>>& images);
+
+// Audio, sound buffer, effects, mixer and the audio settings as at program start; the output
+// closed and no capture file. Inline, so that the test itself links the framework (the
+// support library comes after it on the link line).
+inline void ResetAudioForTest(void) {
+    QVResetAudioState();
+    QVResetSoundBuffer();
+    QVResetEffects();
+    atrakClearMixer(&g_atrakMixer);
+    g_qvSettings = QVSettingsBlock{};
+    HeadlessAudioSetCapturePath(nullptr);
+}
+
+// The capture file written by the headless backend.
+struct CaptureFile {
+    bool ok;
+    uint32_t rate;
+    uint32_t openings;
+    std::vector<uint32_t> openMs;     // per listed opening
+    std::vector<uint32_t> openSample; // its first sample in samples
+    std::vector<int16_t> samples;
+};
+CaptureFile ReadCaptureFile(const std::string& path);
+
+// A fresh path in the build tree for a test's files.
+std::string AudioTestPath(const char* name);

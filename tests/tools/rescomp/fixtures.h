@@ -1,0 +1,74 @@
+// Fixtures for the resource compiler's tests: a scratch folder, PNG and text files written
+// into it, and a script compiled from it.
+#pragma once
+
+#include <png.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+#include "tools/rescomp/rescomp.h"
+
+// A fresh folder below the system's temporary folder, removed when the test program ends.
+struct ScratchFolder {
+    std::string path = TestTempDir();
+    std::string File(const std::string& name) const { return path + "/" + name; }
+};
+
+inline void WriteText(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// An RGBA image in memory; pixel (x, y) starts at 4 * (y * width + x).
+struct Picture {
+    int width, height;
+    std::vector<uint8_t> rgba;
+};
+
+inline Picture MakePicture(int width, int height, uint32_t rgba) {
+    Picture p{width, height, {}};
+    for (int i = 0; i < width * height; ++i)
+        for (int k = 0; k < 4; ++k)
+            p.rgba.push_back(uint8_t(rgba >> (24 - 8 * k)));
+    return p;
+}
+
+inline void SetPixel(Picture* p, int x, int y, uint32_t rgba) {
+    for (int k = 0; k < 4; ++k)
+        p->rgba[4 * size_t(y * p->width + x) + size_t(k)] = uint8_t(rgba >> (24 - 8 * k));
+}
+
+inline bool WritePng(const std::string& path, const Picture& p) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(p.width);
+    image.height = png_uint_32(p.height);
+    image.format = PNG_FORMAT_RGBA;
+    return png_image_write_to_file(&image, path.c_str(), 0, p.rgba.data(), 0, nullptr) != 0;
+}
+
+// Compiles script text written to folder/name.rc.
+inline bool CompileText(const ScratchFolder& folder, const std::string& text, ResourceSet* set,
+                        std::string* error, const std::string& name = "test.rc") {
+    WriteText(folder.File(name), text);
+    return CompileScript(folder.File(name), set, error);
+}
+
+inline const Resource* FindIn(const ResourceSet& set, uint32_t type, int32_t id) {
+    for (const Resource& r : set.resources)
+        if (r.type == type && r.id == id) return &r;
+    return nullptr;
+}

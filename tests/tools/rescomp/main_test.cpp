@@ -1,0 +1,70 @@
+// The rescomp command: its exit status, its one-line errors and its listing.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "tests/tools/rescomp/fixtures.h"
+
+namespace {
+
+struct CommandRun {
+    int status;
+    std::string out; // stdout and stderr together
+};
+
+CommandRun Rescomp(const std::string& args) {
+    std::string command = std::string(RESCOMP_EXECUTABLE) + " " + args + " 2>&1";
+    CommandRun run{-1, {}};
+    std::FILE* p = popen(command.c_str(), "r");
+    if (!p) return run;
+    char buf[512];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+        run.out.append(buf, n);
+    int status = pclose(p);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(Rescomp, WritesTheTableAndListsIt) {
+    ScratchFolder dir;
+    Picture p = MakePicture(240, 268, 0x305070FF);
+    ASSERT_TRUE(WritePng(dir.File("art/frame.png"), p));
+    WriteText(dir.File("a.rc"), "string 7 \"seven\"\nplane 3075 \"art/frame.png\" 240x268\n");
+    CommandRun run = Rescomp("--output " + dir.File("table.cpp") + " " + dir.File("a.rc"));
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("rescomp: 1 compressed pictures: 64320 bytes expanded, "),
+              std::string::npos)
+        << run.out;
+    std::ifstream table(dir.File("table.cpp"));
+    std::string text((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("const uint32_t g_pavonixResourceCount = 2;"), std::string::npos);
+    EXPECT_NE(text.find("{1u, 7, r0, 10u}"), std::string::npos) << text.substr(0, 400);
+
+    run = Rescomp("--dump " + dir.File("a.rc"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("STRING        7       10"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("APLN       3075"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("    240 x 268  flags 0x02"), std::string::npos) << run.out;
+}
+
+TEST(Rescomp, FailsWithOneLineNamingTheFileAndLine) {
+    ScratchFolder dir;
+    WriteText(dir.File("bad.rc"), "string 1 \"ok\"\n\nplane 3074 \"art/none.png\" 240x268\n");
+    CommandRun run = Rescomp("--output " + dir.File("table.cpp") + " " + dir.File("bad.rc"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.rfind("rescomp: " + dir.File("bad.rc") + ":3: " + dir.File("art/none.png") +
+                                ": cannot be read as a PNG image",
+                            0),
+              0u)
+        << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("table.cpp")));
+
+    EXPECT_EQ(Rescomp("").status, 2);
+    EXPECT_EQ(Rescomp("--bogus " + dir.File("bad.rc")).status, 2);
+}
+
+} // namespace

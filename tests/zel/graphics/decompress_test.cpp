@@ -1,0 +1,302 @@
+#include "zel/graphics/decompress.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+typedef std::vector<uint8_t> Bytes;
+
+// A compressed stream with the header every resource carries.
+Bytes Stream(uint32_t expanded, const Bytes& act, const Bytes& ins, const Bytes& dat) {
+    Bytes s = {0x01, 0x1C, 0x01, 0x00, 0x1F, 0x00, 0xEB, 0x51};
+    for (uint32_t v :
+         {expanded, uint32_t(act.size()), uint32_t(ins.size()), uint32_t(dat.size()), 0u})
+        for (int i = 0; i < 4; ++i)
+            s.push_back(uint8_t(v >> (8 * i)));
+    s.insert(s.end(), act.begin(), act.end());
+    s.insert(s.end(), ins.begin(), ins.end());
+    s.insert(s.end(), dat.begin(), dat.end());
+    return s;
+}
+
+Bytes Counting(int n, int start = 0) {
+    Bytes b;
+    for (int i = 0; i < n; ++i)
+        b.push_back(uint8_t(start + i));
+    return b;
+}
+
+struct Expanded {
+    uint32_t result;
+    DecompressStats stats;
+    Bytes out;
+};
+
+// Expands into a heap buffer of exactly outSize bytes, so any write past it is caught by
+// AddressSanitizer; 0xEE marks bytes that were never written.
+Expanded Expand(const Bytes& s, uint32_t outSize) {
+    Expanded e;
+    e.out.assign(outSize, 0xEE);
+    std::vector<uint8_t> src(s); // its own allocation, so reads past it are caught too
+    e.result = decompressChecked(src.data(), uint32_t(src.size()), e.out.data(), outSize, &e.stats);
+    return e;
+}
+
+TEST(Decompress, WorkedExampleOfBlobSet3078) {
+    // The first ten action bytes of the set's stream, with 32 data bytes for the literals.
+    Bytes act = {0x01, 0x19, 0x05, 0x06, 0x06, 0x05, 0x01, 0x07, 0x05, 0x00};
+    Bytes ins = {0x08, 0x12, 0x1E, 0x2A, 0x05};
+    Bytes dat = Counting(33, 100);
+    Expanded e = Expand(Stream(60, act, ins, dat), 60);
+    ASSERT_TRUE(e.stats.exact);
+    EXPECT_EQ(e.result, 60u);
+
+    Bytes want = Counting(25, 100); // 01 19
+    for (int i = 0; i < 5; ++i)
+        want.push_back(want[want.size() - 8]); // 05, 8 back
+    for (int i = 0; i < 6; ++i)
+        want.push_back(want[want.size() - 18]); // 06, 18 back
+    for (int i = 0; i < 6; ++i)
+        want.push_back(want[want.size() - 30]); // 06, 30 back
+    for (int i = 0; i < 5; ++i)
+        want.push_back(want[want.size() - 42]); // 05, 42 back
+    for (int i = 0; i < 7; ++i)
+        want.push_back(uint8_t(125 + i)); // 01 07
+    for (int i = 0; i < 5; ++i)
+        want.push_back(want[want.size() - 5]); // 05, 5 back
+    want.push_back(132);                       // 00
+    EXPECT_EQ(e.out, want);
+}
+
+TEST(Decompress, HeaderFieldsAndTheReturnedSize) {
+    // The result is the header's expanded size, not a count of bytes written.
+    Expanded empty = Expand(Stream(216, {}, {}, {}), 216);
+    EXPECT_EQ(empty.result, 216u);
+    EXPECT_EQ(empty.stats.written, 0u);
+    EXPECT_FALSE(empty.stats.corrupt);
+    EXPECT_FALSE(empty.stats.exact);
+    EXPECT_EQ(empty.out, Bytes(216, 0xEE));
+
+    Bytes s = Stream(4, {0x00, 0x00, 0x01, 0x02}, {}, {7, 8});
+    Expanded e = Expand(s, 4);
+    EXPECT_EQ(e.stats.totalSize, s.size());
+    EXPECT_EQ(e.stats.actBytes, 4u);
+    EXPECT_EQ(e.stats.datBytes, 2u);
+    EXPECT_EQ(e.stats.datUsed, 2u);
+    EXPECT_EQ(e.stats.written, 2u);
+    EXPECT_FALSE(e.stats.exact); // 2 of 4 bytes
+}
+
+struct OpCase {
+    const char* name;
+    Bytes prefix; // data bytes written first as literals (op 1, n = count)
+    Bytes act, ins, dat;
+    Bytes want;       // the output after the prefix
+    uint32_t datUsed; // data bytes the case itself takes
+};
+
+TEST(Decompress, Opcodes) {
+    Bytes pre300 = Counting(300);
+    std::vector<OpCase> cases = {
+        {"literal", {}, {0x00}, {}, {9}, {9}, 1},
+        {"fill of 3 writes nothing", {}, {0x01, 0x00, 0x03}, {}, {}, {}, 0},
+        {"fill of 0 writes nothing", {}, {0x01, 0x00, 0x00}, {}, {}, {}, 0},
+        {"fill of 4", {}, {0x01, 0x00, 0x04}, {}, {0x5A}, {0x5A, 0x5A, 0x5A, 0x5A}, 1},
+        {"literals n=1 do nothing", {}, {0x01, 0x01}, {}, {}, {}, 0},
+        {"literals n=2 do nothing", {}, {0x01, 0x02}, {}, {}, {}, 0},
+        {"three literals", {}, {0x01, 0x03}, {}, {1, 2, 3}, {1, 2, 3}, 3},
+        {"absolute copy n=5", Counting(8), {0x02, 0x05}, {0x00, 0x02}, {}, {2, 3, 4, 5, 6}, 0},
+        {"absolute copy 16-bit length (n=0)",
+         Counting(8),
+         {0x02, 0x00, 0x00, 0x03},
+         {0x00, 0x04},
+         {},
+         {4, 5, 6},
+         0},
+        {"absolute copy 16-bit length (n=1)",
+         Counting(8),
+         {0x02, 0x01, 0x00, 0x02},
+         {0x00, 0x00},
+         {},
+         {0, 1},
+         0},
+        {"absolute copy 16-bit length (n=2)",
+         Counting(8),
+         {0x02, 0x02, 0x00, 0x01},
+         {0x00, 0x07},
+         {},
+         {7},
+         0},
+        {"absolute copy of length 0 takes its offset",
+         Counting(8),
+         {0x02, 0x00, 0x00, 0x00},
+         {0x12, 0x34},
+         {},
+         {},
+         0},
+        {"absolute offset is most significant first",
+         pre300,
+         {0x02, 0x03},
+         {0x01, 0x02},
+         {},
+         {2, 3, 4},
+         0}, // 0x0102 = 258
+        {"absolute copy overlapping its own output",
+         {1, 2},
+         {0x02, 0x06},
+         {0x00, 0x00},
+         {},
+         {1, 2, 1, 2, 1, 2},
+         0},
+        {"5 from 5 back", Counting(5), {0x05}, {0x05}, {}, {0, 1, 2, 3, 4}, 0},
+        {"back reference at its shortest distance", {7, 8, 9}, {0x03}, {0x03}, {}, {7, 8, 9}, 0},
+    };
+    // Opcode 0xF0 with 0x10: 16 bytes from 271 back; opcode 0x10 with 0xF0: 16 from 240 back.
+    Bytes from271(pre300.end() - 271, pre300.end() - 255);
+    Bytes from240(pre300.end() - 240, pre300.end() - 224);
+    cases.push_back({"0xF0 with 0x10", pre300, {0xF0}, {0x10}, {}, from271, 0});
+    cases.push_back({"0x10 with 0xF0", pre300, {0x10}, {0xF0}, {}, from240, 0});
+
+    for (const OpCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes act, dat = c.prefix;
+        // the prefix as literals, in pieces of at most 255
+        for (size_t done = 0; done < c.prefix.size();) {
+            size_t n = c.prefix.size() - done;
+            if (n > 255) n = 255;
+            if (n >= 3) {
+                act.push_back(0x01);
+                act.push_back(uint8_t(n));
+            } else {
+                for (size_t i = 0; i < n; ++i)
+                    act.push_back(0x00);
+            }
+            done += n;
+        }
+        act.insert(act.end(), c.act.begin(), c.act.end());
+        dat.insert(dat.end(), c.dat.begin(), c.dat.end());
+        uint32_t size = uint32_t(c.prefix.size() + c.want.size());
+        Expanded e = Expand(Stream(size, act, c.ins, dat), size);
+        EXPECT_TRUE(e.stats.exact);
+        EXPECT_EQ(e.stats.datUsed, c.prefix.size() + c.datUsed);
+        EXPECT_EQ(e.stats.insUsed, c.ins.size());
+        EXPECT_EQ(Bytes(e.out.begin() + c.prefix.size(), e.out.end()), c.want);
+    }
+}
+
+// Damaged streams: each stops where it goes wrong, keeps what it wrote, never reads or
+// writes out of bounds (the buffers are exactly sized heap blocks) and reports the count.
+TEST(Decompress, CorruptStreamsStopSafely) {
+    struct Case {
+        const char* name;
+        Bytes stream;
+        uint32_t outSize;
+        uint32_t written;
+    };
+    std::vector<Case> cases = {
+        {"back reference before the start", Stream(8, {0x00, 0x05}, {0x06}, {1}), 8, 1},
+        {"long-distance reference before the start", Stream(20, {0xF0}, {0x10}, {}), 20, 0},
+        {"absolute copy of bytes not yet written", Stream(8, {0x00, 0x02, 0x03}, {0x00, 0x01}, {1}),
+         8, 1},
+        {"absolute copy far past the output", Stream(8, {0x00, 0x02, 0x03}, {0xFF, 0xFF}, {1}), 8,
+         1},
+        {"literals past the data stream", Stream(10, {0x01, 0x05}, {}, {1, 2}), 10, 2},
+        {"literal with no data", Stream(4, {0x00}, {}, {}), 4, 0},
+        {"fill with no data byte", Stream(8, {0x01, 0x00, 0x08}, {}, {}), 8, 0},
+        {"opcode 1 cut after its first byte", Stream(8, {0x01}, {}, {}), 8, 0},
+        {"fill cut before its count", Stream(8, {0x01, 0x00}, {}, {}), 8, 0},
+        {"reference with no instruction byte", Stream(8, {0x00, 0x00, 0x00, 0x03}, {}, {1, 2, 3}),
+         8, 3},
+        {"absolute copy cut before its length", Stream(8, {0x00, 0x02, 0x00}, {0x00, 0x00}, {1}), 8,
+         1},
+        {"fill beyond the expanded size", Stream(5, {0x01, 0x00, 0x09}, {}, {3}), 100, 5},
+        {"copy beyond the output buffer", Stream(100, {0x01, 0x03, 0x03}, {0x03}, {1, 2, 3}), 4, 4},
+        {"literals beyond the output buffer", Stream(100, {0x01, 0x08}, {}, Counting(8)), 6, 6},
+        {"16-bit length past the end", Stream(10, {0x00, 0x02, 0x00, 0xFF, 0xFF}, {0, 0}, {1}), 10,
+         10},
+    };
+    Bytes hugeAct = Stream(4, {0x00, 0x00}, {}, {1, 2});
+    hugeAct[12] = hugeAct[13] = hugeAct[14] = hugeAct[15] = 0xFF;
+    cases.push_back({"action stream far past the source", hugeAct, 4, 0});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Expanded e = Expand(c.stream, c.outSize);
+        EXPECT_TRUE(e.stats.corrupt);
+        EXPECT_FALSE(e.stats.exact);
+        EXPECT_EQ(e.result, c.written);
+        EXPECT_EQ(e.stats.written, c.written);
+        for (uint32_t i = c.written; i < c.outSize; ++i)
+            ASSERT_EQ(e.out[i], 0xEE) << i;
+    }
+}
+
+TEST(Decompress, DataStreamLongerThanTheSource) {
+    // The data stream claims more bytes than the source holds; the steps never need them, so
+    // the expansion is sound but not exact.
+    Bytes lying = Stream(4, {0x00, 0x00, 0x00, 0x00}, {}, {1, 2, 3, 4});
+    lying[20] = lying[21] = lying[22] = lying[23] = 0xFF;
+    Expanded e = Expand(lying, 4);
+    EXPECT_FALSE(e.stats.corrupt);
+    EXPECT_FALSE(e.stats.exact);
+    EXPECT_EQ(e.result, 4u);
+    EXPECT_EQ(e.out, (Bytes{1, 2, 3, 4}));
+}
+
+TEST(Decompress, UnreadableHeaders) {
+    Bytes good = Stream(3, {0x01, 0x03}, {}, {1, 2, 3});
+    for (uint32_t cut = 0; cut < 28; ++cut) {
+        Bytes s(good.begin(), good.begin() + cut);
+        Expanded e = Expand(s, 3);
+        EXPECT_EQ(e.result, 0u) << cut;
+        EXPECT_TRUE(e.stats.corrupt);
+    }
+    Bytes longHeader = good;
+    longHeader[1] = 0xF0; // the action stream would start past the source
+    EXPECT_EQ(Expand(longHeader, 3).result, 0u);
+    uint8_t out[4];
+    EXPECT_EQ(decompress(nullptr, 100, out, sizeof out), 0u);
+}
+
+TEST(Decompress, EveryTruncationOfASoundStream) {
+    Bytes act = {0x01, 0x19, 0x05, 0x06, 0x06, 0x05, 0x01, 0x07, 0x05, 0x00, 0x01, 0x00, 0x08};
+    Bytes ins = {0x08, 0x12, 0x1E, 0x2A, 0x05};
+    Bytes dat = Counting(34, 100);
+    Bytes full = Stream(68, act, ins, dat);
+    ASSERT_TRUE(Expand(full, 68).stats.exact);
+    for (size_t cut = 28; cut < full.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        Bytes s(full.begin(), full.begin() + cut);
+        Expanded e = Expand(s, 68);
+        EXPECT_FALSE(e.stats.exact);
+        EXPECT_TRUE(e.stats.corrupt);
+        EXPECT_LE(e.result, 68u);
+    }
+}
+
+TEST(Decompress, RandomStreamsStayInBounds) {
+    std::mt19937 rng(12345);
+    for (int round = 0; round < 3000; ++round) {
+        auto bytes = [&](size_t n) {
+            Bytes b(n);
+            for (auto& x : b)
+                x = uint8_t(rng());
+            return b;
+        };
+        Bytes s = Stream(rng() % 600, bytes(rng() % 64), bytes(rng() % 32), bytes(rng() % 64));
+        if (round % 3 == 0) s.resize(rng() % (s.size() + 1));                     // cut anywhere
+        if (round % 5 == 0 && s.size() > 24) s[12 + rng() % 12] = uint8_t(rng()); // lie
+        uint32_t outSize = rng() % 700;
+        Expanded e = Expand(s, outSize);
+        ASSERT_LE(e.stats.written, outSize);
+        if (e.stats.corrupt) {
+            ASSERT_EQ(e.result, e.stats.written);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""Checks the artwork the resource compiler reads: every file present, each of the size the
+game lays it out at, blobs with all-or-nothing transparency, screens opaque, and no picture
+set with more colours than its 256-entry palette holds once reduced to 5-6-5.
+
+    check.py ART_DIR        prints one line per fault and exits 1 if there is any
+"""
+
+import glob
+import os
+import re
+import sys
+
+import numpy as np
+from PIL import Image
+
+# Blobs whose size the screens are laid out around: id range -> (width, height).
+FIXED_SIZES = {
+    range(1, 8): (15, 15),
+    range(8, 10): (201, 8),
+    range(35, 43): (36, 36),
+    range(47, 83): (45, 45),
+    range(84, 86): (181, 23),
+    range(86, 87): (162, 103),
+}
+
+
+def colours565(pixels):
+    """The distinct 5-6-5 colours among RGB pixels (an n x 3 array)."""
+    p = pixels.astype(np.uint32)
+    return set(((p[:, 0] >> 3) << 11 | (p[:, 1] >> 2) << 5 | (p[:, 2] >> 3)).tolist())
+
+
+def load(path, faults):
+    try:
+        img = Image.open(path)
+        img.load()
+    except OSError as e:
+        faults.append("%s: cannot be read (%s)" % (path, e))
+        return None
+    if img.mode not in ("RGB", "RGBA"):
+        faults.append("%s: mode %s, expected RGB or RGBA" % (path, img.mode))
+    return np.array(img.convert("RGBA"))
+
+
+def check_blobs(art, faults):
+    files = {}
+    for path in glob.glob(os.path.join(art, "blobs", "*.png")):
+        m = re.match(r"^(\d\d)-[a-z0-9-]+\.png$", os.path.basename(path))
+        if not m:
+            faults.append("%s: name is not NN-name.png" % path)
+            continue
+        files.setdefault(int(m.group(1)), []).append(path)
+    blobs = {}
+    for i in range(1, 87):
+        paths = files.pop(i, [])
+        if len(paths) != 1:
+            faults.append("blob %02d: %d files, expected one" % (i, len(paths)))
+            continue
+        img = load(paths[0], faults)
+        if img is None:
+            continue
+        blobs[i] = img
+        alpha = img[:, :, 3]
+        if not np.isin(alpha, (0, 255)).all():
+            faults.append("%s: alpha other than 0 and 255" % paths[0])
+        if not alpha.any():
+            faults.append("%s: no opaque pixel" % paths[0])
+        for ids, (w, h) in FIXED_SIZES.items():
+            if i in ids and img.shape[:2] != (h, w):
+                faults.append("%s: %dx%d, expected %dx%d" % (paths[0], img.shape[1], img.shape[0], w, h))
+    for i, paths in files.items():
+        faults.append("blob %02d: not a blob of the game (%s)" % (i, ", ".join(paths)))
+    if blobs:
+        opaque = np.concatenate([b[b[:, :, 3] > 0][:, :3] for b in blobs.values()])
+        n = len(colours565(opaque))
+        if n > 256:
+            faults.append("blobs: %d colours in 5-6-5 together, more than one palette holds" % n)
+    return blobs
+
+
+def check_layout(blobs, faults):
+    """The sizes the game's number and panel layouts rely on."""
+    def size(i):
+        return (blobs[i].shape[1], blobs[i].shape[0]) if i in blobs else None
+
+    small = [size(i) for i in range(10, 20)]
+    large = [size(i) for i in range(20, 30)]
+    if None in small or None in large:
+        return
+    # Numbers advance by the width of digit 0; seven small digits fill the score field
+    # (31..93) and every digit stays within the 12-pixel-high fields of the top line.
+    if any(s != small[0] for s in small) or small[0][0] * 7 > 63 or small[0][1] > 12:
+        faults.append("small digits: %s; expected one size, at most 9 wide and 12 high" % small[0:1])
+    # Two large digits from x 87 end before the percent sign at x 112.
+    if any(s != large[0] for s in large) or 87 + 2 * large[0][0] > 112:
+        faults.append("large digits: %s; expected one size, at most 12 wide" % large[0:1])
+    # The countdown digit is centred on x 135 and is erased only from x 132 on (the dirty
+    # grid's cells are 12 pixels wide): its columns left of that must stay clear.
+    w = large[0][0]
+    clear = 132 - (135 - w // 2)
+    for i in range(20, 30):
+        if clear > 0 and blobs[i][:, :clear, 3].any():
+            faults.append("large digit %d: ink in its first %d columns" % (i - 20, clear))
+    sparkle = size(34)
+    if sparkle and (sparkle[0] > 15 or sparkle[1] > 15):
+        faults.append("sparkle: %s, larger than the popup's 15-pixel redraw margin" % (sparkle,))
+
+
+def check_screen(path, faults, size, opaque=True, limit=256, binary=True):
+    img = load(path, faults)
+    if img is None:
+        return
+    if img.shape[:2] != (size[1], size[0]):
+        faults.append("%s: %dx%d, expected %dx%d" % (path, img.shape[1], img.shape[0], size[0], size[1]))
+    alpha = img[:, :, 3]
+    if opaque and not (alpha == 255).all():
+        faults.append("%s: not fully opaque" % path)
+    if not opaque and binary and not np.isin(alpha, (0, 255)).all():
+        faults.append("%s: alpha other than 0 and 255" % path)
+    if limit:
+        n = len(colours565(img[alpha > 0][:, :3]))
+        if n > limit:
+            faults.append("%s: %d colours in 5-6-5, more than %d" % (path, n, limit))
+
+
+def main(argv):
+    if len(argv) != 2:
+        print("usage: check.py ART_DIR", file=sys.stderr)
+        return 2
+    art = argv[1]
+    faults = []
+    blobs = check_blobs(art, faults)
+    check_layout(blobs, faults)
+    check_screen(os.path.join(art, "title.png"), faults, (240, 268))
+    check_screen(os.path.join(art, "frame.png"), faults, (240, 268))
+    check_screen(os.path.join(art, "menubar.png"), faults, (128, 16), opaque=False, limit=0)
+    check_screen(os.path.join(art, "icon.png"), faults, (32, 32), opaque=False, limit=0, binary=False)
+    for f in faults:
+        print("art: " + f, file=sys.stderr)
+    if not faults:
+        print("art: %d blobs, both screens, the menu bar strip and the icon are in order" % len(blobs))
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

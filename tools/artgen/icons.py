@@ -1,0 +1,127 @@
+"""The menu bar's strip of eight button images and the application icon."""
+
+import math
+
+import canvas as cv
+from palette import GEMS, GOLD, INK, NIGHT, WHITE
+
+# Drawn for the dark blue menu bar: a light figure with a dark edge below and to the right.
+MENU_WHITE = (cv.rgb(255, 255, 255), cv.rgb(200, 208, 232))
+MENU_RED = (cv.rgb(255, 72, 72), cv.rgb(200, 24, 40))
+MENU_EDGE = cv.rgb(0, 8, 40)
+
+MENU_IMAGES = {
+    "pause": [
+        "................", "................", "...XXXX..XXXX...", "...XXXX..XXXX...", "...XXXX..XXXX...",
+        "...XXXX..XXXX...", "...XXXX..XXXX...", "...XXXX..XXXX...", "...XXXX..XXXX...", "...XXXX..XXXX...",
+        "...XXXX..XXXX...", "...XXXX..XXXX...", "...XXXX..XXXX...", "...XXXX..XXXX...", "................",
+        "................",
+    ],
+    "speaker": [
+        "................", "........X.......", ".......XX.......", "......XXX.......", "..XXXXXXX.......",
+        "..XXXXXXX.......", "..XXXXXXX.......", "..XXXXXXX.......", "..XXXXXXX.......", "..XXXXXXX.......",
+        "..XXXXXXX.......", "......XXX.......", ".......XX.......", "........X.......", "................",
+        "................",
+    ],
+    "cross": [
+        "................", "................", "..XX........XX..", "..XXX......XXX..", "...XXX....XXX...",
+        "....XXX..XXX....", ".....XXXXXX.....", "......XXXX......", "......XXXX......", ".....XXXXXX.....",
+        "....XXX..XXX....", "...XXX....XXX...", "..XXX......XXX..", "..XX........XX..", "................",
+        "................",
+    ],
+    "question": [
+        "................", ".....XXXXX......", "....XXXXXXX.....", "...XXX...XXX....", "...XX.....XX....",
+        "..........XX....", ".........XXX....", "........XXX.....", ".......XXX......", "......XXX.......",
+        "......XX........", "......XX........", "................", "......XX........", "......XX........",
+        "................",
+    ],
+    "note": [
+        "................", "........XX......", "........XXX.....", "........XXXX....", "........XX.XX...",
+        "........XX..XX..", "........XX...XX.", "........XX...XX.", "........XX..XX..", "........XX......",
+        "......XXXX......", "....XXXXXX......", "...XXXXXXX......", "...XXXXXX.......", "....XXXX........",
+        "................",
+    ],
+}
+
+STRIP = (
+    ("pause", MENU_WHITE), ("pause", MENU_RED), ("speaker-off", MENU_WHITE), ("speaker-off", MENU_RED),
+    ("cross", MENU_WHITE), ("question", MENU_WHITE), ("note-off", MENU_WHITE), ("note-off", MENU_RED),
+)
+
+
+def _crossed_out(m):
+    """The figure with a stroke from the top left to the bottom right over it, set apart
+    from the figure by a pixel of ground on each side."""
+    import numpy as np
+
+    slash = np.zeros_like(m)
+    for i in range(13):
+        x, y = 1 + i, 1 + i
+        slash[y, x] = slash[y, x + 1] = True
+    return (m & ~cv.dilate(slash, diagonal=False)) | slash, slash
+
+
+def _menu_image(name, colours):
+    img = cv.new(16, 16)
+    base, _, crossed = name.partition("-")
+    m = cv.bitmap(MENU_IMAGES[base])
+    slash = None
+    if crossed:
+        m, slash = _crossed_out(m)
+    edge = cv.shift(m, 1, 1) & ~m
+    cv.paint(img, edge, MENU_EDGE)
+    face, shade = colours
+    for y in range(16):
+        for x in range(16):
+            if m[y, x]:
+                # The lower and right edge of each stroke a shade deeper.
+                low = (y + 1 < 16 and not m[y + 1, x]) or (x + 1 < 16 and not m[y, x + 1])
+                cv.put(img, x, y, shade if low else face)
+    if slash is not None:
+        cv.paint(img, slash, face)
+    return img
+
+
+def menubar_strip():
+    img = cv.new(16 * len(STRIP), 16)
+    for k, (name, colours) in enumerate(STRIP):
+        cv.blit(img, _menu_image(name, colours), 16 * k, 0)
+    return img
+
+
+def app_icon():
+    """A peacock feather's eye set in a gold bezel."""
+    n = 32
+    img = cv.new(n, n)
+    c = (n - 1) / 2.0
+    for y in range(n):
+        for x in range(n):
+            dx, dy = x - c, y - c
+            r = math.hypot(dx, dy)
+            if r > 15.6:
+                continue
+            lit = -(dx + dy) / max(r, 0.01)
+            if r > 14.6:
+                col = INK
+            elif r > 12.4:
+                col = GOLD[6] if lit > 0.9 else GOLD[5] if lit > 0.2 else GOLD[3] if lit > -0.5 else GOLD[2]
+            elif r > 11.6:
+                col = INK
+            else:
+                # The eye, taller than wide, its heart a little above the middle.
+                e = math.hypot(dx / 11.4, (dy + 0.5) / 11.6)
+                h = math.hypot(dx / 5.2, (dy + 1.6) / 6.4)
+                if h < 0.55:
+                    col = NIGHT[0]
+                elif h < 1.0:
+                    col = GEMS[4][1] if dx + dy > -3 else GEMS[4][2]
+                elif e < 0.62:
+                    col = GEMS[2][3] if dx + dy < 0 else GEMS[2][2]
+                elif e < 0.8:
+                    col = GOLD[4] if dx + dy < 0 else GOLD[2]
+                else:
+                    col = GEMS[3][3] if dx + dy < 0 else GEMS[3][2]
+            cv.put(img, x, y, col)
+    for (x, y) in ((12, 9), (13, 9), (12, 10)):
+        cv.put(img, x, y, WHITE)
+    return img

@@ -1,0 +1,444 @@
+// The compressor: a parse of minimal total size over every opcode of the three-stream
+// format, found by dynamic programming from the end of the input, and the checking expander.
+//
+// Cost of each step in bytes (action + instruction + data):
+//   one literal 2; n literals (3..255) n + 2; fill of 4..255 bytes 4;
+//   back reference 2 (length 3..255 at distance length..255, or length 1..510 - d at
+//   distance d of 256..508); absolute copy 4 (length 3..255) or 6 (length up to 65535) from
+//   any earlier offset below 65536, overlapping allowed.
+// For every back-reference kind the reachable lengths at a position form a range from the
+// shortest allowed length up to the longest match, so the parse needs only the longest
+// match per kind and a range minimum over the costs of the positions it can reach.
+#include "tools/rescomp/compress.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+enum : uint32_t {
+    MAX_SHORT_DISTANCE = 255,
+    MAX_LONG_DISTANCE = 508,
+    MAX_RUN = 255,          // longest literal run, fill or short copy
+    ABSOLUTE_LIMIT = 65536, // absolute offsets and long lengths are 16-bit
+};
+
+enum StepKind : uint8_t {
+    STEP_LITERAL,
+    STEP_LITERALS,
+    STEP_FILL,
+    STEP_SHORT,
+    STEP_LONG,
+    STEP_ABSOLUTE,
+};
+
+struct Step {
+    uint8_t kind;
+    uint32_t length;
+    uint32_t param; // distance for back references, offset for absolute copies
+};
+
+struct Match {
+    uint32_t length;
+    uint32_t offset;
+};
+
+// Suffix array by prefix doubling with counting sorts. Ranks and positions are int32_t;
+// the inputs are far below 2^31 bytes.
+std::vector<int32_t> SuffixArray(const uint8_t* s, int32_t n) {
+    const size_t count = size_t(n);
+    std::vector<int32_t> sa(count), rank(count), next(count), order(count);
+    std::vector<int32_t> bucket(std::max<size_t>(256, count) + 1);
+    for (int32_t i = 0; i < n; ++i)
+        ++bucket[s[i]];
+    for (size_t c = 1; c < bucket.size(); ++c)
+        bucket[c] += bucket[c - 1];
+    for (int32_t i = n - 1; i >= 0; --i)
+        sa[--bucket[s[i]]] = i;
+    for (int32_t i = 0; i < n; ++i)
+        rank[i] = s[i];
+    for (int32_t k = 1; k < n; k <<= 1) {
+        // Order by the second half first (suffixes without one come first), then stably by
+        // the first half.
+        int32_t p = 0;
+        for (int32_t i = n - k; i < n; ++i)
+            order[p++] = i;
+        for (int32_t j = 0; j < n; ++j)
+            if (sa[j] >= k) order[p++] = sa[j] - k;
+        std::fill(bucket.begin(), bucket.end(), 0);
+        for (int32_t i = 0; i < n; ++i)
+            ++bucket[rank[i]];
+        for (size_t c = 1; c < bucket.size(); ++c)
+            bucket[c] += bucket[c - 1];
+        for (int32_t j = n - 1; j >= 0; --j)
+            sa[--bucket[rank[order[j]]]] = order[j];
+        auto second = [&](int32_t i) { return i + k < n ? rank[i + k] : -1; };
+        next[sa[0]] = 0;
+        for (int32_t j = 1; j < n; ++j) {
+            int32_t a = sa[j - 1], b = sa[j];
+            bool same = rank[a] == rank[b] && second(a) == second(b);
+            next[b] = next[a] + (same ? 0 : 1);
+        }
+        rank.swap(next);
+        if (rank[sa[n - 1]] == n - 1) break;
+    }
+    return sa;
+}
+
+// lcp[r] = common prefix of the suffixes at ranks r - 1 and r (Kasai).
+std::vector<int32_t> CommonPrefixes(const uint8_t* s, int32_t n, const std::vector<int32_t>& sa) {
+    const size_t count = size_t(n);
+    std::vector<int32_t> rank(count), lcp(count, 0);
+    for (int32_t r = 0; r < n; ++r)
+        rank[sa[r]] = r;
+    int32_t h = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t r = rank[i];
+        if (r == 0) {
+            h = 0;
+            continue;
+        }
+        int32_t j = sa[r - 1];
+        while (i + h < n && j + h < n && s[i + h] == s[j + h])
+            ++h;
+        lcp[r] = h;
+        if (h > 0) --h;
+    }
+    return lcp;
+}
+
+// For every position the longest match that an absolute copy can take: from an earlier
+// offset below 65536 (copies may overlap the bytes they write). Among the suffixes that start
+// earlier, the ones nearest in suffix order on either side share the longest prefix; past
+// 65536 the candidates are the nearest suffixes that start below it.
+std::vector<Match> LongestAbsoluteMatches(const uint8_t* s, int32_t n) {
+    const size_t count = size_t(n);
+    std::vector<Match> best(count, Match{0, 0});
+    if (n < 2) return best;
+    std::vector<int32_t> sa = SuffixArray(s, n);
+    std::vector<int32_t> lcp = CommonPrefixes(s, n, sa);
+    const int32_t limit = int32_t(ABSOLUTE_LIMIT);
+    auto offer = [&](int32_t position, int32_t from, int32_t length) {
+        Match& m = best[size_t(position)];
+        uint32_t len = uint32_t(std::min<int32_t>(length, limit - 1));
+        if (len > m.length) m = Match{len, uint32_t(from)};
+    };
+    // The common prefix between rank r and its neighbour towards the scan's start.
+    auto stepLcp = [&](int pass, int32_t r) {
+        return pass == 0 ? lcp[r] : (r + 1 < n ? lcp[r + 1] : 0);
+    };
+    // Nearest earlier-starting suffix on the left, then on the right, in suffix order; the
+    // stack holds that chain, and the common prefix is carried along it as entries are popped.
+    std::vector<int32_t> stack, chainLcp(count);
+    for (int pass = 0; pass < 2; ++pass) {
+        stack.clear();
+        for (int32_t k = 0; k < n; ++k) {
+            int32_t r = pass == 0 ? k : n - 1 - k;
+            int32_t h = stepLcp(pass, r);
+            while (!stack.empty() && sa[stack.back()] > sa[r]) {
+                h = std::min(h, chainLcp[stack.back()]);
+                stack.pop_back();
+            }
+            chainLcp[r] = stack.empty() ? 0 : h;
+            if (!stack.empty() && sa[r] < limit) offer(sa[r], sa[stack.back()], h);
+            stack.push_back(r);
+        }
+    }
+    if (n > limit) {
+        // Positions from 65536 on can only copy from below 65536.
+        for (int pass = 0; pass < 2; ++pass) {
+            int32_t from = -1, h = 0;
+            for (int32_t k = 0; k < n; ++k) {
+                int32_t r = pass == 0 ? k : n - 1 - k;
+                if (from >= 0) h = std::min(h, stepLcp(pass, r));
+                if (sa[r] >= limit) {
+                    if (from >= 0) offer(sa[r], from, h);
+                } else {
+                    from = sa[r];
+                    h = n;
+                }
+            }
+        }
+    }
+    return best;
+}
+
+// Range minimum over (value << 32 | position): the cheapest reachable position, the nearest
+// one on ties.
+struct MinTree {
+    size_t leaves;
+    std::vector<uint64_t> node;
+};
+
+MinTree MakeMinTree(size_t count) {
+    MinTree t{1, {}};
+    while (t.leaves < count)
+        t.leaves <<= 1;
+    t.node.assign(2 * t.leaves, UINT64_MAX);
+    return t;
+}
+
+void SetMin(MinTree* t, size_t i, uint32_t value) {
+    size_t k = t->leaves + i;
+    t->node[k] = (uint64_t(value) << 32) | uint64_t(i);
+    for (k >>= 1; k >= 1; k >>= 1)
+        t->node[k] = std::min(t->node[2 * k], t->node[2 * k + 1]);
+}
+
+// Minimum over positions lo..hi (inclusive).
+uint64_t QueryMin(const MinTree& t, size_t lo, size_t hi) {
+    uint64_t m = UINT64_MAX;
+    for (size_t l = lo + t.leaves, r = hi + t.leaves + 1; l < r; l >>= 1, r >>= 1) {
+        if (l & 1) m = std::min(m, t.node[l++]);
+        if (r & 1) m = std::min(m, t.node[--r]);
+    }
+    return m;
+}
+
+std::vector<Step> ChooseSteps(const uint8_t* in, uint32_t n) {
+    std::vector<Match> absolute = LongestAbsoluteMatches(in, int32_t(n));
+    std::vector<Step> step(n);
+    std::vector<uint32_t> cost(size_t(n) + 1, 0);
+    MinTree byCost = MakeMinTree(size_t(n) + 1);
+    MinTree byCostAndPosition = MakeMinTree(size_t(n) + 1);
+    SetMin(&byCost, n, 0);
+    SetMin(&byCostAndPosition, n, n);
+    // run[d]: how many bytes from the current position on equal those d bytes earlier.
+    uint16_t run[MAX_LONG_DISTANCE + 1] = {};
+    uint32_t fillRun = 0;
+    for (uint32_t i = n; i-- > 0;) {
+        uint8_t c = in[i];
+        uint32_t left = n - i;
+        fillRun = (i + 1 < n && in[i + 1] == c) ? std::min<uint32_t>(fillRun + 1, MAX_RUN) : 1;
+        uint32_t shortLen = 0, shortDist = 0, longLen = 0, longDist = 0;
+        uint32_t dmax = std::min<uint32_t>(i, MAX_LONG_DISTANCE);
+        for (uint32_t d = 3; d <= dmax; ++d) {
+            uint16_t r = in[i - d] == c ? uint16_t(std::min<uint32_t>(run[d] + 1u, MAX_RUN)) : 0;
+            run[d] = r;
+            if (d <= MAX_SHORT_DISTANCE) {
+                uint32_t len = std::min<uint32_t>(r, d);
+                if (len > shortLen) shortLen = len, shortDist = d;
+            } else {
+                uint32_t len = std::min<uint32_t>(r, 510 - d);
+                if (len > longLen) longLen = len, longDist = d;
+            }
+        }
+
+        Step best{STEP_LITERAL, 1, 0};
+        uint32_t bestCost = 2 + cost[i + 1];
+        auto consider = [&](uint64_t q, uint32_t extra, uint8_t kind, uint32_t param) {
+            if (q == UINT64_MAX) return;
+            uint32_t end = uint32_t(q & 0xFFFFFFFFu);
+            uint32_t total = cost[end] + extra;
+            if (total < bestCost) {
+                bestCost = total;
+                best = Step{kind, end - i, param};
+            }
+        };
+        if (left >= 3) {
+            uint64_t q = QueryMin(byCostAndPosition, i + 3, i + std::min<uint32_t>(left, MAX_RUN));
+            uint32_t end = uint32_t(q & 0xFFFFFFFFu);
+            consider(q, end - i + 2, STEP_LITERALS, 0);
+        }
+        if (fillRun >= 4) consider(QueryMin(byCost, i + 4, i + fillRun), 4, STEP_FILL, 0);
+        if (shortLen >= 3)
+            consider(QueryMin(byCost, i + 3, i + shortLen), 2, STEP_SHORT, shortDist);
+        if (longLen >= 1) consider(QueryMin(byCost, i + 1, i + longLen), 2, STEP_LONG, longDist);
+        const Match& a = absolute[i];
+        if (a.length >= 3) {
+            uint32_t upTo = std::min<uint32_t>(a.length, MAX_RUN);
+            consider(QueryMin(byCost, i + 3, i + upTo), 4, STEP_ABSOLUTE, a.offset);
+            if (a.length > MAX_RUN)
+                consider(QueryMin(byCost, i + MAX_RUN + 1, i + a.length), 6, STEP_ABSOLUTE,
+                         a.offset);
+        }
+        step[i] = best;
+        cost[i] = bestCost;
+        SetMin(&byCost, i, bestCost);
+        SetMin(&byCostAndPosition, i, bestCost + i);
+    }
+    return step;
+}
+
+void Put32(std::vector<uint8_t>* out, size_t at, uint32_t v) {
+    for (int k = 0; k < 4; ++k)
+        (*out)[at + size_t(k)] = uint8_t(v >> (8 * k));
+}
+
+uint32_t Get32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+} // namespace
+
+std::vector<uint8_t> CompressStream(const uint8_t* data, size_t size, uint16_t tag) {
+    uint32_t n = uint32_t(size);
+    std::vector<uint8_t> act, ins, dat;
+    if (n > 0) {
+        std::vector<Step> steps = ChooseSteps(data, n);
+        for (uint32_t i = 0; i < n;) {
+            const Step& s = steps[i];
+            switch (s.kind) {
+            case STEP_LITERAL:
+                act.push_back(0);
+                dat.push_back(data[i]);
+                break;
+            case STEP_LITERALS:
+                act.push_back(1);
+                act.push_back(uint8_t(s.length));
+                dat.insert(dat.end(), data + i, data + i + s.length);
+                break;
+            case STEP_FILL:
+                act.push_back(1);
+                act.push_back(0);
+                act.push_back(uint8_t(s.length));
+                dat.push_back(data[i]);
+                break;
+            case STEP_SHORT:
+                act.push_back(uint8_t(s.length));
+                ins.push_back(uint8_t(s.param));
+                break;
+            case STEP_LONG:
+                act.push_back(uint8_t(511 - s.param));
+                ins.push_back(uint8_t(s.length));
+                break;
+            case STEP_ABSOLUTE:
+                act.push_back(2);
+                ins.push_back(uint8_t(s.param >> 8));
+                ins.push_back(uint8_t(s.param));
+                if (s.length <= MAX_RUN) {
+                    act.push_back(uint8_t(s.length));
+                } else {
+                    act.push_back(0);
+                    act.push_back(uint8_t(s.length >> 8));
+                    act.push_back(uint8_t(s.length));
+                }
+                break;
+            }
+            i += s.length;
+        }
+    }
+    std::vector<uint8_t> out(STREAM_HEADER_SIZE, 0);
+    out[0] = 1;
+    out[1] = uint8_t(STREAM_HEADER_SIZE);
+    out[2] = 1;
+    out[4] = 31;
+    out[6] = uint8_t(tag);
+    out[7] = uint8_t(tag >> 8);
+    Put32(&out, 8, n);
+    Put32(&out, 12, uint32_t(act.size()));
+    Put32(&out, 16, uint32_t(ins.size()));
+    Put32(&out, 20, uint32_t(dat.size()));
+    out.insert(out.end(), act.begin(), act.end());
+    out.insert(out.end(), ins.begin(), ins.end());
+    out.insert(out.end(), dat.begin(), dat.end());
+    return out;
+}
+
+bool ExpandStreamChecked(const uint8_t* stream, size_t size, std::vector<uint8_t>* out,
+                         StreamCheck* check, std::string* error) {
+    *check = StreamCheck{};
+    out->clear();
+    if (size < 2 || stream[1] < STREAM_HEADER_SIZE || size < stream[1]) {
+        *error = "stream header is cut short";
+        return false;
+    }
+    uint32_t h = stream[1];
+    check->expandedSize = Get32(stream + 8);
+    check->actBytes = Get32(stream + 12);
+    check->insBytes = Get32(stream + 16);
+    check->datBytes = Get32(stream + 20);
+    uint64_t total = uint64_t(h) + check->actBytes + check->insBytes + check->datBytes;
+    if (total != size) {
+        *error = "stream is " + std::to_string(size) + " bytes, its header gives " +
+                 std::to_string(total);
+        return false;
+    }
+    const uint8_t* act = stream + h;
+    const uint8_t* ins = act + check->actBytes;
+    const uint8_t* dat = ins + check->insBytes;
+    uint32_t a = 0, in = 0, d = 0;
+    out->assign(check->expandedSize, 0);
+    uint8_t* o = out->data();
+    uint32_t w = 0;
+    bool ok = true;
+    auto A = [&]() -> uint32_t { return a < check->actBytes ? act[a++] : (ok = false, 0u); };
+    auto I = [&]() -> uint32_t { return in < check->insBytes ? ins[in++] : (ok = false, 0u); };
+    auto D = [&]() -> uint32_t { return d < check->datBytes ? dat[d++] : (ok = false, 0u); };
+    auto put = [&](uint32_t v) {
+        if (w < check->expandedSize)
+            o[w++] = uint8_t(v);
+        else
+            ok = false;
+    };
+    auto copy = [&](uint32_t from, uint32_t length) {
+        for (uint32_t k = 0; k < length && ok; ++k) {
+            if (from + k >= w)
+                ok = false;
+            else
+                put(o[from + k]);
+        }
+    };
+    while (ok && a < check->actBytes) {
+        uint32_t op = A();
+        if (op == 0) {
+            ++check->steps[STREAM_LITERAL];
+            put(D());
+        } else if (op == 1) {
+            uint32_t count = A();
+            ++check->steps[count == 0 ? STREAM_FILL : STREAM_LITERALS];
+            if (count == 0) {
+                uint32_t k = A();
+                if (k > 3) {
+                    uint32_t v = D();
+                    for (uint32_t j = 0; j < k && ok; ++j)
+                        put(v);
+                }
+            } else if (count >= 3) {
+                for (uint32_t j = 0; j < count && ok; ++j)
+                    put(D());
+            }
+        } else if (op == 2) {
+            ++check->steps[STREAM_ABSOLUTE];
+            uint32_t count = A();
+            uint32_t p = I() << 8;
+            p |= I();
+            uint32_t length = count;
+            if (count <= 2) {
+                length = A() << 8;
+                length |= A();
+            }
+            copy(p, length);
+        } else {
+            uint32_t b = I();
+            if (!ok) break;
+            ++check->steps[op <= b ? STREAM_SHORT : STREAM_LONG];
+            if (op <= b) {
+                if (b > w)
+                    ok = false;
+                else
+                    copy(w - b, op);
+            } else {
+                uint32_t back = 511 - op;
+                if (back > w)
+                    ok = false;
+                else
+                    copy(w - back, b);
+            }
+        }
+    }
+    check->actUsed = a;
+    check->insUsed = in;
+    check->datUsed = d;
+    check->written = w;
+    if (!ok) {
+        *error =
+            "stream refers outside its parts or its output (action byte " + std::to_string(a) + ")";
+        return false;
+    }
+    if (in != check->insBytes || d != check->datBytes || w != check->expandedSize) {
+        *error = "stream leaves bytes unused or the output short";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,195 @@
+// Pictures: blob sets and PLN images from PNG files, and the plain images of the menu bar
+// strip and the icon.
+//
+//   blobset ID "folder"        blobs from folder/NN-name.png (NN: the blob id, two digits
+//       IDS [WxH]              or more); IDS is one id or a range; WxH checks the size
+//   end
+//   plane ID "file.png" WxH    a PLN image
+//   bitmap ID "file.png" WxH   an image resource (RGBA)
+//   icon ID "file.png" WxH     an icon (RGBA)
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/plat_resources.h"
+#include "tools/rescomp/picture_formats.h"
+#include "tools/rescomp/png_image.h"
+#include "tools/rescomp/rescomp.h"
+
+namespace {
+
+enum { MAX_BLOB_ID = 0x0FFF };
+
+// The PNG files of a folder, by name.
+bool ListImages(const std::string& folder, std::vector<std::string>* names, std::string* error) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec) {
+        *error = folder + ": cannot be read (" + ec.message() + ")";
+        return false;
+    }
+    for (const auto& entry : it) {
+        std::string name = entry.path().filename().string();
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0)
+            names->push_back(name);
+    }
+    std::sort(names->begin(), names->end());
+    return true;
+}
+
+// The one image named "NN-....png" for blob id NN.
+bool FindBlobImage(const std::string& folder, const std::vector<std::string>& names, long id,
+                   std::string* path, std::string* error) {
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%02ld-", id);
+    std::vector<std::string> found;
+    for (const std::string& n : names)
+        if (n.compare(0, std::strlen(prefix), prefix) == 0) found.push_back(n);
+    if (found.size() != 1) {
+        *error =
+            folder + ": " +
+            (found.empty() ? "no image for blob " + std::to_string(id) + " (" + prefix + "*.png)"
+                           : "two images for blob " + std::to_string(id) + ": " + found[0] +
+                                 " and " + found[1]);
+        return false;
+    }
+    *path = folder + "/" + found[0];
+    return true;
+}
+
+bool ParseFileAndSize(const std::vector<Token>& tokens, std::string* file, int* width, int* height,
+                      std::string* error) {
+    if (tokens.size() != 4 || !tokens[2].quoted || !ParseSize(tokens[3], width, height)) {
+        *error = "'" + tokens[0].text + "' needs an id, a quoted PNG file and its size WxH";
+        return false;
+    }
+    *file = tokens[2].text;
+    return true;
+}
+
+bool ImageResource(ScriptReader* reader, const std::vector<Token>& tokens, ResourceSet* set,
+                   uint32_t type, std::string* error) {
+    long id;
+    int width, height;
+    std::string file;
+    if (!ParseId(tokens, 1, &id, error) || !ParseFileAndSize(tokens, &file, &width, &height, error))
+        return false;
+    std::string path = ScriptFile(reader, file);
+    RgbaImage image;
+    if (!LoadPng(path, &image, error) || !CheckImageSize(path, image, width, height, error))
+        return false;
+    std::vector<uint8_t> data;
+    PutU16(&data, uint32_t(width));
+    PutU16(&data, uint32_t(height));
+    data.insert(data.end(), image.pixels.begin(), image.pixels.end());
+    return AddResource(set, type, int32_t(id), std::move(data), error);
+}
+
+void CountPicture(ResourceSet* set, const PictureStats& stats) {
+    ++set->pictures;
+    set->expandedBytes += stats.expanded;
+    set->compressedBytes += stats.compressed;
+}
+
+// One line of a blob set: reads and cuts the blobs it names.
+bool BlobLine(const std::vector<Token>& line, const std::string& folder,
+              const std::vector<std::string>& names, int32_t setId, ResourceSet* set,
+              std::vector<BlobShape>* blobs, std::string* error) {
+    long first, last;
+    int width = 0, height = 0;
+    if (line.size() > 2 || !ParseRange(line[0], &first, &last) ||
+        (line.size() == 2 && !ParseSize(line[1], &width, &height))) {
+        *error = "blob set lines are: ID or FIRST-LAST, then optionally the size WxH";
+        return false;
+    }
+    if (last > MAX_BLOB_ID) {
+        *error = "blob ids go from 0 to " + std::to_string(MAX_BLOB_ID);
+        return false;
+    }
+    for (long id = first; id <= last; ++id) {
+        auto owner = set->blobOwner.find(int(id));
+        if (owner != set->blobOwner.end()) {
+            *error = "blob " + std::to_string(id) + " is already in blob set " +
+                     std::to_string(owner->second);
+            return false;
+        }
+        std::string path;
+        RgbaImage image;
+        BlobShape blob;
+        if (!FindBlobImage(folder, names, id, &path, error) || !LoadPng(path, &image, error) ||
+            (width && !CheckImageSize(path, image, width, height, error)) ||
+            !MakeBlobShape(path, image, int(id), &blob, error))
+            return false;
+        set->blobOwner[int(id)] = setId;
+        blobs->push_back(std::move(blob));
+    }
+    return true;
+}
+
+} // namespace
+
+bool BlobSetStatement(ScriptReader* reader, const std::vector<Token>& tokens, ResourceSet* set,
+                      std::string* error) {
+    long id;
+    if (!ParseId(tokens, 1, &id, error)) return false;
+    if (tokens.size() != 3 || !tokens[2].quoted) {
+        *error = "blobset needs an id and the quoted folder of its images";
+        return false;
+    }
+    std::string folder = ScriptFile(reader, tokens[2].text);
+    std::vector<std::string> names;
+    if (!ListImages(folder, &names, error)) return false;
+    std::vector<BlobShape> blobs;
+    std::vector<Token> line;
+    bool ended = false;
+    while (!ended && ReadStatement(reader, &line, error)) {
+        if (IsWord(line[0], "end")) {
+            ended = true;
+        } else if (!BlobLine(line, folder, names, int32_t(id), set, &blobs, error)) {
+            *error = ScriptError(reader, *error);
+            return false;
+        }
+    }
+    if (!ended) {
+        if (error->empty()) *error = ScriptError(reader, "blobset without 'end'");
+        return false;
+    }
+    if (blobs.empty()) {
+        *error = "blob set " + std::to_string(id) + " holds no blobs";
+        return false;
+    }
+    std::vector<uint8_t> data;
+    PictureStats stats;
+    if (!BuildBlobSet(blobs, &data, &stats, error)) return false;
+    CountPicture(set, stats);
+    return AddResource(set, PLAT_RT_ABST, int32_t(id), std::move(data), error);
+}
+
+bool PlaneStatement(ScriptReader* reader, const std::vector<Token>& tokens, ResourceSet* set,
+                    std::string* error) {
+    long id;
+    int width, height;
+    std::string file;
+    if (!ParseId(tokens, 1, &id, error) || !ParseFileAndSize(tokens, &file, &width, &height, error))
+        return false;
+    std::string path = ScriptFile(reader, file);
+    RgbaImage image;
+    std::vector<uint8_t> data;
+    PictureStats stats;
+    if (!LoadPng(path, &image, error) || !CheckImageSize(path, image, width, height, error) ||
+        !BuildPlnImage(path, image, &data, &stats, error))
+        return false;
+    CountPicture(set, stats);
+    return AddResource(set, PLAT_RT_APLN, int32_t(id), std::move(data), error);
+}
+
+bool BitmapStatement(ScriptReader* reader, const std::vector<Token>& tokens, ResourceSet* set,
+                     std::string* error) {
+    return ImageResource(reader, tokens, set, PLAT_RT_BITMAP, error);
+}
+
+bool IconStatement(ScriptReader* reader, const std::vector<Token>& tokens, ResourceSet* set,
+                   std::string* error) {
+    return ImageResource(reader, tokens, set, PLAT_RT_ICON, error);
+}

@@ -1,0 +1,171 @@
+// Audio start and stop, and the wave output kept fed from the mixer.
+#include "zel/audio/audio_output.h"
+
+#include <cstring>
+
+#include "platform/plat_time.h"
+#include "zel/audio/sound_buffer.h"
+#include "zel/audio/sound_effects.h"
+#include "zel/shell/services.h"
+#include "zel/store/settings.h"
+#include "zel/tracker/atrak.h"
+
+enum {
+    // Closing waits for queued buffers in passes of 100 ms, at most ten.
+    QV_DRAIN_PASSES = 10,
+    QV_DRAIN_PASS_MS = 100,
+    QV_DEFAULT_VOLUME = 256,
+};
+
+QVAudioState g_qvAudio = {QV_AUDIO_WAVE, 0, nullptr, {}, {}, nullptr};
+
+void QVEnterMixerLock(void) {
+    PlatEnterLock(g_qvAudio.mixerLock);
+}
+void QVLeaveMixerLock(void) {
+    PlatLeaveLock(g_qvAudio.mixerLock);
+}
+
+int32_t QVGetAudioType(void) {
+    return g_qvAudio.audioType;
+}
+bool QVIsAudioAvailable(void) {
+    return g_qvAudio.audioType != QV_AUDIO_NONE;
+}
+
+// Refills a finished buffer from the mixer and queues it again. False when the buffer is
+// still queued or the device refused it.
+static bool _SubmitWaveBuffer(PlatWaveOut device, PlatWaveHeader* header) {
+    uint32_t flags = PlatAtomicLoad(&header->flags);
+    if (flags & PLAT_WAVE_DONE) {
+        PlatWaveOutUnprepareHeader(device, header);
+        PlatAtomicStore(&header->flags, 0u);
+    } else if (flags & PLAT_WAVE_PREPARED) {
+        return false;
+    }
+    if (!PlatAtomicLoad(&g_qvAudio.outputOpen)) return true;
+    QVEnterMixerLock();
+    renderSamples(&g_atrakMixer, reinterpret_cast<int16_t*>(header->data),
+                  int32_t(header->bufferLength / 2));
+    QVLeaveMixerLock();
+    if (PlatWaveOutPrepareHeader(device, header) != PLAT_WAVE_OK) return false;
+    return PlatWaveOutWrite(device, header) == PLAT_WAVE_OK;
+}
+
+// The device's notification, on the audio thread. Both buffers are looked at, so a buffer
+// that could not be queued before is tried again with the other one's notification. The
+// mixer lock is held over both, so the two refills of one notification are never interleaved
+// with the main thread queueing the buffers at opening.
+static void _WaveOutDone(PlatWaveOut device, uint32_t message, uintptr_t, uintptr_t, uintptr_t) {
+    if (message != PLAT_WAVE_MSG_DONE) return;
+    QVEnterMixerLock();
+    _SubmitWaveBuffer(device, &g_qvAudio.header[0]);
+    _SubmitWaveBuffer(device, &g_qvAudio.header[1]);
+    QVLeaveMixerLock();
+}
+
+static bool _OpenWaveOutput(void) {
+    if (PlatAtomicLoad(&g_qvAudio.outputOpen)) return true;
+    if (g_qvAudio.audioType == QV_AUDIO_NONE || !g_qvAudio.mixerLock) return false;
+    uint32_t rate = g_atrakMixer.sps;
+    PlatWaveFormat format = {PLAT_WAVE_FORMAT_PCM, 1, rate, rate * 2, 2, 16};
+    PlatWaveOut device = nullptr;
+    bool opened = false;
+    // The device count is asked again before each try.
+    for (uint32_t id = 0; !opened && id < PlatWaveOutDeviceCount(); ++id) {
+        opened = PlatWaveOutOpen(&device, id, &format, _WaveOutDone,
+                                 reinterpret_cast<uintptr_t>(&g_atrakMixer)) == PLAT_WAVE_OK;
+    }
+    if (!opened) return false;
+    g_qvAudio.device = device;
+    for (int i = 0; i < QV_WAVE_BUFFERS; ++i) {
+        PlatWaveHeader* header = &g_qvAudio.header[i];
+        std::memset(header, 0, sizeof *header);
+        header->data = reinterpret_cast<uint8_t*>(g_qvAudio.samples[i]);
+        header->bufferLength = sizeof g_qvAudio.samples[i];
+    }
+    QVEnterMixerLock();
+    PlatAtomicStore(&g_qvAudio.outputOpen, uint8_t(1));
+    _SubmitWaveBuffer(device, &g_qvAudio.header[0]);
+    _SubmitWaveBuffer(device, &g_qvAudio.header[1]);
+    QVLeaveMixerLock();
+    return true;
+}
+
+static bool _AnyWaveBufferBusy(void) {
+    for (const PlatWaveHeader& header : g_qvAudio.header) {
+        uint32_t flags = PlatAtomicLoad(&header.flags);
+        if ((flags & PLAT_WAVE_PREPARED) && !(flags & PLAT_WAVE_DONE)) return true;
+    }
+    return false;
+}
+
+static bool _CloseWaveOutput(void) {
+    // First of all, so that notifications stop refilling.
+    PlatAtomicStore(&g_qvAudio.outputOpen, uint8_t(0));
+    PlatWaveOut device = g_qvAudio.device;
+    if (!device) return true;
+    for (int pass = 0; pass < QV_DRAIN_PASSES; ++pass) {
+        bool busy = _AnyWaveBufferBusy();
+        PlatSleep(QV_DRAIN_PASS_MS);
+        if (!busy) break;
+    }
+    PlatWaveOutReset(device);
+    PlatWaveOutClose(device);
+    g_qvAudio.device = nullptr;
+    return true;
+}
+
+int16_t QVEnableAudioOutput(bool on) {
+    if (on)
+        _OpenWaveOutput();
+    else
+        _CloseWaveOutput();
+    return 0;
+}
+
+// The samples, and with them the mixer; without samples there is no audio at all.
+static void _SetUpAudio(void) {
+    if (_LoadSampleResources() < 0) {
+        g_qvAudio.audioType = QV_AUDIO_NONE;
+        return;
+    }
+    if (!g_qvSettings.audioSettingsInitialised) {
+        g_qvSettings.effectsVolume = QV_DEFAULT_VOLUME;
+        g_qvSettings.musicVolume = QV_DEFAULT_VOLUME;
+        g_qvSettings.audioSettingsInitialised = 1;
+    }
+    QVEnterMixerLock();
+    resetMixer(&g_atrakMixer, QV_EFFECT_CHANNELS);
+    setMixerRate(&g_atrakMixer, QV_OUTPUT_RATE);
+    setTickCallback(&g_atrakMixer, nullptr, nullptr);
+    QVLeaveMixerLock();
+}
+
+int16_t QVStartAudio(void) {
+    if (!g_qvAudio.mixerLock) g_qvAudio.mixerLock = PlatCreateLock();
+    QVSetSoundBufferLength(100);
+    _SetUpAudio();
+    if (g_qvSettings.soundEffectsMode == 0) g_qvSettings.soundEffectsMode = QV_EFFECTS_ON;
+    g_qvSoundBuffer.lastSoundStep = PlatGetTickCount() / 10;
+    QVDebugLog(1, "QVStartAudio: audio is type %hd", short(g_qvAudio.audioType));
+    QVEnableAudioOutput(true);
+    return 0;
+}
+
+int16_t QVStopAudio(void) {
+    PlatStopOneShotSound();
+    QVSetSoundBufferLength(0);
+    QVEnableAudioOutput(false);
+    // The output is closed, so no audio thread is left to take the lock.
+    PlatDeleteLock(g_qvAudio.mixerLock);
+    g_qvAudio.mixerLock = nullptr;
+    return 0;
+}
+
+void QVResetAudioState(void) {
+    _CloseWaveOutput();
+    PlatDeleteLock(g_qvAudio.mixerLock);
+    std::memset(&g_qvAudio, 0, sizeof g_qvAudio);
+    g_qvAudio.audioType = QV_AUDIO_WAVE;
+}

@@ -1,0 +1,57 @@
+// Sound effects: the sample list read from the WAVE resources, starting an effect on one of
+// the four effect channels in turn, the effects mode and volume.
+#pragma once
+
+#include <cstdint>
+
+enum {
+    QV_SAMPLE_SLOTS = 32,
+    QV_FIRST_SAMPLE_ID = 4000, // slot k holds WAVE resource 4000 + k
+    QV_EFFECTS_OFF = 1,
+    QV_EFFECTS_ON = 3,
+    // Every effect plays at one pitch: about 8008 source bytes a second.
+    QV_EFFECT_BASE_PERIOD = 4281,
+    QV_EFFECT_PERIOD = 856,
+};
+
+struct QVSampleSlot {
+    uint8_t loaded;
+    const uint8_t* resource;
+    const uint8_t* data;
+    uint32_t resourceSize;
+    uint32_t dataLength;
+    // From the "fmt " chunk, kept as found; playing does not consult them.
+    uint16_t formatTag;
+    uint16_t channels;
+    uint32_t samplesPerSecond;
+    uint32_t bytesPerSecond;
+    uint16_t blockAlign;
+    uint16_t bitsPerSample;
+};
+
+struct QVEffects {
+    QVSampleSlot sample[QV_SAMPLE_SLOTS];
+    uint8_t effectChannelTurn; // 0..3
+    uint8_t musicAttached;     // a music module shares the mixer
+};
+
+extern QVEffects g_qvEffects;
+
+void QVResetEffects(void);
+
+// Reads WAVE resources 4000..4031 into the sample list: 0 when at least one was read, -18
+// when none was. Does nothing (0) when there is no audio.
+int16_t _LoadSampleResources(void);
+// Starts sample slot k on the next effect channel; slots from 32 on do not exist.
+void _StartEffectSample(int32_t k);
+
+// Stores the effects volume (0..512) and applies it to the effect channels at once.
+int16_t QVSetSoundEffectVolume(int16_t volume);
+void QVSetSoundEffectMode(int32_t mode);
+int32_t QVGetSoundEffectMode(void);
+// 0 while effects are off, else the effects volume.
+int16_t QVGetEffectiveEffectsVolume(void);
+
+// The music player tells when a module is attached to the mixer or released: the effect
+// channels' volume is scaled by the mixer's channel count differently then.
+void QVSetEffectsMusicAttached(bool attached);

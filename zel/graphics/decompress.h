@@ -1,0 +1,35 @@
+// The expander of the engine's three-stream compressed format (blob sets and PLN images).
+//
+// A compressed stream is a 28-byte header (format, header length H, expanded size and the
+// lengths of the action, instruction and data streams) followed by the three streams, each
+// consumed strictly front to back; the action stream drives the loop.
+#pragma once
+
+#include <cstdint>
+
+enum : uint32_t { DECOMPRESS_HEADER_BYTES = 28 };
+
+// What one expansion did, for callers that must know whether the stream was sound.
+struct DecompressStats {
+    uint32_t expandedSize;                 // from the header; 0 when the header could not be read
+    uint32_t written;                      // output bytes written (the output position reached)
+    uint32_t actBytes, insBytes, datBytes; // stream lengths the header declares
+    uint32_t actUsed, insUsed, datUsed;    // bytes consumed of each stream
+    uint32_t totalSize; // header length + the three streams, as the header declares them
+    bool corrupt;       // a step would have left a stream, the output or the expanded size
+    bool exact; // sound, every stream consumed exactly and exactly expandedSize bytes written
+};
+
+// Expands the stream at source (sourceSize bytes) into output (outputSize bytes).
+//
+// A sound stream returns the expanded size its header gives, whatever it wrote (an empty
+// action stream writes nothing). The expander never reads outside source[0, sourceSize) or
+// outside a stream, and never writes outside output[0, min(outputSize, expanded size)); a
+// step that would (a stream running out, a reference to output not yet written, a copy
+// beyond the end) stops the expansion, and the number of bytes written so far is returned
+// instead. A header that cannot be read (sourceSize below 28, H beyond sourceSize) returns 0.
+uint32_t decompress(const uint8_t* source, uint32_t sourceSize, uint8_t* output,
+                    uint32_t outputSize);
+// The same, reporting what happened in *stats (which may be null).
+uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* output,
+                           uint32_t outputSize, DecompressStats* stats);
