@@ -27,6 +27,7 @@ void PlatTestReset(void) {
     s_screenBits = 16;
     s_screenWidth = PLAT_SCREEN_WIDTH;
     s_screenHeight = PLAT_SCREEN_HEIGHT;
+    PlatTestSetOwnerName(nullptr);
     PlatResetAll();
 }
 
