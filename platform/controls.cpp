@@ -15,9 +15,13 @@ enum { THUMB_H = 11, THUMB_MAX_W = 22 };
 enum { TAB_H = 20, TAB_PAD = 7 };
 enum { EDIT_PAD = 3 };
 
-bool Enabled(const PlatControl* c) { return !(c->style & PLAT_CTS_DISABLED); }
+bool Enabled(const PlatControl* c) {
+    return !(c->style & PLAT_CTS_DISABLED);
+}
 
-PlatColor Ink(const PlatControl* c) { return Enabled(c) ? PLAT_UI_BLACK : PLAT_UI_GREY_TEXT; }
+PlatColor Ink(const PlatControl* c) {
+    return Enabled(c) ? PLAT_UI_BLACK : PLAT_UI_GREY_TEXT;
+}
 
 } // namespace
 
@@ -37,8 +41,10 @@ bool PlatControlTakesFocus(const PlatControl* c) {
     case PLAT_CTL_COMBOLIST:
     case PLAT_CTL_SLIDER:
     case PLAT_CTL_TAB:
-    case PLAT_CTL_EDIT: return true;
-    default: return false;
+    case PLAT_CTL_EDIT:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -121,7 +127,8 @@ static void PaintComboList(PlatSurface s, const PlatControl* c, bool focused, bo
     if (lit && c->selection >= 0) PlatUiFill(s, text.x, text.y, text.w, text.h, PLAT_UI_HIGHLIGHT);
     if (c->selection >= 0)
         PlatUiText(s, PlatRect{text.x + 2, text.y, text.w - 2, text.h}, c->items[c->selection],
-                   lit ? PLAT_UI_WHITE : Ink(c), PLAT_DT_SINGLELINE | PLAT_DT_VCENTER | PLAT_DT_NOPREFIX);
+                   lit ? PLAT_UI_WHITE : Ink(c),
+                   PLAT_DT_SINGLELINE | PLAT_DT_VCENTER | PLAT_DT_NOPREFIX);
 }
 
 static PlatDialogRec* s_dropDialog; // the dialog whose list is dropped
@@ -146,7 +153,8 @@ static void PaintDropList(PlatDialogRec* d) {
         bool hot = i == d->dropHot;
         if (hot) PlatUiFill(s, row.x, row.y, row.w, row.h, PLAT_UI_HIGHLIGHT);
         PlatUiText(s, PlatRect{row.x + 4, row.y, row.w - 8, row.h}, c->items[i],
-                   hot ? PLAT_UI_WHITE : PLAT_UI_BLACK, PLAT_DT_SINGLELINE | PLAT_DT_VCENTER | PLAT_DT_NOPREFIX);
+                   hot ? PLAT_UI_WHITE : PLAT_UI_BLACK,
+                   PLAT_DT_SINGLELINE | PLAT_DT_VCENTER | PLAT_DT_NOPREFIX);
     }
     PlatMarkScreenChanged();
 }
@@ -200,7 +208,8 @@ static bool DropFilter(int action, int x, int y) {
     return true;
 }
 
-static intptr_t DropListProc(PlatWindow window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+static intptr_t DropListProc(PlatWindow window, uint32_t message, uintptr_t wparam,
+                             intptr_t lparam) {
     if (message == PLAT_MSG_PAINT && s_dropDialog && s_dropDialog->dropList == window) {
         PaintDropList(s_dropDialog);
         return 0;
@@ -245,8 +254,8 @@ void PlatDropListOpen(PlatDialogRec* d, PlatControl* c) {
     // Below the box when it fits above the input panel and the menu bar, else above it.
     if (y + h > PlatInputPanelTop()) y = dialog.y + box.y - h + 1;
     PlatRegisterClass(u"PlatDropList", DropListProc, 0, PLAT_UI_WHITE);
-    PlatWindow w = PlatCreateWindow(u"PlatDropList", u"", PLAT_WS_TOPMOST | PLAT_WS_NOACTIVATE, x, y,
-                                    box.w, h, d->window);
+    PlatWindow w = PlatCreateWindow(u"PlatDropList", u"", PLAT_WS_TOPMOST | PLAT_WS_NOACTIVATE, x,
+                                    y, box.w, h, d->window);
     if (!w) return;
     d->dropList = w;
     d->dropped = int(c - d->controls);
@@ -264,15 +273,22 @@ bool PlatDropListKey(PlatDialogRec* d, uint32_t key) {
     const PlatControl* c = &d->controls[d->dropped];
     int hot = d->dropHot;
     switch (key) {
-    case PLAT_KEY_UP: hot = hot > 0 ? hot - 1 : 0; break;
-    case PLAT_KEY_DOWN: hot = hot + 1 < c->itemCount ? hot + 1 : c->itemCount - 1; break;
+    case PLAT_KEY_UP:
+        hot = hot > 0 ? hot - 1 : 0;
+        break;
+    case PLAT_KEY_DOWN:
+        hot = hot + 1 < c->itemCount ? hot + 1 : c->itemCount - 1;
+        break;
     case PLAT_KEY_ENTER:
-    case PLAT_KEY_SPACE: DropChoose(d, hot); return true;
+    case PLAT_KEY_SPACE:
+        DropChoose(d, hot);
+        return true;
     case PLAT_KEY_ESCAPE:
         PlatDropListClose(d);
         PlatDialogRedraw(d);
         return true;
-    default: return false;
+    default:
+        return false;
     }
     int shown = VisibleItems(d);
     if (hot < d->dropFirst) d->dropFirst = hot;
@@ -286,7 +302,8 @@ bool PlatDropListKey(PlatDialogRec* d, uint32_t key) {
 
 static PlatRect TabRect(const PlatControl* c, int index) {
     int x = c->rect.x + 2;
-    for (int i = 0; i < index; ++i) x += PlatUiTextWidth(c->items[i]) + 2 * TAB_PAD - 1;
+    for (int i = 0; i < index; ++i)
+        x += PlatUiTextWidth(c->items[i]) + 2 * TAB_PAD - 1;
     return PlatRect{x, c->rect.y, PlatUiTextWidth(c->items[index]) + 2 * TAB_PAD, TAB_H};
 }
 
@@ -418,8 +435,10 @@ static bool EditKey(PlatDialogRec* d, PlatControl* c, uint32_t key) {
             EditChanged(d, c);
         }
         return true;
-    case PLAT_KEY_BACK: return true; // the character that comes with it deletes
-    default: return false;
+    case PLAT_KEY_BACK:
+        return true; // the character that comes with it deletes
+    default:
+        return false;
     }
     KeepCaretVisible(c);
     PlatDialogRedraw(d);
@@ -433,7 +452,8 @@ static void PaintRadio(PlatSurface s, const PlatControl* c, bool focused, bool c
     PlatUiDisc(s, cx, cy, RADIO_D / 2.0, c->pressed ? PLAT_UI_FACE : PLAT_UI_WHITE);
     PlatUiDisc(s, cx, cy, RADIO_D / 2.0, Ink(c), 1.0);
     if (c->checked) PlatUiDisc(s, cx, cy, 2.6, Ink(c));
-    PlatRect text{c->rect.x + RADIO_D + RADIO_GAP, c->rect.y, c->rect.w - RADIO_D - RADIO_GAP, c->rect.h};
+    PlatRect text{c->rect.x + RADIO_D + RADIO_GAP, c->rect.y, c->rect.w - RADIO_D - RADIO_GAP,
+                  c->rect.h};
     PlatUiText(s, PlatRect{text.x, text.y - 2, text.w + 20, text.h + 4}, c->text, Ink(c),
                PLAT_DT_SINGLELINE | PLAT_DT_VCENTER | PLAT_DT_NOPREFIX);
     if (focused && cues) {
@@ -465,7 +485,7 @@ static void Click(PlatDialogRec* d, PlatControl* c) {
 // --- painting, stylus and keys for every kind ----------------------------------------------
 
 void PlatControlPaint(PlatSurface s, const PlatControl* c, bool focused, bool cues) {
-    uint32_t align = (c->style & PLAT_SS_CENTER) ? uint32_t(PLAT_DT_CENTER)
+    uint32_t align = (c->style & PLAT_SS_CENTER)  ? uint32_t(PLAT_DT_CENTER)
                      : (c->style & PLAT_SS_RIGHT) ? uint32_t(PLAT_DT_RIGHT)
                                                   : 0u;
     switch (c->kind) {
@@ -477,16 +497,21 @@ void PlatControlPaint(PlatSurface s, const PlatControl* c, bool focused, bool cu
     case PLAT_CTL_ICON: {
         int id = int(PlatParseLong16(c->text, nullptr));
         int w, h;
-        if (PlatUiImageSize(PLAT_RT_ICON, id, &w, &h)) PlatUiDrawImage(s, PLAT_RT_ICON, id, 0, 0, w, h, c->rect.x, c->rect.y);
+        if (PlatUiImageSize(PLAT_RT_ICON, id, &w, &h))
+            PlatUiDrawImage(s, PLAT_RT_ICON, id, 0, 0, w, h, c->rect.x, c->rect.y);
         break;
     }
     case PLAT_CTL_BUTTON:
     case PLAT_CTL_DEFBUTTON:
-        PlatUiPushButton(s, c->rect, c->text, c->pressed, c->kind == PLAT_CTL_DEFBUTTON, Enabled(c));
+        PlatUiPushButton(s, c->rect, c->text, c->pressed, c->kind == PLAT_CTL_DEFBUTTON,
+                         Enabled(c));
         if (focused && cues && !c->pressed)
-            PlatUiFocusFrame(s, PlatRect{c->rect.x + 3, c->rect.y + 3, c->rect.w - 6, c->rect.h - 6});
+            PlatUiFocusFrame(s,
+                             PlatRect{c->rect.x + 3, c->rect.y + 3, c->rect.w - 6, c->rect.h - 6});
         break;
-    case PLAT_CTL_RADIO: PaintRadio(s, c, focused, cues); break;
+    case PLAT_CTL_RADIO:
+        PaintRadio(s, c, focused, cues);
+        break;
     case PLAT_CTL_COMBOLIST: {
         bool dropped = s_dropDialog && s_dropDialog->dropped >= 0 &&
                        &s_dropDialog->controls[s_dropDialog->dropped] == c;
@@ -497,9 +522,14 @@ void PlatControlPaint(PlatSurface s, const PlatControl* c, bool focused, bool cu
         PaintSlider(s, c);
         if (focused && cues) PlatUiFocusFrame(s, c->rect);
         break;
-    case PLAT_CTL_TAB: PaintTab(s, c, focused, cues); break;
-    case PLAT_CTL_EDIT: PaintEdit(s, c, focused); break;
-    default: break;
+    case PLAT_CTL_TAB:
+        PaintTab(s, c, focused, cues);
+        break;
+    case PLAT_CTL_EDIT:
+        PaintEdit(s, c, focused);
+        break;
+    default:
+        break;
     }
 }
 
@@ -507,7 +537,9 @@ bool PlatControlStylusDown(PlatDialogRec* d, PlatControl* c, int x, int y) {
     switch (c->kind) {
     case PLAT_CTL_BUTTON:
     case PLAT_CTL_DEFBUTTON:
-    case PLAT_CTL_RADIO: c->pressed = true; return true;
+    case PLAT_CTL_RADIO:
+        c->pressed = true;
+        return true;
     case PLAT_CTL_COMBOLIST:
         if (!PlatRectContains(BoxRect(c), x, y)) return false;
         PlatDropListOpen(d, c);
@@ -522,7 +554,8 @@ bool PlatControlStylusDown(PlatDialogRec* d, PlatControl* c, int x, int y) {
             // Beside the thumb: a page towards the stylus.
             c->dragOffset = -1;
             bool up = y < t.y;
-            SliderMove(d, c, c->pos + (up ? -PageSize(c) : PageSize(c)), up ? PLAT_SL_PAGEUP : PLAT_SL_PAGEDOWN, true);
+            SliderMove(d, c, c->pos + (up ? -PageSize(c) : PageSize(c)),
+                       up ? PLAT_SL_PAGEUP : PLAT_SL_PAGEDOWN, true);
         }
         return true;
     }
@@ -533,7 +566,8 @@ bool PlatControlStylusDown(PlatDialogRec* d, PlatControl* c, int x, int y) {
     case PLAT_CTL_EDIT:
         c->caret = CaretAt(c, x);
         return false;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -550,9 +584,11 @@ void PlatControlStylusMove(PlatDialogRec* d, PlatControl* c, int x, int y) {
         break;
     }
     case PLAT_CTL_SLIDER:
-        if (c->dragOffset >= 0) SliderMove(d, c, PositionAt(c, y - c->dragOffset), PLAT_SL_THUMBTRACK, false);
+        if (c->dragOffset >= 0)
+            SliderMove(d, c, PositionAt(c, y - c->dragOffset), PLAT_SL_THUMBTRACK, false);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -563,8 +599,10 @@ void PlatControlStylusUp(PlatDialogRec* d, PlatControl* c, int x, int y) {
     case PLAT_CTL_RADIO: {
         bool inside = PlatRectContains(c->rect, x, y);
         c->pressed = false;
-        if (inside) Click(d, c);
-        else PlatDialogRedraw(d);
+        if (inside)
+            Click(d, c);
+        else
+            PlatDialogRedraw(d);
         break;
     }
     case PLAT_CTL_SLIDER: {
@@ -576,7 +614,8 @@ void PlatControlStylusUp(PlatDialogRec* d, PlatControl* c, int x, int y) {
         PlatDialogScroll(d, c, PLAT_SL_ENDTRACK);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -608,23 +647,37 @@ bool PlatControlKey(PlatDialogRec* d, PlatControl* c, uint32_t key, uint32_t mod
         int pos;
         uint32_t code;
         switch (key) {
-        case PLAT_KEY_UP: pos = c->pos - LineSize(c), code = PLAT_SL_LINEUP; break;
-        case PLAT_KEY_DOWN: pos = c->pos + LineSize(c), code = PLAT_SL_LINEDOWN; break;
-        case PLAT_KEY_LEFT: pos = c->pos - PageSize(c), code = PLAT_SL_PAGEUP; break;
-        case PLAT_KEY_RIGHT: pos = c->pos + PageSize(c), code = PLAT_SL_PAGEDOWN; break;
-        default: return false;
+        case PLAT_KEY_UP:
+            pos = c->pos - LineSize(c), code = PLAT_SL_LINEUP;
+            break;
+        case PLAT_KEY_DOWN:
+            pos = c->pos + LineSize(c), code = PLAT_SL_LINEDOWN;
+            break;
+        case PLAT_KEY_LEFT:
+            pos = c->pos - PageSize(c), code = PLAT_SL_PAGEUP;
+            break;
+        case PLAT_KEY_RIGHT:
+            pos = c->pos + PageSize(c), code = PLAT_SL_PAGEDOWN;
+            break;
+        default:
+            return false;
         }
         SliderMove(d, c, pos, code, true);
         PlatDialogScroll(d, c, PLAT_SL_ENDTRACK);
         return true;
     }
     case PLAT_CTL_TAB:
-        if (key == PLAT_KEY_LEFT) TabSelect(d, c, c->selection - 1);
-        else if (key == PLAT_KEY_RIGHT) TabSelect(d, c, c->selection + 1);
-        else return false;
+        if (key == PLAT_KEY_LEFT)
+            TabSelect(d, c, c->selection - 1);
+        else if (key == PLAT_KEY_RIGHT)
+            TabSelect(d, c, c->selection + 1);
+        else
+            return false;
         return true;
-    case PLAT_CTL_EDIT: return EditKey(d, c, key);
-    default: return false;
+    case PLAT_CTL_EDIT:
+        return EditKey(d, c, key);
+    default:
+        return false;
     }
 }
 

@@ -9,7 +9,9 @@
 
 static PlatDialogRec s_dialogs[PLAT_MAX_DIALOGS];
 
-void PlatResetDialogs(void) { std::memset(s_dialogs, 0, sizeof s_dialogs); }
+void PlatResetDialogs(void) {
+    std::memset(s_dialogs, 0, sizeof s_dialogs);
+}
 
 PlatDialogRec* PlatDialogRecord(PlatWindow dialog) {
     if (!dialog) return nullptr;
@@ -18,7 +20,9 @@ PlatDialogRec* PlatDialogRecord(PlatWindow dialog) {
     return nullptr;
 }
 
-bool PlatIsDialog(PlatWindow window) { return PlatDialogRecord(window) != nullptr; }
+bool PlatIsDialog(PlatWindow window) {
+    return PlatDialogRecord(window) != nullptr;
+}
 
 static PlatControl* Control(PlatDialogRec* d, int id) {
     if (!d || id < 0) return nullptr;
@@ -27,7 +31,9 @@ static PlatControl* Control(PlatDialogRec* d, int id) {
     return nullptr;
 }
 
-static PlatControl* ControlOf(PlatWindow dialog, int id) { return Control(PlatDialogRecord(dialog), id); }
+static PlatControl* ControlOf(PlatWindow dialog, int id) {
+    return Control(PlatDialogRecord(dialog), id);
+}
 
 // The screen between the navigation bar and the menu bar.
 static PlatRect ScreenArea(void) {
@@ -36,8 +42,12 @@ static PlatRect ScreenArea(void) {
 }
 
 // Dialog units to pixels: base units 7 x 14.
-static int DluX(int v) { return v * 7 / 4; }
-static int DluY(int v) { return v * 14 / 8; }
+static int DluX(int v) {
+    return v * 7 / 4;
+}
+static int DluY(int v) {
+    return v * 14 / 8;
+}
 
 void PlatDialogRedraw(PlatDialogRec* d) {
     PlatWindowRec* w = PlatWindowRecord(d->window);
@@ -65,7 +75,8 @@ void PlatDialogScroll(PlatDialogRec* d, const PlatControl* c, uint32_t code) {
 
 void PlatDialogNotify(PlatDialogRec* d, const PlatControl* c, uint32_t code) {
     PlatNotify n{d->window, c->id, code};
-    if (d->proc) d->proc(d->window, PLAT_MSG_NOTIFY, uintptr_t(c->id), reinterpret_cast<intptr_t>(&n));
+    if (d->proc)
+        d->proc(d->window, PLAT_MSG_NOTIFY, uintptr_t(c->id), reinterpret_cast<intptr_t>(&n));
 }
 
 void PlatEndDialog(PlatWindow dialog, int result) {
@@ -130,14 +141,18 @@ static void OnEnter(PlatDialogRec* d) {
 
 static void OnEscape(PlatDialogRec* d) {
     const PlatControl* cancel = Control(d, PLAT_ID_CANCEL);
-    if (cancel && !(cancel->style & PLAT_CTS_DISABLED)) PressById(d, PLAT_ID_CANCEL);
-    else if (PlatGetWindowStyle(d->window) & PLAT_WS_DONE_BUTTON) PressById(d, PLAT_ID_OK);
-    else PressById(d, PLAT_ID_CANCEL);
+    if (cancel && !(cancel->style & PLAT_CTS_DISABLED))
+        PressById(d, PLAT_ID_CANCEL);
+    else if (PlatGetWindowStyle(d->window) & PLAT_WS_DONE_BUTTON)
+        PressById(d, PLAT_ID_OK);
+    else
+        PressById(d, PLAT_ID_CANCEL);
 }
 
 static void OnKey(PlatDialogRec* d, uint32_t key, uint32_t mods) {
-    if (key == PLAT_KEY_TAB || key == PLAT_KEY_ENTER || key == PLAT_KEY_ESCAPE || key == PLAT_KEY_UP ||
-        key == PLAT_KEY_DOWN || key == PLAT_KEY_LEFT || key == PLAT_KEY_RIGHT || key == PLAT_KEY_SPACE) {
+    if (key == PLAT_KEY_TAB || key == PLAT_KEY_ENTER || key == PLAT_KEY_ESCAPE ||
+        key == PLAT_KEY_UP || key == PLAT_KEY_DOWN || key == PLAT_KEY_LEFT ||
+        key == PLAT_KEY_RIGHT || key == PLAT_KEY_SPACE) {
         if (!d->keyboardCues) {
             d->keyboardCues = true;
             PlatDialogRedraw(d);
@@ -146,10 +161,17 @@ static void OnKey(PlatDialogRec* d, uint32_t key, uint32_t mods) {
     if (d->dropList && PlatDropListKey(d, key)) return;
     if (d->focus >= 0 && PlatControlKey(d, &d->controls[d->focus], key, mods)) return;
     switch (key) {
-    case PLAT_KEY_TAB: MoveFocus(d, (mods & PLAT_MOD_SHIFT) ? -1 : 1); break;
-    case PLAT_KEY_ENTER: OnEnter(d); break;
-    case PLAT_KEY_ESCAPE: OnEscape(d); break;
-    default: break;
+    case PLAT_KEY_TAB:
+        MoveFocus(d, (mods & PLAT_MOD_SHIFT) ? -1 : 1);
+        break;
+    case PLAT_KEY_ENTER:
+        OnEnter(d);
+        break;
+    case PLAT_KEY_ESCAPE:
+        OnEscape(d);
+        break;
+    default:
+        break;
     }
 }
 
@@ -159,7 +181,8 @@ static int HitControl(PlatDialogRec* d, int x, int y) {
     // Later controls lie over earlier ones.
     for (int i = d->controlCount - 1; i >= 0; --i) {
         const PlatControl& c = d->controls[i];
-        if ((c.style & (PLAT_CTS_HIDDEN | PLAT_CTS_DISABLED)) || !PlatRectContains(c.rect, x, y)) continue;
+        if ((c.style & (PLAT_CTS_HIDDEN | PLAT_CTS_DISABLED)) || !PlatRectContains(c.rect, x, y))
+            continue;
         if (c.kind == PLAT_CTL_STATIC || c.kind == PLAT_CTL_CSTATIC || c.kind == PLAT_CTL_RSTATIC ||
             c.kind == PLAT_CTL_ICON)
             continue;
@@ -177,7 +200,8 @@ static void OnStylusDown(PlatDialogRec* d, int x, int y) {
     PlatDialogRedraw(d);
 }
 
-static intptr_t DialogWndProc(PlatWindow window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+static intptr_t DialogWndProc(PlatWindow window, uint32_t message, uintptr_t wparam,
+                              intptr_t lparam) {
     PlatDialogRec* d = PlatDialogRecord(window);
     if (!d) return PlatDefWindowProc(window, message, wparam, lparam);
     int x = PLAT_POINT_X(lparam), y = PLAT_POINT_Y(lparam);
@@ -189,7 +213,9 @@ static intptr_t DialogWndProc(PlatWindow window, uint32_t message, uintptr_t wpa
     d = PlatDialogRecord(window);
     if (!d) return 0;
     switch (message) {
-    case PLAT_MSG_STYLUS_DOWN: OnStylusDown(d, x, y); return 0;
+    case PLAT_MSG_STYLUS_DOWN:
+        OnStylusDown(d, x, y);
+        return 0;
     case PLAT_MSG_STYLUS_MOVE:
         if (d->captured >= 0) PlatControlStylusMove(d, &d->controls[d->captured], x, y);
         return 0;
@@ -200,14 +226,21 @@ static intptr_t DialogWndProc(PlatWindow window, uint32_t message, uintptr_t wpa
             PlatControlStylusUp(d, &d->controls[i], x, y);
         }
         return 0;
-    case PLAT_MSG_KEYDOWN: OnKey(d, uint32_t(wparam), uint32_t(lparam)); return 0;
+    case PLAT_MSG_KEYDOWN:
+        OnKey(d, uint32_t(wparam), uint32_t(lparam));
+        return 0;
     case PLAT_MSG_CHAR:
         if (d->focus >= 0) PlatControlChar(d, &d->controls[d->focus], char16_t(wparam));
         return 0;
     case PLAT_MSG_SETFOCUS:
-    case PLAT_MSG_KILLFOCUS: PlatDialogRedraw(d); return 0;
-    case PLAT_MSG_CLOSE: PlatEndDialog(window, PLAT_ID_CANCEL); return 0;
-    default: return PlatDefWindowProc(window, message, wparam, lparam);
+    case PLAT_MSG_KILLFOCUS:
+        PlatDialogRedraw(d);
+        return 0;
+    case PLAT_MSG_CLOSE:
+        PlatEndDialog(window, PLAT_ID_CANCEL);
+        return 0;
+    default:
+        return PlatDefWindowProc(window, message, wparam, lparam);
     }
 }
 
@@ -325,7 +358,6 @@ int PlatDialogBox(int templateId, PlatWindow owner, PlatDialogProc proc, intptr_
     // The owner is enabled again before the dialog goes, so that it takes the activation back.
     if (d->ownerWasEnabled && PlatIsWindow(owner)) PlatEnableWindow(owner, true);
     if (owner && PlatGetActiveWindow() == window) PlatSetActiveWindow(owner);
-    PlatInputPanelWindowGone(window);
     *d = PlatDialogRec{};
     PlatDestroyWindow(window);
     return result;
@@ -353,7 +385,9 @@ static bool Changed(PlatWindow dialog) {
     return true;
 }
 
-bool PlatHasDlgItem(PlatWindow dialog, int id) { return ControlOf(dialog, id) != nullptr; }
+bool PlatHasDlgItem(PlatWindow dialog, int id) {
+    return ControlOf(dialog, id) != nullptr;
+}
 
 bool PlatSetDlgItemText(PlatWindow dialog, int id, const char16_t* text) {
     PlatControl* c = ControlOf(dialog, id);
@@ -379,8 +413,10 @@ size_t PlatGetDlgItemText(PlatWindow dialog, int id, char16_t* buf, size_t cap) 
 bool PlatEnableDlgItem(PlatWindow dialog, int id, bool enable) {
     PlatControl* c = ControlOf(dialog, id);
     if (!c) return false;
-    if (enable) c->style &= ~PLAT_CTS_DISABLED;
-    else c->style |= PLAT_CTS_DISABLED;
+    if (enable)
+        c->style &= ~PLAT_CTS_DISABLED;
+    else
+        c->style |= PLAT_CTS_DISABLED;
     return Changed(dialog);
 }
 
@@ -416,7 +452,8 @@ bool PlatCheckRadioButton(PlatWindow dialog, int firstId, int lastId, int checkI
     if (!d) return false;
     for (int i = 0; i < d->controlCount; ++i) {
         PlatControl& c = d->controls[i];
-        if (c.kind == PLAT_CTL_RADIO && c.id >= firstId && c.id <= lastId) c.checked = c.id == checkId;
+        if (c.kind == PLAT_CTL_RADIO && c.id >= firstId && c.id <= lastId)
+            c.checked = c.id == checkId;
     }
     return Changed(dialog);
 }

@@ -44,7 +44,7 @@ struct Button {
     int popup;      // text buttons: the popup they open, -1 none
     int image;      // image buttons
     char16_t text[32];
-    int x, w;       // laid out along the bar
+    int x, w; // laid out along the bar
 };
 
 struct Bar {
@@ -57,14 +57,14 @@ struct Bar {
     int imageCount;
     Popup popups[MAX_POPUPS];
     int popupCount;
-    int pressed;      // button index held down, -1 none
-    bool pressedLit;  // ... and the stylus is still on it
-    bool sipPressed;  // the input panel's button is held down
+    int pressed;     // button index held down, -1 none
+    bool pressedLit; // ... and the stylus is still on it
+    bool sipPressed; // the input panel's button is held down
     // The open popup.
     PlatWindow popupWindow;
-    int openButton;   // -1: none open
-    int hot;          // item under the stylus, -1 none
-    bool tracking;    // the stylus is down while the popup is open
+    int openButton; // -1: none open
+    int hot;        // item under the stylus, -1 none
+    bool tracking;  // the stylus is down while the popup is open
 };
 
 } // namespace
@@ -82,7 +82,9 @@ static Bar* BarOf(PlatWindow window) {
     return nullptr;
 }
 
-static bool OwnerEnabled(const Bar* b) { return PlatIsWindowEnabled(b->owner); }
+static bool OwnerEnabled(const Bar* b) {
+    return PlatIsWindowEnabled(b->owner);
+}
 
 // --- layout and drawing --------------------------------------------------------------------
 
@@ -91,10 +93,14 @@ static void Layout(Bar* b) {
     for (int i = 0; i < b->buttonCount; ++i) {
         Button& k = b->buttons[i];
         k.x = x;
-        if (k.flags & PLAT_MBB_SEPARATOR) k.w = SEPARATOR_W;
-        else if (k.isText) k.w = PlatUiTextWidth(k.text) + 2 * TEXT_PAD;
-        else if (k.image >= 0 && k.image < b->imageCount) k.w = b->images[k.image].w + 2 * IMAGE_PAD;
-        else k.w = 16 + 2 * IMAGE_PAD;
+        if (k.flags & PLAT_MBB_SEPARATOR)
+            k.w = SEPARATOR_W;
+        else if (k.isText)
+            k.w = PlatUiTextWidth(k.text) + 2 * TEXT_PAD;
+        else if (k.image >= 0 && k.image < b->imageCount)
+            k.w = b->images[k.image].w + 2 * IMAGE_PAD;
+        else
+            k.w = 16 + 2 * IMAGE_PAD;
         x += k.w;
     }
 }
@@ -110,7 +116,8 @@ static void DrawSipButton(PlatSurface s, bool pressed) {
     int x = r.x + (r.w - 20) / 2, y = 7;
     PlatUiFrame(s, PlatRect{x, y, 20, 12}, PLAT_UI_WHITE);
     for (int row = 0; row < 2; ++row)
-        for (int k = 0; k < 5; ++k) PlatUiFill(s, x + 3 + 3 * k, y + 3 + 3 * row, 2, 2, PLAT_UI_WHITE);
+        for (int k = 0; k < 5; ++k)
+            PlatUiFill(s, x + 3 + 3 * k, y + 3 + 3 * row, 2, 2, PLAT_UI_WHITE);
     PlatUiFill(s, x + 5, y + 9, 10, 1, PLAT_UI_WHITE);
 }
 
@@ -158,7 +165,9 @@ static int HitButton(const Bar* b, int x) {
 
 // --- popups --------------------------------------------------------------------------------
 
-static int ItemHeight(const Item& it) { return (it.flags & PLAT_MENU_SEPARATOR) ? SEPARATOR_H : ITEM_H; }
+static int ItemHeight(const Item& it) {
+    return (it.flags & PLAT_MENU_SEPARATOR) ? SEPARATOR_H : ITEM_H;
+}
 
 static bool ItemChoosable(const Item& it) {
     return !(it.flags & (PLAT_MENU_SEPARATOR | PLAT_MENU_GRAYED));
@@ -181,8 +190,8 @@ static void PaintPopup(Bar* b) {
             bool hot = i == b->hot && ItemChoosable(it);
             if (hot) PlatUiFill(s, 2, y, w->rect.w - 4, h, PLAT_UI_HIGHLIGHT);
             PlatColor ink = (it.flags & PLAT_MENU_GRAYED) ? PLAT_UI_GREY_TEXT
-                            : hot                          ? PLAT_UI_WHITE
-                                                           : PLAT_UI_BLACK;
+                            : hot                         ? PLAT_UI_WHITE
+                                                          : PLAT_UI_BLACK;
             PlatUiText(s, PlatRect{POPUP_PAD, y, w->rect.w - 2 * POPUP_PAD, h}, it.label, ink,
                        PLAT_DT_SINGLELINE | PLAT_DT_VCENTER);
         }
@@ -315,7 +324,8 @@ static bool PopupFilter(int action, int x, int y) {
         }
         return true;
     }
-    if (b->tracking && item >= 0 && ItemChoosable(b->popups[b->buttons[b->openButton].popup].items[item])) {
+    if (b->tracking && item >= 0 &&
+        ItemChoosable(b->popups[b->buttons[b->openButton].popup].items[item])) {
         Choose(b, item);
         return true;
     }
@@ -377,8 +387,12 @@ static intptr_t BarProc(PlatWindow window, uint32_t message, uintptr_t wparam, i
     if (!b || b->window != window) return PlatDefWindowProc(window, message, wparam, lparam);
     int x = PLAT_POINT_X(lparam), y = PLAT_POINT_Y(lparam);
     switch (message) {
-    case PLAT_MSG_PAINT: PaintBar(b); return 0;
-    case PLAT_MSG_STYLUS_DOWN: OnBarDown(b, x, y); return 0;
+    case PLAT_MSG_PAINT:
+        PaintBar(b);
+        return 0;
+    case PLAT_MSG_STYLUS_DOWN:
+        OnBarDown(b, x, y);
+        return 0;
     case PLAT_MSG_STYLUS_MOVE:
         if (b->pressed >= 0) {
             // The held button looks pressed only while the stylus is on it.
@@ -389,8 +403,12 @@ static intptr_t BarProc(PlatWindow window, uint32_t message, uintptr_t wparam, i
             }
         }
         return 0;
-    case PLAT_MSG_STYLUS_UP: OnBarUp(b, x, y); return 0;
-    case MSG_CHOOSE: OnChoose(b, int(wparam), int(lparam)); return 0;
+    case PLAT_MSG_STYLUS_UP:
+        OnBarUp(b, x, y);
+        return 0;
+    case MSG_CHOOSE:
+        OnChoose(b, int(wparam), int(lparam));
+        return 0;
     case PLAT_MSG_DESTROY:
         ClosePopup(b);
         *b = Bar{};
@@ -398,7 +416,8 @@ static intptr_t BarProc(PlatWindow window, uint32_t message, uintptr_t wparam, i
         for (const Bar& other : s_bars)
             if (other.used) g_platMenuChooser = ChooseMenuItem;
         return 0;
-    default: return PlatDefWindowProc(window, message, wparam, lparam);
+    default:
+        return PlatDefWindowProc(window, message, wparam, lparam);
     }
 }
 
@@ -416,7 +435,9 @@ void PlatMenuBarOwnerChanged(PlatWindow owner) {
 
 // --- the script's menu command -------------------------------------------------------------
 
-static char16_t Fold(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+static char16_t Fold(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
 
 // Labels match regardless of case, of '&' marks and of a trailing "...".
 static bool SameLabel(const char16_t* label, const char16_t* wanted) {
@@ -427,7 +448,8 @@ static bool SameLabel(const char16_t* label, const char16_t* wanted) {
         int n = 0;
         for (const char16_t* p = in[k]; *p && n < 63; ++p)
             if (*p != u'&') out[k][n++] = Fold(*p);
-        while (n >= 3 && out[k][n - 1] == u'.' && out[k][n - 2] == u'.' && out[k][n - 3] == u'.') n -= 3;
+        while (n >= 3 && out[k][n - 1] == u'.' && out[k][n - 2] == u'.' && out[k][n - 3] == u'.')
+            n -= 3;
         out[k][n] = 0;
     }
     return PlatStrCmp16(a, b) == 0;
@@ -560,7 +582,8 @@ bool PlatMenuBarInsertButton(PlatWindow bar, int position, const PlatMenuBarButt
     Bar* b = TheBar(bar);
     if (!b || !button || b->buttonCount == MAX_BUTTONS) return false;
     if (position < 0 || position > b->buttonCount) position = b->buttonCount;
-    for (int i = b->buttonCount; i > position; --i) b->buttons[i] = b->buttons[i - 1];
+    for (int i = b->buttonCount; i > position; --i)
+        b->buttons[i] = b->buttons[i - 1];
     Button& k = b->buttons[position];
     k = Button{};
     k.isText = false;

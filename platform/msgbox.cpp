@@ -40,9 +40,13 @@ enum { MAX_RECORDS = 64 };
 static PlatMessageBoxRecord s_records[MAX_RECORDS];
 static int s_recordCount;
 
-void PlatResetMessageBoxes(void) { s_recordCount = 0; }
+void PlatResetMessageBoxes(void) {
+    s_recordCount = 0;
+}
 
-int PlatMessageBoxCount(void) { return s_recordCount; }
+int PlatMessageBoxCount(void) {
+    return s_recordCount;
+}
 const PlatMessageBoxRecord* PlatMessageBoxAt(int index) {
     return index >= 0 && index < s_recordCount ? &s_records[index] : nullptr;
 }
@@ -55,7 +59,8 @@ static void PaintBox(PlatWindow window, Box* box) {
     PlatUiGradient(s, title, PLAT_UI_TITLE_TOP, PLAT_UI_TITLE_BOTTOM);
     PlatUiText(s, PlatRect{MARGIN, 0, w->rect.w - 2 * MARGIN, TITLE_H}, box->caption, PLAT_UI_WHITE,
                PLAT_DT_SINGLELINE | PLAT_DT_VCENTER | PLAT_DT_NOPREFIX, true);
-    if (uint32_t icon = box->flags & PLAT_MB_ICONS) PlatUiBoxIcon(s, icon, MARGIN, TITLE_H + MARGIN, ICON);
+    if (uint32_t icon = box->flags & PLAT_MB_ICONS)
+        PlatUiBoxIcon(s, icon, MARGIN, TITLE_H + MARGIN, ICON);
     PlatUiText(s, box->textRect, box->text, PLAT_UI_BLACK, PLAT_DT_WORDBREAK | PLAT_DT_NOPREFIX);
     for (int i = 0; i < box->buttonCount; ++i) {
         const Button& b = box->buttons[i];
@@ -89,7 +94,9 @@ static intptr_t BoxProc(PlatWindow window, uint32_t message, uintptr_t wparam, i
     if (!box) return PlatDefWindowProc(window, message, wparam, lparam);
     int x = PLAT_POINT_X(lparam), y = PLAT_POINT_Y(lparam);
     switch (message) {
-    case PLAT_MSG_PAINT: PaintBox(window, box); return 0;
+    case PLAT_MSG_PAINT:
+        PaintBox(window, box);
+        return 0;
     case PLAT_MSG_STYLUS_DOWN:
         box->pressed = HitButton(box, x, y);
         PaintBox(window, box);
@@ -102,11 +109,16 @@ static intptr_t BoxProc(PlatWindow window, uint32_t message, uintptr_t wparam, i
         return 0;
     }
     case PLAT_MSG_KEYDOWN:
-        if (wparam == PLAT_KEY_ENTER) Finish(box, box->buttons[0].id);
-        else if (wparam == PLAT_KEY_ESCAPE) Finish(box, EscapeResult(box));
+        if (wparam == PLAT_KEY_ENTER)
+            Finish(box, box->buttons[0].id);
+        else if (wparam == PLAT_KEY_ESCAPE)
+            Finish(box, EscapeResult(box));
         return 0;
-    case PLAT_MSG_CLOSE: Finish(box, EscapeResult(box)); return 0;
-    default: return PlatDefWindowProc(window, message, wparam, lparam);
+    case PLAT_MSG_CLOSE:
+        Finish(box, EscapeResult(box));
+        return 0;
+    default:
+        return PlatDefWindowProc(window, message, wparam, lparam);
     }
 }
 
@@ -166,7 +178,8 @@ static void Record(const Box* box) {
     r.result = box->result;
 }
 
-int PlatMessageBox(PlatWindow owner, const char16_t* text, const char16_t* caption, uint32_t flags) {
+int PlatMessageBox(PlatWindow owner, const char16_t* text, const char16_t* caption,
+                   uint32_t flags) {
     PlatRegisterClass(u"PlatMessageBox", BoxProc, 0, PLAT_UI_WHITE);
     Box box{};
     box.text = text ? text : u"";
@@ -186,8 +199,8 @@ int PlatMessageBox(PlatWindow owner, const char16_t* text, const char16_t* capti
     bool ownerWasEnabled = owner && PlatIsWindowEnabled(owner);
     if (ownerWasEnabled) PlatEnableWindow(owner, false);
     // The box draws its caption itself; the navigation bar keeps its owner's title.
-    PlatWindow window = PlatCreateWindow(u"PlatMessageBox", u"",
-                                         PLAT_WS_MODAL_FRAME | PLAT_WS_TOPMOST, r.x, r.y, r.w, r.h, owner);
+    PlatWindow window = PlatCreateWindow(
+        u"PlatMessageBox", u"", PLAT_WS_MODAL_FRAME | PLAT_WS_TOPMOST, r.x, r.y, r.w, r.h, owner);
     if (!window) {
         if (ownerWasEnabled) PlatEnableWindow(owner, true);
         return 0;

@@ -23,9 +23,9 @@ enum : uint16_t {
     PLAT_MBB_SEPARATOR = 0x0002, // a gap between buttons; image and command are not used
 };
 struct PlatMenuBarButton {
-    int image;       // index in the image list
+    int image; // index in the image list
     uint16_t command;
-    uint16_t flags;  // PLAT_MBB_*
+    uint16_t flags; // PLAT_MBB_*
 };
 // Inserts an image button (sized to its image, no text) before position; a position past
 // the last button appends. False when the bar is full.

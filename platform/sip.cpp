@@ -23,27 +23,58 @@ struct Row {
     int count;
 };
 
-#define CH(lo, up) {u##lo, u##up, KEY_NONE, 2, nullptr}
-#define AZ(lo, up) {u##lo, u##up, uint32_t(u##up), 2, nullptr}
-#define DG(lo, up) {u##lo, u##up, uint32_t(u##lo), 2, nullptr}
+#define CH(lo, up)                                                                                 \
+    { u##lo, u##up, KEY_NONE, 2, nullptr }
+#define AZ(lo, up)                                                                                 \
+    { u##lo, u##up, uint32_t(u##up), 2, nullptr }
+#define DG(lo, up)                                                                                 \
+    { u##lo, u##up, uint32_t(u##lo), 2, nullptr }
 
-const Key kRow1[] = {CH('`', '~'), DG('1', '!'), DG('2', '@'), DG('3', '#'), DG('4', '$'),
-                     DG('5', '%'), DG('6', '^'), DG('7', '&'), DG('8', '*'), DG('9', '('),
-                     DG('0', ')'), CH('-', '_'), CH('=', '+'),
-                     {u'\b', u'\b', PLAT_KEY_BACK, 4, nullptr}};
+const Key kRow1[] = {CH('`', '~'), DG('1', '!'),
+                     DG('2', '@'), DG('3', '#'),
+                     DG('4', '$'), DG('5', '%'),
+                     DG('6', '^'), DG('7', '&'),
+                     DG('8', '*'), DG('9', '('),
+                     DG('0', ')'), CH('-', '_'),
+                     CH('=', '+'), {u'\b', u'\b', PLAT_KEY_BACK, 4, nullptr}};
 const Key kRow2[] = {{u'\t', u'\t', PLAT_KEY_TAB, 3, u"Tab"},
-                     AZ('q', 'Q'), AZ('w', 'W'), AZ('e', 'E'), AZ('r', 'R'), AZ('t', 'T'),
-                     AZ('y', 'Y'), AZ('u', 'U'), AZ('i', 'I'), AZ('o', 'O'), AZ('p', 'P'),
-                     CH('[', '{'), CH(']', '}'),
+                     AZ('q', 'Q'),
+                     AZ('w', 'W'),
+                     AZ('e', 'E'),
+                     AZ('r', 'R'),
+                     AZ('t', 'T'),
+                     AZ('y', 'Y'),
+                     AZ('u', 'U'),
+                     AZ('i', 'I'),
+                     AZ('o', 'O'),
+                     AZ('p', 'P'),
+                     CH('[', '{'),
+                     CH(']', '}'),
                      {u'\\', u'|', KEY_NONE, 3, nullptr}};
 const Key kRow3[] = {{0, 0, KEY_CAPS, 4, u"CAP"},
-                     AZ('a', 'A'), AZ('s', 'S'), AZ('d', 'D'), AZ('f', 'F'), AZ('g', 'G'),
-                     AZ('h', 'H'), AZ('j', 'J'), AZ('k', 'K'), AZ('l', 'L'), CH(';', ':'),
+                     AZ('a', 'A'),
+                     AZ('s', 'S'),
+                     AZ('d', 'D'),
+                     AZ('f', 'F'),
+                     AZ('g', 'G'),
+                     AZ('h', 'H'),
+                     AZ('j', 'J'),
+                     AZ('k', 'K'),
+                     AZ('l', 'L'),
+                     CH(';', ':'),
                      CH('\'', '"'),
                      {u'\r', u'\r', PLAT_KEY_ENTER, 4, nullptr}};
 const Key kRow4[] = {{0, 0, PLAT_SIP_SHIFT, 5, u"Shift"},
-                     AZ('z', 'Z'), AZ('x', 'X'), AZ('c', 'C'), AZ('v', 'V'), AZ('b', 'B'),
-                     AZ('n', 'N'), AZ('m', 'M'), CH(',', '<'), CH('.', '>'), CH('/', '?'),
+                     AZ('z', 'Z'),
+                     AZ('x', 'X'),
+                     AZ('c', 'C'),
+                     AZ('v', 'V'),
+                     AZ('b', 'B'),
+                     AZ('n', 'N'),
+                     AZ('m', 'M'),
+                     CH(',', '<'),
+                     CH('.', '>'),
+                     CH('/', '?'),
                      {0, 0, PLAT_SIP_SHIFT, 5, u"Shift"}};
 const Key kRow5[] = {{0, 0, PLAT_KEY_LEFT, 3, nullptr},
                      {0, 0, PLAT_KEY_RIGHT, 3, nullptr},
@@ -74,7 +105,9 @@ void PlatResetInputPanel(void) {
     s_panel.pressedRow = s_panel.pressedKey = -1;
 }
 
-bool PlatIsInputPanelShown(void) { return s_panel.window && PlatIsWindow(s_panel.window); }
+bool PlatIsInputPanelShown(void) {
+    return s_panel.window && PlatIsWindow(s_panel.window);
+}
 
 int PlatInputPanelTop(void) {
     return PlatIsInputPanelShown() ? PLAT_SCREEN_HEIGHT - PLAT_MENU_BAR_HEIGHT - PANEL_H
@@ -83,7 +116,8 @@ int PlatInputPanelTop(void) {
 
 static PlatRect KeyRect(int row, int index) {
     int x = 0;
-    for (int i = 0; i < index; ++i) x += kRows[row].keys[i].halves * HALF;
+    for (int i = 0; i < index; ++i)
+        x += kRows[row].keys[i].halves * HALF;
     int w = kRows[row].keys[index].halves * HALF;
     if (index == kRows[row].count - 1) w = PLAT_SCREEN_WIDTH - x; // the last key takes the rest
     return PlatRect{x, row * ROW_H, w, ROW_H};
@@ -102,14 +136,19 @@ static bool IsModifier(const Key& k) {
 
 // Small pictures for the keys that have no letters: arrows, backspace, enter.
 static void DrawArrow(PlatSurface s, int cx, int cy, int dir, PlatColor c) {
-    for (int i = 0; i < 4; ++i) PlatUiFill(s, cx + dir * (2 - i), cy - i, 1, 2 * i + 1, c);
+    for (int i = 0; i < 4; ++i)
+        PlatUiFill(s, cx + dir * (2 - i), cy - i, 1, 2 * i + 1, c);
 }
 
 static void DrawKeyPicture(PlatSurface s, const Key& k, const PlatRect& r, PlatColor c) {
     int cx = r.x + r.w / 2, cy = r.y + r.h / 2;
     switch (k.code) {
-    case PLAT_KEY_LEFT: DrawArrow(s, cx, cy, -1, c); break;
-    case PLAT_KEY_RIGHT: DrawArrow(s, cx, cy, 1, c); break;
+    case PLAT_KEY_LEFT:
+        DrawArrow(s, cx, cy, -1, c);
+        break;
+    case PLAT_KEY_RIGHT:
+        DrawArrow(s, cx, cy, 1, c);
+        break;
     case PLAT_KEY_BACK:
         DrawArrow(s, cx - 4, cy, -1, c);
         PlatUiFill(s, cx - 4, cy, 10, 1, c);
@@ -119,7 +158,8 @@ static void DrawKeyPicture(PlatSurface s, const Key& k, const PlatRect& r, PlatC
         PlatUiFill(s, cx - 4, cy + 2, 9, 1, c);
         PlatUiFill(s, cx + 5, cy - 4, 1, 7, c);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -133,9 +173,12 @@ static void PaintPanel(void) {
         for (int i = 0; i < kRows[row].count; ++i) {
             const Key& k = kRows[row].keys[i];
             PlatRect r = KeyRect(row, i);
-            bool on = (k.code == PLAT_SIP_SHIFT && s_panel.shift) || (k.code == KEY_CAPS && s_panel.caps);
+            bool on =
+                (k.code == PLAT_SIP_SHIFT && s_panel.shift) || (k.code == KEY_CAPS && s_panel.caps);
             bool pressed = row == s_panel.pressedRow && i == s_panel.pressedKey;
-            PlatColor face = (on || pressed) ? PLAT_UI_BLACK : IsModifier(k) ? 0xEDEBE6 : PLAT_UI_WHITE;
+            PlatColor face = (on || pressed) ? PLAT_UI_BLACK
+                             : IsModifier(k) ? 0xEDEBE6
+                                             : PLAT_UI_WHITE;
             PlatColor ink = (on || pressed) ? PLAT_UI_WHITE : PLAT_UI_BLACK;
             // Neighbouring keys share their outline.
             PlatRect cell{r.x, r.y, r.w + (r.x + r.w < PLAT_SCREEN_WIDTH ? 1 : 0), r.h + 1};
@@ -145,9 +188,9 @@ static void PaintPanel(void) {
             const char16_t* label = k.label ? k.label : (k.lower >= 0x20 ? text : nullptr);
             if (label && small) {
                 PlatRect box{r.x + 1, r.y, r.w - 1, r.h + 1};
-                PlatDrawTextOnSurface(s, small, ink, label, -1, &box,
-                                      PLAT_DT_SINGLELINE | PLAT_DT_CENTER | PLAT_DT_VCENTER | PLAT_DT_NOPREFIX,
-                                      &box);
+                PlatDrawTextOnSurface(
+                    s, small, ink, label, -1, &box,
+                    PLAT_DT_SINGLELINE | PLAT_DT_CENTER | PLAT_DT_VCENTER | PLAT_DT_NOPREFIX, &box);
             } else {
                 DrawKeyPicture(s, k, r, ink);
             }
@@ -189,7 +232,9 @@ static intptr_t PanelProc(PlatWindow window, uint32_t message, uintptr_t wparam,
     int x = PLAT_POINT_X(lparam), y = PLAT_POINT_Y(lparam);
     int row, index;
     switch (message) {
-    case PLAT_MSG_PAINT: PaintPanel(); return 0;
+    case PLAT_MSG_PAINT:
+        PaintPanel();
+        return 0;
     case PLAT_MSG_STYLUS_DOWN:
     case PLAT_MSG_STYLUS_MOVE:
         if (message == PLAT_MSG_STYLUS_MOVE && s_panel.pressedRow < 0) return 0;
@@ -210,7 +255,8 @@ static intptr_t PanelProc(PlatWindow window, uint32_t message, uintptr_t wparam,
     case PLAT_MSG_DESTROY:
         if (s_panel.window == window) s_panel = Panel{0, 0, false, false, -1, -1};
         return 0;
-    default: return PlatDefWindowProc(window, message, wparam, lparam);
+    default:
+        return PlatDefWindowProc(window, message, wparam, lparam);
     }
 }
 
@@ -227,8 +273,8 @@ void PlatShowInputPanel(PlatWindow forWindow, bool show) {
     if (PlatIsInputPanelShown()) return;
     PlatRegisterClass(u"PlatInputPanel", PanelProc, 0, PLAT_UI_FACE);
     s_panel.pressedRow = s_panel.pressedKey = -1;
-    s_panel.window = PlatCreateWindow(u"PlatInputPanel", u"", PLAT_WS_TOPMOST | PLAT_WS_NOACTIVATE, 0,
-                                      PLAT_SCREEN_HEIGHT - PLAT_MENU_BAR_HEIGHT - PANEL_H,
+    s_panel.window = PlatCreateWindow(u"PlatInputPanel", u"", PLAT_WS_TOPMOST | PLAT_WS_NOACTIVATE,
+                                      0, PLAT_SCREEN_HEIGHT - PLAT_MENU_BAR_HEIGHT - PANEL_H,
                                       PLAT_SCREEN_WIDTH, PANEL_H, 0);
     if (!s_panel.window) return;
     PlatShowWindow(s_panel.window, true);
@@ -246,7 +292,8 @@ bool PlatInputPanelKeyRect(uint32_t key, char16_t c, PlatRect* rect) {
             bool match = c ? (k.lower == c || k.upper == c) : (k.code == key && key != KEY_NONE);
             if (!match) continue;
             PlatRect r = KeyRect(row, i);
-            *rect = PlatRect{r.x, r.y + PLAT_SCREEN_HEIGHT - PLAT_MENU_BAR_HEIGHT - PANEL_H, r.w, r.h};
+            *rect =
+                PlatRect{r.x, r.y + PLAT_SCREEN_HEIGHT - PLAT_MENU_BAR_HEIGHT - PANEL_H, r.w, r.h};
             return true;
         }
     }

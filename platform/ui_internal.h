@@ -11,12 +11,12 @@
 constexpr PlatColor PLAT_UI_WHITE = 0xFFFFFF;
 constexpr PlatColor PLAT_UI_BLACK = 0x000000;
 constexpr PlatColor PLAT_UI_GREY_TEXT = 0x8C8C8C; // disabled text
-constexpr PlatColor PLAT_UI_FACE = 0xD8D6D0; // unselected tabs, slider thumbs, key caps pressed
+constexpr PlatColor PLAT_UI_FACE = 0xD8D6D0;   // unselected tabs, slider thumbs, key caps pressed
 constexpr PlatColor PLAT_UI_SHADOW = 0x80808A; // channel and separator lines
-constexpr PlatColor PLAT_UI_HIGHLIGHT = 0x1B3FA8; // selected list and menu items
-constexpr PlatColor PLAT_UI_TITLE_TOP = 0x2456C8; // title strips run from this blue ...
+constexpr PlatColor PLAT_UI_HIGHLIGHT = 0x1B3FA8;    // selected list and menu items
+constexpr PlatColor PLAT_UI_TITLE_TOP = 0x2456C8;    // title strips run from this blue ...
 constexpr PlatColor PLAT_UI_TITLE_BOTTOM = 0x0B2A86; // ... down to this one
-constexpr PlatColor PLAT_UI_BAR_TOP = 0x27346F; // the menu bar's dark blue, top to bottom
+constexpr PlatColor PLAT_UI_BAR_TOP = 0x27346F;      // the menu bar's dark blue, top to bottom
 constexpr PlatColor PLAT_UI_BAR_BOTTOM = 0x121938;
 constexpr PlatColor PLAT_UI_BAR_PRESSED = 0x3D67CF;
 
@@ -61,13 +61,13 @@ enum { PLAT_MAX_DIALOGS = 4, PLAT_MAX_CONTROLS = 32, PLAT_MAX_ITEMS = 16 };
 enum { PLAT_CONTROL_TEXT = 512, PLAT_ITEM_TEXT = 64, PLAT_EDIT_TEXT = 256 };
 
 struct PlatControl {
-    uint16_t kind; // PLAT_CTL_*
-    int id;        // -1: none
-    PlatRect rect; // dialog pixels
+    uint16_t kind;  // PLAT_CTL_*
+    int id;         // -1: none
+    PlatRect rect;  // dialog pixels
     uint32_t style; // PLAT_CTS_* and PLAT_SS_*
     char16_t text[PLAT_CONTROL_TEXT];
     bool checked;
-    bool pressed;  // a button held down under the stylus
+    bool pressed; // a button held down under the stylus
     // Sliders.
     int rangeMin, rangeMax, pos;
     int dragOffset; // where on the thumb the stylus took it; -1 when paging beside it
@@ -77,7 +77,7 @@ struct PlatControl {
     int selection;
     // Edit fields.
     int caret;
-    int scroll; // pixels of text scrolled out on the left
+    int scroll;     // pixels of text scrolled out on the left
     int capitalise; // PLAT_CAPS_*
 };
 
@@ -91,8 +91,8 @@ struct PlatDialogRec {
     int result;
     int controlCount;
     PlatControl controls[PLAT_MAX_CONTROLS];
-    int focus;    // control index with the keyboard focus, -1 none
-    int captured; // control index following the stylus, -1 none
+    int focus;         // control index with the keyboard focus, -1 none
+    int captured;      // control index following the stylus, -1 none
     bool keyboardCues; // the keyboard has been used: show where the focus is
     // The open drop-down list: its window (0 none), the control it belongs to, the item under
     // the stylus or the keys, the first item shown, whether the stylus is down on it.

@@ -6,7 +6,9 @@
 #include "platform/plat_resources.h"
 #include "platform/ui_internal.h"
 
-PlatFont PlatUiFont(bool bold) { return PlatSystemFont(PLAT_UI_FONT_HEIGHT, bold); }
+PlatFont PlatUiFont(bool bold) {
+    return PlatSystemFont(PLAT_UI_FONT_HEIGHT, bold);
+}
 
 void PlatUiFill(PlatSurface s, int x, int y, int w, int h, PlatColor c) {
     if (!s || w <= 0 || h <= 0) return;
@@ -55,8 +57,9 @@ void PlatUiBlend(PlatSurface s, int x, int y, PlatColor c, unsigned a) {
     uint8_t* row = s->pixels + size_t(y) * size_t(s->strideBytes);
     PlatColor d = s->bitsPerPixel == 16 ? Plat565ToColor(reinterpret_cast<uint16_t*>(row)[x])
                                         : reinterpret_cast<uint32_t*>(row)[x];
-    PlatColor out = PlatRGB(Mix((d >> 16) & 255, (c >> 16) & 255, a, 255),
-                            Mix((d >> 8) & 255, (c >> 8) & 255, a, 255), Mix(d & 255, c & 255, a, 255));
+    PlatColor out =
+        PlatRGB(Mix((d >> 16) & 255, (c >> 16) & 255, a, 255),
+                Mix((d >> 8) & 255, (c >> 8) & 255, a, 255), Mix(d & 255, c & 255, a, 255));
     PlatUiFill(s, x, y, 1, 1, out);
 }
 

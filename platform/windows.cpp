@@ -179,6 +179,7 @@ void PlatDestroyWindow(PlatWindow window) {
     if (s_active == window) PlatSetActiveWindow(NextActive(owner));
     if (s_focus == window) s_focus = 0;
     PlatSendMessage(window, PLAT_MSG_DESTROY, 0, 0);
+    PlatInputPanelWindowGone(window);
     rec = PlatWindowRecord(window);
     if (!rec) return;
     RemoveFromZOrder(window);

@@ -1,5 +1,8 @@
-#include "tests/support/test_resources.h"
+#include "tests/support/ui_fixture.h"
 
+#include "platform/backend.h"
+#include "platform/backends/headless/headless.h"
+#include "platform/plat_gfx.h"
 #include "platform/resource_formats.h"
 
 namespace {
@@ -14,7 +17,8 @@ void U32(std::vector<uint8_t>* out, uint32_t v) {
 }
 void Text(std::vector<uint8_t>* out, const std::u16string& s) {
     U16(out, uint32_t(s.size()));
-    for (char16_t c : s) U16(out, c);
+    for (char16_t c : s)
+        U16(out, c);
 }
 
 } // namespace
@@ -27,21 +31,25 @@ void TestResourceSet::Add(uint32_t type, int32_t id, std::vector<uint8_t> bytes)
 
 void TestResourceSet::String(int32_t id, const std::u16string& text) {
     std::vector<uint8_t> b;
-    for (char16_t c : text) U16(&b, c);
+    for (char16_t c : text)
+        U16(&b, c);
     Add(PLAT_RT_STRING, id, b);
 }
 
 void TestResourceSet::Dialog(int32_t id, uint32_t style, int x, int y, int w, int h,
-                             const std::u16string& title, const std::vector<TestControl>& controls) {
+                             const std::u16string& title,
+                             const std::vector<TestControl>& controls) {
     std::vector<uint8_t> b;
     U32(&b, style);
-    for (int v : {x, y, w, h}) U16(&b, uint32_t(v) & 0xFFFF);
+    for (int v : {x, y, w, h})
+        U16(&b, uint32_t(v) & 0xFFFF);
     Text(&b, title);
     U16(&b, uint32_t(controls.size()));
     for (const TestControl& c : controls) {
         U16(&b, c.kind);
         U16(&b, uint32_t(c.id) & 0xFFFF);
-        for (int v : {c.x, c.y, c.w, c.h}) U16(&b, uint32_t(v) & 0xFFFF);
+        for (int v : {c.x, c.y, c.w, c.h})
+            U16(&b, uint32_t(v) & 0xFFFF);
         U32(&b, c.style);
         Text(&b, c.text);
     }
@@ -63,7 +71,8 @@ void TestResourceSet::Menu(int32_t id, const std::vector<TestPopup>& popups) {
     Add(PLAT_RT_MENU, id, b);
 }
 
-void TestResourceSet::MenuBar(int32_t id, uint16_t menuId, const std::vector<TestMenuBarButton>& buttons) {
+void TestResourceSet::MenuBar(int32_t id, uint16_t menuId,
+                              const std::vector<TestMenuBarButton>& buttons) {
     std::vector<uint8_t> b;
     U16(&b, menuId);
     U16(&b, uint32_t(buttons.size()));
@@ -111,4 +120,62 @@ const PlatResource* TestResourceSet::Table() {
     for (size_t i = 0; i < blobs.size(); ++i)
         table.push_back(PlatResource{types[i], ids[i], blobs[i].data(), uint32_t(blobs[i].size())});
     return table.data();
+}
+
+std::vector<TestWindowMessage> g_testMessages;
+void (*g_testMessageHook)(uint32_t message);
+static bool s_closed;
+
+static intptr_t TestMainProc(PlatWindow w, uint32_t m, uintptr_t wp, intptr_t lp) {
+    g_testMessages.push_back(TestWindowMessage{w, m, wp, lp});
+    if (g_testMessageHook) g_testMessageHook(m);
+    if (m == PLAT_MSG_CLOSE) {
+        s_closed = true;
+        return 0;
+    }
+    if (m == PLAT_MSG_PAINT) {
+        PlatDC dc = PlatBeginPaint(w);
+        PlatRect r{0, 0, 240, 268};
+        PlatFillRect(dc, &r, 0x88AA66);
+        PlatEndPaint(w, dc);
+        return 0;
+    }
+    return PlatDefWindowProc(w, m, wp, lp);
+}
+
+PlatWindow TestCreateMainWindow(void) {
+    g_testMessages.clear();
+    g_testMessageHook = nullptr;
+    PlatRegisterClass(u"TestMain", TestMainProc, 0, 0xFFFFFF);
+    PlatWindow w = PlatCreateWindow(u"TestMain", u"Pavonix", PLAT_WS_VISIBLE, 0, 26, 240, 268, 0);
+    PlatSetActiveWindow(w);
+    PlatUpdateWindow(w);
+    return w;
+}
+
+std::vector<TestWindowMessage> TestMessagesOf(uint32_t message) {
+    std::vector<TestWindowMessage> out;
+    for (const TestWindowMessage& m : g_testMessages)
+        if (m.message == message) out.push_back(m);
+    return out;
+}
+
+void TestDrain(void) {
+    PlatMsg m;
+    while (PlatPeekMessage(&m))
+        PlatDispatchMessage(&m);
+}
+
+void TestRunScript(const std::string& script) {
+    TestDrain();
+    s_closed = false;
+    HeadlessLoadScript(script.c_str());
+    PlatMsg m;
+    while (!s_closed && PlatGetMessage(&m))
+        PlatDispatchMessage(&m);
+    s_closed = false;
+}
+
+uint32_t TestScreenPixel(int x, int y) {
+    return Plat565ToColor(PlatComposeScreen()[y * PLAT_SCREEN_WIDTH + x]);
 }

@@ -1,5 +1,6 @@
-// Resource tables made in a test: strings, dialog templates, menus, menu bars and images in
-// the byte layouts of platform/resource_formats.h, for tests that need resources of their own.
+// For tests of the user interface: resource tables made in the test (strings, dialog templates,
+// menus, menu bars and images in the byte layouts of platform/resource_formats.h), a main
+// window that records its messages, and running a headless script to its end.
 #pragma once
 
 #include <cstdint>
@@ -7,10 +8,11 @@
 #include <vector>
 
 #include "platform/plat_resources.h"
+#include "platform/plat_window.h"
 
 struct TestControl {
-    uint16_t kind; // PLAT_CTL_*
-    int id;        // -1: none
+    uint16_t kind;  // PLAT_CTL_*
+    int id;         // -1: none
     int x, y, w, h; // dialog units
     uint32_t style;
     std::u16string text;
@@ -52,3 +54,25 @@ struct TestResourceSet {
     const PlatResource* Table();
     uint32_t Count() const { return uint32_t(blobs.size()); }
 };
+
+// A main window at the client area (0, 26, 240, 268), shown and active. It fills itself with
+// a green, records every message, and takes the close request at a script's end without
+// going away.
+struct TestWindowMessage {
+    PlatWindow window;
+    uint32_t message;
+    uintptr_t wparam;
+    intptr_t lparam;
+};
+extern std::vector<TestWindowMessage> g_testMessages;
+// Called with every message the main window receives, after it was recorded (null: none).
+extern void (*g_testMessageHook)(uint32_t message);
+PlatWindow TestCreateMainWindow(void);
+// The messages of one kind the main window received, in order.
+std::vector<TestWindowMessage> TestMessagesOf(uint32_t message);
+// Dispatches what is waiting, then runs script (one command a line) until it has ended.
+void TestRunScript(const std::string& script);
+// Dispatches whatever is waiting now.
+void TestDrain(void);
+// A pixel of the composed device screen as 0xRRGGBB (5-6-5 widened).
+uint32_t TestScreenPixel(int x, int y);
