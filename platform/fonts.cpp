@@ -138,6 +138,7 @@ void PlatDeleteFont(PlatFont font) {
             break;
         }
     }
+    PlatForgetFont(font);
     delete font->glyphs;
     std::free(font);
 }

@@ -55,6 +55,8 @@ void PlatMarkScreenChanged(void);
 // Surfaces.
 PlatSurface PlatCreateSurfaceInternal(int width, int height, int bitsPerPixel, bool addressable);
 void PlatSurfaceFill(PlatSurface s, const PlatRect* r, PlatColor c);
+// A font being deleted: contexts that have it selected are left with none.
+void PlatForgetFont(PlatFont font);
 // Draws text onto a surface (shared by the contexts and the platform's own chrome).
 int PlatDrawTextOnSurface(PlatSurface s, PlatFont font, PlatColor color, const char16_t* text,
                           int length, PlatRect* rect, uint32_t flags, const PlatRect* clip);

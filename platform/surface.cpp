@@ -144,6 +144,11 @@ PlatFont PlatSelectFont(PlatDC dc, PlatFont font) {
     return old;
 }
 
+void PlatForgetFont(PlatFont font) {
+    for (PlatDCRec& dc : s_dcs)
+        if (dc.used && dc.font == font) dc.font = nullptr;
+}
+
 PlatFont PlatGetCurrentFont(PlatDC dc) { return dc ? dc->font : nullptr; }
 
 PlatColor PlatSetTextColor(PlatDC dc, PlatColor color) {

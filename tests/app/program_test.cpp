@@ -46,10 +46,14 @@ TEST(ProgramTest, VerboseSaysWhereItReadsAndWrites) {
 TEST(ProgramTest, ASecondCopyBringsTheFirstToTheFrontAndEndsQuietly) {
     // This test process plays the running copy: it holds the user folder.
     std::string home = TestStartPlatform();
+    TestWriteFile(home + "/current-user.reg", "[Software\\Qorvell\\Pavonix]\n\"QV-saved#0\"=hex:01\n");
     ASSERT_EQ(PlatFindWindow(u"Pavonix", u"Pavonix"), 0u);
     TestRunResult r = TestRunPavonix({"--headless", "--home", home});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.output, ""); // no box, no message
+    // It stored nothing over the running copy's settings.
+    EXPECT_EQ(TestReadFile(home + "/current-user.reg"),
+              "[Software\\Qorvell\\Pavonix]\n\"QV-saved#0\"=hex:01\n");
     PlatMsg msg;
     PlatPeekMessage(&msg);
     EXPECT_EQ(HeadlessRaiseCount(), 1);

@@ -2,20 +2,30 @@
 #include "platform/plat_random.h"
 #include "platform/plat_time.h"
 #include "zel/audio/audio_output.h"
+#include "zel/graphics/graphics.h"
+#include "zel/graphics/text.h"
 #include "zel/shell/app_hooks.h"
 #include "zel/shell/messages.h"
 #include "zel/shell/qv_app.h"
 #include "zel/shell/services.h"
 #include "zel/shell/state.h"
+#include "zel/store/preferences.h"
 #include "zel/store/settings.h"
+
+// Whether this run read the framework settings: a run that never started (a second copy of
+// the program, a failed window) must not write its empty blocks over the stored ones.
+static bool s_settingsLoaded;
 
 int16_t QVStartApplication(void) {
     // The framework settings come first; a first start has the defaults.
-    QVResetTimerBlock();
-    g_qvSettings = QVSettingsBlock{};
-    g_qvSettings.soundEffectsMode = 3;
+    QVLoadFrameworkSettings();
+    s_settingsLoaded = true;
     PlatSeedRandom(PlatGetTickCount());
+    int16_t graphics = QVStartGraphics();
+    if (graphics < 0) return graphics;
     QVStartAudio();
+    int16_t fonts = QVStartFonts();
+    if (fonts < 0) return fonts;
     if (!g_qvSettings.firstRunDone) {
         int16_t status = AppOnFirstRun();
         if (status < 0) {
@@ -32,7 +42,11 @@ int16_t QVStartApplication(void) {
 
 void QVStopApplication(void) {
     if (g_qvAppGlobals.applicationStarted) AppStopApplication();
+    QVStopFonts();
     QVStopAudio();
+    QVStopGraphics();
+    if (s_settingsLoaded) QVSaveFrameworkSettings();
+    s_settingsLoaded = false;
 }
 
 void QVReportStartError(int16_t status) {

@@ -8,6 +8,7 @@
 #include "platform/plat_window.h"
 #include "zel/audio/audio_output.h"
 #include "zel/audio/sound_buffer.h"
+#include "zel/graphics/graphics.h"
 #include "zel/shell/app_hooks.h"
 #include "zel/shell/qv_app.h"
 #include "zel/shell/services.h"
@@ -85,8 +86,11 @@ static void OnEnable(PlatWindow window, uintptr_t wparam) {
 }
 
 static void OnPaint(PlatWindow window) {
+    if (window != g_qvAppGlobals.mainWindow) return;
     PlatDC dc = PlatBeginPaint(window);
-    if (window == g_qvAppGlobals.mainWindow) AppDrawCurrentScreen();
+    QVSetPaintContext(dc);
+    AppDrawCurrentScreen();
+    QVSetPaintContext(nullptr);
     PlatEndPaint(window, dc);
 }
 

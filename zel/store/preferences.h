@@ -4,10 +4,35 @@
 
 #include <cstdint>
 
+// A stored record is named by a 16-bit id whose high and low bytes are its two name
+// characters ("pr" is 0x7072) and by an index: 0 "unsaved", 1 "saved".
+constexpr uint16_t QVPrefsId(char high, char low) {
+    return uint16_t((uint16_t(uint8_t(high)) << 8) | uint8_t(low));
+}
+
+enum {
+    QV_PREFS_CHUNK_SIZE = 2048,
+    QV_PREFS_MAX_CHUNKS = 8,
+    QV_PREFS_MAX_SIZE = QV_PREFS_CHUNK_SIZE * QV_PREFS_MAX_CHUNKS,
+    QV_PREFS_NAME_CAP = 24, // "%c%c-unsaved#%d" and its terminator fit
+};
+
+// Builds the value name of chunk `chunk` of record (id, index): "%c%c-%s#%d".
+void QVFormatPrefsName(uint16_t id, int index, int chunk, char16_t name[QV_PREFS_NAME_CAP]);
+
+// Both return 0 or -1. Records are at most QV_PREFS_MAX_SIZE bytes.
 int16_t QVWritePreferences(uint16_t id, int index, const void* record, uint16_t size);
 int16_t QVReadPreferences(uint16_t id, int index, void* record, uint16_t size);
+
+// The data file "<InstallDir>\<id>-DATA.ADF". Both return 0 or -1.
 int16_t QVWriteDataFile(uint16_t id, const void* data, uint32_t size);
 int16_t QVReadDataFile(uint16_t id, void* data, uint32_t size);
+// The device path of id's data file, from the "InstallDir" value ("." when it is missing).
+void QVGetDataFilePath(uint16_t id, char16_t* path, int cap);
+
+// Guards the saved game against editing; the first four bytes (the checksum itself) are left
+// out.
 uint32_t QVComputeChecksum(const void* record, uint32_t size);
+
 void QVLoadFrameworkSettings(void);
 void QVSaveFrameworkSettings(void);

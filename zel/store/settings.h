@@ -27,3 +27,6 @@ static_assert(offsetof(QVSettingsBlock, effectsVolume) == 184, "stored layout");
 static_assert(offsetof(QVSettingsBlock, musicMuted) == 186, "stored layout");
 
 extern QVSettingsBlock g_qvSettings;
+
+// Zero-fills the block, as a first start finds it before the defaults are applied.
+void QVResetSettings(void);

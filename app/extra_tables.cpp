@@ -1,0 +1,37 @@
+// The three additional high score tables.
+#include "app/extra_tables.h"
+
+#include <cstring>
+
+#include "zel/store/preferences.h"
+
+AppExtraTables g_appExtraTables;
+
+enum { EXTRA_TABLE_ENTRIES = 5, DEFAULT_TABLE_TEXT = 900 };
+
+static uint16_t _PrefsId(int i) {
+    return uint16_t(QVPrefsId('h', '0') + i);
+}
+
+void AppResetExtraTables(void) {
+    memset(&g_appExtraTables, 0, sizeof g_appExtraTables);
+}
+
+void AppStartExtraTables(void) {
+    for (int i = 0; i < APP_EXTRA_TABLE_COUNT; i++) {
+        HighscoreTable* table = QVCreateHighscoreTable(EXTRA_TABLE_ENTRIES, 0);
+        g_appExtraTables.tables[i] = table;
+        if (table && QVReadHighscoreTable(table, _PrefsId(i)) < 0)
+            QVResetHighscoreTable(table, int16_t(DEFAULT_TABLE_TEXT + i));
+    }
+}
+
+void AppReleaseExtraTables(void) {
+    for (int i = 0; i < APP_EXTRA_TABLE_COUNT; i++) {
+        HighscoreTable* table = g_appExtraTables.tables[i];
+        if (!table) continue;
+        QVWriteHighscoreTable(table, _PrefsId(i));
+        QVDeleteHighscoreTable(table);
+        g_appExtraTables.tables[i] = nullptr;
+    }
+}

@@ -1,0 +1,14 @@
+// Reading the saved game and the preferences at start-up, and storing them on every state
+// change, on deactivation and at shut-down.
+#pragma once
+
+struct AppSavedState {
+    // Nothing is stored before the start-up has read what is there.
+    bool saveAllowed;
+};
+extern AppSavedState g_appSavedState;
+
+void AppResetSavedState(void);
+
+void AppLoadSavedState(void);
+void AppSaveState(void);

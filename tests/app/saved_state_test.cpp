@@ -1,0 +1,278 @@
+#include "app/saved_state.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/extra_tables.h"
+#include "app/game_record.h"
+#include "tests/zel/store/store_test_support.h"
+#include "zel/store/kgl_highscore.h"
+
+namespace {
+
+const uint16_t kGa = QVPrefsId('g', 'a');
+
+void ForgetRun(void) {
+    AppResetGameRecord();
+    std::memset(&g_appPrefs, 0, sizeof g_appPrefs);
+    AppResetSavedState();
+    for (HighscoreTable* t : g_appExtraTables.tables)
+        QVDeleteHighscoreTable(t);
+    AppResetExtraTables();
+}
+
+// A start as far as the store goes: the framework blocks are read, then the saved state.
+void StartRun(void) {
+    ForgetRun();
+    QVLoadFrameworkSettings();
+    AppLoadSavedState();
+}
+
+// A game in progress: some board, a score, a level.
+void PlayALittle(uint32_t score) {
+    g_game.score = score;
+    g_game.level = 3;
+    g_game.energy = 1500;
+    g_game.poslist[1] = PoslistEntry{432, 0, 50, 44};
+    for (int cell : {0, 1, 12, 13})
+        g_game.board[cell] = 1;
+    g_appPrefs.difficulty = 1;
+    g_appPrefs.musicOrder = 22;
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::string s = TestReadFile(path);
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+class SavedStateTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        home = StoreStart();
+        ForgetRun();
+    }
+    void TearDown() override { ForgetRun(); }
+
+    // Saves a paused game and ends the run in order, as the shut-down does.
+    void SavePausedGameInOrder(uint32_t score) {
+        StartRun();
+        PlayALittle(score);
+        QVSetCurrentState(32);
+        g_game.programRunning = 0;
+        AppSaveState();
+        QVSaveFrameworkSettings();
+    }
+    std::string home;
+};
+
+TEST_F(SavedStateTest, AFirstStartFindsNothingAndStartsAtTheTitle) {
+    std::memset(&g_appPrefs, 0x11, sizeof g_appPrefs);
+    StartRun();
+    EXPECT_EQ(QVGetCurrentState(), 512);
+    EXPECT_EQ(g_game.score, 0u);
+    EXPECT_NE(QVComputeChecksum(&g_game, sizeof g_game), g_game.checksum)
+        << "an all-zero record fails its checksum";
+    EXPECT_EQ(g_game.programRunning, 1);
+    EXPECT_EQ(g_appPrefs.gameOverPace, 1);
+    EXPECT_EQ(g_appPrefs.difficulty, 0u);
+    EXPECT_TRUE(g_appSavedState.saveAllowed);
+}
+
+TEST_F(SavedStateTest, NothingIsStoredBeforeTheStartHasRead) {
+    PlayALittle(100);
+    AppSaveState();
+    EXPECT_FALSE(FileExists(StoreDataFile(home)));
+    std::vector<uint8_t> prefs;
+    EXPECT_FALSE(StoreGetValue(u"pr-saved#0", &prefs));
+}
+
+TEST_F(SavedStateTest, AGameEndedInOrderResumesPaused) {
+    SavePausedGameInOrder(4321);
+    std::vector<uint8_t> file = ReadBytes(StoreDataFile(home));
+    ASSERT_EQ(file.size(), 8532u);
+    EXPECT_EQ(file[8530], 0);
+    std::vector<uint8_t> prefs;
+    ASSERT_TRUE(StoreGetValue(u"pr-saved#0", &prefs));
+    EXPECT_EQ(prefs.size(), 32u);
+
+    StoreReloadRegistry();
+    StartRun();
+    EXPECT_EQ(QVGetCurrentState(), 32);
+    EXPECT_EQ(g_game.score, 4321u);
+    EXPECT_EQ(g_game.level, 3);
+    EXPECT_EQ(g_game.board[13], 1);
+    EXPECT_EQ(g_appPrefs.difficulty, 1u);
+    EXPECT_EQ(g_appPrefs.musicOrder, 22);
+    EXPECT_EQ(g_game.programRunning, 1);
+}
+
+TEST_F(SavedStateTest, AnEditedSavedGameLosesItsScoreAndDoesNotResume) {
+    SavePausedGameInOrder(4321);
+    const std::vector<uint8_t> good = ReadBytes(StoreDataFile(home));
+    for (size_t at : {4, 5, 7, 8, 20, 347, 348, 2600, 7300, 8412, 8448, 8529, 8530, 8531}) {
+        std::vector<uint8_t> edited = good;
+        edited[at] ^= 0x01;
+        TestWriteFile(StoreDataFile(home), std::string(edited.begin(), edited.end()));
+        StoreReloadRegistry();
+        StartRun();
+        EXPECT_EQ(g_game.score, 0u) << "byte " << at;
+        EXPECT_NE(QVGetCurrentState(), 16) << "byte " << at;
+        EXPECT_NE(QVGetCurrentState(), 32) << "byte " << at;
+    }
+}
+
+TEST_F(SavedStateTest, AShortDataFileIsNotResumed) {
+    SavePausedGameInOrder(4321);
+    std::vector<uint8_t> file = ReadBytes(StoreDataFile(home));
+    TestWriteFile(StoreDataFile(home), std::string(file.begin(), file.begin() + 8000));
+    StoreReloadRegistry();
+    StartRun();
+    EXPECT_EQ(QVGetCurrentState(), 512);
+    EXPECT_EQ(g_game.score, 0u);
+}
+
+TEST_F(SavedStateTest, AnUncleanEndLeadsToTheTitle) {
+    // Saved while inactive, then ended by the platform: the running mark is still set.
+    StartRun();
+    PlayALittle(777);
+    QVSetCurrentState(32);
+    QVRequestState(32);
+    AppSaveState();
+    QVSaveFrameworkSettings();
+
+    StoreReloadRegistry();
+    StartRun();
+    EXPECT_EQ(QVGetCurrentState(), 512);
+    EXPECT_EQ(g_qvTimerBlock.requestedState, 1);
+    EXPECT_EQ(g_game.score, 777u) << "the record itself is sound";
+    EXPECT_EQ(g_game.programRunning, 1);
+}
+
+TEST_F(SavedStateTest, ARecordWithAMatchingChecksumButOutOfRangeIdsIsNotResumed) {
+    SavePausedGameInOrder(4321);
+    std::vector<uint8_t> file = ReadBytes(StoreDataFile(home));
+    Game crafted;
+    std::memcpy(&crafted, file.data(), sizeof crafted);
+    crafted.board[40] = 5000;
+    crafted.checksum = QVComputeChecksum(&crafted, sizeof crafted);
+    QVWriteDataFile(kGa, &crafted, sizeof crafted);
+    StartRun();
+    EXPECT_EQ(g_game.score, 0u);
+    EXPECT_EQ(QVGetCurrentState(), 1);
+}
+
+TEST_F(SavedStateTest, PreferencesOfTheWrongLengthKeepTheDefaults) {
+    StoreSetValue(u"pr-saved#0", std::vector<uint8_t>(20, 0x22));
+    StartRun();
+    AppPrefs expected = {};
+    expected.gameOverPace = 1;
+    EXPECT_EQ(std::memcmp(&g_appPrefs, &expected, sizeof expected), 0);
+}
+
+TEST_F(SavedStateTest, TheAdditionalTablesAreWrittenAtTheFirstSaveOnly) {
+    StartRun();
+    AppStartExtraTables();
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(StoreGetValue(u"h0-saved#0", &bytes));
+    AppSaveState();
+    for (const char16_t* name : {u"h0-saved#0", u"h1-saved#0", u"h2-saved#0"}) {
+        ASSERT_TRUE(StoreGetValue(name, &bytes)) << "first save";
+        EXPECT_EQ(bytes.size(), 224u);
+    }
+    StoreSetValue(u"h2-saved#0", {9});
+    AppSaveState();
+    ASSERT_TRUE(StoreGetValue(u"h2-saved#0", &bytes));
+    EXPECT_EQ(bytes, std::vector<uint8_t>{9});
+}
+
+// Kills a child at random moments while it saves in a loop through the real stores: whatever
+// survives must be a whole record, old or new, never half of one.
+TEST_F(SavedStateTest, SavesInterruptedAtAnyMomentLeaveWholeRecords) {
+    SavePausedGameInOrder(1);
+    std::mt19937 rng(20240611);
+    for (int round = 0; round < 40; round++) {
+        fflush(nullptr);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            StoreStart(home);
+            StartRun();
+            for (uint32_t i = 2;; i++) {
+                PlayALittle(i);
+                g_game.energy = int32_t(i);
+                g_appPrefs.musicOrder = int16_t(i);
+                g_qvSettings.musicVolume = int16_t(i & 511);
+                g_qvTimerBlock.frameHint = int16_t(i);
+                AppSaveState();
+                QVSaveFrameworkSettings();
+            }
+            _exit(0);
+        }
+        usleep(useconds_t(rng() % 30000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        std::vector<uint8_t> file = ReadBytes(StoreDataFile(home));
+        ASSERT_EQ(file.size(), sizeof(Game)) << "round " << round;
+        Game saved;
+        std::memcpy(&saved, file.data(), sizeof saved);
+        ASSERT_EQ(QVComputeChecksum(&saved, sizeof saved), saved.checksum) << "round " << round;
+        ASSERT_GE(saved.score, 1u);
+
+        StoreReloadRegistry();
+        ASSERT_FALSE(FileExists(home + "/current-user.reg.bad")) << "round " << round;
+        AppPrefs prefs;
+        QVTimerBlock timer;
+        QVSettingsBlock settings;
+        ASSERT_EQ(QVReadPreferences(QVPrefsId('p', 'r'), 1, &prefs, sizeof prefs), 0);
+        ASSERT_EQ(QVReadPreferences(QVPrefsId('Q', 'V'), 0, &timer, sizeof timer), 0);
+        ASSERT_EQ(QVReadPreferences(QVPrefsId('Q', 'V'), 1, &settings, sizeof settings), 0);
+        ASSERT_EQ(prefs.difficulty, 1u);
+    }
+}
+
+// The whole program, headless: a start and an orderly end leave every record in its place.
+TEST(SavedStateProgram, AHeadlessRunLeavesEveryRecord) {
+    std::string home = TestTempDir();
+    std::string script = home + "/run.txt";
+    TestWriteFile(script, "wait 300\n");
+    TestRunResult run = TestRunPavonix({"--headless", "--home", home, "--script", script});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    StoreStart(home);
+    struct Value {
+        std::u16string name;
+        size_t size;
+    } values[] = {
+        {u"QV-unsaved#0", 12},
+        {u"QV-saved#0", 200},
+        {u"pr-saved#0", 32},
+        {u"\u0003\u0084-saved#0", 224},
+        {u"\u0003\u0085-saved#0", 224},
+        {u"\u0003\u0086-saved#0", 224},
+        {u"h0-saved#0", 224},
+        {u"h1-saved#0", 224},
+        {u"h2-saved#0", 224},
+    };
+    for (const Value& v : values) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(StoreGetValue(v.name, &bytes));
+        EXPECT_EQ(bytes.size(), v.size);
+    }
+    std::vector<uint8_t> file = ReadBytes(StoreDataFile(home));
+    ASSERT_EQ(file.size(), 8532u);
+    EXPECT_EQ(file[8530], 0);
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+// The graphics engine's context: the plane record, the back buffer, the drawing plane, the
+// two drawing device contexts, filling and presenting.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/plat_gfx.h"
+#include "platform/plat_window.h"
+
+// Status codes of the graphics engine (negative is failure).
+enum : int16_t {
+    QV_GFX_OK = 0,
+    QV_GFX_FAILED = -1,     // no free slot, not active, no direct access, bad rectangle...
+    QV_GFX_NO_SURFACE = -2, // no surface was created
+    QV_GFX_NO_PLANE = -3,   // plane id out of range or slot inactive
+    QV_GFX_NOT_FOUND = -5,  // resource not found
+    QV_GFX_BAD_DEPTH = -8,  // the application depth is not supported by the operation
+    QV_GFX_NO_MEMORY = -9,
+    QV_GFX_NO_MODE = -17,   // no usable screen mode
+    QV_GFX_PLN_DEPTH = -18, // a PLN image expands only at depth 16
+};
+
+// What a clip left of a copy or a blob: nothing, a part, or all of it.
+enum : int16_t { QV_CLIP_NOTHING = 0, QV_CLIP_CLIPPED = 1, QV_CLIP_WHOLE = 2 };
+
+// x, y, width, height; a point is inside when x <= px < x + width (likewise y).
+struct QVRect {
+    int16_t x;
+    int16_t y;
+    int16_t width;
+    int16_t height;
+};
+
+// An off-screen drawing surface. Row r of the image (and of the mask) begins at 16-bit word
+// r x pitch of the surface's memory. The mask holds 0xFFFF where the plane is transparent and
+// 0 where it is opaque; the image holds 0 in its transparent pixels, so a masked copy is
+// destination AND mask, then OR image.
+struct Plane {
+    uint8_t active;
+    int16_t width;
+    int16_t height;
+    uint16_t pitch; // row length in 16-bit words
+    uint8_t clip;   // always 0; plane copies refuse a plane whose clip byte is set
+    int16_t transparentIndex;
+    PlatSurface image;
+    PlatSurface mask;
+};
+
+struct QVGraphics {
+    PlatWindow window;
+    Plane bufferPlane;   // the back buffer, not in the plane table
+    Plane* drawingPlane; // the back buffer or a table record
+    // The back buffer is a 16-bit surface with addressable memory: plane copies and blobs
+    // are drawn by the engine's own loops. Decided once, when the back buffer is created.
+    uint8_t directAccess;
+    PlatDC sourceContext;  // a copy's source plane is selected here
+    PlatDC drawingContext; // the drawing plane's image is always selected here
+    PlatDC paintContext;   // the window's context while it is being painted, or null
+    Plane* planes;
+    int16_t planeCount;
+};
+extern QVGraphics g_qvGraphics;
+
+// Forgets the engine's tables and state, releasing its heap blocks but making no platform
+// call (tests reset the platform on their own).
+void QVResetGraphics(void);
+
+int16_t QVStartGraphics(void);
+int16_t QVStopGraphics(void);
+
+int16_t QVCreateBufferPlane(uint16_t width, uint16_t height);
+int16_t QVDeleteBufferPlane(void);
+// Copies the rectangle (or, with null, the whole back buffer) to the window.
+int16_t QVShowBufferPlane(const QVRect* rect);
+int16_t QVSetPaintContext(PlatDC dc);
+int16_t QVDrawToBufferPlane(void);
+Plane* QVGetDrawingPlane(void);
+PlatDC QVGetDrawingContext(void);
+
+int16_t QVFillPlane(uint8_t colour);
+int16_t QVFillRectangle(uint8_t colour, const QVRect* rect);
+
+// A surface of the screen's pixel format: a 16-bit (or 32-bit) section when the screen has
+// that depth, otherwise a compatible surface without addressable memory. Null on failure.
+PlatSurface _CreateSurface(int16_t width, int16_t height);
+
+// The plane's image (which 0) or mask (which 1) as 16-bit words, when the surface's memory
+// is addressable and large enough for the pitch x height words the engine's loops address;
+// otherwise null.
+uint16_t* QVPlaneWords(const Plane* plane, uint8_t which);

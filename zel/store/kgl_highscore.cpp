@@ -1,0 +1,87 @@
+// The game layer's glue around the high score tables.
+#include "zel/store/kgl_highscore.h"
+
+#include <cstring>
+
+#include "platform/plat_heap.h"
+#include "zel/shell/messages.h"
+#include "zel/shell/services.h"
+
+KGLHighscoreGlue g_kglHighscore;
+
+enum { NAME_DIALOG_ID = 6120, MSG_CONFIRM_RESET = 1001, MSG_RESET_DONE = 1002 };
+
+// Frees the tables and the array without storing anything.
+static void _FreeTables(void) {
+    for (int i = 0; i < g_kglHighscore.tableCount; i++)
+        QVDeleteHighscoreTable(g_kglHighscore.tables[i]);
+    PlatFree(g_kglHighscore.tables);
+    memset(&g_kglHighscore, 0, sizeof g_kglHighscore);
+}
+
+void KGLResetHighscore(void) {
+    _FreeTables();
+}
+
+void KGLStartHighscore(int16_t count, uint16_t entries, int16_t baseId) {
+    QVDebugLog(1, "KGLStartHighscore: enters");
+    _FreeTables();
+    // The base is kept first, so that whatever tables get made are stored under their own ids.
+    g_kglHighscore.baseId = baseId;
+    if (count > 0)
+        g_kglHighscore.tables =
+            static_cast<HighscoreTable**>(PlatAlloc(sizeof(HighscoreTable*) * size_t(count)));
+    if (!g_kglHighscore.tables) {
+        QVDebugLog(1, "KGLStartHighscore: MemPtrNew failed");
+        return;
+    }
+    for (int i = 0; i < count; i++) {
+        HighscoreTable* table = QVCreateHighscoreTable(entries, 0);
+        if (!table) {
+            QVDebugLog(1, "KGLStartHighscore: QVCreateHighscoreTable failed");
+            break;
+        }
+        g_kglHighscore.tables[i] = table;
+        g_kglHighscore.tableCount = int16_t(i + 1);
+    }
+    for (int i = 0; i < g_kglHighscore.tableCount; i++) {
+        HighscoreTable* table = g_kglHighscore.tables[i];
+        uint16_t id = uint16_t(baseId + i);
+        if (QVReadHighscoreTable(table, id) < 0) QVResetHighscoreTable(table, int16_t(id));
+    }
+    QVDebugLog(1, "KGLStartHighscore: leaves");
+}
+
+void KGLStopHighscore(void) {
+    QVDebugLog(1, "KGLStopeHighscore: enters");
+    for (int i = 0; i < g_kglHighscore.tableCount; i++)
+        QVWriteHighscoreTable(g_kglHighscore.tables[i], uint16_t(g_kglHighscore.baseId + i));
+    _FreeTables();
+    QVDebugLog(1, "KGLStopHighscore: leaves");
+}
+
+HighscoreTable* KGLGetHighscoreTable(int16_t index) {
+    if (index < 0 || index >= g_kglHighscore.tableCount) return nullptr;
+    return g_kglHighscore.tables[index];
+}
+
+void KGLDoEnterHighscore(int16_t index, uint32_t score, int32_t extra) {
+    QVDebugLog(1, "KGLDoEnterHighscore: enters");
+    HighscoreTable* table = KGLGetHighscoreTable(index);
+    if (table) {
+        // The game takes an empty name as a name.
+        QVEnterHighscore(table, score, NAME_DIALOG_ID, true, 0, extra);
+        QVWriteHighscoreTable(table, uint16_t(g_kglHighscore.baseId + index));
+    }
+    QVDebugLog(1, "KGLDoEnterHighscore: leaves");
+}
+
+void KGLDoResetHighscore(void) {
+    QVDebugLog(1, "KGLDoResetHighscore: enters");
+    if (QVShowMessage(MSG_CONFIRM_RESET) == 0) {
+        for (int i = 0; i < g_kglHighscore.tableCount; i++)
+            QVResetHighscoreTable(g_kglHighscore.tables[i], int16_t(g_kglHighscore.baseId + i));
+        QVShowMessage(MSG_RESET_DONE);
+    }
+    QVDebugLog(1, "KGLDoResetHighscore: leaves");
+}
