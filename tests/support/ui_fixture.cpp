@@ -3,6 +3,7 @@
 #include "platform/backend.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/plat_gfx.h"
+#include "platform/platform_internal.h"
 #include "platform/resource_formats.h"
 
 namespace {
@@ -178,4 +179,12 @@ void TestRunScript(const std::string& script) {
 
 uint32_t TestScreenPixel(int x, int y) {
     return Plat565ToColor(PlatComposeScreen()[y * PLAT_SCREEN_WIDTH + x]);
+}
+
+PlatWindow TestFindWindow(const char16_t* className) {
+    PlatWindow z[PLAT_MAX_WINDOWS];
+    int n = PlatWindowZOrder(z, PLAT_MAX_WINDOWS);
+    for (int i = n - 1; i >= 0; --i)
+        if (std::u16string(PlatWindowClassName(z[i])) == className) return z[i];
+    return 0;
 }

@@ -74,5 +74,7 @@ std::vector<TestWindowMessage> TestMessagesOf(uint32_t message);
 void TestRunScript(const std::string& script);
 // Dispatches whatever is waiting now.
 void TestDrain(void);
+// The topmost window of a class (u"PlatDialog", u"PlatInputPanel" ...), 0 when there is none.
+PlatWindow TestFindWindow(const char16_t* className);
 // A pixel of the composed device screen as 0xRRGGBB (5-6-5 widened).
 uint32_t TestScreenPixel(int x, int y);
