@@ -308,7 +308,8 @@ static bool PopupFilter(int action, int x, int y) {
             return true;
         }
         int button = PlatRectContains(barRect, x, y) ? HitButton(b, x - barRect.x) : -1;
-        if (button >= 0 && button != b->openButton && b->buttons[button].isText) {
+        if (button >= 0 && button != b->openButton && b->buttons[button].isText &&
+            (b->buttons[button].flags & PLAT_MBB_ENABLED)) {
             OpenPopup(b, button);
             b->tracking = true;
             return true;
