@@ -9,4 +9,6 @@ void AppOnMessage(PlatWindow, uint32_t message, uintptr_t, intptr_t) {
     if (message == PLAT_MSG_HELP) PlatStartProcess(u"peghelp.exe", u"file:pavonix.htm");
 }
 
-bool AppOnCommand(uint16_t) { return false; }
+bool AppOnCommand(uint16_t) {
+    return false;
+}

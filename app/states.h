@@ -23,3 +23,37 @@ int AppConfirmAbandon(void);
 void AppUpdateCommandButtons(void);
 // Recomputes the shade tiles of every blank board cell and marks those cells for redrawing.
 void AppRecomputeShadeTiles(void);
+
+// When the current state was entered, and how long play has gone without activity. Outside
+// the saved game; a new game clears it.
+struct AppStateTiming {
+    uint32_t stateEntrySeconds;
+    uint16_t idleFrames;
+};
+extern AppStateTiming g_appStateTiming;
+void AppResetStateTiming(void);
+
+// The images the three toggle buttons of the menu bar show (indices into its image strip).
+struct AppCommandButtons {
+    int pauseImage;   // command 1801: 1 (red) while paused, else 0
+    int effectsImage; // command 1817: 3 (red) while effects are off, else 2
+    int musicImage;   // command 1820: 7 (red) while the music is off, else 6
+};
+extern AppCommandButtons g_appCommandButtons;
+
+enum : uint16_t { APP_CMD_PAUSE = 1801, APP_CMD_EFFECTS = 1817, APP_CMD_MUSIC = 1820 };
+
+// Watches the game frame by frame: called at the end of every frame with the state adopted
+// in it (0 when none). The program sets none; the tests and the replays record through it.
+typedef void (*AppFrameWatcher)(int32_t newState);
+extern AppFrameWatcher g_appFrameWatcher;
+
+// The entry actions' parts and the frame pace.
+int16_t AppLoadStatePlanes(int32_t state);
+void AppSelectMusicForState(int32_t state);
+void AppPlayMusicFrom(int16_t position);
+void AppUpdateFramePace(void);
+// Something on the board changed: run at 50 frames a second again.
+void AppKeepFramePaceFast(void);
+void AppAdvanceAfterSeconds(int32_t next, uint32_t seconds);
+void AppOfferHighscore(void);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +74,23 @@ static void SetFolders(const char* name) {
     const char* xdgData = std::getenv("XDG_DATA_HOME");
     s_configFolder = (xdgConfig && *xdgConfig ? std::string(xdgConfig) : homeDir + "/.config") + "/" + name;
     s_dataFolder = (xdgData && *xdgData ? std::string(xdgData) : homeDir + "/.local/share") + "/" + name;
+}
+
+// Temporary files of writes that a killed copy of the program left half done: "NAME.tmp.PID"
+// whose process is gone. The file they were to replace is still whole beside them.
+static void RemoveStaleTemporaries(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    while (dirent* e = readdir(dir)) {
+        const char* tmp = std::strstr(e->d_name, ".tmp.");
+        if (!tmp) continue;
+        char* end = nullptr;
+        long pid = std::strtol(tmp + 5, &end, 10);
+        if (pid <= 0 || *end || pid == long(getpid())) continue;
+        if (kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+        unlink((folder + "/" + e->d_name).c_str());
+    }
+    closedir(dir);
 }
 
 static void Usage(const PlatProgramInfo* info) {
@@ -211,6 +230,8 @@ int PlatRunProgram(int argc, char** argv, const PlatProgramInfo* info) {
         std::fprintf(stderr, "%s: settings in %s, saved games in %s, program files from %s\n",
                      info->name, s_configFolder.c_str(), s_dataFolder.c_str(),
                      s_shareFolder.c_str());
+    RemoveStaleTemporaries(s_configFolder);
+    if (s_dataFolder != s_configFolder) RemoveStaleTemporaries(s_dataFolder);
     PlatResetAll();
     PlatSetResourceTable(info->resources, info->resourceCount);
     s_backend = ChooseBackend(info);

@@ -2,6 +2,9 @@
 // user folder.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/backends/headless/headless.h"
 #include "platform/plat_window.h"
 #include "tests/support/test_support.h"
@@ -46,7 +49,8 @@ TEST(ProgramTest, VerboseSaysWhereItReadsAndWrites) {
 TEST(ProgramTest, ASecondCopyBringsTheFirstToTheFrontAndEndsQuietly) {
     // This test process plays the running copy: it holds the user folder.
     std::string home = TestStartPlatform();
-    TestWriteFile(home + "/current-user.reg", "[Software\\Qorvell\\Pavonix]\n\"QV-saved#0\"=hex:01\n");
+    TestWriteFile(home + "/current-user.reg",
+                  "[Software\\Qorvell\\Pavonix]\n\"QV-saved#0\"=hex:01\n");
     ASSERT_EQ(PlatFindWindow(u"Pavonix", u"Pavonix"), 0u);
     TestRunResult r = TestRunPavonix({"--headless", "--home", home});
     EXPECT_EQ(r.exitCode, 0);
@@ -57,6 +61,21 @@ TEST(ProgramTest, ASecondCopyBringsTheFirstToTheFrontAndEndsQuietly) {
     PlatMsg msg;
     PlatPeekMessage(&msg);
     EXPECT_EQ(HeadlessRaiseCount(), 1);
+}
+
+TEST(ProgramTest, TemporariesOfAKilledCopyAreClearedAway) {
+    // A process that has ended: its pid is free.
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    std::string dir = TestTempDir();
+    std::string stale = dir + "/current-user.reg.tmp." + std::to_string(child);
+    std::string alive = dir + "/ga-DATA.ADF.tmp." + std::to_string(getpid());
+    TestWriteFile(stale, "half");
+    TestWriteFile(alive, "being written");
+    EXPECT_EQ(TestRunPavonix({"--headless", "--home", dir}).exitCode, 0);
+    EXPECT_EQ(access(stale.c_str(), F_OK), -1);
+    EXPECT_EQ(TestReadFile(alive), "being written");
 }
 
 } // namespace

@@ -1,0 +1,281 @@
+// The bar, the energy and the end of a level.
+#include "app/bar.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "app/board.h"
+#include "app/game_record.h"
+#include "app/level.h"
+#include "app/pieces.h"
+#include "app/shading.h"
+#include "app/sound_effects.h"
+#include "app/states.h"
+#include "app/tutorial.h"
+#include "zel/audio/audio_output.h"
+#include "zel/audio/sound_buffer.h"
+#include "zel/graphics/dirty_grid.h"
+#include "zel/graphics/graphics.h"
+#include "zel/shell/qv_app.h"
+#include "zel/shell/state.h"
+
+AppBarLatches g_appBar;
+
+enum {
+    BAR_TOP_Y = APP_BOARD_TOP - 10,
+    INTRO_DEEPEST_Y = BAR_TOP_Y + 3,
+    LEVEL_END_STEP = 5,
+    LEVEL_END_ENERGY = 50,
+    LEVEL_END_PAUSE_CS = 200,
+    ENERGY_OUT_WAIT_CS = 100,
+    HIT_SOUND_GAP_CS = 150,
+};
+
+static const QVRect kPanel = {57, 75, 162, 103};
+static const QVRect kCountdown = {135, 0, 15, 30};
+static const QVRect kScoreField = {31, 15, 63, 12};
+static const QVRect kLevelField = {138, 15, 18, 12};
+static const QVRect kEnergyField = {206, 15, 18, 12};
+
+static void _Mark(const QVRect& r) {
+    KGLMarkDirty(r.x, r.y, r.width, r.height);
+}
+
+void AppResetBarLatches(void) {
+    memset(&g_appBar, 0, sizeof g_appBar);
+}
+
+void AppClearIntroLatches(void) {
+    g_appBar.introDirection = 0;
+    g_appBar.introDrawn = 0;
+}
+
+void AppResetBarTimeBase(void) {
+    g_game.lastBarStep = QVGetTime();
+    g_appBar.countdownStarted = 0;
+}
+
+void AppMarkBar(void) {
+    KGLMarkDirty(0, int16_t(g_game.barY), APP_SCREEN_WIDTH, APP_BAR_MARK_HEIGHT);
+}
+
+static void _ClampEnergy(void) {
+    if (g_game.energy >= APP_MAX_ENERGY) g_game.energy = APP_MAX_ENERGY;
+}
+
+// The board row under a pixel row of the bar, or -1 when it lies off the board.
+static int32_t _BarRow(int32_t y) {
+    if (y < APP_BOARD_TOP || y > APP_BOARD_BOTTOM) return -1;
+    int32_t row = AppRowOfY(y);
+    return row < APP_BOARD_ROWS ? row : -1; // the bottom edge itself is no row
+}
+
+static void _EnergyOut(void) {
+    g_game.phaseTime = QVGetTime();
+    _Mark(kPanel);
+    AppMarkBar();
+    g_game.phase = APP_PHASE_ENERGY_OUT;
+    AppPlaySoundEffect(APP_SFX_ENERGY_OUT);
+}
+
+static void _HitSound(void) {
+    uint32_t now = QVGetTime();
+    if (QVIsAudioAvailable()) {
+        // The bite repeats every frame; with a real output it sounds at most every 1.5 s.
+        if (now - g_appBar.lastHitSound > HIT_SOUND_GAP_CS) {
+            AppPlaySoundEffect(APP_SFX_ENERGY_LOST);
+            g_appBar.lastHitSound = now;
+        }
+    } else {
+        AppPlaySoundEffect(APP_SFX_ENERGY_LOST);
+    }
+    RunSound();
+}
+
+void AppBarHitTest(void) {
+    int32_t rowA = _BarRow(g_game.barY);
+    int32_t rowB = _BarRow(g_game.barY + APP_BAR_HEIGHT);
+    bool hit = false;
+    for (int column = 0; column < APP_BOARD_COLS; column++) {
+        bool blank = (rowA >= 0 && AppCellIsBlank(rowA, column)) ||
+                     (rowB >= 0 && AppCellIsBlank(rowB, column));
+        if (!blank) continue;
+        hit = true;
+        g_game.energy -= int32_t(g_appPrefs.difficulty) + 1;
+        if (g_game.energy <= 0) _EnergyOut();
+        _HitSound();
+    }
+    if (!hit) {
+        g_appBar.recoveryToggle ^= 1;
+        if (g_appBar.recoveryToggle) g_game.energy += 1;
+    }
+    _ClampEnergy();
+    AppKeepFramePaceFast();
+}
+
+static void _LevelComplete(void) {
+    _Mark(kPanel);
+    g_game.phase = APP_PHASE_COMPLETE;
+    AppPlaySoundEffect(APP_SFX_LEVEL_DONE);
+}
+
+void AppBarStep(int32_t step, bool tutorial) {
+    uint32_t now = QVGetTime();
+    if (!g_appBar.countdownStarted) {
+        g_game.countdownStart = now;
+        g_appBar.countdownStarted = 1;
+    }
+    if (now - g_game.countdownStart < APP_COUNTDOWN_CS) {
+        // The bar waits out the three-second countdown; no time is owed afterwards.
+        _Mark(kCountdown);
+        g_appBar.countdownErased = 0;
+        g_game.lastBarStep = now;
+        return;
+    }
+    if (!g_appBar.countdownErased) {
+        _Mark(kCountdown);
+        g_appBar.countdownErased = 1;
+    }
+    uint32_t steps = (now - g_game.lastBarStep) / APP_BAR_STEP_CS;
+    if (steps >= 1) {
+        int16_t n = int16_t(steps);
+        if (n < 1) n = 1;
+        AppMarkBar();
+        if (tutorial) {
+            g_game.barY += step;
+        } else {
+            // A late frame owes several pixels; each one is tested.
+            for (int i = 0; i < n; i++) {
+                g_game.barY += step;
+                AppBarHitTest();
+            }
+        }
+        if (AppShadingOn()) AppRecomputeShadeTiles();
+        AppMarkBar();
+        // The part of a step not yet due carries over, so that frames which do not fall on
+        // the tenths of a second do not slow the bar down.
+        if (steps <= uint32_t(INT16_MAX))
+            g_game.lastBarStep += uint32_t(n) * APP_BAR_STEP_CS;
+        else
+            g_game.lastBarStep = now;
+        AppKeepFramePaceFast();
+    }
+    if (g_game.barY <= APP_BAR_LAST_Y) {
+        AppBarHitTest();
+        return;
+    }
+    _LevelComplete();
+}
+
+bool AppBoardClearBelowBar(void) {
+    for (int32_t row = AppRowOfY(g_game.barY); row < APP_BOARD_ROWS; row++)
+        for (int column = 0; column < APP_BOARD_COLS; column++)
+            if (AppCellIsBlank(row, column)) return false;
+    return true;
+}
+
+static void _ClearEarly(void) {
+    int32_t row = AppRowOfY(g_game.barY);
+    g_game.bonusPoints = ((g_game.level - 1) / 10 + 2) * (APP_BOARD_ROWS - row) * 5;
+    int32_t byRow = 70 - 5 * row, byEnergy = (APP_MAX_ENERGY - g_game.energy) / 20;
+    g_game.percentSaved = byRow < byEnergy ? byRow : byEnergy;
+    _LevelComplete();
+}
+
+static void _LevelEndRun(void) {
+    if (g_game.barY <= APP_BAR_LAST_Y) {
+        AppMarkBar();
+        g_game.barY += LEVEL_END_STEP;
+        g_game.energy += LEVEL_END_ENERGY;
+        AppMarkBar();
+        AppKeepFramePaceFast();
+        _ClampEnergy();
+    } else {
+        uint32_t now = QVGetTime();
+        if (!g_appBar.bonusAdded) {
+            AppAddScore(g_game.bonusPoints);
+            g_game.phaseTime = now;
+            g_appBar.bonusAdded = 1;
+        }
+        if (now - g_game.phaseTime >= LEVEL_END_PAUSE_CS) {
+            g_appBar.bonusAdded = 0;
+            g_game.level += 1;
+            InitialiseLevel(g_game.level, false);
+        }
+    }
+    _Mark(kPanel);
+}
+
+static void _EnergyOutWait(void) {
+    AppKeepFramePaceFast();
+    if (QVGetTime() - g_game.phaseTime >= ENERGY_OUT_WAIT_CS) QVRequestState(StateGameOver);
+}
+
+static void _IntroStep(void) {
+    g_appBar.lastHitSound = QVGetTime();
+    AppMarkBar();
+    if (g_appBar.introDirection == 0) {
+        g_game.barY += 1;
+        AppMarkBar();
+        if (g_game.barY >= INTRO_DEEPEST_Y) g_appBar.introDirection = 1;
+    } else {
+        g_game.barY -= 1;
+        AppMarkBar();
+        if (g_game.barY <= BAR_TOP_Y) {
+            g_game.phase = APP_PHASE_FIRST_TAP;
+            g_appBar.introDirection = 0;
+        }
+    }
+    AppKeepFramePaceFast();
+}
+
+void AppGameStep(void) {
+    if (g_game.energy < 0) g_game.energy = 0;
+    _Mark(kScoreField);
+    _Mark(kLevelField);
+    _Mark(kEnergyField);
+    if (g_game.selected && !AppTapAndDrop()) {
+        KGLMarkDirty(int16_t(g_game.stylusX - g_game.handleX),
+                     int16_t(g_game.stylusY - g_game.handleY), APP_PIECE_BOX, APP_PIECE_BOX);
+        AppSnapPiece(g_game.stylusX, g_game.stylusY);
+    }
+    switch (g_game.phase) {
+    case APP_PHASE_RUNNING:
+        g_game.inputEnabled = 1;
+        AppBarStep(1, false);
+        AppStepPopup();
+        // The energy may have run out on the way down; a dead player clears nothing.
+        if (g_game.phase != APP_PHASE_ENERGY_OUT && AppBoardClearBelowBar()) _ClearEarly();
+        break;
+    case APP_PHASE_COMPLETE:
+        g_game.inputEnabled = 0;
+        AppStepPopup();
+        _LevelEndRun();
+        break;
+    case APP_PHASE_FIRST_TAP:
+        g_game.inputEnabled = 1;
+        g_appBar.countdownStarted = 0;
+        break;
+    case APP_PHASE_ENERGY_OUT:
+        g_game.inputEnabled = 0;
+        AppStepPopup();
+        _EnergyOutWait();
+        break;
+    case APP_PHASE_INTRO:
+        g_game.inputEnabled = 0;
+        _IntroStep();
+        if (!g_appBar.introDrawn) {
+            KGLSetFullRedraw();
+            g_appBar.introDrawn = 1;
+        }
+        break;
+    case APP_PHASE_TUTORIAL:
+        g_game.inputEnabled = 1;
+        AppStepPopup();
+        AppTutorialStep();
+        break;
+    default:
+        break;
+    }
+    AppUpdateCommandButtons();
+}

@@ -1,0 +1,52 @@
+// The game's frame step: the bar sweeping down the board, its hit test and the energy, the
+// end of a level (early clear, the level-end run), the energy running out, and the intro.
+#pragma once
+
+#include <cstdint>
+
+// The phases of a level (game.phase).
+enum : uint8_t {
+    APP_PHASE_RUNNING = 0,
+    APP_PHASE_COMPLETE = 1,
+    APP_PHASE_FIRST_TAP = 2, // waiting for the first tap on the board
+    APP_PHASE_ENERGY_OUT = 3,
+    APP_PHASE_INTRO = 7,
+    APP_PHASE_TUTORIAL = 8,
+};
+
+enum {
+    APP_BAR_HEIGHT = 8,
+    APP_BAR_MARK_HEIGHT = 15,
+    APP_BAR_LAST_Y = 251, // the board's bottom less 3: below this the bar has reached it
+    APP_BAR_STEP_CS = 10, // one pixel every tenth of a second
+    APP_COUNTDOWN_CS = 300,
+    APP_MAX_ENERGY = 2000,
+};
+
+// Working values of the bar outside the saved game; all clear when the program starts.
+struct AppBarLatches {
+    uint8_t countdownStarted;
+    uint8_t countdownErased; // the countdown digits' area was marked once after the countdown
+    uint8_t bonusAdded;
+    uint8_t recoveryToggle; // energy comes back on every second test without a hit
+    uint8_t introDirection; // 0 down, 1 back up
+    uint8_t introDrawn;     // the intro has asked for its full redraw
+    uint32_t lastHitSound;  // centiseconds
+};
+extern AppBarLatches g_appBar;
+
+void AppResetBarLatches(void);
+// A level with an intro starts it afresh.
+void AppClearIntroLatches(void);
+// The window is active again: the bar's clock starts now and the countdown runs again.
+void AppResetBarTimeBase(void);
+
+// One frame of game logic, before the frame is drawn.
+void AppGameStep(void);
+// Moves the bar by step pixels when its time has come (tutorial: without the per-pixel test).
+void AppBarStep(int32_t step, bool tutorial);
+void AppBarHitTest(void);
+// Marks the bar's rectangle at its present place.
+void AppMarkBar(void);
+// No blank cell from the bar's row down to the board's bottom.
+bool AppBoardClearBelowBar(void);

@@ -1,0 +1,22 @@
+// Setting a game up: a new game (or the tutorial) and a fresh board for each level.
+#pragma once
+
+#include <cstdint>
+
+struct AppLevelState {
+    // Set by the first run of the program, so that the next new game is the tutorial.
+    uint8_t startTutorialNext;
+};
+extern AppLevelState g_appLevel;
+
+void AppResetLevelState(void);
+
+// The carve budget of a level: the number of board cells made blank at its start.
+int AppCarveBudget(int32_t level, bool tutorial);
+// Builds the board of a level: fills it with pieces drawn from the first level + 1 shapes,
+// then carves the blank areas.
+void InitialiseLevel(int32_t level, bool tutorial);
+// The two steps of InitialiseLevel that build the board, for tests: the fill covers every
+// cell, the carve returns the cells it made blank.
+void AppFillBoard(int32_t level);
+int AppCarveBoard(int32_t level, bool tutorial);

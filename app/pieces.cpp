@@ -1,0 +1,233 @@
+// Lifting, snapping and setting down pieces, and the points they score.
+#include "app/pieces.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/bar.h"
+#include "app/board.h"
+#include "app/game_record.h"
+#include "app/shading.h"
+#include "app/sound_effects.h"
+#include "app/states.h"
+#include "app/tutorial.h"
+#include "zel/graphics/dirty_grid.h"
+#include "zel/shell/services.h"
+
+enum {
+    SNAP_REACH = 50, // a slot this far (or farther) from the stylus is never the nearest
+    SNAP_MATCH = 5,  // a snapped piece's slot lies within this many pixels of it
+    POPUP_MARK = 10, // the box marked round a new popup's old place
+    POPUP_STEP_MARK = 15,
+};
+
+bool AppTapAndDrop(void) {
+    return g_appPrefs.stylusMode != 0;
+}
+
+static void _MarkBox(int32_t x, int32_t y) {
+    KGLMarkDirty(int16_t(x), int16_t(y), APP_PIECE_BOX, APP_PIECE_BOX);
+}
+
+static void _MarkPreviewBox(void) {
+    _MarkBox(APP_PREVIEW_X, APP_PREVIEW_Y);
+}
+
+void AppBuildSlotList(uint16_t mask) {
+    memset(g_game.slots, 0, sizeof g_game.slots);
+    int n = 0;
+    for (int row = 0; row < APP_BOARD_ROWS; row++)
+        for (int column = 0; column < APP_BOARD_COLS; column++) {
+            if (n == APP_SLOT_COUNT) return; // places beyond the hundredth are not offered
+            if (!AppShapeFits(mask, row, column)) continue;
+            g_game.slots[n].used = 1;
+            g_game.slots[n].slotRow = row;
+            g_game.slots[n].slotCol = column;
+            n++;
+        }
+}
+
+int AppSelectPiece(int32_t x, int32_t y) {
+    g_game.stylusX = x;
+    g_game.stylusY = y;
+    uint16_t id = AppPieceAt(AppRowOfY(y), AppColumnOfX(x));
+    if (id == 0) return 0;
+    MovedPiece& store = g_game.store;
+    const PoslistEntry& piece = g_game.poslist[id];
+    store.id = id;
+    store.homeX = piece.x;
+    store.homeY = piece.y;
+    store.mask = piece.mask;
+    store.shape = piece.shape;
+    const AppShape* shape = AppFindShape(store.mask);
+    g_game.handleX = shape ? shape->handleX : 0;
+    g_game.handleY = shape ? shape->handleY : 0;
+    store.drawX = store.homeX - g_game.handleX;
+    store.drawY = store.homeY - g_game.handleY;
+    // Not shown in a slot yet: a release before the next frame's snap must go by where the
+    // stylus is, not by where the last piece was snapped.
+    g_game.snapped = 0;
+    AppRemovePiece(id);
+    AppBuildSlotList(store.mask);
+    _MarkBox(store.homeX, store.homeY);
+    if (AppTapAndDrop()) {
+        store.drawX = shape ? shape->offsetX : 0;
+        store.drawY = (shape ? shape->offsetY : 0) + APP_PREVIEW_Y;
+        _MarkPreviewBox();
+    }
+    AppPlaySoundEffect(APP_SFX_LIFT);
+    QVDebugLog(1, "Select Piece: game.store.homeX = %d, game.store.homeY = %d", int(store.homeX),
+               int(store.homeY));
+    return 1;
+}
+
+static bool _IsHome(const SlotEntry& slot) {
+    return GetX(slot.slotCol) == g_game.store.homeX && GetY(slot.slotRow) == g_game.store.homeY;
+}
+
+// The stylus reaches a slot when the piece's top-left under it lies between one handle
+// length before and three after the slot's corner.
+static bool _InReach(const SlotEntry& slot, int32_t sx, int32_t sy) {
+    int32_t x = GetX(slot.slotCol), y = GetY(slot.slotRow);
+    return x <= sx && sx <= x + 4 * g_game.handleX && y <= sy && sy <= y + 4 * g_game.handleY;
+}
+
+void AppSnapPiece(int32_t sx, int32_t sy) {
+    MovedPiece& store = g_game.store;
+    // The home slot snaps only once another slot in reach has been seen before it became the
+    // nearest; a drag that first comes near home stays under the stylus.
+    bool homeNotNearest = true, found = false;
+    const SlotEntry* nearest = nullptr;
+    int32_t nearestDistance = SNAP_REACH;
+    for (int i = 0; i < APP_SLOT_COUNT && g_game.slots[i].used; i++) {
+        const SlotEntry& slot = g_game.slots[i];
+        if (!_InReach(slot, sx, sy)) continue;
+        int32_t d = abs(GetY(slot.slotRow) - sy) + abs(GetX(slot.slotCol) - sx);
+        if (d < nearestDistance) {
+            nearest = &slot;
+            nearestDistance = d;
+            if (_IsHome(slot)) homeNotNearest = false;
+        }
+        if (homeNotNearest) found = true;
+    }
+    _MarkBox(store.drawX, store.drawY);
+    if (found && nearest) {
+        store.drawX = GetX(nearest->slotCol);
+        store.drawY = GetY(nearest->slotRow);
+        g_game.snapped = 1;
+    } else {
+        store.drawX = sx - g_game.handleX;
+        store.drawY = sy - g_game.handleY;
+        g_game.snapped = 0;
+    }
+    _MarkBox(store.drawX, store.drawY);
+    AppKeepFramePaceFast();
+}
+
+// The slot a drop goes to, or null; *addScore is false for the piece's own former slot.
+static const SlotEntry* _DropTarget(int32_t x, int32_t y, bool* addScore) {
+    const SlotEntry* best = nullptr;
+    *addScore = true;
+    const MovedPiece& store = g_game.store;
+    for (int i = 0; i < APP_SLOT_COUNT && g_game.slots[i].used; i++) {
+        const SlotEntry& slot = g_game.slots[i];
+        if (!AppTapAndDrop() && g_game.snapped) {
+            // Dragged and snapped: the slot the piece is shown in.
+            if (abs(GetX(slot.slotCol) - store.drawX) > SNAP_MATCH ||
+                abs(GetY(slot.slotRow) - store.drawY) > SNAP_MATCH)
+                continue;
+            QVDebugLog(1,
+                       "game.store.homeX = %d, game.store.homeY = %d,GetY(slotRow) = %d, "
+                       "GetX(slotCol) = %d",
+                       int(store.homeX), int(store.homeY), int(GetY(slot.slotRow)),
+                       int(GetX(slot.slotCol)));
+            best = &slot;
+            *addScore = !_IsHome(slot);
+            if (!*addScore) {
+                QVDebugLog(1, "addscore = %d", 0);
+                break;
+            }
+            QVDebugLog(1, "setting addScore = true");
+        } else if (_InReach(slot, x, y)) {
+            best = &slot; // the last one in reach, row by row, wins
+        }
+    }
+    if (best && (AppTapAndDrop() || !g_game.snapped)) {
+        *addScore = !_IsHome(*best);
+        QVDebugLog(1, *addScore ? "setting addScore = true" : "setting addScore = false");
+    }
+    return best;
+}
+
+static void _MarkDrawnBox(void) {
+    if (AppTapAndDrop())
+        _MarkPreviewBox();
+    else
+        _MarkBox(g_game.store.drawX, g_game.store.drawY);
+}
+
+void AppDropPiece(int32_t x, int32_t y) {
+    QVDebugLog(1, "setting addScore = true");
+    bool addScore = true;
+    const SlotEntry* target = _DropTarget(x, y, &addScore);
+    MovedPiece& store = g_game.store;
+    if (target) {
+        int32_t row = target->slotRow, column = target->slotCol;
+        _MarkDrawnBox();
+        AppPlacePiece(store.mask, row, column);
+        AppPlaySoundEffect(APP_SFX_SET_DOWN);
+        AppKeepFramePaceFast();
+        _MarkBox(GetX(column), GetY(row));
+        QVDebugLog(1, "addscore = %d", int(addScore));
+        if (addScore) {
+            int32_t points = AppMovePoints(store.mask, g_game.level);
+            AppAddScore(points);
+            AppStartPopup(points, GetX(column) + g_game.handleX, GetY(row) + g_game.handleY);
+            AppPlaySoundEffect(APP_SFX_SET_DOWN);
+            if (g_game.phase == APP_PHASE_TUTORIAL) AppAdvanceTutorial();
+        } else {
+            AppPlaySoundEffect(APP_SFX_PUT_BACK);
+        }
+    } else {
+        // Fits nowhere the stylus points: the piece goes back where it came from.
+        _MarkDrawnBox();
+        AppPlacePiece(store.mask, AppRowOfY(store.homeY), AppColumnOfX(store.homeX));
+        AppPlaySoundEffect(APP_SFX_PUT_BACK);
+        _MarkBox(store.homeX, store.homeY);
+    }
+    memset(&g_game.store, 0, sizeof g_game.store);
+    memset(g_game.slots, 0, sizeof g_game.slots);
+    AppRecomputeShadeTiles();
+}
+
+int32_t AppMovePoints(uint16_t mask, int32_t level) {
+    return (AppMaskCells(mask) + (level - 1) / 2) * 10;
+}
+
+void AppAddScore(int32_t points) {
+    uint64_t score = uint64_t(g_game.score) + uint64_t(points > 0 ? points : 0);
+    const uint64_t cap = APP_MAX_SCORE;
+    g_game.score = uint32_t(score > cap ? cap : score);
+}
+
+void AppStartPopup(int32_t points, int32_t x, int32_t y) {
+    KGLMarkDirty(int16_t(g_game.popupX - POPUP_MARK), int16_t(g_game.popupY - POPUP_MARK),
+                 2 * POPUP_MARK, 2 * POPUP_MARK);
+    g_game.popupActive = 1;
+    g_game.popupPoints = points;
+    g_game.popupX = x;
+    g_game.popupY = y;
+    g_game.popupFrames = APP_POPUP_FRAMES;
+}
+
+void AppStepPopup(void) {
+    if (!g_game.popupActive) return;
+    int16_t x = int16_t(g_game.popupX - POPUP_STEP_MARK);
+    KGLMarkDirty(x, int16_t(g_game.popupY - POPUP_STEP_MARK), 2 * POPUP_STEP_MARK,
+                 2 * POPUP_STEP_MARK);
+    g_game.popupY -= 1;
+    g_game.popupFrames -= 1;
+    KGLMarkDirty(x, int16_t(g_game.popupY - POPUP_STEP_MARK), 2 * POPUP_STEP_MARK,
+                 2 * POPUP_STEP_MARK);
+    if (g_game.popupFrames <= 0) g_game.popupActive = 0;
+}

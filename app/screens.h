@@ -1,0 +1,47 @@
+// The game's screens: title, high scores, the game picture and the pause screen, composed in
+// the back buffer from blobs queued in a draw list.
+#pragma once
+
+#include <cstdint>
+
+#include "zel/graphics/blobs.h"
+#include "zel/graphics/graphics.h"
+
+enum {
+    APP_DRAW_LIST_SIZE = 150,
+    APP_TITLE_PLANE = 2,
+    APP_GAME_PLANE = 3,
+};
+
+// The one screen layout: where the buttons of the title and pause screens lie.
+struct AppScreenLayout {
+    int16_t width;
+    int16_t height;
+    QVRect titleButtons[4]; // Easy, Medium, Hard, Help
+    QVRect pauseButtons[3]; // resume, abandon, sound
+};
+extern const AppScreenLayout g_appLayout240;
+// The layout in force, chosen at start-up.
+extern const AppScreenLayout* g_appLayout;
+
+// Sprites waiting to be drawn, in order.
+struct AppDrawList {
+    QVBlobDrawEntry entries[APP_DRAW_LIST_SIZE];
+    int16_t count;
+};
+extern AppDrawList g_appDrawList;
+
+void AppResetScreens(void);
+
+// Queues a blob; a full list is drawn first. Unclipped blobs must lie inside the screen.
+void AppQueueBlob(uint16_t id, int32_t x, int32_t y, bool clipped);
+void AppFlushBlobs(void);
+// Writes value in decimal with the small (10..19) or large (20..29) digit blobs; alignment 0
+// starts at x, 1 centres on x, 2 ends at x.
+void AppDrawNumber(int32_t x, int32_t y, uint32_t value, int alignment, bool large);
+
+void AppDrawTitleScreen(void);
+void AppDraw_HighscoreTable(void);
+// The game screen of states 16, 32 and 64: drawn whole on a full redraw or while paused,
+// otherwise only under the dirty rectangles.
+void AppDrawGameScreen(void);

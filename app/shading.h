@@ -1,0 +1,11 @@
+// The shade tiles of the blank board cells: light falls from the top left, so a blank cell
+// shows the shadows of the pieces to its left, above it and above-left of it.
+#pragma once
+
+#include <cstdint>
+
+// Sets the tile of the blank cell at (row, column) from its neighbours (the plain tile with
+// shading off) and marks the cell for redrawing.
+void AppSetShadeTile(int32_t row, int32_t column);
+// Visits every blank cell in row-major order; covered cells keep their old records.
+void AppRecomputeShadeTiles(void);

@@ -1,0 +1,109 @@
+// The game's start-up and shut-down: screen mode and back buffer, incremental redraw, the
+// blob sets, the high score tables, the saved game, and the first state.
+#include "app/startup.h"
+
+#include "app/bar.h"
+#include "app/board.h"
+#include "app/extra_tables.h"
+#include "app/game_record.h"
+#include "app/level.h"
+#include "app/saved_state.h"
+#include "app/screens.h"
+#include "app/states.h"
+#include "app/stylus.h"
+#include "app/tutorial.h"
+#include "zel/graphics/blob_sets.h"
+#include "zel/graphics/dirty_grid.h"
+#include "zel/graphics/planes.h"
+#include "zel/graphics/screen_mode.h"
+#include "zel/shell/app_hooks.h"
+#include "zel/shell/qv_app.h"
+#include "zel/shell/services.h"
+#include "zel/shell/state.h"
+#include "zel/store/kgl_highscore.h"
+
+// The screen modes the game has artwork for; the last one that the screen can show wins.
+static const QVGraphicsModeEntry kModes[2] = {
+    {16, 176, 180, nullptr},
+    {16, 240, 268, nullptr},
+};
+
+// The blob sets, in the order they are loaded.
+static const int16_t kBlobSets[15] = {1, 2, 4, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+static int16_t _Failed(const char* step, int16_t status) {
+    QVDebugLog(1, "%s [%hd]", step, status);
+    return status;
+}
+
+void AppResetGame(void) {
+    AppResetGameRecord();
+    AppSetDefaultPrefs();
+    AppResetSavedState();
+    AppResetBoardTables();
+    AppResetLevelState();
+    AppResetStateTiming();
+    AppResetBarLatches();
+    AppResetTutorialState();
+    AppResetButtons();
+    AppResetScreens();
+    g_appCommandButtons = AppCommandButtons{};
+}
+
+static int16_t AppStartSetupScreenMode(void) {
+    int16_t chosen = 0, firstScreen = 0, firstBoth = 0;
+    int16_t status = QVSelectGraphicsMode(2, kModes, &chosen, &firstScreen, &firstBoth);
+    if (status < 0) return status;
+    const QVGraphicsModeEntry& mode = kModes[chosen];
+    status = QVSetScreenMode(uint16_t(mode.depth), mode.width, mode.height);
+    if (status < 0) return status;
+    return QVCreateBufferPlane(uint16_t(mode.width), uint16_t(mode.height));
+}
+
+static int16_t AppStartGraphics(void) {
+    int16_t status = AppStartSetupScreenMode();
+    if (status < 0) return _Failed("AppStartGraphics: AppStartSetupScreenMode failed", status);
+    g_appLayout = &g_appLayout240;
+    status = KGLStartIncremental();
+    if (status < 0) return _Failed("AppStartGraphics: KGLStartIncremental failed", status);
+    for (int16_t set : kBlobSets) {
+        status = QVLoadBlobSet(set, 0);
+        if (status < 0) return _Failed("AppStartGraphics: QVLoadBlobSet failed", status);
+    }
+    return 0;
+}
+
+int16_t AppStartApplication(void) {
+    int16_t status = AppStartGraphics();
+    if (status < 0) return _Failed("AppStartApplication: AppStartGraphics failed", status);
+    KGLStartHighscore(3, 5, 900);
+    AppLoadSavedState();
+    AppLoadStatePlanes(QVGetCurrentState());
+    AppInitShapeTable();
+    AppStartExtraTables();
+    AppUpdateFramePace();
+    AppInitBoardLocations();
+    // A game in progress comes back paused; anything else starts at the title screen.
+    int32_t state = QVGetCurrentState();
+    if (state == StatePlaying || state == StatePaused) {
+        KGLSetFullRedraw();
+        QVRequestState(StatePaused);
+    } else {
+        QVSetCurrentState(StateStartup);
+        QVRequestState(StateTitle);
+    }
+    AppSetTitleButtonRects();
+    AppSetPauseButtonRects();
+    g_appStateTiming.stateEntrySeconds = QVGetTime() / 100;
+    return 0;
+}
+
+void AppStopApplication(void) {
+    // Only the orderly exit stores a saved game without the running mark.
+    g_game.programRunning = 0;
+    KGLStopIncremental();
+    KGLStopScreen();
+    KGLStopHighscore();
+    AppSaveState();
+    QVDeleteAllPlanes();
+}

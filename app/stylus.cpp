@@ -1,0 +1,175 @@
+// The stylus handlers of the title screen, the pause screen and the board.
+#include "app/stylus.h"
+
+#include <cstring>
+
+#include "app/bar.h"
+#include "app/board.h"
+#include "app/game_record.h"
+#include "app/pieces.h"
+#include "app/screens.h"
+#include "app/states.h"
+#include "app/tutorial.h"
+#include "zel/audio/sound_effects.h"
+#include "zel/graphics/dirty_grid.h"
+#include "zel/shell/state.h"
+#include "zel/store/settings.h"
+
+AppButtons g_appButtons;
+
+enum { STYLUS_UP = 0, STYLUS_DOWN = 1, STYLUS_MOVE = 2 };
+
+void AppResetButtons(void) {
+    memset(&g_appButtons, 0, sizeof g_appButtons);
+}
+
+void AppSetTitleButtonRects(void) {
+    for (int i = 0; i < APP_TITLE_BUTTONS; i++)
+        g_appButtons.title[i].rect = g_appLayout->titleButtons[i];
+}
+
+void AppSetPauseButtonRects(void) {
+    for (int i = 0; i < APP_PAUSE_BUTTONS; i++) {
+        g_appButtons.pause[i].rect = g_appLayout->pauseButtons[i];
+        g_appButtons.pause[i].armed = 0;
+    }
+}
+
+static bool _Inside(const QVRect& r, int32_t x, int32_t y) {
+    return r.x <= x && x < r.x + r.width && r.y <= y && y < r.y + r.height;
+}
+
+// Arms the first button containing the point and disarms the others; a press outside all of
+// them changes nothing.
+static void _Press(AppButton* buttons, int count, int32_t x, int32_t y) {
+    for (int i = 0; i < count; i++) {
+        if (!_Inside(buttons[i].rect, x, y)) continue;
+        for (int j = 0; j < count; j++)
+            buttons[j].armed = uint8_t(j == i);
+        return;
+    }
+}
+
+// The button a release acts on: the first containing the point, when it is armed; -1
+// otherwise, and then every button is disarmed.
+static int _Release(AppButton* buttons, int count, int32_t x, int32_t y) {
+    for (int i = 0; i < count; i++)
+        if (_Inside(buttons[i].rect, x, y) && buttons[i].armed) {
+            buttons[i].armed = 0;
+            return i;
+        }
+    for (int i = 0; i < count; i++)
+        buttons[i].armed = 0;
+    return -1;
+}
+
+void AppTitleStylus(int kind, int32_t x, int32_t y) {
+    AppButton* b = g_appButtons.title;
+    if (kind == STYLUS_DOWN) _Press(b, APP_TITLE_BUTTONS, x, y);
+    if (kind != STYLUS_UP) return;
+    int button = _Release(b, APP_TITLE_BUTTONS, x, y);
+    if (button < 0) return;
+    if (button == APP_TITLE_HELP) {
+        g_appPrefs.difficulty = 0;
+        g_appPrefs.tutorialRequested = 1;
+        AppNewGame(true);
+        return;
+    }
+    g_appPrefs.difficulty = uint32_t(button); // Easy 0, Medium 1, Hard 2
+    AppNewGame(false);
+}
+
+// Sound on the pause screen switches effects and music together.
+static void _ToggleSound(void) {
+    bool off = QVGetSoundEffectMode() == QV_EFFECTS_OFF;
+    QVSetSoundEffectMode(off ? QV_EFFECTS_ON : QV_EFFECTS_OFF);
+    g_qvSettings.musicMuted = uint8_t(off ? 0 : 1);
+}
+
+void AppPauseStylus(int kind, int32_t x, int32_t y) {
+    AppButton* b = g_appButtons.pause;
+    if (kind == STYLUS_DOWN) _Press(b, APP_PAUSE_BUTTONS, x, y);
+    if (kind == STYLUS_UP) {
+        switch (_Release(b, APP_PAUSE_BUTTONS, x, y)) {
+        case APP_PAUSE_RESUME:
+            KGLSetFullRedraw();
+            AppTogglePause();
+            break;
+        case APP_PAUSE_ABANDON:
+            if (AppConfirmAbandon()) QVRequestState(StateHighscores);
+            break;
+        case APP_PAUSE_SOUND:
+            _ToggleSound();
+            break;
+        default:
+            break;
+        }
+    }
+    AppUpdateCommandButtons();
+}
+
+// The board takes input inside its edges; its first pixel column and row do not count.
+static bool _InsideBoard(int32_t x, int32_t y) {
+    return APP_BOARD_LEFT < x && x < APP_BOARD_RIGHT && APP_BOARD_TOP < y && y < APP_BOARD_BOTTOM;
+}
+
+static void _DropIfLifted(int32_t x, int32_t y) {
+    if (!g_game.selected) return;
+    AppDropPiece(x, y);
+    g_game.selected = 0;
+}
+
+static void _BoardPress(int32_t x, int32_t y) {
+    if (!_InsideBoard(x, y)) return;
+    if (g_game.phase == APP_PHASE_FIRST_TAP) {
+        // The first tap starts the level's countdown and goes on to lift the piece under it.
+        g_appBar.countdownStarted = 0;
+        g_game.phase = APP_PHASE_RUNNING;
+    }
+    if (g_game.phase == APP_PHASE_TUTORIAL) {
+        DoTutorialTap(x, y);
+        return;
+    }
+    if (AppTapAndDrop() && g_game.selected) {
+        AppDropPiece(x, y);
+        g_game.selected = 0;
+        return;
+    }
+    if (!g_game.selected && AppSelectPiece(x, y)) g_game.selected = 1;
+}
+
+static void _BoardRelease(int32_t x, int32_t y) {
+    if (_InsideBoard(x, y)) {
+        if (AppTapAndDrop()) return;
+    } else {
+        KGLSetFullRedraw();
+    }
+    _DropIfLifted(x, y);
+}
+
+static void _BoardMove(int32_t x, int32_t y) {
+    if (AppTapAndDrop()) return;
+    g_game.stylusX = x;
+    g_game.stylusY = y;
+    if (APP_BOARD_TOP <= y && y <= APP_BOARD_BOTTOM) return;
+    // Leaving the board upward or downward sets the piece down; sideways does not.
+    KGLSetFullRedraw();
+    _DropIfLifted(x, y);
+}
+
+void AppBoardStylus(int kind, int32_t x, int32_t y) {
+    if (!g_game.inputEnabled) return;
+    switch (kind) {
+    case STYLUS_DOWN:
+        _BoardPress(x, y);
+        break;
+    case STYLUS_UP:
+        _BoardRelease(x, y);
+        break;
+    case STYLUS_MOVE:
+        _BoardMove(x, y);
+        break;
+    default:
+        break;
+    }
+}

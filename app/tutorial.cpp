@@ -1,0 +1,172 @@
+// The tutorial's steps, its taps and its text panels.
+#include "app/tutorial.h"
+
+#include <cstring>
+
+#include "app/bar.h"
+#include "app/board.h"
+#include "app/game_record.h"
+#include "app/pieces.h"
+#include "app/states.h"
+#include "zel/graphics/dirty_grid.h"
+#include "zel/graphics/graphics.h"
+#include "zel/graphics/text.h"
+#include "zel/shell/qv_app.h"
+#include "zel/shell/services.h"
+
+AppTutorialState g_appTutorial;
+
+enum {
+    GAP_ROW_TOP_Y = 74,    // above this: the top two rows of the board
+    GAP_ROW_BOTTOM_Y = 89, // below this: under the gap's row
+    STEP2_BAR_STOP_Y = 76,
+    STEP5_BAR_STEP = 5,
+    TEXT_X = 124,
+    PROMPT_Y = 205,
+    PANEL_OUTER_COLOUR = 255,
+    PANEL_INNER_COLOUR = 99,
+    TEXT_COLOUR = 0,
+    PROMPT_COLOUR = 120,
+    LINES_FONT = 0,
+    PROMPT_FONT = 1,
+};
+
+static const QVRect kPanelOuter = {18, 156, 211, 67};
+static const QVRect kPanelInner = {19, 158, 208, 64};
+static const int16_t kLineY[3] = {160, 175, 190};
+
+// Each step's text lines and prompt, as string ids (0: none).
+struct Lesson {
+    int16_t lines[3];
+    int16_t prompt;
+};
+static const Lesson kLessons[8] = {
+    {{0, 0, 0}, 0},          {{1452, 1453, 1454}, 1455}, {{1456, 1457, 0}, 0},
+    {{1458, 1459, 1460}, 0}, {{1461, 1462, 1463}, 1455}, {{0, 0, 0}, 0},
+    {{1464, 1465, 1466}, 0}, {{1467, 1468, 1469}, 1470},
+};
+
+void AppResetTutorialState(void) {
+    memset(&g_appTutorial, 0, sizeof g_appTutorial);
+}
+
+void AppClearLessonMarker(void) {
+    g_appTutorial.lesson3Marker = 0;
+}
+
+static int _BlankCells(void) {
+    int n = 0;
+    for (int i = 0; i < APP_BOARD_CELLS; i++)
+        if (g_game.board[i] == 0) n++;
+    return n;
+}
+
+// Lifts the piece under the tap, or sets the lifted one down there. The tap counts as a lift
+// even when it finds no piece; the next one then sets nothing down.
+static void _LiftOrLay(int32_t x, int32_t y, const char* layLog, const char* liftLog) {
+    if (g_game.selected) {
+        if (layLog) QVDebugLog(1, "%s", layLog);
+        AppDropPiece(x, y);
+        g_game.selected = 0;
+    } else {
+        if (liftLog) QVDebugLog(1, "%s", liftLog);
+        AppSelectPiece(x, y);
+        g_game.selected = 1;
+    }
+}
+
+void DoTutorialTap(int32_t x, int32_t y) {
+    QVDebugLog(1, "DoTutorialTap(%d,%d)", int(x), int(y));
+    uint16_t id = AppPieceAt(AppRowOfY(y), AppColumnOfX(x));
+    int n = id != 0 ? AppPieceCells(id) : _BlankCells();
+    switch (g_game.tutorialStep) {
+    case 1:
+    case 4:
+        g_game.tutorialStep += 1;
+        break;
+    case 3:
+        if (n < 2) break; // single cells fill no gap
+        if (y > GAP_ROW_BOTTOM_Y) {
+            _LiftOrLay(x, y, "laying piece in tutorial 3", "selecting piece in tutorial 3 ");
+        } else if (y < GAP_ROW_TOP_Y) {
+            bool lifting = !g_game.selected;
+            _LiftOrLay(x, y, "laying a piece in tutorial 3", "selecting a piece in tutorial 3 ");
+            if (lifting) g_appTutorial.lesson3Marker = 1;
+        }
+        break;
+    case 6:
+        if (n >= 2) _LiftOrLay(x, y, nullptr, nullptr);
+        break;
+    case 7:
+        AppNewGame(false);
+        break;
+    default:
+        break;
+    }
+}
+
+static void _MarkPanel(void) {
+    KGLMarkDirty(kPanelOuter.x, kPanelOuter.y, kPanelOuter.width, kPanelOuter.height);
+}
+
+void AppTutorialStep(void) {
+    switch (g_game.tutorialStep) {
+    case 2:
+        // No countdown: the bar sets off at once.
+        g_game.countdownStart = QVGetTime() - APP_COUNTDOWN_CS;
+        g_appBar.countdownStarted = 1;
+        AppBarStep(1, true);
+        if (g_game.barY >= STEP2_BAR_STOP_Y) g_game.tutorialStep = 3;
+        _MarkPanel();
+        break;
+    case 4:
+        _MarkPanel();
+        break;
+    case 5:
+        if (!g_appTutorial.energyLatch) {
+            g_appTutorial.recordedEnergy = g_game.energy;
+            g_appTutorial.energyLatch = 1;
+        } else if (g_game.energy < g_appTutorial.recordedEnergy) {
+            // The bar has reached the blank area left below.
+            g_game.tutorialStep = 6;
+            g_appTutorial.energyLatch = 0;
+            g_appTutorial.recordedEnergy = 0;
+            _MarkPanel();
+            break;
+        }
+        AppBarStep(STEP5_BAR_STEP, true);
+        _MarkPanel();
+        break;
+    case 7:
+        _MarkPanel();
+        KGLSetFullRedraw();
+        break;
+    default:
+        break;
+    }
+}
+
+void AppAdvanceTutorial(void) {
+    if (g_appTutorial.lesson3Marker)
+        g_game.tutorialStep = 7;
+    else
+        g_game.tutorialStep += 1;
+}
+
+void AppDrawLessonText(void) {
+    int32_t step = g_game.tutorialStep;
+    if (step < 1 || step > 7) return;
+    const Lesson& lesson = kLessons[step];
+    if (lesson.lines[0] == 0) return; // step 5 has no panel
+    QVSetFont(LINES_FONT);
+    QVFillRectangle(PANEL_OUTER_COLOUR, &kPanelOuter);
+    QVFillRectangle(PANEL_INNER_COLOUR, &kPanelInner);
+    for (int i = 0; i < 3; i++)
+        if (lesson.lines[i]) QVDrawTextResource(lesson.lines[i], TEXT_X, kLineY[i], 1, TEXT_COLOUR);
+    if (lesson.prompt) {
+        QVSetFont(PROMPT_FONT);
+        QVDrawTextResource(lesson.prompt, TEXT_X, PROMPT_Y, 1, PROMPT_COLOUR);
+        QVRestoreFont();
+    }
+    QVRestoreFont();
+}

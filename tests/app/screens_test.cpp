@@ -1,0 +1,238 @@
+// Drawing the screens with the real engine and the program's own pictures: the draw list,
+// numbers, the incremental game picture, the bar's red part, the pause and title screens.
+#include "app/level.h"
+#include "app/pieces.h"
+#include "app/screens.h"
+#include "app/stylus.h"
+#include "tests/app/game_fixture.h"
+#include "tests/zel/graphics/graphics_fixture.h"
+#include "zel/graphics/blob_sets.h"
+#include "zel/graphics/colours.h"
+
+namespace {
+
+class ScreensTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StartGraphicsPlatform(nullptr, 0, true);
+        StartGraphicsEngine();
+        ASSERT_EQ(QVStartFonts(), 0);
+        TestResetGameRecords();
+        for (int16_t set = 1; set <= 15; set++)
+            ASSERT_EQ(QVLoadBlobSet(set, 0), 0) << set;
+        ASSERT_EQ(QVLoadPlane(APP_GAME_PLANE), 0);
+        QVSetCurrentState(StatePlaying);
+        std::vector<std::string> rows(APP_BOARD_ROWS, "############");
+        rows[13] = "###########.";
+        TestLayBoard(TestPicture(rows));
+        g_game.level = 1;
+        g_game.energy = 2000;
+        g_game.barY = 100;
+        g_game.phase = APP_PHASE_RUNNING;
+        g_game.countdownStart = QVGetTime() - 300;
+        g_game.lastBarStep = QVGetTime();
+        g_appBar.countdownStarted = 1;
+        g_appBar.countdownErased = 1;
+        g_appPrefs.shadingOff = 1;
+        AppRecomputeShadeTiles();
+        KGLSetFullRedraw();
+        AppDrawGameScreen();
+    }
+    void TearDown() override {
+        QVSetSoundBufferLength(0);
+        ResetGraphicsEngine();
+    }
+    // One frame of play, after the clock moved on by ms.
+    void Frame(uint32_t ms) {
+        TestAdvanceClock(ms);
+        AppGameStep();
+        AppDrawGameScreen();
+    }
+    static std::vector<QVRect> Rects(void) {
+        return std::vector<QVRect>(g_kglIncremental.dirtyRects,
+                                   g_kglIncremental.dirtyRects + g_kglIncremental.rectCount);
+    }
+};
+
+bool Overlap(const QVRect& a, int x, int y, int w, int h) {
+    return a.x < x + w && x < a.x + a.width && a.y < y + h && y < a.y + a.height;
+}
+
+TEST_F(ScreensTest, AFrameInWhichOnlyTheBarMovesRedrawsOnlyAroundTheBarAndTheTopLine) {
+    Frame(100);
+    ASSERT_EQ(g_game.barY, 101);
+    EXPECT_FALSE(KGLIsFullRedraw());
+    std::vector<QVRect> rects = Rects();
+    ASSERT_EQ(rects.size(), 2u);
+    // The top line's three numbers share one grid row: one span over all three.
+    EXPECT_EQ(rects[0].y, 14);
+    EXPECT_EQ(rects[0].height, 14);
+    EXPECT_LE(rects[0].x, 31);
+    EXPECT_GE(rects[0].x + rects[0].width, 224);
+    // The bar's old and new places, merged, across the screen.
+    EXPECT_EQ(rects[1].x, 0);
+    EXPECT_EQ(rects[1].width, 240);
+    EXPECT_LE(rects[1].y, 100);
+    EXPECT_GE(rects[1].y + rects[1].height, 101 + 15);
+    EXPECT_LE(rects[1].height, 15 + 14 * 2);
+    // Frames without a bar step touch the top line alone.
+    Frame(20);
+    EXPECT_EQ(Rects().size(), 1u);
+}
+
+TEST_F(ScreensTest, WithShadingOnABarStepAlsoRedrawsTheBlankCells) {
+    g_appPrefs.shadingOff = 0;
+    Frame(100);
+    std::vector<QVRect> rects = Rects();
+    ASSERT_EQ(rects.size(), 3u);
+    EXPECT_TRUE(Overlap(rects[2], GetX(11), GetY(13), 15, 15));
+}
+
+TEST_F(ScreensTest, PlayAsksForAFullRedrawOnlyWhenTheScreenChangesWhole) {
+    for (int i = 0; i < 50; i++) {
+        Frame(20);
+        EXPECT_FALSE(KGLIsFullRedraw());
+        ASSERT_EQ(g_game.phase, APP_PHASE_RUNNING);
+    }
+    // A new level and the intro's first frame redraw everything.
+    InitialiseLevel(1, false);
+    EXPECT_TRUE(KGLIsFullRedraw());
+    AppDrawGameScreen();
+    EXPECT_FALSE(KGLIsFullRedraw());
+    AppGameStep();
+    EXPECT_TRUE(KGLIsFullRedraw());
+    AppDrawGameScreen();
+    AppGameStep();
+    EXPECT_FALSE(KGLIsFullRedraw());
+}
+
+// The row of the back buffer that blob id leaves at y + 4 when drawn alone at (38, y).
+std::vector<uint16_t> BlobRow(uint16_t id, int y) {
+    FillBuffer(0x1234);
+    QVDrawToBufferPlane();
+    QVDrawBlob(id, 38, int16_t(y));
+    std::vector<uint16_t> row;
+    for (int x = 38; x < 38 + 201; x++)
+        row.push_back(BufferPixel(x, y + 4));
+    return row;
+}
+
+TEST_F(ScreensTest, TheBarsRedPartGrowsFromSixteenPixelsAsEnergyIsLost) {
+    std::vector<uint16_t> bar = BlobRow(8, 100), red = BlobRow(9, 100);
+    for (auto [energy, width] : {std::pair{2000, 16}, {1400, 66}, {0, 182}}) {
+        g_game.energy = energy;
+        KGLSetFullRedraw();
+        AppDrawGameScreen();
+        int redPixels = 0;
+        for (int k = 0; k < 201; k++) {
+            uint16_t p = BufferPixel(38 + k, g_game.barY + 4);
+            if (red[k] != bar[k] && p == red[k]) redPixels = k + 1;
+            if (k >= width) {
+                EXPECT_EQ(p, bar[k]) << energy << " at " << k;
+            }
+        }
+        EXPECT_EQ(redPixels, width) << energy;
+    }
+}
+
+TEST_F(ScreensTest, ThePauseScreenHidesTheWholeBoard) {
+    QVSetCurrentState(StatePaused);
+    AppDrawGameScreen();
+    PlatColor c = QVGetSystemColour(190);
+    uint16_t fill =
+        uint16_t(((c >> 19) & 0x1F) << 11 | ((c >> 10) & 0x3F) << 5 | ((c >> 3) & 0x1F));
+    int checked = 0;
+    for (int y = 44; y < 254; y += 3)
+        for (int x = 50; x < 230; x += 3) {
+            if (y >= 50 && y < 86 && x >= 99) continue; // the three buttons
+            ASSERT_EQ(BufferPixel(x, y), fill) << x << "," << y;
+            checked++;
+        }
+    EXPECT_GT(checked, 3000);
+}
+
+TEST_F(ScreensTest, TheScoreShowsSixDigitsAboveAMillionLess999999) {
+    auto field = [] {
+        std::vector<uint16_t> pixels;
+        for (int y = 15; y < 27; y++)
+            for (int x = 31; x < 94; x++)
+                pixels.push_back(BufferPixel(x, y));
+        return pixels;
+    };
+    g_game.score = 1000000;
+    KGLSetFullRedraw();
+    AppDrawGameScreen();
+    std::vector<uint16_t> wrapped = field();
+    g_game.score = 1;
+    KGLSetFullRedraw();
+    AppDrawGameScreen();
+    EXPECT_EQ(field(), wrapped);
+    g_game.score = 999999;
+    KGLSetFullRedraw();
+    AppDrawGameScreen();
+    EXPECT_NE(field(), wrapped);
+}
+
+TEST_F(ScreensTest, NumbersAreQueuedDigitByDigitWithTheirAlignment) {
+    int16_t w = QVGetBlob(10)->width, big = QVGetBlob(20)->width;
+    ASSERT_GT(w, 0);
+    const struct {
+        uint32_t value;
+        int alignment;
+        bool large;
+        int firstX;
+    } cases[] = {{1234, 0, false, 100},
+                 {1234, 1, false, 100 - w * 4 / 2},
+                 {1234, 2, false, 100 - w * 4},
+                 {7, 2, true, 100 - big},
+                 {0, 0, false, 100}};
+    for (const auto& c : cases) {
+        g_appDrawList.count = 0;
+        AppDrawNumber(100, 15, c.value, c.alignment, c.large);
+        std::string digits = std::to_string(c.value);
+        ASSERT_EQ(g_appDrawList.count, int16_t(digits.size()));
+        int16_t step = c.large ? big : w;
+        for (size_t i = 0; i < digits.size(); i++) {
+            const QVBlobDrawEntry& e = g_appDrawList.entries[i];
+            EXPECT_EQ(e.id, (c.large ? 20 : 10) + (digits[i] - '0')); // clipped: no flag
+            EXPECT_EQ(e.x, c.firstX + step * int(i));
+            EXPECT_EQ(e.y, 15);
+        }
+    }
+    g_appDrawList.count = 0;
+}
+
+TEST_F(ScreensTest, TheDrawListDrawsABatchOfAHundredAndFiftyBeforeTakingMore) {
+    for (int i = 0; i < 150; i++)
+        AppQueueBlob(10, i, 0, true);
+    EXPECT_EQ(g_appDrawList.count, 150);
+    AppQueueBlob(11, 0, 0, false);
+    EXPECT_EQ(g_appDrawList.count, 1);
+    EXPECT_EQ(g_appDrawList.entries[0].id, 11 | QV_BLOB_UNCLIPPED);
+    AppFlushBlobs();
+    EXPECT_EQ(g_appDrawList.count, 0);
+}
+
+TEST_F(ScreensTest, AHeldTitleButtonShowsPressedUntilReleased) {
+    ASSERT_EQ(QVDeletePlane(APP_GAME_PLANE), 0);
+    ASSERT_EQ(QVLoadPlane(APP_TITLE_PLANE), 0);
+    QVSetCurrentState(StateTitle);
+    AppSetTitleButtonRects();
+    auto hard = [] {
+        std::vector<uint16_t> pixels;
+        for (int y = 210; y < 230; y++)
+            for (int x = 131; x < 170; x++)
+                pixels.push_back(BufferPixel(x, y));
+        return pixels;
+    };
+    AppDrawTitleScreen();
+    std::vector<uint16_t> up = hard();
+    AppTitleStylus(1, 150, 215);
+    AppDrawTitleScreen();
+    EXPECT_NE(hard(), up);
+    AppTitleStylus(0, 20, 100);
+    AppDrawTitleScreen();
+    EXPECT_EQ(hard(), up);
+}
+
+} // namespace

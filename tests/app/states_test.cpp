@@ -1,0 +1,298 @@
+// The application states as a player meets them: the whole program run headless on the
+// virtual clock, with scripted stylus, keys and window focus.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/bar.h"
+#include "app/game_record.h"
+#include "app/level.h"
+#include "app/pieces.h"
+#include "app/states.h"
+#include "tests/app/game_runner.h"
+#include "zel/store/preferences.h"
+
+namespace {
+
+const char* kTapEasy = "tap 30 215\n";
+const char* kTapHelp = "tap 200 215\n";
+const char* kTapScreen = "tap 120 140\n";
+
+class StatesTest : public ::testing::Test {
+  protected:
+    std::string home = TestTempDir();
+};
+
+// Reads the saved game from the home folder.
+Game SavedGame(const std::string& home) {
+    Game saved{};
+    std::string bytes = TestReadFile(home + "/ga-DATA.ADF");
+    EXPECT_EQ(bytes.size(), sizeof saved);
+    if (bytes.size() == sizeof saved) std::memcpy(&saved, bytes.data(), sizeof saved);
+    return saved;
+}
+
+TEST_F(StatesTest, TheFirstRunStartsAtTheTitleAndItsFirstGameIsTheTutorial) {
+    GameRun run;
+    ASSERT_EQ(TestRunGame(run, home, std::string("seed 3\nwait 1000\n") + kTapEasy + "wait 500\n"),
+              0);
+    EXPECT_EQ(run.States(), (std::vector<int32_t>{StateTitle, StatePlaying}));
+    EXPECT_EQ(g_game.level, 1);
+    EXPECT_EQ(g_game.phase, APP_PHASE_TUTORIAL);
+}
+
+TEST_F(StatesTest, TheUntouchedTitleAlternatesWithTheHighScoresEveryTenSeconds) {
+    GameRun run;
+    ASSERT_EQ(TestRunGame(run, home, "wait 45000\n"), 0);
+    ASSERT_EQ(run.States(), (std::vector<int32_t>{StateTitle, StateHighscores, StateTitle,
+                                                  StateHighscores, StateTitle}));
+    for (size_t i = 1; i < run.entered.size(); i++) {
+        uint32_t gap = run.entered[i].time - run.entered[i - 1].time;
+        EXPECT_GE(gap, 900u); // whole seconds: between 9 and 10, and a frame of 200 ms
+        EXPECT_LE(gap, 1020u);
+    }
+    // A press on the high score screen goes back to the title at once.
+    GameRun again;
+    ASSERT_EQ(TestRunGame(again, home, std::string("wait 10500\n") + kTapScreen + "wait 300\n"), 0);
+    ASSERT_EQ(again.States(), (std::vector<int32_t>{StateTitle, StateHighscores, StateTitle}));
+    EXPECT_LT(again.entered[2].time - again.entered[1].time, 100u);
+}
+
+// Plays the tutorial to its end with the stylus, following what the game shows.
+void PlayTutorial(GameRun& run, int32_t) {
+    static uint32_t busyUntil;
+    if (run.frames == 1) busyUntil = 0;
+    if (QVGetCurrentState() != StatePlaying || HeadlessNow() < busyUntil) return;
+    if (!g_game.inputEnabled && g_game.phase == APP_PHASE_TUTORIAL) return;
+    if (g_game.phase != APP_PHASE_TUTORIAL) {
+        TestGive(run, "wait 500\nquit\n");
+        busyUntil = UINT32_MAX;
+        return;
+    }
+    TestMove m;
+    switch (g_game.tutorialStep) {
+    case 1:
+    case 4:
+    case 7:
+        TestGive(run, "wait 300\n" + std::string(kTapScreen));
+        break;
+    case 3:
+        // A piece from below the gap into it.
+        ASSERT_TRUE(TestFindFillMove(3, &m));
+        TestGive(run, "wait 300\n" + TestMoveSteps(m, false));
+        break;
+    case 6:
+        // Then one of two or more cells into the blank area it left.
+        ASSERT_TRUE(TestFindFillMove(0, &m));
+        TestGive(run, "wait 300\n" + TestMoveSteps(m, false));
+        break;
+    default:
+        return; // the bar is moving
+    }
+    busyUntil = HeadlessNow() + 1000;
+}
+
+TEST_F(StatesTest, TheTutorialCanBePlayedToItsEndAndThenARealGameStarts) {
+    for (uint32_t seed : {3u, 11u, 42u}) {
+        GameRun run;
+        run.onFrame = PlayTutorial;
+        std::string dir = TestTempDir();
+        std::string script = "seed " + std::to_string(seed) + "\nwait 1000\n" + kTapHelp;
+        ASSERT_EQ(TestRunGame(run, dir, script + "wait 100000000\n"), 0);
+        EXPECT_EQ(run.States(), (std::vector<int32_t>{StateTitle, StatePlaying})) << seed;
+        // The real game that follows begins with its intro.
+        EXPECT_EQ(run.phases,
+                  (std::vector<uint8_t>{APP_PHASE_TUTORIAL, APP_PHASE_INTRO, APP_PHASE_FIRST_TAP}))
+            << seed;
+        EXPECT_EQ(g_game.level, 1) << seed;
+        EXPECT_EQ(run.tutorialSteps, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7})) << seed;
+        EXPECT_EQ(g_game.score, 0u) << seed;
+        EXPECT_EQ(g_game.energy, 2000) << seed;
+    }
+}
+
+// A real game after the tutorial was done once: the state the player is in after this script.
+std::string AfterTutorial(void) {
+    return std::string("seed 9\nwait 1000\n") + kTapHelp +
+           "wait 500\nkey a\nwait 100\nkey enter\n" + "wait 500\n" + kTapScreen + "wait 500\n" +
+           kTapScreen + "wait 500\n" + kTapScreen + "wait 500\n" + kTapEasy + "wait 100\n";
+}
+
+TEST_F(StatesTest, AbandoningWithYesGoesThroughTheGameOverScreenWithNoScore) {
+    GameRun run;
+    uint32_t scored = 0, bestScore = 0;
+    run.onFrame = [&](GameRun& r, int32_t) {
+        static bool given;
+        if (r.frames == 1) given = false;
+        if (g_game.score > bestScore) bestScore = g_game.score;
+        if (given || QVGetCurrentState() != StatePlaying || g_appLevel.startTutorialNext) return;
+        if (g_game.phase != APP_PHASE_FIRST_TAP || !g_game.inputEnabled || r.entered.size() < 6)
+            return;
+        TestMove m;
+        ASSERT_TRUE(TestFindMove(&m));
+        TestGive(r, TestMoveSteps(m, false) + "wait 200\nkey e\nwait 100\nkey escape\nwait 200\n" +
+                        "key a\nwait 100\nkey enter\nwait 2000\n" + kTapScreen +
+                        "wait 1000\nquit\n");
+        given = true;
+        scored = 1;
+    };
+    ASSERT_EQ(TestRunGame(run, home, AfterTutorial() + "wait 100000000\n"), 0);
+    ASSERT_EQ(scored, 1u);
+    EXPECT_GT(bestScore, 0u); // 'e' and No left the points alone
+    EXPECT_EQ(run.States(),
+              (std::vector<int32_t>{StateTitle, StatePlaying, StateGameOver, StateEnterHighscore,
+                                    StateHighscores, StateTitle, StatePlaying, StateGameOver,
+                                    StateEnterHighscore, StateHighscores}));
+    EXPECT_EQ(g_game.score, 0u);
+}
+
+TEST_F(StatesTest, LeavingTheWindowPausesAndSavesAndARestartResumesTheSameGamePaused) {
+    GameRun run;
+    Game atPause{};
+    bool paused = false;
+    run.onFrame = [&](GameRun&, int32_t) {
+        // Leaving makes the state current at once, without entry actions.
+        if (paused || QVGetCurrentState() != StatePaused) return;
+        paused = true;
+        // Saved as it left: still marked running, so a crash now would not resume it.
+        Game saved = SavedGame(home);
+        EXPECT_EQ(saved.programRunning, 1);
+        EXPECT_EQ(std::memcmp(saved.board, g_game.board, sizeof saved.board), 0);
+        atPause = g_game;
+    };
+    std::string script = std::string("seed 4\nwait 1000\n") + kTapEasy + "wait 2000\n" +
+                         kTapScreen + "wait 3000\nfocus out\nwait 2000\nfocus in\nwait 1000\n";
+    ASSERT_EQ(TestRunGame(run, home, script), 0);
+    ASSERT_TRUE(paused);
+    EXPECT_EQ(QVGetCurrentState(), StatePaused);
+    EXPECT_EQ(SavedGame(home).programRunning, 0);
+
+    GameRun again;
+    int32_t firstBar = -1, firstState = 0;
+    again.onFrame = [&](GameRun& r, int32_t) {
+        if (r.frames != 1) return;
+        firstBar = g_game.barY;
+        firstState = QVGetCurrentState();
+    };
+    ASSERT_EQ(TestRunGame(again, home, "wait 3000\n"), 0);
+    EXPECT_EQ(firstState, StatePaused);
+    EXPECT_TRUE(again.States().empty());
+    EXPECT_EQ(std::memcmp(g_game.board, atPause.board, sizeof atPause.board), 0);
+    EXPECT_EQ(firstBar, atPause.barY);
+    EXPECT_EQ(g_game.barY, atPause.barY);
+    EXPECT_EQ(g_game.tutorialStep, atPause.tutorialStep);
+}
+
+TEST_F(StatesTest, AGameLeftByACrashStartsAtTheTitle) {
+    GameRun run;
+    ASSERT_EQ(TestRunGame(run, home,
+                          std::string("seed 4\nwait 1000\n") + kTapEasy +
+                              "wait 500\nfocus out\nwait 500\n"),
+              0);
+    // The saved game written on leaving still carries the running mark: as if the program had
+    // been ended there, without its shut-down.
+    Game left = SavedGame(home);
+    left.programRunning = 1;
+    left.checksum = QVComputeChecksum(&left, sizeof left);
+    TestWriteFile(home + "/ga-DATA.ADF", std::string(reinterpret_cast<char*>(&left), sizeof left));
+    GameRun again;
+    ASSERT_EQ(TestRunGame(again, home, "wait 1000\n"), 0);
+    EXPECT_EQ(again.States(), (std::vector<int32_t>{StateTitle}));
+}
+
+// Taps the board whenever a level waits for its first tap; makes no move.
+void OnlyFirstTaps(GameRun& run, int32_t) {
+    static uint32_t busyUntil;
+    if (run.frames == 1) busyUntil = 0;
+    // The high score screen after the real game, which ran out of energy.
+    if (QVGetCurrentState() == StateHighscores && g_game.phase == APP_PHASE_ENERGY_OUT &&
+        busyUntil != UINT32_MAX) {
+        TestGive(run, "wait 500\nquit\n");
+        busyUntil = UINT32_MAX;
+    }
+    if (QVGetCurrentState() != StatePlaying || HeadlessNow() < busyUntil) return;
+    if (g_game.phase == APP_PHASE_FIRST_TAP && g_game.inputEnabled) {
+        TestGive(run, "wait 200\n" + std::string(kTapScreen));
+        busyUntil = HeadlessNow() + 1000;
+    }
+}
+
+TEST_F(StatesTest, RunningOutOfEnergyLeadsThroughGameOverAndTheScoreToTheHighScores) {
+    GameRun run;
+    run.onFrame = OnlyFirstTaps;
+    ASSERT_EQ(TestRunGame(run, home, AfterTutorial() + "wait 100000000\n"), 0);
+    std::vector<int32_t> states = run.States();
+    ASSERT_GE(states.size(), 4u);
+    EXPECT_EQ(
+        std::vector<int32_t>(states.end() - 4, states.end()),
+        (std::vector<int32_t>{StatePlaying, StateGameOver, StateEnterHighscore, StateHighscores}));
+    EXPECT_EQ(g_game.energy, 0);
+    EXPECT_EQ(g_game.phase, APP_PHASE_ENERGY_OUT);
+    // The game-over screen waits its ten seconds when nobody taps.
+    const GameRun::Entered* over = &run.entered[run.entered.size() - 3];
+    EXPECT_GE(run.entered[run.entered.size() - 2].time - over->time, 900u);
+}
+
+// Makes the best move every second and taps to start each level.
+void PlayWell(GameRun& run, bool tapAndDrop, int levels) {
+    static uint32_t busyUntil;
+    if (run.frames == 1) busyUntil = 0;
+    if (tapAndDrop) g_appPrefs.stylusMode = 1;
+    if (QVGetCurrentState() != StatePlaying || HeadlessNow() < busyUntil) return;
+    if (!g_game.inputEnabled || g_game.phase == APP_PHASE_TUTORIAL) return;
+    if (g_game.level > levels || g_game.phase == APP_PHASE_ENERGY_OUT) {
+        TestGive(run, "wait 100\nquit\n");
+        busyUntil = UINT32_MAX;
+        return;
+    }
+    TestMove m;
+    if (g_game.phase == APP_PHASE_FIRST_TAP || g_game.phase == APP_PHASE_RUNNING) {
+        if (TestFindMove(&m))
+            TestGive(run, TestMoveSteps(m, tapAndDrop));
+        else if (g_game.phase == APP_PHASE_FIRST_TAP)
+            TestGive(run, kTapScreen);
+        busyUntil = HeadlessNow() + 700;
+    }
+}
+
+TEST_F(StatesTest, ALevelClearedEarlyPaysItsBonusAndTheNextStartsWithoutTheIntroInBothModes) {
+    for (bool tapAndDrop : {false, true}) {
+        GameRun run;
+        uint32_t scoreBeforeBonus = 0, bonus = 0;
+        run.onFrame = [&](GameRun& r, int32_t) {
+            if (g_game.phase == APP_PHASE_COMPLETE && bonus == 0) {
+                bonus = uint32_t(g_game.bonusPoints);
+                scoreBeforeBonus = g_game.score;
+                EXPECT_LT(g_game.barY, APP_BAR_LAST_Y) << "cleared before the bottom";
+            }
+            PlayWell(r, tapAndDrop, 1);
+        };
+        ASSERT_EQ(TestRunGame(run, TestTempDir(), AfterTutorial() + "wait 100000000\n"), 0);
+        EXPECT_EQ(run.levels.back(), 2) << tapAndDrop;
+        EXPECT_GT(bonus, 0u) << tapAndDrop;
+        EXPECT_EQ(g_game.level, 2);
+        // Level 1 began with its intro; level 2, after points were scored, does not.
+        std::vector<uint8_t> expected = {APP_PHASE_INTRO, APP_PHASE_FIRST_TAP, APP_PHASE_RUNNING,
+                                         APP_PHASE_COMPLETE, APP_PHASE_FIRST_TAP};
+        EXPECT_EQ(std::vector<uint8_t>(run.phases.end() - 5, run.phases.end()), expected)
+            << tapAndDrop;
+        EXPECT_GE(g_game.score, scoreBeforeBonus + bonus) << tapAndDrop;
+    }
+}
+
+TEST_F(StatesTest, TimeSpentPausedDoesNotMoveTheBar) {
+    GameRun run;
+    int32_t barAtPause = -1, barAtResume = -1;
+    run.onFrame = [&](GameRun&, int32_t s) {
+        if (QVGetCurrentState() == StatePaused && barAtPause < 0) barAtPause = g_game.barY;
+        if (s == StatePlaying && barAtPause >= 0 && barAtResume < 0) barAtResume = g_game.barY;
+    };
+    std::string script = AfterTutorial() + "wait 3000\n" + kTapScreen +
+                         "wait 6000\nfocus out\nwait 100\nfocus in\nwait 8000\n" +
+                         "tap 117 68\nwait 300\n";
+    ASSERT_EQ(TestRunGame(run, home, script), 0);
+    ASSERT_GE(barAtPause, 40);
+    EXPECT_LE(barAtResume - barAtPause, 1);
+}
+
+} // namespace
