@@ -19,7 +19,7 @@ enum PlatTestFailure : uint32_t {
 void PlatTestFailAllocationAfter(int count);
 void PlatTestSetFailures(uint32_t failures);
 // The host account's full name the registry offers as the device owner's name (UTF-8);
-// null: ask the host, "": there is none.
+// null: ask the host (a headless run has none), "": there is none.
 void PlatTestSetOwnerName(const char* name);
 // What the screen reports through PlatGetDeviceCaps (defaults 16, 240, 320).
 void PlatTestSetScreenFormat(int bitsPerPixel, int width, int height);

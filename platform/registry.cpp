@@ -222,10 +222,14 @@ void PlatTestSetOwnerName(const char* name) {
 }
 
 // The full name of the host account: the first field of its comment, as the account lists it.
+// A headless run has none, so that it goes the same way for every user.
 static void HostOwnerName(char16_t* out, size_t cap) {
     std::string name;
+    const PlatOptions* options = PlatGetOptions();
     if (s_ownerOverridden) {
         name = s_ownerOverride;
+    } else if (options && options->headless) {
+        name.clear();
     } else if (const passwd* pw = getpwuid(getuid())) {
         name = pw->pw_gecos ? pw->pw_gecos : "";
         size_t comma = name.find(',');
