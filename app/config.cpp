@@ -1,9 +1,8 @@
 // The game's configuration of the framework.
+#include "app/commands.h"
 #include "app/dialogs/name_dialog.h"
 #include "zel/shell/app_hooks.h"
 #include "zel/shell/qv_app.h"
-
-void AppSetupMenuBar(PlatWindow menuBar);
 
 void AppInitConfig(void) {
     QVAppConfig& c = g_qvAppConfig;
