@@ -101,7 +101,10 @@ void AppBarHitTest(void) {
                      (rowB >= 0 && AppCellIsBlank(rowB, column));
         if (!blank) continue;
         hit = true;
-        g_game.energy -= int32_t(g_appPrefs.difficulty) + 1;
+        // 1 on Easy, 2 on Medium, 3 on Hard; a stored difficulty beyond those must not
+        // wrap the energy round.
+        int64_t energy = int64_t(g_game.energy) - (int64_t(g_appPrefs.difficulty) + 1);
+        g_game.energy = int32_t(energy < INT32_MIN ? INT32_MIN : energy);
         if (g_game.energy <= 0) _EnergyOut();
         _HitSound();
     }

@@ -88,8 +88,9 @@ static bool _IsHome(const SlotEntry& slot) {
 // The stylus reaches a slot when the piece's top-left under it lies between one handle
 // length before and three after the slot's corner.
 static bool _InReach(const SlotEntry& slot, int32_t sx, int32_t sy) {
-    int32_t x = GetX(slot.slotCol), y = GetY(slot.slotRow);
-    return x <= sx && sx <= x + 4 * g_game.handleX && y <= sy && sy <= y + 4 * g_game.handleY;
+    int64_t x = GetX(slot.slotCol), y = GetY(slot.slotRow);
+    return x <= sx && sx <= x + 4 * int64_t(g_game.handleX) && y <= sy &&
+           sy <= y + 4 * int64_t(g_game.handleY);
 }
 
 void AppSnapPiece(int32_t sx, int32_t sy) {

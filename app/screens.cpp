@@ -204,11 +204,13 @@ static void _DrawLiftedPiece(void) {
     }
 }
 
-// The bar, with its red part growing from the left as energy is lost.
+// The bar, with its red part growing from the left as energy is lost. The red part is drawn
+// every frame; drawing it first flushes the sprites queued so far, so that what the phase
+// draws afterwards (the tutorial's text panel) lies over the pieces.
 static void _DrawBar(void) {
     int32_t y = g_game.barY;
-    if (!KGLIsDirty(BAR_X, int16_t(y), APP_SCREEN_WIDTH, APP_BAR_HEIGHT)) return;
-    AppQueueBlob(BLOB_BAR, BAR_X, y, true);
+    if (KGLIsDirty(BAR_X, int16_t(y), APP_SCREEN_WIDTH, APP_BAR_HEIGHT))
+        AppQueueBlob(BLOB_BAR, BAR_X, y, true);
     int32_t w = RED_MIN_WIDTH + (APP_MAX_ENERGY - g_game.energy) / 12;
     if (w > BAR_WIDTH) w = BAR_WIDTH;
     if (g_game.phase == APP_PHASE_ENERGY_OUT) {

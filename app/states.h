@@ -41,8 +41,6 @@ struct AppCommandButtons {
 };
 extern AppCommandButtons g_appCommandButtons;
 
-enum : uint16_t { APP_CMD_PAUSE = 1801, APP_CMD_EFFECTS = 1817, APP_CMD_MUSIC = 1820 };
-
 // Watches the game frame by frame: called at the end of every frame with the state adopted
 // in it (0 when none). The program sets none; the tests and the replays record through it.
 typedef void (*AppFrameWatcher)(int32_t newState);

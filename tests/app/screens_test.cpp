@@ -135,12 +135,29 @@ TEST_F(ScreensTest, TheBarsRedPartGrowsFromSixteenPixelsAsEnergyIsLost) {
     }
 }
 
+uint16_t Colour565(uint8_t index) {
+    PlatColor c = QVGetSystemColour(index);
+    return uint16_t(((c >> 19) & 0x1F) << 11 | ((c >> 10) & 0x3F) << 5 | ((c >> 3) & 0x1F));
+}
+
+TEST_F(ScreensTest, TheTutorialsPanelLiesOverThePiecesInEveryFrame) {
+    g_game.phase = APP_PHASE_TUTORIAL;
+    g_game.tutorialStep = 4;
+    KGLSetFullRedraw();
+    AppDrawGameScreen();
+    for (int i = 0; i < 3; i++) {
+        Frame(20);
+        ASSERT_FALSE(KGLIsFullRedraw());
+        // Inside the panel, left of its text, over the board's pieces.
+        for (auto [x, y] : {std::pair{60, 215}, {222, 165}, {60, 165}})
+            EXPECT_EQ(BufferPixel(x, y), Colour565(99)) << x << "," << y << " frame " << i;
+    }
+}
+
 TEST_F(ScreensTest, ThePauseScreenHidesTheWholeBoard) {
     QVSetCurrentState(StatePaused);
     AppDrawGameScreen();
-    PlatColor c = QVGetSystemColour(190);
-    uint16_t fill =
-        uint16_t(((c >> 19) & 0x1F) << 11 | ((c >> 10) & 0x3F) << 5 | ((c >> 3) & 0x1F));
+    uint16_t fill = Colour565(190);
     int checked = 0;
     for (int y = 44; y < 254; y += 3)
         for (int x = 50; x < 230; x += 3) {
