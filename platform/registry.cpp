@@ -9,8 +9,8 @@
 // printable ASCII as \uXXXX, so value names holding control characters survive.
 #include <cstdio>
 #include <cstring>
-#include <pwd.h>
 #include <fstream>
+#include <pwd.h>
 #include <sstream>
 #include <string>
 #include <unistd.h>

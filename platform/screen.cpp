@@ -88,7 +88,8 @@ static void DrawNavBar(void) {
     // A window without a title of its own (a box, a full-screen dialog) shows the title of the
     // window it belongs to.
     char16_t title[128] = {0};
-    for (PlatWindow w = active; w && !title[0]; w = PlatGetParent(w)) PlatGetWindowText(w, title, 128);
+    for (PlatWindow w = active; w && !title[0]; w = PlatGetParent(w))
+        PlatGetWindowText(w, title, 128);
     if (!title[0]) PlatGetWindowText(PlatApplicationWindow(), title, 128);
     PlatSurfaceRec screen = ScreenSurface();
     PlatFont bold = PlatSystemFont(15, true);
