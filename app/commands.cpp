@@ -1,14 +1,167 @@
-// The game's commands: the menu bar, its commands and the messages the game looks at first.
+// The game's commands: the image buttons of the menu bar, every command of the menus, buttons
+// and accelerators, and the messages the game looks at before the framework does.
+#include "app/commands.h"
+
+#include "app/dialogs/about.h"
+#include "app/dialogs/options.h"
+#include "app/states.h"
+#include "platform/plat_menubar.h"
 #include "platform/plat_process.h"
 #include "platform/plat_window.h"
+#include "zel/audio/sound_buffer.h"
+#include "zel/audio/sound_effects.h"
+#include "zel/graphics/dirty_grid.h"
 #include "zel/shell/app_hooks.h"
+#include "zel/shell/messages.h"
+#include "zel/shell/qv_app.h"
+#include "zel/shell/services.h"
+#include "zel/shell/state.h"
+#include "zel/store/kgl_highscore.h"
+#include "zel/store/settings.h"
 
-void AppSetupMenuBar(PlatWindow) {}
+AppMenuBar g_appMenuBar;
 
-void AppOnMessage(PlatWindow, uint32_t message, uintptr_t, intptr_t) {
-    if (message == PLAT_MSG_HELP) PlatStartProcess(u"peghelp.exe", u"file:pavonix.htm");
+void AppResetMenuBar(void) {
+    g_appMenuBar = AppMenuBar{};
 }
 
-bool AppOnCommand(uint16_t) {
-    return false;
+enum { MENU_BAR_BITMAP = 199, MENU_BAR_IMAGES = 8 };
+
+void AppSetupMenuBar(PlatWindow menuBar) {
+    g_appMenuBar.bar = menuBar;
+    int first = PlatMenuBarAddBitmap(menuBar, MENU_BAR_BITMAP, MENU_BAR_IMAGES);
+    g_appMenuBar.firstImage = first > 0 ? first : 0;
+    PlatMenuBarButton separator{0, 0, PLAT_MBB_SEPARATOR};
+    PlatMenuBarInsertButton(menuBar, 3, &separator);
+    const struct {
+        int image;
+        uint16_t command;
+    } buttons[] = {{6, APP_CMD_MUSIC_BUTTON},
+                   {2, APP_CMD_EFFECTS_BUTTON},
+                   {0, APP_CMD_PAUSE_BUTTON},
+                   {4, APP_CMD_ABANDON}};
+    for (int i = 0; i < 4; ++i) {
+        PlatMenuBarButton b{g_appMenuBar.firstImage + buttons[i].image, buttons[i].command,
+                            PLAT_MBB_ENABLED};
+        PlatMenuBarInsertButton(menuBar, 4 + i, &b);
+    }
+    AppUpdateCommandButtons();
+}
+
+void AppShowCommandButtonImages(int pauseImage, int effectsImage, int musicImage) {
+    PlatWindow bar = g_appMenuBar.bar;
+    int first = g_appMenuBar.firstImage;
+    PlatMenuBarSetButtonImage(bar, APP_CMD_PAUSE_BUTTON, first + pauseImage);
+    PlatMenuBarSetButtonImage(bar, APP_CMD_EFFECTS_BUTTON, first + effectsImage);
+    PlatMenuBarSetButtonImage(bar, APP_CMD_MUSIC_BUTTON, first + musicImage);
+}
+
+static void StartHelp(void) {
+    // The help viewer starts on its own; a failure to start it is no concern of the game's.
+    PlatStartProcess(u"peghelp.exe", u"file:pavonix.htm");
+}
+
+void AppOnMessage(PlatWindow, uint32_t message, uintptr_t, intptr_t) {
+    if (message == PLAT_MSG_MENU_OPENING) {
+        // A menu opening over the board pauses the game; AppTogglePause acts only in play.
+        if (QVGetCurrentState() != StatePaused) AppTogglePause();
+    } else if (message == PLAT_MSG_HELP) {
+        StartHelp();
+    }
+}
+
+static bool InGame(void) {
+    int32_t state = QVGetCurrentState();
+    return state == StatePlaying || state == StatePaused;
+}
+
+// Runs one command; true when it counts as handled.
+static bool RunCommand(uint16_t command, bool inGame) {
+    switch (command) {
+    case APP_CMD_NEW_GAME:
+        if (!inGame) {
+            QVRequestState(StatePlaying);
+            QVSuspendScreen(false);
+            AppNewGame(false);
+            return true;
+        }
+        if (QVShowMessage(1003) == 0) AppNewGame(false);
+        return false;
+    case APP_CMD_PAUSE_BUTTON:
+        if (inGame) {
+            AppTogglePause();
+            AppUpdateCommandButtons();
+        } else {
+            QVShowMessage(1008); // no such message: nothing is shown
+        }
+        QVSuspendScreen(false);
+        return true;
+    case APP_CMD_ABANDON:
+        if (inGame) {
+            if (AppConfirmAbandon()) QVRequestState(StateHighscores);
+        } else {
+            QVShowMessage(1004);
+        }
+        QVSuspendScreen(false);
+        return true;
+    case APP_CMD_RESET_HIGHSCORES:
+        KGLDoResetHighscore();
+        QVSuspendScreen(false);
+        return true;
+    case APP_CMD_OPTIONS:
+        AppShowOptions();
+        QVSuspendScreen(false);
+        return true;
+    case APP_CMD_INSTRUCTIONS:
+        StartHelp();
+        QVSuspendScreen(false);
+        return true;
+    case APP_CMD_ABOUT:
+        AppShowAbout();
+        return true;
+    case APP_CMD_SHOW_HIGHSCORES:
+        if (!inGame) {
+            QVSuspendScreen(false);
+            QVRequestState(StateHighscores);
+        } else {
+            QVShowMessage(1007);
+        }
+        return false;
+    case APP_CMD_EXIT:
+        // The program stops at once: the game and the framework are saved and shut down.
+        PlatSendMessage(QVGetMainWindow(), PLAT_MSG_CLOSE, 0, 0);
+        QVSuspendScreen(false);
+        return true;
+    case APP_CMD_EFFECTS_BUTTON:
+        QVSetSoundEffectMode(g_qvSettings.soundEffectsMode == 1 ? 3 : 1);
+        AppUpdateCommandButtons();
+        QVSuspendScreen(false);
+        return false;
+    case APP_CMD_SOUND_SETTINGS:
+        // The oldest generation has no music to set. The sound settings dialog is not part of
+        // this build yet, so on the others the command shows nothing.
+        if (QVGetPlatformVersion() == QV_PLATFORM_OLDEST) QVShowMessage(1009);
+        return true;
+    case APP_CMD_BUILD_DETAILS:
+        QVShowBuildDetails(__DATE__, __TIME__);
+        return false;
+    case APP_CMD_MUSIC_BUTTON:
+        // The music player is not part of this build yet: the button flips the stored switch,
+        // which the player follows.
+        g_qvSettings.musicMuted = g_qvSettings.musicMuted ? 0 : 1;
+        AppUpdateCommandButtons();
+        return false;
+    default:
+        return false; // 1850 and 1851 only open their popups
+    }
+}
+
+bool AppOnCommand(uint16_t command) {
+    QVClearSoundBuffer();
+    bool handled = RunCommand(command, InGame());
+    // Whatever the command did (a box, a dialog over the board), the whole screen is drawn
+    // again, the blank cells' shading with it.
+    KGLSetFullRedraw();
+    AppRecomputeShadeTiles();
+    return handled;
 }

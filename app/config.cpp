@@ -1,8 +1,8 @@
 // The game's configuration of the framework.
+#include "app/commands.h"
+#include "app/dialogs/name_dialog.h"
 #include "zel/shell/app_hooks.h"
 #include "zel/shell/qv_app.h"
-
-void AppSetupMenuBar(PlatWindow menuBar);
 
 void AppInitConfig(void) {
     QVAppConfig& c = g_qvAppConfig;
@@ -19,4 +19,6 @@ void AppInitConfig(void) {
     c.musicFolder[0] = 0;
     c.highscoreVersion[0] = 0;
     c.highscoreVersion[1] = 0;
+    // A qualifying score asks for the player's name with the game's dialog.
+    QVSetNameDialogRunner(AppRunNameDialog);
 }

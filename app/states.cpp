@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/bar.h"
+#include "app/commands.h"
 #include "app/game_record.h"
 #include "app/level.h"
 #include "app/music.h"
@@ -123,6 +124,7 @@ void AppUpdateCommandButtons(void) {
     b.pauseImage = QVGetCurrentState() == StatePaused ? 1 : 0;
     b.effectsImage = g_qvSettings.soundEffectsMode == 1 ? 3 : 2;
     b.musicImage = g_qvSettings.musicMuted ? 7 : 6;
+    AppShowCommandButtonImages(b.pauseImage, b.effectsImage, b.musicImage);
 }
 
 void AppTogglePause(void) {

@@ -9,11 +9,11 @@
 #include "platform/plat_program.h"
 #include "platform/plat_text.h"
 #include "platform/plat_window.h"
-#include "platform/platform_internal.h"
+#include "platform/ui_internal.h"
 
 namespace {
 
-enum { TITLE_H = 20, MARGIN = 8, ICON = 32, BUTTON_W = 60, BUTTON_H = 22, BOX_W = 224 };
+enum { TITLE_H = 22, MARGIN = 9, ICON = 30, BUTTON_W = 62, BUTTON_H = 21, BOX_W = 226 };
 
 struct Button {
     int id;
@@ -39,84 +39,32 @@ enum { MAX_RECORDS = 64 };
 
 static PlatMessageBoxRecord s_records[MAX_RECORDS];
 static int s_recordCount;
-static bool s_classRegistered;
-
-static const PlatColor kTitle = 0x2456C8, kButton = 0xE8EAF0, kButtonEdge = 0x50505A;
 
 void PlatResetMessageBoxes(void) {
     s_recordCount = 0;
-    s_classRegistered = false;
 }
 
-int PlatMessageBoxCount(void) { return s_recordCount; }
+int PlatMessageBoxCount(void) {
+    return s_recordCount;
+}
 const PlatMessageBoxRecord* PlatMessageBoxAt(int index) {
     return index >= 0 && index < s_recordCount ? &s_records[index] : nullptr;
-}
-
-static void FillCircle(PlatSurface s, int cx, int cy, int r, PlatColor c) {
-    for (int y = -r; y <= r; ++y)
-        for (int x = -r; x <= r; ++x)
-            if (x * x + y * y <= r * r + r) {
-                PlatRect p{cx + x, cy + y, 1, 1};
-                PlatSurfaceFill(s, &p, c);
-            }
-}
-
-static void DrawIcon(PlatSurface s, uint32_t icon, int x, int y) {
-    PlatFont font = PlatSystemFont(22, true);
-    PlatRect r{x, y + 3, ICON, ICON - 3};
-    const char16_t* glyph = u"i";
-    PlatColor ink = 0xFFFFFF;
-    switch (icon) {
-    case PLAT_MB_ICONEXCLAMATION:
-        for (int row = 0; row < ICON - 2; ++row) {
-            int half = row / 2 + 1;
-            PlatRect line{x + ICON / 2 - half, y + 1 + row, 2 * half, 1};
-            PlatSurfaceFill(s, &line, 0xF2C335);
-        }
-        glyph = u"!";
-        ink = 0x000000;
-        r.y += 3;
-        break;
-    case PLAT_MB_ICONSTOP:
-        FillCircle(s, x + ICON / 2, y + ICON / 2, ICON / 2 - 1, 0xD8302A);
-        glyph = u"\u00D7";
-        break;
-    case PLAT_MB_ICONQUESTION:
-        FillCircle(s, x + ICON / 2, y + ICON / 2, ICON / 2 - 1, 0x2E6FD8);
-        glyph = u"?";
-        break;
-    default:
-        FillCircle(s, x + ICON / 2, y + ICON / 2, ICON / 2 - 1, 0x2E6FD8);
-        break;
-    }
-    PlatDrawTextOnSurface(s, font, ink, glyph, -1, &r, PLAT_DT_CENTER | PLAT_DT_SINGLELINE, nullptr);
 }
 
 static void PaintBox(PlatWindow window, Box* box) {
     PlatWindowRec* w = PlatWindowRecord(window);
     PlatSurface s = w->backing;
-    PlatRect all{0, 0, w->rect.w, w->rect.h};
-    PlatSurfaceFill(s, &all, 0xFFFFFF);
+    PlatUiFill(s, 0, 0, w->rect.w, w->rect.h, PLAT_UI_WHITE);
     PlatRect title{0, 0, w->rect.w, TITLE_H};
-    PlatSurfaceFill(s, &title, kTitle);
-    PlatRect captionRect{MARGIN, 0, w->rect.w - 2 * MARGIN, TITLE_H};
-    PlatDrawTextOnSurface(s, PlatSystemFont(14, true), 0xFFFFFF, box->caption, -1, &captionRect,
-                          PLAT_DT_SINGLELINE | PLAT_DT_VCENTER | PLAT_DT_NOPREFIX, &captionRect);
-    if (uint32_t icon = box->flags & PLAT_MB_ICONS) DrawIcon(s, icon, MARGIN, TITLE_H + MARGIN + 2);
-    PlatRect text = box->textRect;
-    PlatDrawTextOnSurface(s, PlatSystemFont(14, false), 0x000000, box->text, -1, &text,
-                          PLAT_DT_WORDBREAK | PLAT_DT_NOPREFIX, nullptr);
+    PlatUiGradient(s, title, PLAT_UI_TITLE_TOP, PLAT_UI_TITLE_BOTTOM);
+    PlatUiText(s, PlatRect{MARGIN, 0, w->rect.w - 2 * MARGIN, TITLE_H}, box->caption, PLAT_UI_WHITE,
+               PLAT_DT_SINGLELINE | PLAT_DT_VCENTER | PLAT_DT_NOPREFIX, true);
+    if (uint32_t icon = box->flags & PLAT_MB_ICONS)
+        PlatUiBoxIcon(s, icon, MARGIN, TITLE_H + MARGIN, ICON);
+    PlatUiText(s, box->textRect, box->text, PLAT_UI_BLACK, PLAT_DT_WORDBREAK | PLAT_DT_NOPREFIX);
     for (int i = 0; i < box->buttonCount; ++i) {
         const Button& b = box->buttons[i];
-        bool down = box->pressed == i;
-        PlatRect edge = b.rect;
-        PlatSurfaceFill(s, &edge, kButtonEdge);
-        PlatRect face{b.rect.x + 1, b.rect.y + 1, b.rect.w - 2, b.rect.h - 2};
-        PlatSurfaceFill(s, &face, down ? 0x2456C8 : kButton);
-        PlatDrawTextOnSurface(s, PlatSystemFont(14, i == 0), down ? 0xFFFFFF : 0x000000, b.label,
-                              -1, &face, PLAT_DT_SINGLELINE | PLAT_DT_CENTER | PLAT_DT_VCENTER,
-                              nullptr);
+        PlatUiPushButton(s, b.rect, b.label, box->pressed == i, false, true);
     }
     PlatMarkScreenChanged();
 }
@@ -146,7 +94,9 @@ static intptr_t BoxProc(PlatWindow window, uint32_t message, uintptr_t wparam, i
     if (!box) return PlatDefWindowProc(window, message, wparam, lparam);
     int x = PLAT_POINT_X(lparam), y = PLAT_POINT_Y(lparam);
     switch (message) {
-    case PLAT_MSG_PAINT: PaintBox(window, box); return 0;
+    case PLAT_MSG_PAINT:
+        PaintBox(window, box);
+        return 0;
     case PLAT_MSG_STYLUS_DOWN:
         box->pressed = HitButton(box, x, y);
         PaintBox(window, box);
@@ -159,11 +109,16 @@ static intptr_t BoxProc(PlatWindow window, uint32_t message, uintptr_t wparam, i
         return 0;
     }
     case PLAT_MSG_KEYDOWN:
-        if (wparam == PLAT_KEY_ENTER) Finish(box, box->buttons[0].id);
-        else if (wparam == PLAT_KEY_ESCAPE) Finish(box, EscapeResult(box));
+        if (wparam == PLAT_KEY_ENTER)
+            Finish(box, box->buttons[0].id);
+        else if (wparam == PLAT_KEY_ESCAPE)
+            Finish(box, EscapeResult(box));
         return 0;
-    case PLAT_MSG_CLOSE: Finish(box, EscapeResult(box)); return 0;
-    default: return PlatDefWindowProc(window, message, wparam, lparam);
+    case PLAT_MSG_CLOSE:
+        Finish(box, EscapeResult(box));
+        return 0;
+    default:
+        return PlatDefWindowProc(window, message, wparam, lparam);
     }
 }
 
@@ -191,7 +146,7 @@ static void Layout(Box* box, PlatRect* windowRect) {
     }
     int textX = MARGIN + ((box->flags & PLAT_MB_ICONS) ? ICON + MARGIN : 0);
     PlatRect text{textX, TITLE_H + MARGIN, BOX_W - textX - MARGIN, 0};
-    PlatDrawTextOnSurface(nullptr, PlatSystemFont(14, false), 0, box->text, -1, &text,
+    PlatDrawTextOnSurface(nullptr, PlatUiFont(false), 0, box->text, -1, &text,
                           PLAT_DT_WORDBREAK | PLAT_DT_NOPREFIX | PLAT_DT_CALCRECT, nullptr);
     int body = text.h;
     if ((box->flags & PLAT_MB_ICONS) && body < ICON + 4) body = ICON + 4;
@@ -223,8 +178,9 @@ static void Record(const Box* box) {
     r.result = box->result;
 }
 
-int PlatMessageBox(PlatWindow owner, const char16_t* text, const char16_t* caption, uint32_t flags) {
-    if (!s_classRegistered) s_classRegistered = PlatRegisterClass(u"PlatMessageBox", BoxProc, 0, 0xFFFFFF);
+int PlatMessageBox(PlatWindow owner, const char16_t* text, const char16_t* caption,
+                   uint32_t flags) {
+    PlatRegisterClass(u"PlatMessageBox", BoxProc, 0, PLAT_UI_WHITE);
     Box box{};
     box.text = text ? text : u"";
     box.caption = caption ? caption : u"";
@@ -242,8 +198,9 @@ int PlatMessageBox(PlatWindow owner, const char16_t* text, const char16_t* capti
     if (!PlatIsWindow(owner)) owner = 0;
     bool ownerWasEnabled = owner && PlatIsWindowEnabled(owner);
     if (ownerWasEnabled) PlatEnableWindow(owner, false);
-    PlatWindow window = PlatCreateWindow(u"PlatMessageBox", box.caption,
-                                         PLAT_WS_MODAL_FRAME | PLAT_WS_TOPMOST, r.x, r.y, r.w, r.h, owner);
+    // The box draws its caption itself; the navigation bar keeps its owner's title.
+    PlatWindow window = PlatCreateWindow(
+        u"PlatMessageBox", u"", PLAT_WS_MODAL_FRAME | PLAT_WS_TOPMOST, r.x, r.y, r.w, r.h, owner);
     if (!window) {
         if (ownerWasEnabled) PlatEnableWindow(owner, true);
         return 0;

@@ -2,6 +2,11 @@
 // human-readable file per root in the user's configuration folder. Changes made through a key
 // are written (temporary file, flush, rename) when the key is closed, so a crash leaves the
 // old or the new file, never part of one.
+//
+// The platform offers two values of its own, never stored: "InstallDir" below the program's
+// machine key, and the device owner's name ("Owner", 16-bit text at the start of its bytes)
+// below "ControlPanel\Owner" for the current user: the host account's full name, none in a
+// headless run.
 #pragma once
 
 #include "platform/plat_types.h"

@@ -18,6 +18,9 @@ enum PlatTestFailure : uint32_t {
 // The next count allocations succeed, every one after fails (-1: none fails).
 void PlatTestFailAllocationAfter(int count);
 void PlatTestSetFailures(uint32_t failures);
+// The host account's full name the registry offers as the device owner's name (UTF-8);
+// null: ask the host (a headless run has none), "": there is none.
+void PlatTestSetOwnerName(const char* name);
 // What the screen reports through PlatGetDeviceCaps (defaults 16, 240, 320).
 void PlatTestSetScreenFormat(int bitsPerPixel, int width, int height);
 

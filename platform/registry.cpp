@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <pwd.h>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/plat_debug.h"
@@ -27,11 +29,13 @@ struct Value {
     std::u16string name;
     PlatRegType type;
     std::vector<uint8_t> data;
+    bool provided; // offered by the platform itself: never written to the file
 };
 
 struct Key {
     std::u16string path;
     std::vector<Value> values;
+    bool provided; // made only to hold provided values
 };
 
 struct Root {
@@ -178,7 +182,7 @@ static bool ParseRoot(std::istream& in, Root* root, int* badLine) {
             std::string narrow = line.substr(1, line.size() - 2);
             char16_t path[1024];
             PlatUtf8To16(path, 1024, narrow.c_str());
-            root->keys.push_back(Key{NormalisePath(path), {}});
+            root->keys.push_back(Key{NormalisePath(path), {}, false});
             key = &root->keys.back();
             continue;
         }
@@ -190,6 +194,48 @@ static bool ParseRoot(std::istream& in, Root* root, int* badLine) {
     if (in.eof()) return true;
     *badLine = number;
     return false;
+}
+
+static Key* FindKey(Root* root, const std::u16string& path);
+static Value* FindValue(Key* k, const char16_t* name);
+
+// A value the platform offers when the file holds none: seen by every reader, never stored.
+static void Provide(Root* root, const char16_t* path, const char16_t* name, PlatRegType type,
+                    const void* data, uint32_t size) {
+    std::u16string p = NormalisePath(path);
+    Key* k = FindKey(root, p);
+    if (!k) {
+        root->keys.push_back(Key{p, {}, true});
+        k = &root->keys.back();
+    }
+    if (FindValue(k, name)) return;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    k->values.push_back(Value{name, type, std::vector<uint8_t>(bytes, bytes + size), true});
+}
+
+static bool s_ownerOverridden;
+static std::string s_ownerOverride;
+
+void PlatTestSetOwnerName(const char* name) {
+    s_ownerOverridden = name != nullptr;
+    s_ownerOverride = name ? name : "";
+}
+
+// The full name of the host account: the first field of its comment, as the account lists it.
+// A headless run has none, so that it goes the same way for every user.
+static void HostOwnerName(char16_t* out, size_t cap) {
+    std::string name;
+    const PlatOptions* options = PlatGetOptions();
+    if (s_ownerOverridden) {
+        name = s_ownerOverride;
+    } else if (options && options->headless) {
+        name.clear();
+    } else if (const passwd* pw = getpwuid(getuid())) {
+        name = pw->pw_gecos ? pw->pw_gecos : "";
+        size_t comma = name.find(',');
+        if (comma != std::string::npos) name.resize(comma);
+    }
+    PlatUtf8To16(out, cap, name.c_str());
 }
 
 static Root* LoadRoot(PlatRegRoot which) {
@@ -214,19 +260,16 @@ static Root* LoadRoot(PlatRegRoot which) {
     if (which == PLAT_REG_LOCAL_MACHINE) {
         // The install folder is the platform's own: it is always there.
         const PlatProgramInfo* info = PlatGetProgramInfo();
-        if (info && info->installKeyPath && info->installDir) {
-            PlatKey k;
-            if (PlatRegOpenKey(PLAT_REG_LOCAL_MACHINE, info->installKeyPath, true, &k) == PLAT_REG_OK) {
-                PlatRegType t;
-                uint32_t size = 0;
-                if (PlatRegQueryValue(k, u"InstallDir", &t, nullptr, &size) == PLAT_REG_NOT_FOUND) {
-                    PlatRegSetValue(k, u"InstallDir", PLAT_REG_STRING, info->installDir,
-                                    uint32_t((PlatStrLen16(info->installDir) + 1) * 2));
-                    k->dirty = false; // provided, not stored
-                }
-                PlatRegCloseKey(k);
-            }
-        }
+        if (info && info->installKeyPath && info->installDir)
+            Provide(root, info->installKeyPath, u"InstallDir", PLAT_REG_STRING, info->installDir,
+                    uint32_t((PlatStrLen16(info->installDir) + 1) * 2));
+    } else {
+        // The device owner's name, when nobody stored one, is the host account's full name.
+        char16_t owner[128];
+        HostOwnerName(owner, 128);
+        if (owner[0])
+            Provide(root, u"ControlPanel\\Owner", u"Owner", PLAT_REG_BINARY, owner,
+                    uint32_t((PlatStrLen16(owner) + 1) * 2));
     }
     return root;
 }
@@ -244,7 +287,7 @@ int PlatRegOpenKey(PlatRegRoot root, const char16_t* path, bool create, PlatKey*
     bool dirty = false;
     if (!FindKey(r, p)) {
         if (!create) return PLAT_REG_NOT_FOUND;
-        r->keys.push_back(Key{p, {}});
+        r->keys.push_back(Key{p, {}, false});
         dirty = true;
     }
     *key = new PlatKeyRec{root, p, dirty};
@@ -280,12 +323,14 @@ int PlatRegSetValue(PlatKey key, const char16_t* name, PlatRegType type, const v
     if (!k) return PLAT_REG_ERROR;
     Value* v = FindValue(k, name);
     if (!v) {
-        k->values.push_back(Value{name ? name : u"", type, {}});
+        k->values.push_back(Value{name ? name : u"", type, {}, false});
         v = &k->values.back();
     }
     v->type = type;
     const uint8_t* p = static_cast<const uint8_t*>(data);
     v->data.assign(p, p + size);
+    v->provided = false;
+    k->provided = false;
     key->dirty = true;
     return PLAT_REG_OK;
 }
@@ -310,10 +355,12 @@ static std::string Serialise(PlatRegRoot which) {
     std::string out = which == PLAT_REG_CURRENT_USER ? "; Pavonix settings (current user)\n"
                                                      : "; Pavonix settings (this machine)\n";
     for (const Key& k : s_roots[which].keys) {
+        if (k.provided) continue;
         char path[2048];
         PlatUtf16To8(path, sizeof path, k.path.c_str());
         out += std::string("\n[") + path + "]\n";
         for (const Value& v : k.values) {
+            if (v.provided) continue;
             out.push_back('"');
             Escape(&out, v.name);
             out += "\"=";

@@ -85,13 +85,12 @@ static void DrawNavBar(void) {
     }
 
     PlatWindow active = PlatGetActiveWindow();
-    PlatWindow titled = active;
-    // Boxes and menus show the title of the window they belong to.
-    while (titled && PlatGetParent(titled) && !(PlatGetWindowStyle(titled) & PLAT_WS_DONE_BUTTON))
-        titled = PlatGetParent(titled);
-    if (!titled) titled = PlatApplicationWindow();
-    char16_t title[128];
-    PlatGetWindowText(titled, title, 128);
+    // A window without a title of its own (a box, a full-screen dialog) shows the title of the
+    // window it belongs to.
+    char16_t title[128] = {0};
+    for (PlatWindow w = active; w && !title[0]; w = PlatGetParent(w))
+        PlatGetWindowText(w, title, 128);
+    if (!title[0]) PlatGetWindowText(PlatApplicationWindow(), title, 128);
     PlatSurfaceRec screen = ScreenSurface();
     PlatFont bold = PlatSystemFont(15, true);
     PlatRect r{26, 0, PLAT_SCREEN_WIDTH - 60, PLAT_NAV_BAR_HEIGHT};

@@ -1,5 +1,6 @@
 // System queries.
 #include "platform/plat_system.h"
+#include "platform/plat_text.h"
 
 static uint32_t s_lastError;
 
@@ -12,3 +13,12 @@ void PlatGetVersion(PlatVersionInfo* info) {
 
 uint32_t PlatGetLastError(void) { return s_lastError; }
 void PlatSetLastError(uint32_t error) { s_lastError = error; }
+
+bool PlatGetPlatformType(char16_t* buf, uint32_t cap) {
+    if (!buf || cap < 9) {
+        s_lastError = 122; // the buffer is too small
+        return false;
+    }
+    PlatStrCopy16(buf, cap, u"PocketPC");
+    return true;
+}

@@ -6,6 +6,7 @@
 #include "platform/plat_text.h"
 #include "platform/plat_window.h"
 #include "platform/platform_internal.h"
+#include "platform/ui_internal.h"
 
 namespace {
 
@@ -178,6 +179,7 @@ void PlatDestroyWindow(PlatWindow window) {
     if (s_active == window) PlatSetActiveWindow(NextActive(owner));
     if (s_focus == window) s_focus = 0;
     PlatSendMessage(window, PLAT_MSG_DESTROY, 0, 0);
+    PlatInputPanelWindowGone(window);
     rec = PlatWindowRecord(window);
     if (!rec) return;
     RemoveFromZOrder(window);
@@ -278,6 +280,7 @@ void PlatEnableWindow(PlatWindow window, bool enable) {
     if (enable) rec->style &= ~PLAT_WS_DISABLED;
     else rec->style |= PLAT_WS_DISABLED;
     PlatSendMessage(window, PLAT_MSG_ENABLE, enable ? 1 : 0, 0);
+    PlatMenuBarOwnerChanged(window);
 }
 
 size_t PlatGetWindowText(PlatWindow window, char16_t* buf, size_t cap) {

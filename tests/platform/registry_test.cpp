@@ -109,4 +109,40 @@ TEST_F(RegistryTest, TheMachineRootHoldsTheInstallFolder) {
     EXPECT_EQ(std::u16string(dir), u"\\Program Files\\Pavonix");
 }
 
+// The owner's name as the registry offers it: the text at the start of "Owner".
+std::u16string OwnerName(void) {
+    PlatKey key;
+    if (PlatRegOpenKey(PLAT_REG_CURRENT_USER, u"ControlPanel\\Owner", false, &key) != PLAT_REG_OK)
+        return u"<no key>";
+    char16_t name[320] = {0};
+    uint32_t size = sizeof name;
+    int status = PlatRegQueryValue(key, u"Owner", nullptr, name, &size);
+    PlatRegCloseKey(key);
+    return status == PLAT_REG_OK ? std::u16string(name) : u"<none>";
+}
+
+TEST_F(RegistryTest, TheOwnersNameIsTheAccountsFullNameUnlessOneIsStored) {
+    // The platform's reset forgets the name a test gave; the roots are read on first use.
+    Restart();
+    PlatTestSetOwnerName("Jane Doe");
+    EXPECT_EQ(OwnerName(), u"Jane Doe");
+    // Offered, not stored: writing something else leaves it out of the file.
+    ASSERT_EQ(Write(u"x", "1"), PLAT_REG_OK);
+    EXPECT_EQ(TestReadFile(File()).find("Owner"), std::string::npos);
+    // A name stored on purpose wins and is kept.
+    PlatKey key;
+    ASSERT_EQ(PlatRegOpenKey(PLAT_REG_CURRENT_USER, u"ControlPanel\\Owner", true, &key), PLAT_REG_OK);
+    PlatRegSetValue(key, u"Owner", PLAT_REG_BINARY, u"Kim", 8);
+    PlatRegCloseKey(key);
+    Restart();
+    PlatTestSetOwnerName("Jane Doe");
+    EXPECT_EQ(OwnerName(), u"Kim");
+}
+
+TEST_F(RegistryTest, WithoutAFullNameThereIsNoOwnerInformation) {
+    Restart();
+    PlatTestSetOwnerName("");
+    EXPECT_EQ(OwnerName(), u"<no key>");
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // substitution of placeholders in texts.
 #include "zel/shell/messages.h"
 
+#include "platform/plat_dialog.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_resources.h"
 #include "platform/plat_text.h"
@@ -21,10 +22,12 @@ int SplitFields(const char16_t* text, Field* fields, int cap) {
     int n = 0;
     const char16_t* p = text;
     while (*p && n < cap) {
-        while (*p == u'|') ++p;
+        while (*p == u'|')
+            ++p;
         if (!*p) break;
         const char16_t* start = p;
-        while (*p && *p != u'|') ++p;
+        while (*p && *p != u'|')
+            ++p;
         fields[n++] = Field{start, int(p - start)};
     }
     return n;
@@ -54,13 +57,44 @@ uint32_t ButtonsOf(const Field& buttons) {
 
 void CopyField(const Field& f, char16_t* out, int cap) {
     int n = f.length < cap - 1 ? f.length : cap - 1;
-    for (int i = 0; i < n; ++i) out[i] = f.start[i];
+    for (int i = 0; i < n; ++i)
+        out[i] = f.start[i];
     out[n] = 0;
+}
+
+// A message box made as a dialog template: centred over the main window's client area, ended
+// by its OK or Cancel button.
+bool MessageDialogProc(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t) {
+    if (message == PLAT_MSG_INITDIALOG) {
+        PlatRect main, box;
+        if (PlatGetWindowRect(QVGetMainWindow(), &main) && PlatGetWindowRect(dialog, &box)) {
+            int dx = (main.w - box.w) / 2, dy = (main.h - box.h) / 2;
+            box.x = main.x + (dx > 0 ? dx : 0);
+            box.y = main.y + (dy > 0 ? dy : 0);
+            PlatMoveWindow(dialog, &box);
+        }
+        return true;
+    }
+    if (message == PLAT_MSG_COMMAND) {
+        int button = int(wparam & 0xFFFF);
+        if (button == PLAT_ID_OK || button == PLAT_ID_CANCEL) {
+            PlatEndDialog(dialog, button);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
 
 int QVShowMessage(int16_t id) {
+    if (PlatFindResource(PLAT_RT_DIALOG, id)) {
+        int answer = PlatDialogBox(id, QVGetMainWindow(), MessageDialogProc, 0);
+        // Answered like the string boxes, so callers testing for 0 see OK as OK.
+        if (answer == PLAT_ID_OK) return 0;
+        if (answer == PLAT_ID_CANCEL) return 1;
+        if (answer != -1) return -1;
+    }
     char16_t message[MESSAGE_CHARS];
     if (PlatLoadString(id, message, MESSAGE_CHARS) == 0) return -1;
     Field f[FIELD_COUNT];
@@ -90,10 +124,13 @@ void QVReplacePlaceholder(char16_t* text, int cap, const char16_t* placeholder, 
         size_t at = size_t(hit - text);
         char16_t work[WORK_CHARS];
         size_t n = 0;
-        for (size_t i = 0; i < at && n + 1 < WORK_CHARS; ++i) work[n++] = text[i];
-        for (size_t i = 0; i < insertLength && n + 1 < WORK_CHARS; ++i) work[n++] = insert[i];
+        for (size_t i = 0; i < at && n + 1 < WORK_CHARS; ++i)
+            work[n++] = text[i];
+        for (size_t i = 0; i < insertLength && n + 1 < WORK_CHARS; ++i)
+            work[n++] = insert[i];
         size_t resume = n;
-        for (const char16_t* p = hit + placeholderLength; *p && n + 1 < WORK_CHARS; ++p) work[n++] = *p;
+        for (const char16_t* p = hit + placeholderLength; *p && n + 1 < WORK_CHARS; ++p)
+            work[n++] = *p;
         work[n] = 0;
         PlatStrCopy16(text, size_t(cap), work);
         from = resume < size_t(cap) - 1 ? resume : size_t(cap) - 1;

@@ -1,0 +1,58 @@
+// The about box and its pages. The page texts hold placeholders for the web and e-mail
+// addresses, which come from string resources of their own.
+#include "app/dialogs/about.h"
+
+#include "platform/plat_dialog.h"
+#include "platform/plat_msgbox.h"
+#include "platform/plat_resources.h"
+#include "zel/shell/messages.h"
+#include "zel/shell/qv_app.h"
+
+enum { PAGE_CHARS = 512 };
+
+// Text resources of the Intro, Support and Credits pages.
+static const int16_t kPageText[] = {1898, 1092, 1091};
+static const char16_t* const kTabLabels[] = {u"Intro", u"Support", u"Credits"};
+
+void AppShowAbout(void) {
+    PlatDialogBox(APP_ABOUT_DIALOG, QVGetMainWindow(), AppAboutDialogProc, 0);
+}
+
+void AppShowAboutPage(PlatWindow dialog, int page) {
+    if (page < 0 || page > 2) return;
+    char16_t text[PAGE_CHARS];
+    if (PlatLoadString(kPageText[page], text, PAGE_CHARS) == 0) return;
+    QVReplacePlaceholder(text, PAGE_CHARS, u"%SITEURL%", 7357);
+    QVReplacePlaceholder(text, PAGE_CHARS, u"%SUPPORTURL%", 7354);
+    QVReplacePlaceholder(text, PAGE_CHARS, u"%SUPPORTEMAIL%", 7355);
+    uint32_t style = PlatGetDlgItemStyle(dialog, APP_ABOUT_PAGE);
+    if (page == 2)
+        style &= ~uint32_t(PLAT_SS_CENTER);
+    else
+        style |= PLAT_SS_CENTER;
+    PlatSetDlgItemStyle(dialog, APP_ABOUT_PAGE, style);
+    PlatSetDlgItemText(dialog, APP_ABOUT_PAGE, text);
+}
+
+bool AppAboutDialogProc(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    switch (message) {
+    case PLAT_MSG_INITDIALOG:
+        for (int i = 0; i < 3; ++i)
+            PlatTabInsertItem(dialog, APP_ABOUT_TABS, i, kTabLabels[i]);
+        AppShowAboutPage(dialog, 0);
+        PlatShellInitDialog(dialog, PLAT_SHIDI_SIZEDLG);
+        return true;
+    case PLAT_MSG_NOTIFY: {
+        const PlatNotify* n = reinterpret_cast<const PlatNotify*>(lparam);
+        if (!n || n->id != APP_ABOUT_TABS || n->code != PLAT_TCN_SELCHANGE) return false;
+        AppShowAboutPage(dialog, PlatTabGetSelection(dialog, APP_ABOUT_TABS));
+        return true;
+    }
+    case PLAT_MSG_COMMAND:
+        if ((wparam & 0xFFFF) != PLAT_ID_OK) return false;
+        PlatEndDialog(dialog, 1);
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,65 @@
+// The name dialog of a new high score.
+#include "app/dialogs/name_dialog.h"
+
+#include "platform/plat_dialog.h"
+#include "platform/plat_msgbox.h"
+#include "platform/plat_text.h"
+#include "zel/shell/owner.h"
+#include "zel/shell/qv_app.h"
+
+int AppRunNameDialog(int16_t dialogId, QVNameDialogData* data) {
+    return PlatDialogBox(dialogId, QVGetMainWindow(), QVNameDialogProc,
+                         reinterpret_cast<intptr_t>(data));
+}
+
+// Centred over the owner's client area; a negative offset becomes 0.
+static void CentreOverOwner(PlatWindow dialog) {
+    PlatRect owner, box;
+    if (!PlatGetWindowRect(PlatGetParent(dialog), &owner) || !PlatGetWindowRect(dialog, &box))
+        return;
+    int dx = (owner.w - box.w) / 2, dy = (owner.h - box.h) / 2;
+    box.x = owner.x + (dx > 0 ? dx : 0);
+    box.y = owner.y + (dy > 0 ? dy : 0);
+    PlatMoveWindow(dialog, &box);
+}
+
+static void OnInit(PlatWindow dialog, QVNameDialogData* data) {
+    PlatShowInputPanel(dialog, true);
+    CentreOverOwner(dialog);
+    PlatSetWindowData(dialog, data);
+    QVOwnerRecord owner;
+    owner.size = sizeof owner;
+    QVGetOwnerName(&owner);
+    char16_t name[sizeof owner.data / 2 + 1];
+    QVOwnerNameText(&owner, name, sizeof name / sizeof name[0]);
+    PlatSetDlgItemText(dialog, APP_NAME_FIELD, name);
+    PlatEditSetCapitalise(dialog, APP_NAME_FIELD, PLAT_CAPS_ALL_WORDS);
+    PlatSetFocus(dialog);
+}
+
+bool QVNameDialogProc(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    switch (message) {
+    case PLAT_MSG_INITDIALOG:
+        OnInit(dialog, reinterpret_cast<QVNameDialogData*>(lparam));
+        return true;
+    case PLAT_MSG_COMMAND: {
+        int id = int(wparam & 0xFFFF);
+        if (id == PLAT_ID_OK) {
+            PlatEndDialog(dialog, 1);
+            // The table keeps at most 7 characters of a name.
+            if (auto* data = static_cast<QVNameDialogData*>(PlatGetWindowData(dialog)))
+                PlatGetDlgItemText(dialog, APP_NAME_FIELD, data->name, QV_NAME_DIALOG_NAME_CHARS);
+            PlatShowInputPanel(dialog, false);
+            return true;
+        }
+        if (id == PLAT_ID_CANCEL) {
+            PlatEndDialog(dialog, 2);
+            PlatShowInputPanel(dialog, false);
+            return true;
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,15 @@
+// The new high score's name dialog: the owner's name to start with, capitalised as it is
+// typed, with the input panel raised while it is open.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/plat_types.h"
+#include "zel/store/name_dialog.h"
+
+enum { APP_NAME_DIALOG = 6120, APP_NAME_FIELD = 101 };
+
+// The dialog procedure of template 6120; its parameter is the QVNameDialogData.
+bool QVNameDialogProc(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
+// Runs the name dialog over the main window (the high score tables' name dialog runner).
+int AppRunNameDialog(int16_t dialogId, QVNameDialogData* data);

@@ -1,0 +1,142 @@
+// What the platform's user-interface modules share: the handheld's look (colours, fonts,
+// frames, buttons, icons, images from resources), the dialog and control records, and the
+// hooks between the menu bar, the dialogs and the input panel. Not for zel/ or app/.
+#pragma once
+
+#include "platform/plat_dialog.h"
+#include "platform/platform_internal.h"
+
+// --- the look ------------------------------------------------------------------------------
+
+constexpr PlatColor PLAT_UI_WHITE = 0xFFFFFF;
+constexpr PlatColor PLAT_UI_BLACK = 0x000000;
+constexpr PlatColor PLAT_UI_GREY_TEXT = 0x8C8C8C; // disabled text
+constexpr PlatColor PLAT_UI_FACE = 0xD8D6D0;   // unselected tabs, slider thumbs, key caps pressed
+constexpr PlatColor PLAT_UI_SHADOW = 0x80808A; // channel and separator lines
+constexpr PlatColor PLAT_UI_HIGHLIGHT = 0x1B3FA8;    // selected list and menu items
+constexpr PlatColor PLAT_UI_TITLE_TOP = 0x2456C8;    // title strips run from this blue ...
+constexpr PlatColor PLAT_UI_TITLE_BOTTOM = 0x0B2A86; // ... down to this one
+constexpr PlatColor PLAT_UI_BAR_TOP = 0x27346F;      // the menu bar's dark blue, top to bottom
+constexpr PlatColor PLAT_UI_BAR_BOTTOM = 0x121938;
+constexpr PlatColor PLAT_UI_BAR_PRESSED = 0x3D67CF;
+
+// The dialogs' and menus' text: Tahoma with a 13-pixel cell.
+enum { PLAT_UI_FONT_HEIGHT = 13 };
+PlatFont PlatUiFont(bool bold);
+
+void PlatUiFill(PlatSurface s, int x, int y, int w, int h, PlatColor c);
+// A one-pixel outline just inside r.
+void PlatUiFrame(PlatSurface s, const PlatRect& r, PlatColor c);
+// A dotted outline just inside r: the keyboard focus.
+void PlatUiFocusFrame(PlatSurface s, const PlatRect& r);
+// A vertical run of colour from top to bottom over r.
+void PlatUiGradient(PlatSurface s, const PlatRect& r, PlatColor top, PlatColor bottom);
+// Blends c into one pixel with coverage a (0..255); points outside the surface are skipped.
+void PlatUiBlend(PlatSurface s, int x, int y, PlatColor c, unsigned a);
+// A disc (or, with ring > 0, a ring that wide) with smoothed edges, centre and radius in
+// pixels (the centre may fall between pixels).
+void PlatUiDisc(PlatSurface s, double cx, double cy, double r, PlatColor c, double ring = 0);
+// Text in r with the flags of PlatDrawText, clipped to r.
+void PlatUiText(PlatSurface s, const PlatRect& r, const char16_t* text, PlatColor c, uint32_t flags,
+                bool bold = false);
+int PlatUiTextWidth(const char16_t* text, bool bold = false);
+// A push button: white face and black rounded outline; pressed, the face turns black and the
+// label white. The default button has a second outline.
+void PlatUiPushButton(PlatSurface s, const PlatRect& r, const char16_t* label, bool pressed,
+                      bool isDefault, bool enabled);
+// A small filled triangle pointing down (drop-down arrows), centred in r.
+void PlatUiDownArrow(PlatSurface s, const PlatRect& r, PlatColor c);
+// The message box icons (PLAT_MB_ICON...), size x size pixels at (x, y).
+void PlatUiBoxIcon(PlatSurface s, uint32_t icon, int x, int y, int size);
+// Draws part of a bitmap or icon resource (RGBA) with its transparency at (dx, dy). False when
+// the resource is missing or too small for the part.
+bool PlatUiDrawImage(PlatSurface s, uint32_t type, int id, int srcX, int srcY, int w, int h, int dx,
+                     int dy);
+// Width and height of a bitmap or icon resource; false when there is none.
+bool PlatUiImageSize(uint32_t type, int id, int* w, int* h);
+
+// --- dialogs and controls ------------------------------------------------------------------
+
+enum { PLAT_MAX_DIALOGS = 4, PLAT_MAX_CONTROLS = 32, PLAT_MAX_ITEMS = 16 };
+enum { PLAT_CONTROL_TEXT = 512, PLAT_ITEM_TEXT = 64, PLAT_EDIT_TEXT = 256 };
+
+struct PlatControl {
+    uint16_t kind;  // PLAT_CTL_*
+    int id;         // -1: none
+    PlatRect rect;  // dialog pixels
+    uint32_t style; // PLAT_CTS_* and PLAT_SS_*
+    char16_t text[PLAT_CONTROL_TEXT];
+    bool checked;
+    bool pressed; // a button held down under the stylus
+    // Sliders.
+    int rangeMin, rangeMax, pos;
+    int dragOffset; // where on the thumb the stylus took it; -1 when paging beside it
+    // Drop-down lists and tab strips: items and the selected one (-1: none).
+    char16_t items[PLAT_MAX_ITEMS][PLAT_ITEM_TEXT];
+    int itemCount;
+    int selection;
+    // Edit fields.
+    int caret;
+    int scroll;     // pixels of text scrolled out on the left
+    int capitalise; // PLAT_CAPS_*
+};
+
+struct PlatDialogRec {
+    bool used;
+    PlatWindow window;
+    PlatWindow owner;
+    PlatDialogProc proc;
+    bool ownerWasEnabled;
+    bool done;
+    int result;
+    int controlCount;
+    PlatControl controls[PLAT_MAX_CONTROLS];
+    int focus;         // control index with the keyboard focus, -1 none
+    int captured;      // control index following the stylus, -1 none
+    bool keyboardCues; // the keyboard has been used: show where the focus is
+    // The open drop-down list: its window (0 none), the control it belongs to, the item under
+    // the stylus or the keys, the first item shown, whether the stylus is down on it.
+    PlatWindow dropList;
+    int dropped;
+    int dropHot;
+    int dropFirst;
+    bool dropTracking;
+};
+
+PlatDialogRec* PlatDialogRecord(PlatWindow dialog);
+// Redraws the dialog's surface from its controls.
+void PlatDialogRedraw(PlatDialogRec* d);
+// Notifications from a control to the dialog procedure.
+void PlatDialogCommand(PlatDialogRec* d, const PlatControl* c, uint32_t code);
+void PlatDialogScroll(PlatDialogRec* d, const PlatControl* c, uint32_t code);
+void PlatDialogNotify(PlatDialogRec* d, const PlatControl* c, uint32_t code);
+
+// controls.cpp: each kind's drawing and input. Stylus points are dialog pixels.
+void PlatControlInit(PlatControl* c);
+void PlatControlPaint(PlatSurface s, const PlatControl* c, bool focused, bool cues);
+bool PlatControlTakesFocus(const PlatControl* c);
+// Stylus down on the control: true when it follows the stylus until it is lifted.
+bool PlatControlStylusDown(PlatDialogRec* d, PlatControl* c, int x, int y);
+void PlatControlStylusMove(PlatDialogRec* d, PlatControl* c, int x, int y);
+void PlatControlStylusUp(PlatDialogRec* d, PlatControl* c, int x, int y);
+// Keys and characters for the focused control; true when the control used them.
+bool PlatControlKey(PlatDialogRec* d, PlatControl* c, uint32_t key, uint32_t mods);
+bool PlatControlChar(PlatDialogRec* d, PlatControl* c, char16_t ch);
+void PlatSliderSetPosition(PlatControl* c, int pos);
+// The drop-down list of a combo list control; closes any other first.
+void PlatDropListOpen(PlatDialogRec* d, PlatControl* c);
+void PlatDropListClose(PlatDialogRec* d);
+bool PlatDropListKey(PlatDialogRec* d, uint32_t key);
+
+// --- hooks between the modules -------------------------------------------------------------
+
+// A window's enabled state changed: menu bars owned by it show their buttons or go blank.
+void PlatMenuBarOwnerChanged(PlatWindow owner);
+// A window goes away: the input panel raised for it is lowered.
+void PlatInputPanelWindowGone(PlatWindow window);
+// The top of the input panel in device pixels while it is shown, else the menu bar's top.
+int PlatInputPanelTop(void);
+
+void PlatResetMenuBars(void);
+void PlatResetDialogs(void);
+void PlatResetInputPanel(void);

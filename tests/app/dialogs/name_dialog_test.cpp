@@ -1,0 +1,131 @@
+// The new high score's name dialog: the owner's name to start with, seven characters kept,
+// capitals, the input panel, and what the high score table makes of the answers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/dialogs/name_dialog.h"
+#include "platform/backends/headless/headless.h"
+#include "platform/plat_dialog.h"
+#include "platform/plat_test.h"
+#include "tests/support/test_support.h"
+#include "tests/support/ui_fixture.h"
+#include "zel/shell/qv_app.h"
+#include "zel/store/highscore.h"
+
+namespace {
+
+std::u16string g_field;
+bool g_panelUp;
+PlatRect g_box;
+
+// The dialog's own procedure, with '~' taking down the field, the panel and the place.
+bool Probe(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    if (message == PLAT_MSG_CHAR && wparam == u'~') {
+        char16_t text[300];
+        PlatGetDlgItemText(dialog, APP_NAME_FIELD, text, 300);
+        g_field = text;
+        g_panelUp = PlatIsInputPanelShown();
+        PlatGetWindowRect(dialog, &g_box);
+        return true;
+    }
+    return QVNameDialogProc(dialog, message, wparam, lparam);
+}
+
+class NameDialogTest : public ::testing::Test {
+  protected:
+    QVNameDialogData data;
+    void SetUp() override {
+        TestStartPlatform();
+        g_qvAppGlobals.mainWindow = TestCreateMainWindow();
+        std::memset(&data, 0, sizeof data);
+        data.score = 6000;
+        g_field = u"<none>";
+    }
+    void TearDown() override { g_qvAppGlobals.mainWindow = 0; }
+    int Run(const char* owner, const std::string& script) {
+        PlatTestSetOwnerName(owner);
+        TestDrain();
+        HeadlessLoadScript(script.c_str());
+        return PlatDialogBox(APP_NAME_DIALOG, QVGetMainWindow(), Probe,
+                             reinterpret_cast<intptr_t>(&data));
+    }
+    std::u16string Name() { return data.name; }
+};
+
+TEST_F(NameDialogTest, ALongOwnerNameFillsTheFieldAndOkKeepsSevenCharacters) {
+    EXPECT_EQ(Run("Jane Doerington", "key ~\nkey enter\n"), 1);
+    EXPECT_EQ(g_field, u"Jane Doerington");
+    EXPECT_EQ(Name(), u"Jane Do");
+    EXPECT_FALSE(PlatIsInputPanelShown());
+}
+
+TEST_F(NameDialogTest, AClearedFieldGivesAnEmptyName) {
+    std::string keys;
+    for (int i = 0; i < 8; ++i)
+        keys += "key back\n";
+    EXPECT_EQ(Run("Jane Doe", keys + "key enter\n"), 1);
+    EXPECT_EQ(Name(), u"");
+}
+
+TEST_F(NameDialogTest, CancelLeavesTheNameEmpty) {
+    EXPECT_EQ(Run("Jane Doe", "key escape\n"), 2);
+    EXPECT_EQ(Name(), u"");
+    EXPECT_FALSE(PlatIsInputPanelShown());
+}
+
+TEST_F(NameDialogTest, WithoutOwnerInformationTheFieldStartsEmptyAndTypingCapitalises) {
+    EXPECT_EQ(Run("", "key ~\nkey j\nkey o\nkey space\nkey a\nkey n\nkey n\nkey enter\n"), 1);
+    EXPECT_EQ(g_field, u"");
+    EXPECT_EQ(Name(), u"Jo Ann");
+}
+
+TEST_F(NameDialogTest, ItIsCentredWithTheInputPanelUpAndItsKeysType) {
+    PlatRect k{};
+    ASSERT_TRUE(PlatInputPanelKeyRect(0, u'k', &k));
+    std::string tapK = "tap " + std::to_string(k.x + 3) + " " + std::to_string(k.y + 3 - 26) + "\n";
+    EXPECT_EQ(Run("", tapK + tapK + "key ~\nkey enter\n"), 1);
+    EXPECT_TRUE(g_panelUp);
+    EXPECT_EQ(g_field, u"Kk"); // only the first letter of a word is made a capital
+    // 125 x 69 dialog units in the middle of the 240 x 268 client area.
+    EXPECT_EQ(g_box.w, 218);
+    EXPECT_EQ(g_box.h, 120);
+    EXPECT_EQ(g_box.x, (240 - 218) / 2);
+    EXPECT_EQ(g_box.y, 26 + (268 - 120) / 2);
+}
+
+// Through the high score table, with the dialog the game installs.
+class NameEntryTest : public NameDialogTest {
+  protected:
+    HighscoreTable* table = nullptr;
+    void SetUp() override {
+        NameDialogTest::SetUp();
+        QVSetNameDialogRunner(AppRunNameDialog);
+        table = QVGetDefaultHighscoreTable(900);
+        ASSERT_NE(table, nullptr);
+    }
+    void TearDown() override {
+        QVDeleteHighscoreTable(table);
+        NameDialogTest::TearDown();
+    }
+    void Enter(const char* owner, const std::string& script) {
+        PlatTestSetOwnerName(owner);
+        TestDrain();
+        HeadlessLoadScript(script.c_str());
+        QVEnterHighscore(table, 6000, APP_NAME_DIALOG, true, 0, 0);
+    }
+};
+
+TEST_F(NameEntryTest, OkEntersTheScoreUnderTheFirstSevenCharacters) {
+    Enter("Jane Doerington", "key enter\n");
+    EXPECT_EQ(table->entries[0].score, 6000u);
+    EXPECT_EQ(std::u16string(table->entries[0].name), u"Jane Do");
+}
+
+TEST_F(NameEntryTest, CancelEntersNothing) {
+    Enter("Jane Doe", "key escape\n");
+    EXPECT_EQ(table->entries[0].score, 5000u);
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+// The options dialog: the stored choices shown, and closing it storing what the lists show.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/dialogs/options.h"
+#include "app/game_record.h"
+#include "platform/backends/headless/headless.h"
+#include "platform/plat_dialog.h"
+#include "tests/support/test_support.h"
+#include "tests/support/ui_fixture.h"
+#include "zel/shell/qv_app.h"
+
+namespace {
+
+int g_shown[2];
+uint32_t g_style;
+
+// The dialog's own procedure, with '~' taking down what the two lists show.
+bool Probe(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    if (message == PLAT_MSG_CHAR && wparam == u'~') {
+        g_shown[0] = PlatListGetSelection(dialog, APP_OPTIONS_SHADING);
+        g_shown[1] = PlatListGetSelection(dialog, APP_OPTIONS_STYLUS);
+        g_style = PlatGetWindowStyle(dialog);
+        return true;
+    }
+    return AppOptionsDialogProc(dialog, message, wparam, lparam);
+}
+
+class OptionsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TestStartPlatform();
+        g_qvAppGlobals.mainWindow = TestCreateMainWindow();
+        AppSetDefaultPrefs();
+        g_shown[0] = g_shown[1] = -2;
+    }
+    void TearDown() override { g_qvAppGlobals.mainWindow = 0; }
+    int Run(const std::string& script) {
+        TestDrain();
+        HeadlessLoadScript(script.c_str());
+        return PlatDialogBox(APP_OPTIONS_DIALOG, QVGetMainWindow(), Probe, 0);
+    }
+};
+
+const char kDone[] = "tap 225 -13\n";
+
+TEST_F(OptionsTest, TheStoredChoicesAreShownAndDoneKeepsThem) {
+    g_appPrefs.stylusMode = 1;
+    EXPECT_EQ(Run(std::string("key ~\n") + kDone), 1);
+    EXPECT_EQ(g_shown[0], 0); // shading "On"
+    EXPECT_EQ(g_shown[1], 1); // "Tap and Drop"
+    EXPECT_TRUE(g_style & PLAT_WS_DONE_BUTTON);
+    EXPECT_EQ(g_appPrefs.stylusMode, 1u);
+    EXPECT_EQ(g_appPrefs.shadingOff, 0u);
+}
+
+TEST_F(OptionsTest, ChoosingTapAndDragThenDoneStoresZero) {
+    g_appPrefs.stylusMode = 1;
+    // The shading list has the focus first; Tab goes on to the stylus list.
+    Run(std::string("key tab\nkey up\n") + kDone);
+    EXPECT_EQ(g_appPrefs.stylusMode, 0u);
+    EXPECT_EQ(g_appPrefs.shadingOff, 0u);
+}
+
+TEST_F(OptionsTest, AnOddStoredShadingShowsOffAndDoneStoresOne) {
+    g_appPrefs.shadingOff = 2;
+    Run(std::string("key ~\n") + kDone);
+    EXPECT_EQ(g_shown[0], 1);
+    EXPECT_EQ(g_appPrefs.shadingOff, 1u);
+}
+
+TEST_F(OptionsTest, ChoicesMadeWithTheStylusAreStored) {
+    // The shading list's box: 46, 7 dialog units in a full-screen dialog; its list hangs below.
+    int x = 46 * 7 / 4 + 20, box = 7 * 14 / 8 + 8;
+    Run("tap " + std::to_string(x) + " " + std::to_string(box) + "\ntap " + std::to_string(x) +
+        " " + std::to_string(box + 10 + 19 + 9) + "\n" + kDone);
+    EXPECT_EQ(g_appPrefs.shadingOff, 1u);
+}
+
+TEST_F(OptionsTest, TheProgramClosingUnderTheDialogStoresNothing) {
+    g_appPrefs.stylusMode = 1;
+    EXPECT_EQ(Run("key tab\nkey up\n"), 2);
+    EXPECT_EQ(g_appPrefs.stylusMode, 1u);
+}
+
+TEST_F(OptionsTest, AfterwardsTheMainWindowHasTheActivationAndTheFocus) {
+    TestDrain();
+    HeadlessLoadScript(kDone);
+    AppShowOptions();
+    EXPECT_EQ(PlatGetActiveWindow(), QVGetMainWindow());
+    EXPECT_EQ(PlatGetFocus(), QVGetMainWindow());
+    EXPECT_TRUE(PlatIsWindowEnabled(QVGetMainWindow()));
+}
+
+} // namespace
