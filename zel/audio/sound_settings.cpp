@@ -1,0 +1,165 @@
+// The sound settings dialog. It works directly on the stored settings and the running audio.
+#include "zel/audio/sound_settings.h"
+
+#include "platform/plat_dialog.h"
+#include "platform/plat_msgbox.h"
+#include "platform/plat_window.h"
+#include "zel/audio/sound_buffer.h"
+#include "zel/audio/sound_effects.h"
+#include "zel/shell/qv_app.h"
+#include "zel/store/settings.h"
+#include "zel/tracker/music.h"
+
+enum {
+    // Both sliders show the negated volume, so that the top (a vertical slider's minimum) is
+    // the loudest: position p means volume -p.
+    QV_SLIDER_MIN = -512,
+    QV_SLIDER_MAX = 0,
+    QV_DEFAULT_VOLUME = 256,
+    QV_TEST_SOUND_ON = 256,
+};
+
+QVSoundSettingsDialog g_qvSoundSettingsDialog;
+
+void QVResetSoundSettingsDialog(void) {
+    g_qvSoundSettingsDialog = QVSoundSettingsDialog{};
+}
+
+static bool _EffectsOff(void) {
+    return QVGetSoundEffectMode() == QV_EFFECTS_OFF;
+}
+
+static void _ShowMusic(PlatWindow dialog, bool on) {
+    PlatCheckRadioButton(dialog, QV_SOUND_MUSIC_OFF, QV_SOUND_MUSIC_ON,
+                         on ? QV_SOUND_MUSIC_ON : QV_SOUND_MUSIC_OFF);
+}
+
+static void _ShowEffects(PlatWindow dialog, bool on) {
+    PlatCheckRadioButton(dialog, QV_SOUND_EFFECTS_OFF, QV_SOUND_EFFECTS_ON,
+                         on ? QV_SOUND_EFFECTS_ON : QV_SOUND_EFFECTS_OFF);
+}
+
+static void _OnInit(PlatWindow dialog) {
+    PlatShellInitDialog(dialog, PLAT_SHIDI_DONEBUTTON | PLAT_SHIDI_FULLSCREEN);
+    PlatSliderSetRange(dialog, QV_SOUND_MUSIC_SLIDER, QV_SLIDER_MIN, QV_SLIDER_MAX);
+    PlatSliderSetRange(dialog, QV_SOUND_EFFECTS_SLIDER, QV_SLIDER_MIN, QV_SLIDER_MAX);
+    // A group that is off shows its slider at the bottom.
+    PlatSliderSetPos(dialog, QV_SOUND_MUSIC_SLIDER, -QVGetEffectiveMusicVolume());
+    PlatSliderSetPos(dialog, QV_SOUND_EFFECTS_SLIDER, -QVGetEffectiveEffectsVolume());
+    _ShowMusic(dialog, QVGetEffectiveMusicVolume() != 0);
+    _ShowEffects(dialog, QVGetEffectiveEffectsVolume() != 0);
+}
+
+// Dragging a slider to the bottom switches its group off, dragging it up switches it on.
+static void _OnMusicSlider(PlatWindow dialog, int p) {
+    if (QVIsMusicMuted() && p == 0) return;
+    QVSetMusicVolume(int16_t(-p));
+    QVSetMusicMuted(p == 0);
+    _ShowMusic(dialog, p != 0);
+}
+
+static void _OnEffectsSlider(PlatWindow dialog, int p) {
+    if (_EffectsOff() && p == 0) return;
+    QVSetSoundEffectVolume(int16_t(-p));
+    QVSetSoundEffectMode(p != 0 ? QV_EFFECTS_ON : QV_EFFECTS_OFF);
+    _ShowEffects(dialog, p != 0);
+}
+
+// The test sound plays at whatever the effects volume now is, whatever the effects mode.
+static void _PlayTestSound(void) {
+    if (!g_qvSoundSettingsDialog.testSoundId) return;
+    SoundNote note = {g_qvSoundSettingsDialog.testSoundId, QV_SOUND_TEST_PRIORITY,
+                      _EffectsOff() ? 0 : QV_TEST_SOUND_ON};
+    QVQueueSoundNotes(&note, 1, 0);
+}
+
+static void _OnScroll(PlatWindow dialog, uint32_t code, int id) {
+    int p = PlatSliderGetPos(dialog, id);
+    if (id == QV_SOUND_MUSIC_SLIDER) {
+        _OnMusicSlider(dialog, p);
+    } else if (id == QV_SOUND_EFFECTS_SLIDER) {
+        _OnEffectsSlider(dialog, p);
+        if (code == PLAT_SL_ENDTRACK) _PlayTestSound();
+    }
+}
+
+static void _OnDefault(PlatWindow dialog) {
+    QVSetMusicMuted(false);
+    QVSetSoundEffectMode(QV_EFFECTS_ON);
+    QVSetMusicVolume(QV_DEFAULT_VOLUME);
+    QVSetSoundEffectVolume(QV_DEFAULT_VOLUME);
+    PlatSliderSetPos(dialog, QV_SOUND_MUSIC_SLIDER, -QV_DEFAULT_VOLUME);
+    PlatSliderSetPos(dialog, QV_SOUND_EFFECTS_SLIDER, -QV_DEFAULT_VOLUME);
+    _ShowMusic(dialog, true);
+    _ShowEffects(dialog, true);
+}
+
+static void _OnDone(PlatWindow dialog) {
+    PlatEndDialog(dialog, 1);
+    if (!QVIsMusicMuted())
+        QVSetMusicVolume(int16_t(-PlatSliderGetPos(dialog, QV_SOUND_MUSIC_SLIDER)));
+    if (!_EffectsOff())
+        QVSetSoundEffectVolume(int16_t(-PlatSliderGetPos(dialog, QV_SOUND_EFFECTS_SLIDER)));
+}
+
+static bool _OnCommand(PlatWindow dialog, int id) {
+    switch (id) {
+    case QV_SOUND_MUSIC_OFF:
+        QVSetMusicMuted(true);
+        _ShowMusic(dialog, false);
+        PlatSliderSetPos(dialog, QV_SOUND_MUSIC_SLIDER, 0);
+        return true;
+    case QV_SOUND_MUSIC_ON:
+        QVSetMusicMuted(false);
+        _ShowMusic(dialog, true);
+        PlatSliderSetPos(dialog, QV_SOUND_MUSIC_SLIDER, -g_qvSettings.musicVolume);
+        return true;
+    case QV_SOUND_EFFECTS_OFF:
+        QVSetSoundEffectMode(QV_EFFECTS_OFF);
+        _ShowEffects(dialog, false);
+        PlatSliderSetPos(dialog, QV_SOUND_EFFECTS_SLIDER, 0);
+        return true;
+    case QV_SOUND_EFFECTS_ON:
+        QVSetSoundEffectMode(QV_EFFECTS_ON);
+        _ShowEffects(dialog, true);
+        PlatSliderSetPos(dialog, QV_SOUND_EFFECTS_SLIDER, -g_qvSettings.effectsVolume);
+        return true;
+    case QV_SOUND_DEFAULT:
+        _OnDefault(dialog);
+        return true;
+    case PLAT_ID_OK:
+        _OnDone(dialog);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool _SoundSettingsProc(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    switch (message) {
+    case PLAT_MSG_INITDIALOG:
+        _OnInit(dialog);
+        return true;
+    case PLAT_MSG_VSCROLL:
+        _OnScroll(dialog, uint32_t(wparam & 0xFFFF), int(lparam));
+        return true;
+    case PLAT_MSG_COMMAND:
+        return _OnCommand(dialog, int(wparam & 0xFFFF));
+    case PLAT_MSG_ACTIVATE:
+        // Another window came to the front: the dialog goes, and what was set stays.
+        if ((wparam & 0xFFFF) == PLAT_WA_INACTIVE) {
+            PlatEndDialog(dialog, 0);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void QVShowSoundSettings(int32_t testSoundId) {
+    g_qvSoundSettingsDialog.testSoundId = testSoundId;
+    PlatWindow main = QVGetMainWindow();
+    PlatDialogBox(QV_SOUND_SETTINGS_DIALOG, main, _SoundSettingsProc, 0);
+    PlatSetActiveWindow(main);
+}
