@@ -10,6 +10,7 @@
 #include "platform/plat_window.h"
 #include "zel/audio/sound_buffer.h"
 #include "zel/audio/sound_effects.h"
+#include "zel/audio/sound_settings.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/shell/app_hooks.h"
 #include "zel/shell/messages.h"
@@ -18,6 +19,7 @@
 #include "zel/shell/state.h"
 #include "zel/store/kgl_highscore.h"
 #include "zel/store/settings.h"
+#include "zel/tracker/music.h"
 
 AppMenuBar g_appMenuBar;
 
@@ -138,17 +140,17 @@ static bool RunCommand(uint16_t command, bool inGame) {
         QVSuspendScreen(false);
         return false;
     case APP_CMD_SOUND_SETTINGS:
-        // The oldest generation has no music to set. The sound settings dialog is not part of
-        // this build yet, so on the others the command shows nothing.
-        if (QVGetPlatformVersion() == QV_PLATFORM_OLDEST) QVShowMessage(1009);
+        // The oldest generation has no music to set.
+        if (QVGetPlatformVersion() == QV_PLATFORM_OLDEST)
+            QVShowMessage(1009);
+        else
+            QVShowSoundSettings(QV_FIRST_SAMPLE_ID);
         return true;
     case APP_CMD_BUILD_DETAILS:
         QVShowBuildDetails(__DATE__, __TIME__);
         return false;
     case APP_CMD_MUSIC_BUTTON:
-        // The music player is not part of this build yet: the button flips the stored switch,
-        // which the player follows.
-        g_qvSettings.musicMuted = g_qvSettings.musicMuted ? 0 : 1;
+        QVSetMusicMuted(!QVIsMusicMuted());
         AppUpdateCommandButtons();
         return false;
     default:
