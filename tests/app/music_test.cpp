@@ -10,9 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/game_record.h"
 #include "app/music.h"
 #include "app/states.h"
+#include "platform/plat_menubar.h"
 #include "platform/plat_text.h"
 #include "tests/app/game_runner.h"
 #include "tests/support/audio_support.h"
@@ -178,6 +180,41 @@ TEST(AppMusicFlow, TwentySecondsOfTheTitleScreenAreMusic) {
     EXPECT_LT(peak, 32767);
     EXPECT_GT(peak, 3000);
     EXPECT_GT(quietest, 300.0);
+}
+
+// The menu bar's music button switches the music off and on again through the player: off,
+// every music channel falls silent while the music goes on; on, it is heard again.
+TEST(AppMusicFlow, TheMusicButtonSilencesThePlayingMusic) {
+    std::string home = TestTempDir();
+    GameRun run;
+    std::vector<int> volumes; // the loudest music channel, on each frame after a tap
+    bool tapped = false;
+    run.onFrame = [&](GameRun& r, int32_t) {
+        if (r.frames == 5 && !tapped) {
+            PlatRect b{};
+            ASSERT_TRUE(PlatMenuBarGetButtonRect(g_qvAppGlobals.menuBar, APP_CMD_MUSIC_BUTTON, &b));
+            std::string tap = "tap " + std::to_string(b.x + b.w / 2) + " " +
+                              std::to_string(b.y + b.h / 2 - 26) + "\n";
+            TestGive(r, tap + "wait 1000\n" + tap + "wait 1000\nquit\n");
+            tapped = true;
+        }
+        int loudest = 0;
+        for (int k = 0; k < g_atrakPlayer.musicChannelCount; ++k)
+            loudest = std::max(loudest, int(g_atrakMixer.channel[4 + k].volume));
+        volumes.push_back(loudest);
+    };
+    ASSERT_EQ(TestRunGame(run, home, "wait 100000000\n"), 0);
+    ASSERT_TRUE(tapped);
+    // Heard before the first tap, silent between the taps, heard after the second.
+    size_t silentFrom = 0, silentTo = 0;
+    for (size_t i = 5; i < volumes.size(); ++i) {
+        if (!volumes[i] && !silentFrom) silentFrom = i;
+        if (volumes[i] && silentFrom && !silentTo) silentTo = i;
+    }
+    EXPECT_GT(volumes[4], 0);
+    EXPECT_GT(silentFrom, 0u);
+    EXPECT_GT(silentTo, silentFrom + 3);
+    EXPECT_FALSE(QVIsMusicMuted());
 }
 
 } // namespace
