@@ -31,7 +31,7 @@ struct TestCell {
     int info = 0;
 };
 
-struct TestModuleSpec {
+struct TestModuleDesc {
     std::vector<uint8_t> orders = {0};
     std::vector<TestSample> samples;
     std::vector<std::vector<TestCell>> patterns = {{}};
@@ -57,7 +57,7 @@ struct TestModuleLayout {
 
 // The file image, laid out as Scream Tracker 3 does: header, orders, parapointers, instrument
 // headers, patterns, samples, each at a 16-byte boundary.
-std::vector<uint8_t> BuildTestModule(const TestModuleSpec& spec,
+std::vector<uint8_t> BuildTestModule(const TestModuleDesc& desc,
                                      TestModuleLayout* layout = nullptr);
 // The packed data of one pattern (without its length word).
 std::vector<uint8_t> PackTestPattern(const std::vector<TestCell>& cells);
@@ -82,7 +82,7 @@ std::vector<std::string> TraceRowStarts(void);
 // A constant waveform a test can recognise, n bytes long.
 std::vector<uint8_t> TestWave(size_t n, uint8_t value = 200);
 
-// --- the helpers themselves, inline so that each tracker test links them with the framework
+// --- the definitions, inline so that each tracker test links them with the framework
 
 namespace tracker_detail {
 
@@ -126,7 +126,7 @@ inline std::vector<uint8_t> PackTestPattern(const std::vector<TestCell>& cells) 
     return out;
 }
 
-inline std::vector<uint8_t> BuildTestModule(const TestModuleSpec& spec, TestModuleLayout* layout) {
+inline std::vector<uint8_t> BuildTestModule(const TestModuleDesc& desc, TestModuleLayout* layout) {
     TestModuleLayout l;
     std::vector<uint8_t> out(0x60, 0);
     std::string name = "pavonix test";
@@ -134,43 +134,43 @@ inline std::vector<uint8_t> BuildTestModule(const TestModuleSpec& spec, TestModu
         out[i] = uint8_t(name[i]);
     out[0x1C] = 0x1A;
     out[0x1D] = 16;
-    tracker_detail::Put16(&out, 0x20, uint32_t(spec.orders.size()));
-    tracker_detail::Put16(&out, 0x22, uint32_t(spec.samples.size()));
-    tracker_detail::Put16(&out, 0x24, uint32_t(spec.patterns.size()));
-    tracker_detail::Put16(&out, 0x26, spec.flags);
-    tracker_detail::Put16(&out, 0x28, spec.version);
+    tracker_detail::Put16(&out, 0x20, uint32_t(desc.orders.size()));
+    tracker_detail::Put16(&out, 0x22, uint32_t(desc.samples.size()));
+    tracker_detail::Put16(&out, 0x24, uint32_t(desc.patterns.size()));
+    tracker_detail::Put16(&out, 0x26, desc.flags);
+    tracker_detail::Put16(&out, 0x28, desc.version);
     tracker_detail::Put16(&out, 0x2A, 2);
     out[0x2C] = 'S', out[0x2D] = 'C', out[0x2E] = 'R', out[0x2F] = 'M';
-    out[0x30] = spec.globalVolume;
-    out[0x31] = spec.speed;
-    out[0x32] = spec.tempo;
+    out[0x30] = desc.globalVolume;
+    out[0x31] = desc.speed;
+    out[0x32] = desc.tempo;
     out[0x33] = 0x30;
     for (int i = 0; i < 32; ++i)
-        out[0x40 + i] = uint8_t(i < spec.channels ? (i & 7) : 255);
+        out[0x40 + i] = uint8_t(i < desc.channels ? (i & 7) : 255);
     l.orderTable = 0x60;
-    out.insert(out.end(), spec.orders.begin(), spec.orders.end());
+    out.insert(out.end(), desc.orders.begin(), desc.orders.end());
     l.instrumentTable = uint32_t(out.size());
-    out.resize(out.size() + 2 * spec.samples.size());
+    out.resize(out.size() + 2 * desc.samples.size());
     l.patternTable = uint32_t(out.size());
-    out.resize(out.size() + 2 * spec.patterns.size());
-    for (size_t i = 0; i < spec.samples.size(); ++i) {
+    out.resize(out.size() + 2 * desc.patterns.size());
+    for (size_t i = 0; i < desc.samples.size(); ++i) {
         tracker_detail::Align16(&out);
         l.instrumentAt.push_back(uint32_t(out.size()));
         tracker_detail::Put16(&out, l.instrumentTable + 2 * i, uint32_t(out.size() / 16));
         out.resize(out.size() + 0x50);
     }
-    for (size_t i = 0; i < spec.patterns.size(); ++i) {
+    for (size_t i = 0; i < desc.patterns.size(); ++i) {
         tracker_detail::Align16(&out);
         l.patternAt.push_back(uint32_t(out.size()));
         tracker_detail::Put16(&out, l.patternTable + 2 * i, uint32_t(out.size() / 16));
-        std::vector<uint8_t> packed = PackTestPattern(spec.patterns[i]);
+        std::vector<uint8_t> packed = PackTestPattern(desc.patterns[i]);
         size_t at = out.size();
         out.resize(at + 2);
         tracker_detail::Put16(&out, at, uint32_t(packed.size() + 2));
         out.insert(out.end(), packed.begin(), packed.end());
     }
-    for (size_t i = 0; i < spec.samples.size(); ++i) {
-        const TestSample& s = spec.samples[i];
+    for (size_t i = 0; i < desc.samples.size(); ++i) {
+        const TestSample& s = desc.samples[i];
         tracker_detail::Align16(&out);
         uint32_t at = uint32_t(out.size());
         l.sampleAt.push_back(at);

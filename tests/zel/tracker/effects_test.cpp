@@ -25,11 +25,11 @@ class EffectsTest : public ::testing::Test {
     // One pattern of the cells given, instrument 1 a long unlooped sample.
     void Play(const std::vector<TestCell>& cells, uint16_t version = 0x1320,
               size_t sampleLength = 60000) {
-        TestModuleSpec spec;
-        spec.samples = {TestSample{TestWave(sampleLength)}};
-        spec.version = version;
-        spec.patterns = {cells};
-        ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(spec), home));
+        TestModuleDesc desc;
+        desc.samples = {TestSample{TestWave(sampleLength)}};
+        desc.version = version;
+        desc.patterns = {cells};
+        ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(desc), home));
         TraceAttach(&g_atrakModule);
     }
 
@@ -81,12 +81,12 @@ TEST_F(EffectsTest, FastVolumeSlidesAlsoSlideOnTheFirstTick) {
         int afterOneRow;
     } cases[] = {{0x1300, 0, 64 - 24}, {0x1320, 0x40, 64 - 24}, {0x1320, 0, 64 - 20}};
     for (const Case& c : cases) {
-        TestModuleSpec spec;
-        spec.samples = {TestSample{TestWave(60000)}};
-        spec.version = c.version;
-        spec.flags = c.flags;
-        spec.patterns = {{{0, 0, NOTE_C4, 1, -1, 'D', 0x04}}};
-        ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(spec), home));
+        TestModuleDesc desc;
+        desc.samples = {TestSample{TestWave(60000)}};
+        desc.version = c.version;
+        desc.flags = c.flags;
+        desc.patterns = {{{0, 0, NOTE_C4, 1, -1, 'D', 0x04}}};
+        ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(desc), home));
         TraceAttach(&g_atrakModule);
         EXPECT_EQ(Volumes(7).back(), c.afterOneRow) << std::hex << c.version;
         atrakReleaseModule(&g_atrakModule);
@@ -210,11 +210,11 @@ TEST_F(EffectsTest, JumpsAndBreaksTakeEffectAtTheEndOfTheRow) {
          "1 1"},
     };
     for (const Case& c : cases) {
-        TestModuleSpec spec;
-        spec.samples = {TestSample{TestWave(100)}};
-        spec.orders = {0, 1, 2, 3};
-        spec.patterns = {c.cells, {}, {}, {}};
-        ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(spec), home));
+        TestModuleDesc desc;
+        desc.samples = {TestSample{TestWave(100)}};
+        desc.orders = {0, 1, 2, 3};
+        desc.patterns = {c.cells, {}, {}, {}};
+        ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(desc), home));
         TraceAttach(&g_atrakModule);
         TraceTicks(3 * 6 + 1, {});
         Lines starts = TraceRowStarts();

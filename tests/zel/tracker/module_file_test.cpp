@@ -31,14 +31,14 @@ class ModuleFileTest : public ::testing::Test {
     }
 
     // Two instruments (one looped), two patterns with notes on two channels.
-    TestModuleSpec Spec() {
-        TestModuleSpec spec;
-        spec.orders = {0, 1, 0};
+    TestModuleDesc Desc() {
+        TestModuleDesc desc;
+        desc.orders = {0, 1, 0};
         TestSample looped{TestWave(3000, 90), 48, 1000, 8000};
-        spec.samples = {TestSample{TestWave(2000)}, looped};
-        spec.patterns = {{{0, 0, NOTE_C4, 1, -1, 'D', 4}, {8, 1, NOTE_E4, 2}},
+        desc.samples = {TestSample{TestWave(2000)}, looped};
+        desc.patterns = {{{0, 0, NOTE_C4, 1, -1, 'D', 4}, {8, 1, NOTE_E4, 2}},
                          {{0, 1, NOTE_G4, 2, 20}, {63, 0, 254}}};
-        return spec;
+        return desc;
     }
 
     // Loads the image, reporting what stderr said.
@@ -62,7 +62,7 @@ class ModuleFileTest : public ::testing::Test {
 
 TEST_F(ModuleFileTest, ReadsHeaderInstrumentsAndPatterns) {
     TestModuleLayout layout;
-    Image image = BuildTestModule(Spec(), &layout);
+    Image image = BuildTestModule(Desc(), &layout);
     std::string report;
     ASSERT_TRUE(Load(image, &report));
     EXPECT_EQ(report, "");
@@ -104,7 +104,7 @@ TEST_F(ModuleFileTest, ChannelsCountUpToTheLastEnabledOne) {
         {{0, 1, 2, 3, 8, 9, 10, 11}, 12}, {{}, 0}, {{5}, 6}, {{15}, 16}, {{0, 27}, 28},
     };
     for (const Case& c : cases) {
-        Image image = BuildTestModule(Spec());
+        Image image = BuildTestModule(Desc());
         for (int i = 0; i < 32; ++i)
             image[0x40 + i] = 255;
         for (int i : c.enabled)
@@ -113,7 +113,7 @@ TEST_F(ModuleFileTest, ChannelsCountUpToTheLastEnabledOne) {
         EXPECT_EQ(countModuleChannels(&g_atrakModule), c.count);
     }
     // Settings 16 and up (AdLib channels) are not enabled.
-    Image image = BuildTestModule(Spec());
+    Image image = BuildTestModule(Desc());
     image[0x40 + 6] = 16;
     image[0x40 + 7] = 0x80 | 3;
     ASSERT_TRUE(Load(image));
@@ -129,16 +129,16 @@ TEST_F(ModuleFileTest, FastVolumeSlidesComeFromTheVersionOrTheFlags) {
     } cases[] = {
         {0x1300, 0, true}, {0x1320, 0x40, true}, {0x1320, 0, false}, {0x1301, 0x10, false}};
     for (const Case& c : cases) {
-        TestModuleSpec spec = Spec();
-        spec.version = c.version;
-        spec.flags = c.flags;
-        ASSERT_TRUE(Load(BuildTestModule(spec)));
+        TestModuleDesc desc = Desc();
+        desc.version = c.version;
+        desc.flags = c.flags;
+        ASSERT_TRUE(Load(BuildTestModule(desc)));
         EXPECT_EQ(g_atrakModule.fastVolumeSlides != 0, c.fast) << std::hex << c.version;
     }
 }
 
 TEST_F(ModuleFileTest, AMissingFileLeavesTheRecordCleared) {
-    ASSERT_TRUE(Load(BuildTestModule(Spec())));
+    ASSERT_TRUE(Load(BuildTestModule(Desc())));
     EXPECT_FALSE(loadModuleFile(&g_atrakModule, u"\\no-such-module.s3m"));
     EXPECT_EQ(g_atrakModule.loaded, 0);
     EXPECT_EQ(g_atrakModule.fileImage, nullptr);
@@ -232,7 +232,7 @@ TEST_F(ModuleFileTest, DamagedFilesAreRefusedOrSilencedWithoutReadingOutsideThem
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.what);
         TestModuleLayout layout;
-        Image image = BuildTestModule(Spec(), &layout);
+        Image image = BuildTestModule(Desc(), &layout);
         c.damage(&image, layout);
         std::string report;
         bool loaded = Load(image, &report);
@@ -251,7 +251,7 @@ TEST_F(ModuleFileTest, DamagedFilesAreRefusedOrSilencedWithoutReadingOutsideThem
 
 TEST_F(ModuleFileTest, SilencedPartsAreWhatTheyShouldBe) {
     TestModuleLayout layout;
-    Image image = BuildTestModule(Spec(), &layout);
+    Image image = BuildTestModule(Desc(), &layout);
     Put16(&image, layout.instrumentAt[1] + 0x14, 5000); // loop begin past the sample
     Put16(&image, layout.patternTable + 2, 0);          // pattern 1 without data
     image[0x40 + 29] = 3;                               // a 30th channel

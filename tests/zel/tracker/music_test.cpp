@@ -46,16 +46,16 @@ class MusicTest : public ::testing::Test {
     }
 
     // Eight channels, one note each on the first row of every pattern.
-    TestModuleSpec Spec() {
-        TestModuleSpec spec;
-        spec.channels = 8;
-        spec.orders = {0, 1};
-        spec.samples = {TestSample{TestWave(60000), 40}};
+    TestModuleDesc Desc() {
+        TestModuleDesc desc;
+        desc.channels = 8;
+        desc.orders = {0, 1};
+        desc.samples = {TestSample{TestWave(60000), 40}};
         std::vector<TestCell> cells;
         for (int k = 0; k < 8; ++k)
             cells.push_back({0, k, NOTE_C4, 1});
-        spec.patterns = {cells, cells};
-        return spec;
+        desc.patterns = {cells, cells};
+        return desc;
     }
 
     void Render(int samples) {
@@ -79,7 +79,7 @@ class MusicTest : public ::testing::Test {
 };
 
 TEST_F(MusicTest, AttachingRebuildsTheMixerForTheModule) {
-    ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(Spec()), home));
+    ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(Desc()), home));
     QVAttachMusic(&g_atrakModule);
     EXPECT_TRUE(QVIsMusicAttached());
     AtrakPlayer* p = QVGetMusicPlayer();
@@ -105,7 +105,7 @@ TEST_F(MusicTest, AttachingRebuildsTheMixerForTheModule) {
 }
 
 TEST_F(MusicTest, AttachingTheAttachedModuleOnlyResetsThePlayer) {
-    ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(Spec()), home));
+    ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(Desc()), home));
     QVAttachMusic(&g_atrakModule);
     startAtOrder(&g_atrakPlayer, 1);
     Render(20000);
@@ -119,7 +119,7 @@ TEST_F(MusicTest, AttachingTheAttachedModuleOnlyResetsThePlayer) {
 }
 
 TEST_F(MusicTest, VolumeAndMute) {
-    ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(Spec()), home));
+    ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(Desc()), home));
     QVAttachMusic(&g_atrakModule);
     Render(100);
     QVSetMusicVolume(128);
@@ -149,7 +149,7 @@ TEST_F(MusicTest, VolumeAndMute) {
 }
 
 TEST_F(MusicTest, LoadLooksInTheMusicFolderThenTheInstallFolder) {
-    std::vector<uint8_t> image = BuildTestModule(Spec());
+    std::vector<uint8_t> image = BuildTestModule(Desc());
     std::filesystem::create_directories(home + "/tunes");
     std::filesystem::create_directories(home + "/inst");
     TestWriteFile(home + "/tunes/pavonix-music.s3m", std::string(image.begin(), image.end()));
@@ -179,7 +179,7 @@ TEST_F(MusicTest, LoadLooksInTheMusicFolderThenTheInstallFolder) {
 }
 
 TEST_F(MusicTest, ARefusedModuleIsNotFound) {
-    std::vector<uint8_t> image = BuildTestModule(Spec());
+    std::vector<uint8_t> image = BuildTestModule(Desc());
     image[0x2C] = 'X';
     std::filesystem::create_directories(home + "/inst");
     TestWriteFile(home + "/inst/bad.s3m", std::string(image.begin(), image.end()));
@@ -192,7 +192,7 @@ TEST_F(MusicTest, ARefusedModuleIsNotFound) {
 }
 
 TEST_F(MusicTest, ReleasingAnAttachedModuleTakesItOffThePlayer) {
-    ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(Spec()), home));
+    ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(Desc()), home));
     QVAttachMusic(&g_atrakModule);
     Render(100);
     EXPECT_NE(g_atrakMixer.channel[4].currentPtr, nullptr);
@@ -203,7 +203,7 @@ TEST_F(MusicTest, ReleasingAnAttachedModuleTakesItOffThePlayer) {
     EXPECT_FALSE(QVIsMusicAttached());
     EXPECT_EQ(g_atrakMixer.tickCallback, nullptr);
     // Read anew into the same record, the module is attached anew, channels and all.
-    ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(Spec()), home));
+    ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(Desc()), home));
     QVAttachMusic(&g_atrakModule);
     EXPECT_EQ(g_atrakMixer.channels, 12);
     EXPECT_EQ(g_atrakMixer.tickCallback, onTick);
@@ -220,7 +220,7 @@ TEST_F(MusicTest, PlaysThroughTheWaveOutput) {
     std::string capture = AudioTestPath("music.wav");
     HeadlessAudioSetCapturePath(capture.c_str());
     ASSERT_EQ(QVStartAudio(), 0);
-    ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(Spec()), home));
+    ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(Desc()), home));
     QVAttachMusic(&g_atrakModule);
     startAtOrder(&g_atrakPlayer, 0);
     TestAdvanceClock(1000);

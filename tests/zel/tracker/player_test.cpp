@@ -23,14 +23,14 @@ class PlayerTest : public ::testing::Test {
     }
 
     // A module of four channels with one long unlooped sample as instrument 1.
-    TestModuleSpec OneSample() {
-        TestModuleSpec spec;
-        spec.samples = {TestSample{TestWave(60000)}};
-        return spec;
+    TestModuleDesc OneSample() {
+        TestModuleDesc desc;
+        desc.samples = {TestSample{TestWave(60000)}};
+        return desc;
     }
 
-    void Load(const TestModuleSpec& spec) {
-        ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(spec), home));
+    void Load(const TestModuleDesc& desc) {
+        ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(desc), home));
         TraceAttach(&g_atrakModule);
     }
 
@@ -49,10 +49,10 @@ class PlayerTest : public ::testing::Test {
 };
 
 TEST_F(PlayerTest, RowsAndPatternsLastTheirTicksAtTempo125Speed6) {
-    TestModuleSpec spec = OneSample();
-    spec.orders = {0, 1};
-    spec.patterns = {{}, {}};
-    Load(spec);
+    TestModuleDesc desc = OneSample();
+    desc.orders = {0, 1};
+    desc.patterns = {{}, {}};
+    Load(desc);
     EXPECT_EQ(g_atrakPlayer.samplesPerTick, 441);
     TraceTicks(2 * 64 * 6 + 1, {});
     Lines starts = TraceRowStarts();
@@ -65,10 +65,10 @@ TEST_F(PlayerTest, RowsAndPatternsLastTheirTicksAtTempo125Speed6) {
 }
 
 TEST_F(PlayerTest, MarkersAreSkippedAndTheEndMarkerRestartsTheSong) {
-    TestModuleSpec spec = OneSample();
-    spec.orders = {0, 254, 1, 255};
-    spec.patterns = {{}, {}};
-    Load(spec);
+    TestModuleDesc desc = OneSample();
+    desc.orders = {0, 254, 1, 255};
+    desc.patterns = {{}, {}};
+    Load(desc);
     TraceTicks(2 * 64 * 6 + 1, {});
     Lines starts = TraceRowStarts();
     ASSERT_EQ(starts.size(), 129u);
@@ -77,18 +77,18 @@ TEST_F(PlayerTest, MarkersAreSkippedAndTheEndMarkerRestartsTheSong) {
 }
 
 TEST_F(PlayerTest, AnOrderListOfMarkersOnlyPlaysSilenceWithoutHanging) {
-    TestModuleSpec spec = OneSample();
-    spec.orders = {254, 254, 254};
-    Load(spec);
+    TestModuleDesc desc = OneSample();
+    desc.orders = {254, 254, 254};
+    Load(desc);
     TraceTicks(20, {0});
     EXPECT_EQ(g_atrakPlayer.newPattern, 1);
     EXPECT_EQ(g_atrakMixer.channel[4].currentPtr, nullptr);
 }
 
 TEST_F(PlayerTest, NotesInstrumentsAndVolumesOfARow) {
-    TestModuleSpec spec = OneSample();
-    spec.samples.push_back(TestSample{{}, 10}); // instrument 2 has no sample
-    spec.patterns = {{
+    TestModuleDesc desc = OneSample();
+    desc.samples.push_back(TestSample{{}, 10}); // instrument 2 has no sample
+    desc.patterns = {{
         {0, 2, NOTE_C4, 1},      // starts with the instrument's volume
         {1, 2, -1, 0, 20},       // only a volume: the note goes on
         {2, 2, NOTE_E4, 2},      // an empty instrument keeps instrument 1
@@ -98,7 +98,7 @@ TEST_F(PlayerTest, NotesInstrumentsAndVolumesOfARow) {
         {6, 2, NOTE_C4, 1, 255}, // a volume byte of 255 is none
         {7, 2, 255, 0, 50},      // note 255 is none
     }};
-    Load(spec);
+    Load(desc);
     Lines got =
         Only(TraceTicks(8 * 6, {2}), {"0.0", "1.0", "2.0", "3.0", "4.0", "5.0", "6.0", "7.0"});
     Lines want = {
@@ -110,26 +110,26 @@ TEST_F(PlayerTest, NotesInstrumentsAndVolumesOfARow) {
 }
 
 TEST_F(PlayerTest, InstrumentNumbersOutsideTheModuleChangeNothing) {
-    TestModuleSpec spec = OneSample();
-    spec.patterns = {{{0, 0, NOTE_C4, 1}, {1, 0, NOTE_E4, 2}, {2, 0, NOTE_G4, 255}}};
-    Load(spec);
+    TestModuleDesc desc = OneSample();
+    desc.patterns = {{{0, 0, NOTE_C4, 1}, {1, 0, NOTE_E4, 2}, {2, 0, NOTE_G4, 255}}};
+    Load(desc);
     Lines got = Only(TraceTicks(3 * 6, {0}), {"1.0", "2.0"});
     EXPECT_EQ(got, (Lines{"1.0 c0 678 64", "2.0 c0 570 64"}));
 }
 
 TEST_F(PlayerTest, ANoteWithoutAnInstrumentYetPlaysNothing) {
-    TestModuleSpec spec = OneSample();
-    spec.patterns = {{{0, 0, NOTE_C4, 0}, {1, 0, NOTE_C4, 1}}};
-    Load(spec);
+    TestModuleDesc desc = OneSample();
+    desc.patterns = {{{0, 0, NOTE_C4, 0}, {1, 0, NOTE_C4, 1}}};
+    Load(desc);
     Lines got = Only(TraceTicks(2 * 6, {0}), {"0.0", "1.0"});
     EXPECT_EQ(got, (Lines{"0.0 c0 cut 0", "1.0 c0 856 64"}));
 }
 
 TEST_F(PlayerTest, DamagedNotesStartNothing) {
-    TestModuleSpec spec = OneSample();
+    TestModuleDesc desc = OneSample();
     // Low nibbles 12..15 are outside the period table; octave 9 and up outside the mixer's.
-    spec.patterns = {{{0, 0, 0x4C, 1}, {1, 0, 0x9F, 1}, {2, 0, 0xA0, 1}, {3, 0, 0x80, 1}}};
-    Load(spec);
+    desc.patterns = {{{0, 0, 0x4C, 1}, {1, 0, 0x9F, 1}, {2, 0, 0xA0, 1}, {3, 0, 0x80, 1}}};
+    Load(desc);
     Lines got = Only(TraceTicks(4 * 6, {0}), {"0.0", "1.0", "2.0", "3.0"});
     // 0x80 is C of octave 8, the highest the mixer plays: 1712 x 16 >> 9.
     EXPECT_EQ(got, (Lines{"0.0 c0 cut 64", "1.0 c0 cut 64", "2.0 c0 cut 64", "3.0 c0 53 64"}));
@@ -145,10 +145,10 @@ TEST_F(PlayerTest, ChannelVolumeFollowsPlayerAndGlobalVolume) {
         {64, 256, 40, 40}, {64, 512, 64, 128}, {32, 256, 63, 31}, {64, 128, 33, 16}, {48, 0, 64, 0},
     };
     for (const Case& c : cases) {
-        TestModuleSpec spec = OneSample();
-        spec.globalVolume = c.global;
-        spec.patterns = {{{0, 0, NOTE_C4, 1, c.volume}}};
-        Load(spec);
+        TestModuleDesc desc = OneSample();
+        desc.globalVolume = c.global;
+        desc.patterns = {{{0, 0, NOTE_C4, 1, c.volume}}};
+        Load(desc);
         setMusicVolume(&g_atrakPlayer, c.player);
         TraceTicks(1, {0});
         EXPECT_EQ(g_atrakMixer.channel[4].volume, c.want) << int(c.global) << " " << c.player;
@@ -157,11 +157,11 @@ TEST_F(PlayerTest, ChannelVolumeFollowsPlayerAndGlobalVolume) {
 }
 
 TEST_F(PlayerTest, StartAtOrderPlaysFromThatOrderAndAnUnknownOneFromTheStart) {
-    TestModuleSpec spec = OneSample();
-    spec.orders = {0, 1, 2};
-    spec.patterns = {{}, {}, {}};
+    TestModuleDesc desc = OneSample();
+    desc.orders = {0, 1, 2};
+    desc.patterns = {{}, {}, {}};
     for (int order : {2, 3, 300, -4}) {
-        Load(spec);
+        Load(desc);
         startAtOrder(&g_atrakPlayer, order);
         TraceTicks(1, {});
         std::string want = order == 2 ? "0 2 2" : "0 0 0";
@@ -171,9 +171,9 @@ TEST_F(PlayerTest, StartAtOrderPlaysFromThatOrderAndAnUnknownOneFromTheStart) {
 }
 
 TEST_F(PlayerTest, ResetKeepsChannelStatesAndStopsTheChannels) {
-    TestModuleSpec spec = OneSample();
-    spec.patterns = {{{0, 0, NOTE_E4, 1, 33}}};
-    Load(spec);
+    TestModuleDesc desc = OneSample();
+    desc.patterns = {{{0, 0, NOTE_E4, 1, 33}}};
+    Load(desc);
     TraceTicks(7, {0});
     resetPlayer(&g_atrakPlayer);
     EXPECT_EQ(g_atrakMixer.channel[4].currentPtr, nullptr);
