@@ -218,6 +218,16 @@ inline bool TestFindFillMove(int minRow, TestMove* best) {
     return found;
 }
 
+// A script that leaves the player in a real Easy game, the tutorial having been left once.
+inline std::string TestScriptAfterTutorial(void) {
+    const char* tapEasy = "tap 30 215\n";
+    const char* tapHelp = "tap 200 215\n";
+    const char* tapScreen = "tap 120 140\n";
+    return std::string("seed 9\nwait 1000\n") + tapHelp + "wait 500\nkey a\nwait 100\nkey enter\n" +
+           "wait 500\n" + tapScreen + "wait 500\n" + tapScreen + "wait 500\n" + tapScreen +
+           "wait 500\n" + tapEasy + "wait 100\n";
+}
+
 // The script steps that make a move in the given stylus mode.
 inline std::string TestMoveSteps(const TestMove& m, bool tapAndDrop) {
     auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "app/game_record.h"
 #include "app/sound_effects.h"
+#include "app/states.h"
 #include "platform/plat_resources.h"
 #include "platform/plat_time.h"
+#include "tests/app/game_runner.h"
 #include "tests/support/audio_support.h"
 #include "tests/support/test_support.h"
 #include "zel/audio/audio_output.h"
@@ -178,6 +181,76 @@ TEST(AppSoundEffectsProgram, HeadlessRunCapturesWhatIsPlayed) {
     EXPECT_EQ(played.openMs[1] - played.openMs[0], firstOpen + 500u);
     EXPECT_GE(played.samples.size(), size_t(played.openSample[1]) + 700u * 22050u / 1000u);
     ResetAudioForTest();
+}
+
+// One game played three times with the same seed: lifting a piece and setting it down, lifting
+// it and holding it, and touching nothing. The first sample where two captures part is where
+// the effect that only one of them played is heard.
+struct MoveCapture {
+    CaptureFile played;
+    uint32_t downMs; // virtual time of the stylus down
+    uint32_t upMs;   // of the release (or where it would have been)
+};
+
+// steps: what to do with the move, "drop", "hold" or "none".
+MoveCapture CaptureMove(const std::string& steps) {
+    ResetAudioForTest();
+    std::string home = TestTempDir(), capture = home + "/played.wav";
+    MoveCapture result{};
+    GameRun run;
+    run.onFrame = [&](GameRun& r, int32_t) {
+        static bool given;
+        if (r.frames == 1) given = false;
+        if (given || QVGetCurrentState() != StatePlaying || g_game.phase != APP_PHASE_FIRST_TAP ||
+            !g_game.inputEnabled || r.entered.size() < 6)
+            return;
+        TestMove m;
+        ASSERT_TRUE(TestFindMove(&m));
+        std::string move = TestMoveSteps(m, false); // down, wait 40, move, wait 60, up, wait 100
+        if (steps == "hold") move.replace(move.find("up "), 2, "move");
+        if (steps == "none") move = "wait 40\nwait 60\nwait 100\n";
+        result.downMs = HeadlessNow();
+        result.upMs = result.downMs + 100;
+        TestGive(r, move + "wait 1000\nquit\n");
+        given = true;
+    };
+    EXPECT_EQ(TestRunGame(run, home, TestScriptAfterTutorial() + "wait 100000000\n",
+                          {"--audio-out", capture}),
+              0);
+    result.played = ReadCaptureFile(capture);
+    ResetAudioForTest();
+    return result;
+}
+
+// The virtual time at which the capture's sample was played.
+uint32_t PlayedAt(const CaptureFile& c, size_t sample) {
+    size_t k = 0;
+    while (k + 1 < c.openSample.size() && c.openSample[k + 1] <= sample) ++k;
+    return c.openMs[k] + uint32_t((sample - c.openSample[k]) * 1000 / c.rate);
+}
+
+size_t FirstDifference(const CaptureFile& a, const CaptureFile& b) {
+    size_t n = std::min(a.samples.size(), b.samples.size());
+    for (size_t i = 0; i < n; ++i)
+        if (a.samples[i] != b.samples[i]) return i;
+    return n;
+}
+
+TEST(AppSoundEffectsProgram, ALiftAndASetDownAreHeardWithinAStepAndTwoBuffers) {
+    TestStartPlatform();
+    if (!PlatFindResource(PLAT_RT_WAVE, 4005)) GTEST_SKIP() << "the program carries no sounds";
+    MoveCapture drop = CaptureMove("drop"), hold = CaptureMove("hold"), none = CaptureMove("none");
+    ASSERT_TRUE(drop.played.ok && hold.played.ok && none.played.ok);
+    ASSERT_EQ(drop.downMs, none.downMs); // the same game, to the same moment
+    // A sound step comes at most 40 ms after the event; what it starts is rendered into the
+    // buffer after the two queued ones, 2 x 2000 samples at 22050 Hz later at most.
+    const uint32_t kStepMs = 40, kTwoBuffersMs = 2 * 2000 * 1000 / 22050 + 1;
+    uint32_t lifted = PlayedAt(drop.played, FirstDifference(drop.played, none.played));
+    EXPECT_GE(lifted, drop.downMs);
+    EXPECT_LE(lifted, drop.downMs + kStepMs + kTwoBuffersMs);
+    uint32_t setDown = PlayedAt(drop.played, FirstDifference(drop.played, hold.played));
+    EXPECT_GE(setDown, drop.upMs);
+    EXPECT_LE(setDown, drop.upMs + kStepMs + kTwoBuffersMs);
 }
 
 } // namespace

@@ -111,12 +111,7 @@ TEST_F(StatesTest, TheTutorialCanBePlayedToItsEndAndThenARealGameStarts) {
     }
 }
 
-// A real game after the tutorial was done once: the state the player is in after this script.
-std::string AfterTutorial(void) {
-    return std::string("seed 9\nwait 1000\n") + kTapHelp +
-           "wait 500\nkey a\nwait 100\nkey enter\n" + "wait 500\n" + kTapScreen + "wait 500\n" +
-           kTapScreen + "wait 500\n" + kTapScreen + "wait 500\n" + kTapEasy + "wait 100\n";
-}
+std::string AfterTutorial(void) { return TestScriptAfterTutorial(); }
 
 TEST_F(StatesTest, AbandoningWithYesGoesThroughTheGameOverScreenWithNoScore) {
     GameRun run;
