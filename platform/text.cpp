@@ -173,16 +173,16 @@ size_t PlatFormat16V(char16_t* dst, size_t cap, const char* fmt, va_list ap) {
         case 'x':
         case 'X': {
             char tmp[40];
-            char spec[8] = {'%', 0};
+            char conversion[8] = {'%', 0};
             int k = 1;
-            if (isSize) spec[k++] = 'z';
-            for (int i = 0; i < longs && i < 2; ++i) spec[k++] = 'l';
-            spec[k++] = *f;
-            spec[k] = 0;
-            if (isSize) std::snprintf(tmp, sizeof tmp, spec, va_arg(ap, size_t));
-            else if (longs >= 2) std::snprintf(tmp, sizeof tmp, spec, va_arg(ap, long long));
-            else if (longs == 1) std::snprintf(tmp, sizeof tmp, spec, va_arg(ap, long));
-            else std::snprintf(tmp, sizeof tmp, spec, va_arg(ap, int));
+            if (isSize) conversion[k++] = 'z';
+            for (int i = 0; i < longs && i < 2; ++i) conversion[k++] = 'l';
+            conversion[k++] = *f;
+            conversion[k] = 0;
+            if (isSize) std::snprintf(tmp, sizeof tmp, conversion, va_arg(ap, size_t));
+            else if (longs >= 2) std::snprintf(tmp, sizeof tmp, conversion, va_arg(ap, long long));
+            else if (longs == 1) std::snprintf(tmp, sizeof tmp, conversion, va_arg(ap, long));
+            else std::snprintf(tmp, sizeof tmp, conversion, va_arg(ap, int));
             size_t n = std::strlen(tmp);
             size_t pad = width > 0 && size_t(width) > n ? size_t(width) - n : 0;
             if (zero && !left) {

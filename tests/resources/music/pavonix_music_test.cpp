@@ -141,36 +141,27 @@ TEST_F(PavonixMusicTest, StaysWithinThePlayersCapacitiesAndEffects) {
     }
 }
 
-TEST_F(PavonixMusicTest, TheTitleThemeFromOrder0LoopsOnItself) {
+TEST_F(PavonixMusicTest, EachThemeLoopsOnItselfForAMinuteOrMoreAtAGoodLevel) {
+    const struct {
+        int startOrder;
+        int seconds;
+        bool title; // the title theme stays below order 22, the play theme from it on
+        const char* wav;
+    } themes[] = {{0, 150, true, "pavonix-music-title.wav"}, {22, 140, false, "pavonix-music-play.wav"}};
     LoadShipped();
-    Render r = Play(0, 150);
-    for (int order : r.orderAt)
-        EXPECT_LT(order, 22);
-    double loop = LoopSeconds(r, 0);
-    EXPECT_GE(loop, 60.0);
-    int peak;
-    double quietest;
-    Levels(r.samples, &peak, &quietest);
-    EXPECT_LT(peak, 32767);
-    EXPECT_GT(peak, 4000);
-    EXPECT_GT(quietest, 400.0);
-    WriteWav("pavonix-music-title.wav", r.samples);
-}
-
-TEST_F(PavonixMusicTest, ThePlayThemeFromOrder22LoopsOnItself) {
-    LoadShipped();
-    Render r = Play(22, 140);
-    for (int order : r.orderAt)
-        EXPECT_GE(order, 22);
-    double loop = LoopSeconds(r, 22);
-    EXPECT_GE(loop, 60.0);
-    int peak;
-    double quietest;
-    Levels(r.samples, &peak, &quietest);
-    EXPECT_LT(peak, 32767);
-    EXPECT_GT(peak, 4000);
-    EXPECT_GT(quietest, 400.0);
-    WriteWav("pavonix-music-play.wav", r.samples);
+    for (const auto& t : themes) {
+        Render r = Play(t.startOrder, t.seconds);
+        for (int order : r.orderAt)
+            EXPECT_EQ(order < 22, t.title) << t.wav;
+        EXPECT_GE(LoopSeconds(r, t.startOrder), 60.0) << t.wav;
+        int peak;
+        double quietest;
+        Levels(r.samples, &peak, &quietest);
+        EXPECT_LT(peak, 32767) << t.wav;
+        EXPECT_GT(peak, 4000) << t.wav;
+        EXPECT_GT(quietest, 400.0) << t.wav;
+        WriteWav(t.wav, r.samples);
+    }
 }
 
 // The module plays in a well-known S3M player without a word of complaint: the proof that it
