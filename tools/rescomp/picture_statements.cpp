@@ -68,20 +68,27 @@ bool ParseFileAndSize(const std::vector<Token>& tokens, std::string* file, int* 
     return true;
 }
 
+// A statement "KEYWORD ID "FILE.png" WxH": the id, the image's path and the image, checked to
+// be of the size the script gives.
+bool ReadSizedImage(ScriptReader* reader, const std::vector<Token>& tokens, long* id,
+                    std::string* path, RgbaImage* image, std::string* error) {
+    int width, height;
+    std::string file;
+    if (!ParseId(tokens, 1, id, error) || !ParseFileAndSize(tokens, &file, &width, &height, error))
+        return false;
+    *path = ScriptFile(reader, file);
+    return LoadPng(*path, image, error) && CheckImageSize(*path, *image, width, height, error);
+}
+
 bool ImageResource(ScriptReader* reader, const std::vector<Token>& tokens, ResourceSet* set,
                    uint32_t type, std::string* error) {
     long id;
-    int width, height;
-    std::string file;
-    if (!ParseId(tokens, 1, &id, error) || !ParseFileAndSize(tokens, &file, &width, &height, error))
-        return false;
-    std::string path = ScriptFile(reader, file);
+    std::string path;
     RgbaImage image;
-    if (!LoadPng(path, &image, error) || !CheckImageSize(path, image, width, height, error))
-        return false;
+    if (!ReadSizedImage(reader, tokens, &id, &path, &image, error)) return false;
     std::vector<uint8_t> data;
-    PutU16(&data, uint32_t(width));
-    PutU16(&data, uint32_t(height));
+    PutU16(&data, uint32_t(image.width));
+    PutU16(&data, uint32_t(image.height));
     data.insert(data.end(), image.pixels.begin(), image.pixels.end());
     return AddResource(set, type, int32_t(id), std::move(data), error);
 }
@@ -169,15 +176,11 @@ bool BlobSetStatement(ScriptReader* reader, const std::vector<Token>& tokens, Re
 bool PlaneStatement(ScriptReader* reader, const std::vector<Token>& tokens, ResourceSet* set,
                     std::string* error) {
     long id;
-    int width, height;
-    std::string file;
-    if (!ParseId(tokens, 1, &id, error) || !ParseFileAndSize(tokens, &file, &width, &height, error))
-        return false;
-    std::string path = ScriptFile(reader, file);
+    std::string path;
     RgbaImage image;
     std::vector<uint8_t> data;
     PictureStats stats;
-    if (!LoadPng(path, &image, error) || !CheckImageSize(path, image, width, height, error) ||
+    if (!ReadSizedImage(reader, tokens, &id, &path, &image, error) ||
         !BuildPlnImage(path, image, &data, &stats, error))
         return false;
     CountPicture(set, stats);
