@@ -29,14 +29,7 @@ class AppMusicTest : public ::testing::Test {
   protected:
     void SetUp() override {
         home = TestStartPlatform();
-        QVResetMusic();
-        g_qvSettings = QVSettingsBlock{};
-        g_qvSettings.musicVolume = 256;
-        g_qvSettings.effectsVolume = 256;
-        PlatStrCopy16(g_qvAppGlobals.machineKeyPath, 256, u"SOFTWARE\\Apps\\Qorvell Pavonix");
-        atrakClearMixer(&g_atrakMixer);
-        setMixerRate(&g_atrakMixer, 22050);
-        resetMixer(&g_atrakMixer, 4);
+        ResetMusicForTest();
         g_appPrefs = AppPrefs{};
     }
     void TearDown() override {

@@ -12,8 +12,11 @@
 #include "zel/audio/audio_output.h"
 #include "zel/audio/sound_buffer.h"
 #include "zel/audio/sound_effects.h"
+#include "platform/plat_text.h"
+#include "zel/shell/qv_app.h"
 #include "zel/store/settings.h"
 #include "zel/tracker/atrak.h"
+#include "zel/tracker/music.h"
 
 struct TestChunk {
     const char* id; // four characters
@@ -45,6 +48,19 @@ inline void ResetAudioForTest(void) {
     atrakClearMixer(&g_atrakMixer);
     g_qvSettings = QVSettingsBlock{};
     HeadlessAudioSetCapturePath(nullptr);
+}
+
+// No music attached, the audio settings at their first-run volumes (256), the install folder's
+// key path set, and the mixer as audio start-up leaves it: four effect channels at rate.
+inline void ResetMusicForTest(uint16_t rate = 22050) {
+    QVResetMusic();
+    g_qvSettings = QVSettingsBlock{};
+    g_qvSettings.musicVolume = 256;
+    g_qvSettings.effectsVolume = 256;
+    PlatStrCopy16(g_qvAppGlobals.machineKeyPath, 256, u"SOFTWARE\\Apps\\Qorvell Pavonix");
+    atrakClearMixer(&g_atrakMixer);
+    setMixerRate(&g_atrakMixer, rate);
+    resetMixer(&g_atrakMixer, 4);
 }
 
 // The capture file written by the headless backend.

@@ -114,6 +114,18 @@ TestRunResult TestRunPavonix(const std::vector<std::string>& args, const std::st
     return r;
 }
 
+std::string TestRunCommand(const std::string& command, int* status) {
+    std::string out;
+    *status = -1;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+        out.append(buf, n);
+    *status = pclose(p);
+    return out;
+}
+
 bool TestReadPng(const std::string& path, int* width, int* height, std::vector<uint8_t>* rgb) {
     png_image image;
     std::memset(&image, 0, sizeof image);

@@ -40,5 +40,9 @@ struct TestRunResult {
 };
 TestRunResult TestRunPavonix(const std::vector<std::string>& args, const std::string& input = "");
 
+// Runs a shell command and returns what it wrote on standard output; *status is its wait
+// status (as pclose gives it).
+std::string TestRunCommand(const std::string& command, int* status);
+
 // Reads a PNG as 8-bit RGB; false when it cannot.
 bool TestReadPng(const std::string& path, int* width, int* height, std::vector<uint8_t>* rgb);

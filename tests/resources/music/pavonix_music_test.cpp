@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/plat_text.h"
+#include "tests/support/audio_support.h"
 #include "tests/support/test_support.h"
 #include "tests/support/tracker_support.h"
 #include "zel/shell/qv_app.h"
@@ -32,14 +33,7 @@ class PavonixMusicTest : public ::testing::Test {
   protected:
     void SetUp() override {
         home = TestStartPlatform();
-        QVResetMusic();
-        g_qvSettings = QVSettingsBlock{};
-        g_qvSettings.musicVolume = 256;
-        g_qvSettings.effectsVolume = 256;
-        PlatStrCopy16(g_qvAppGlobals.machineKeyPath, 256, u"SOFTWARE\\Apps\\Qorvell Pavonix");
-        atrakClearMixer(&g_atrakMixer);
-        setMixerRate(&g_atrakMixer, kRate);
-        resetMixer(&g_atrakMixer, 4);
+        ResetMusicForTest(kRate);
     }
     void TearDown() override {
         QVResetMusic();
@@ -167,15 +161,7 @@ TEST_F(PavonixMusicTest, EachThemeLoopsOnItselfForAMinuteOrMoreAtAGoodLevel) {
 // The module plays in a well-known S3M player without a word of complaint: the proof that it
 // is a real module and not one only this player accepts.
 std::string RunCommand(const std::string& command, int* status) {
-    std::string out;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    *status = pclose(p);
-    return out;
+    return TestRunCommand(command + " 2>&1", status);
 }
 
 TEST(PavonixMusicElsewhere, OpenMptReadsAndRendersItWithoutWarnings) {

@@ -19,14 +19,7 @@ struct Placed {
 };
 
 std::string RunCommand(const std::string& command, int* status) {
-    std::string out;
-    std::FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[512];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
-        out.append(buf, n);
-    *status = pclose(p);
-    return out;
+    return TestRunCommand(command, status);
 }
 
 // The sheet's pixel at (x, y) as the 5-6-5 colour it was drawn from.

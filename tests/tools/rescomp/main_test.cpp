@@ -1,6 +1,8 @@
 // The rescomp command: its exit status, its one-line errors and its listing.
 #include <gtest/gtest.h>
 
+#include "tests/support/test_support.h"
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -18,12 +20,8 @@ struct CommandRun {
 CommandRun Rescomp(const std::string& args) {
     std::string command = std::string(RESCOMP_EXECUTABLE) + " " + args + " 2>&1";
     CommandRun run{-1, {}};
-    std::FILE* p = popen(command.c_str(), "r");
-    if (!p) return run;
-    char buf[512];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
-        run.out.append(buf, n);
-    int status = pclose(p);
+    int status;
+    run.out = TestRunCommand(command, &status);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }

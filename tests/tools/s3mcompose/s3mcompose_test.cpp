@@ -16,15 +16,7 @@ namespace {
 const std::string kTool = PAVONIX_SOURCE_DIR "/tools/s3mcompose/s3mcompose.py";
 
 std::string RunCommand(const std::string& command, int* status) {
-    std::string out;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    *status = pclose(p);
-    return out;
+    return TestRunCommand(command + " 2>&1", status);
 }
 
 class S3mComposeTest : public ::testing::Test {

@@ -27,18 +27,10 @@ class MusicTest : public ::testing::Test {
   protected:
     void SetUp() override {
         home = TestStartPlatform();
-        QVResetMusic();
         QVResetEffects();
-        g_qvSettings = QVSettingsBlock{};
-        g_qvSettings.musicVolume = 256;
-        g_qvSettings.effectsVolume = 256;
-        g_qvSettings.soundEffectsMode = 3;
         g_qvAppConfig = QVAppConfig{};
-        PlatStrCopy16(g_qvAppGlobals.machineKeyPath, 256, u"SOFTWARE\\Apps\\Qorvell Pavonix");
-        // The mixer as audio start-up leaves it: four effect channels at 22050 Hz.
-        atrakClearMixer(&g_atrakMixer);
-        setMixerRate(&g_atrakMixer, 22050);
-        resetMixer(&g_atrakMixer, 4);
+        ResetMusicForTest();
+        g_qvSettings.soundEffectsMode = 3;
     }
     void TearDown() override {
         QVResetMusic();
