@@ -10,7 +10,7 @@ CMAKE_FLAGS ?=
 PYTHON   ?= /usr/bin/python3
 ART_PREVIEW ?=
 
-.PHONY: all bootstrap configure build run test bench contact-sheet update-replays art music format clean
+.PHONY: all bootstrap configure build run test bench contact-sheet update-replays art music format format-check clean
 
 all: build
 
@@ -52,6 +52,11 @@ music:
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# Fails when a tracked source file is not laid out as .clang-format says.
+format-check:
+	@PAVONIX_BOOTSTRAP_EXTRA=clang-format scripts/bootstrap
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD)

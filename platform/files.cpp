@@ -17,7 +17,7 @@
 struct PlatFileRec {
     int fd;
     bool writing;
-    bool failed; // a write failed: closing must not replace the old file
+    bool failed;         // a write failed: closing must not replace the old file
     std::string path;    // the file's final place
     std::string tmpPath; // where a file being written grows
 };
@@ -51,7 +51,8 @@ static bool SyncFolderOf(const std::string& path) {
 
 // Splits a device path into its components below the install folder or the root; refuses
 // ".." and drive letters. *installRelative tells whether it lies in the install folder.
-static bool DeviceComponents(const char16_t* devicePath, std::string* relative, bool* installRelative) {
+static bool DeviceComponents(const char16_t* devicePath, std::string* relative,
+                             bool* installRelative) {
     char narrow[2048];
     PlatUtf16To8(narrow, sizeof narrow, devicePath);
     std::string path = narrow;
@@ -65,11 +66,13 @@ static bool DeviceComponents(const char16_t* devicePath, std::string* relative, 
         install = buf;
         for (char& c : install)
             if (c == '\\') c = '/';
-        while (!install.empty() && install.back() == '/') install.pop_back();
+        while (!install.empty() && install.back() == '/')
+            install.pop_back();
     }
     *installRelative = false;
     if (!install.empty() && path.size() > install.size() &&
-        strncasecmp(path.c_str(), install.c_str(), install.size()) == 0 && path[install.size()] == '/') {
+        strncasecmp(path.c_str(), install.c_str(), install.size()) == 0 &&
+        path[install.size()] == '/') {
         path = path.substr(install.size() + 1);
         *installRelative = true;
     }
@@ -85,7 +88,8 @@ static bool DeviceComponents(const char16_t* devicePath, std::string* relative, 
     }
     if (out.empty()) return false;
     // Relative paths and the install folder both live in the data folder.
-    if (!*installRelative && !path.empty() && narrow[0] != '\\' && narrow[0] != '/') *installRelative = true;
+    if (!*installRelative && !path.empty() && narrow[0] != '\\' && narrow[0] != '/')
+        *installRelative = true;
     *relative = out;
     return true;
 }
@@ -163,7 +167,9 @@ bool PlatFileSeek(PlatFile file, int64_t offset, PlatSeek whence) {
     return lseek(file->fd, off_t(offset), w) >= 0;
 }
 
-int64_t PlatFileTell(PlatFile file) { return file ? int64_t(lseek(file->fd, 0, SEEK_CUR)) : -1; }
+int64_t PlatFileTell(PlatFile file) {
+    return file ? int64_t(lseek(file->fd, 0, SEEK_CUR)) : -1;
+}
 
 int64_t PlatFileSize(PlatFile file) {
     struct stat st;
@@ -178,8 +184,10 @@ bool PlatFileClose(PlatFile file) {
         ok = !file->failed && fsync(file->fd) == 0;
         ok = close(file->fd) == 0 && ok;
         ok = ok && std::rename(file->tmpPath.c_str(), file->path.c_str()) == 0;
-        if (ok) SyncFolderOf(file->path);
-        else unlink(file->tmpPath.c_str());
+        if (ok)
+            SyncFolderOf(file->path);
+        else
+            unlink(file->tmpPath.c_str());
     } else {
         close(file->fd);
     }

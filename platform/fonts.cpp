@@ -41,7 +41,7 @@ struct PlatFontRec {
     FT_Face face;
     bool embolden; // bold asked for, but the face is a regular one
     bool italic;
-    int height;    // cell height in pixels
+    int height; // cell height in pixels
     int ascent;
     FT_F26Dot6 emSize; // the face is shared, so its size is set before each use
     std::unordered_map<char16_t, Glyph>* glyphs;
@@ -211,7 +211,8 @@ static const Glyph* GetGlyph(PlatFont font, char16_t c) {
 
 static int LineWidth(PlatFont font, const char16_t* text, int length) {
     int w = 0;
-    for (int i = 0; i < length; ++i) w += GetGlyph(font, text[i])->advance;
+    for (int i = 0; i < length; ++i)
+        w += GetGlyph(font, text[i])->advance;
     return w;
 }
 
@@ -232,8 +233,10 @@ static void BlendPixel(PlatSurface s, int x, int y, PlatColor c, unsigned a) {
     };
     PlatColor out = PlatRGB(mix((c >> 16) & 0xFF, (d >> 16) & 0xFF),
                             mix((c >> 8) & 0xFF, (d >> 8) & 0xFF), mix(c & 0xFF, d & 0xFF));
-    if (s->bitsPerPixel == 16) reinterpret_cast<uint16_t*>(row)[x] = PlatColorTo565(out);
-    else reinterpret_cast<uint32_t*>(row)[x] = out;
+    if (s->bitsPerPixel == 16)
+        reinterpret_cast<uint16_t*>(row)[x] = PlatColorTo565(out);
+    else
+        reinterpret_cast<uint32_t*>(row)[x] = out;
 }
 
 static void DrawLine(PlatSurface s, PlatFont font, PlatColor color, const char16_t* text,
@@ -276,9 +279,11 @@ static std::vector<TextLine> SplitLines(PlatFont font, const char16_t* text, int
     int i = 0;
     while (i <= length) {
         int end = i;
-        if (flags & PLAT_DT_SINGLELINE) end = length;
+        if (flags & PLAT_DT_SINGLELINE)
+            end = length;
         else
-            while (end < length && text[end] != u'\n') ++end;
+            while (end < length && text[end] != u'\n')
+                ++end;
         int lineEnd = end;
         if ((flags & PLAT_DT_WORDBREAK) && !(flags & PLAT_DT_SINGLELINE)) {
             int width = 0, lastSpace = -1;
@@ -292,11 +297,13 @@ static std::vector<TextLine> SplitLines(PlatFont font, const char16_t* text, int
             }
         }
         int visible = lineEnd;
-        while (visible > i && (text[visible - 1] == u'\r')) --visible;
+        while (visible > i && (text[visible - 1] == u'\r'))
+            --visible;
         lines.push_back(TextLine{i, visible - i, LineWidth(font, text + i, visible - i)});
         if (lineEnd < end) {
             i = lineEnd;
-            while (i < end && text[i] == u' ') ++i;
+            while (i < end && text[i] == u' ')
+                ++i;
             continue;
         }
         if (end >= length) break;
@@ -319,12 +326,12 @@ int PlatDrawTextOnSurface(PlatSurface s, PlatFont font, PlatColor color, const c
         }
         shown.push_back(text[i]);
     }
-    std::vector<TextLine> lines =
-        SplitLines(font, shown.data(), int(shown.size()), flags, rect->w);
+    std::vector<TextLine> lines = SplitLines(font, shown.data(), int(shown.size()), flags, rect->w);
     int total = int(lines.size()) * font->height;
     if (flags & PLAT_DT_CALCRECT) {
         int widest = 0;
-        for (const TextLine& l : lines) widest = l.width > widest ? l.width : widest;
+        for (const TextLine& l : lines)
+            widest = l.width > widest ? l.width : widest;
         if ((flags & PLAT_DT_SINGLELINE) || widest > rect->w) rect->w = widest;
         rect->h = total;
         return total;
@@ -338,11 +345,14 @@ int PlatDrawTextOnSurface(PlatSurface s, PlatFont font, PlatColor color, const c
         area = PlatRect{x0, y0, x1 - x0, y1 - y0};
     }
     int y = rect->y;
-    if ((flags & PLAT_DT_VCENTER) && (flags & PLAT_DT_SINGLELINE)) y += (rect->h - font->height) / 2;
+    if ((flags & PLAT_DT_VCENTER) && (flags & PLAT_DT_SINGLELINE))
+        y += (rect->h - font->height) / 2;
     for (const TextLine& l : lines) {
         int x = rect->x;
-        if (flags & PLAT_DT_CENTER) x += (rect->w - l.width) / 2;
-        else if (flags & PLAT_DT_RIGHT) x += rect->w - l.width;
+        if (flags & PLAT_DT_CENTER)
+            x += (rect->w - l.width) / 2;
+        else if (flags & PLAT_DT_RIGHT)
+            x += rect->w - l.width;
         int u = underline >= l.start && underline < l.start + l.length ? underline - l.start : -1;
         DrawLine(s, font, color, shown.data() + l.start, l.length, x, y, u, area);
         y += font->height;
@@ -358,13 +368,15 @@ int PlatDrawText(PlatDC dc, const char16_t* text, int length, PlatRect* rect, ui
     if (!dc->transparent) {
         // An opaque background covers the text's own extent.
         PlatRect box = *rect;
-        PlatDrawTextOnSurface(nullptr, dc->font, 0, text, length, &box,
-                              flags | PLAT_DT_CALCRECT, nullptr);
+        PlatDrawTextOnSurface(nullptr, dc->font, 0, text, length, &box, flags | PLAT_DT_CALCRECT,
+                              nullptr);
         PlatRect fill{rect->x, rect->y, rect->w, box.h};
         if (flags & PLAT_DT_SINGLELINE) {
             fill.w = box.w;
-            if (flags & PLAT_DT_CENTER) fill.x = rect->x + (rect->w - box.w) / 2;
-            else if (flags & PLAT_DT_RIGHT) fill.x = rect->x + rect->w - box.w;
+            if (flags & PLAT_DT_CENTER)
+                fill.x = rect->x + (rect->w - box.w) / 2;
+            else if (flags & PLAT_DT_RIGHT)
+                fill.x = rect->x + rect->w - box.w;
         }
         PlatSurfaceFill(dc->surface, &fill, dc->backgroundColor);
     }

@@ -7,7 +7,9 @@
 
 static int s_allocationsUntilFailure = -1;
 
-void PlatTestFailAllocationAfter(int count) { s_allocationsUntilFailure = count; }
+void PlatTestFailAllocationAfter(int count) {
+    s_allocationsUntilFailure = count;
+}
 
 void* PlatAlloc(size_t bytes) {
     if (PlatTestFailing(PLAT_FAIL_ALLOC)) return nullptr;
@@ -16,4 +18,6 @@ void* PlatAlloc(size_t bytes) {
     return std::calloc(bytes ? bytes : 1, 1);
 }
 
-void PlatFree(void* block) { std::free(block); }
+void PlatFree(void* block) {
+    std::free(block);
+}

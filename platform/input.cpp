@@ -21,7 +21,9 @@ static bool s_navButtonPressed;
 static Modal s_modals[MAX_MODALS];
 static int s_modalCount;
 
-void PlatSetStylusFilter(PlatStylusFilter filter) { s_filter = filter; }
+void PlatSetStylusFilter(PlatStylusFilter filter) {
+    s_filter = filter;
+}
 
 PlatWindow PlatApplicationWindow(void) {
     PlatWindow z[PLAT_MAX_WINDOWS];
@@ -134,7 +136,8 @@ void PlatUnregisterModal(void* data) {
 }
 
 void PlatCancelModals(void) {
-    for (int i = s_modalCount - 1; i >= 0; --i) s_modals[i].cancel(s_modals[i].data);
+    for (int i = s_modalCount - 1; i >= 0; --i)
+        s_modals[i].cancel(s_modals[i].data);
 }
 
 void PlatResetScreenInput(void) {

@@ -29,7 +29,8 @@ static socklen_t SocketAddress(sockaddr_un* addr) {
     char real[4096];
     if (realpath(folder.c_str(), real)) folder = real;
     uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : folder) h = (h ^ c) * 1099511628211ull;
+    for (unsigned char c : folder)
+        h = (h ^ c) * 1099511628211ull;
     std::memset(addr, 0, sizeof *addr);
     addr->sun_family = AF_UNIX;
     int n = std::snprintf(addr->sun_path + 1, sizeof addr->sun_path - 1, "pavonix-%016llx",
@@ -87,8 +88,8 @@ bool PlatSetForegroundWindow(PlatWindow window) {
     socklen_t len = SocketAddress(&addr);
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
-    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0 &&
-              write(fd, "raise\n", 6) == 6;
+    bool ok =
+        connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0 && write(fd, "raise\n", 6) == 6;
     close(fd);
     return ok;
 }

@@ -67,7 +67,9 @@ void PlatPostQuitMessage(int exitCode) {
     s_quitCode = exitCode;
 }
 
-static bool Due(uint32_t now, uint32_t due) { return int32_t(now - due) >= 0; }
+static bool Due(uint32_t now, uint32_t due) {
+    return int32_t(now - due) >= 0;
+}
 
 // The earliest running timer, or null.
 static Timer* NextTimer(void) {
@@ -150,13 +152,16 @@ intptr_t PlatDispatchMessage(const PlatMsg* msg) {
 
 intptr_t PlatDefWindowProc(PlatWindow window, uint32_t message, uintptr_t, intptr_t) {
     switch (message) {
-    case PLAT_MSG_CLOSE: PlatDestroyWindow(window); return 0;
+    case PLAT_MSG_CLOSE:
+        PlatDestroyWindow(window);
+        return 0;
     case PLAT_MSG_PAINT: {
         PlatDC dc = PlatBeginPaint(window);
         PlatEndPaint(window, dc);
         return 0;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -238,4 +243,6 @@ PlatDC PlatBeginPaint(PlatWindow window) {
     return PlatGetDC(window);
 }
 
-void PlatEndPaint(PlatWindow window, PlatDC dc) { PlatReleaseDC(window, dc); }
+void PlatEndPaint(PlatWindow window, PlatDC dc) {
+    PlatReleaseDC(window, dc);
+}

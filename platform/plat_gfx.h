@@ -57,8 +57,8 @@ bool PlatFillRect(PlatDC dc, const PlatRect* rect, PlatColor color);
 // --- fonts and text ------------------------------------------------------------------------
 
 struct PlatFontDesc {
-    int32_t height;  // character cell height in pixels
-    int32_t weight;  // 0 = the default (normal), 700 = bold
+    int32_t height; // character cell height in pixels
+    int32_t weight; // 0 = the default (normal), 700 = bold
     uint8_t italic;
     char16_t face[32];
 };
@@ -72,7 +72,7 @@ enum : uint32_t {
     PLAT_DT_LEFT = 0x0000,
     PLAT_DT_CENTER = 0x0001,
     PLAT_DT_RIGHT = 0x0002,
-    PLAT_DT_VCENTER = 0x0004,  // single line: centred vertically in the rectangle
+    PLAT_DT_VCENTER = 0x0004,   // single line: centred vertically in the rectangle
     PLAT_DT_WORDBREAK = 0x0010, // several lines, broken between words at the rectangle's width
     PLAT_DT_SINGLELINE = 0x0020,
     PLAT_DT_NOCLIP = 0x0100,

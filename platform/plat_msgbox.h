@@ -21,8 +21,7 @@ enum { PLAT_ID_OK = 1, PLAT_ID_CANCEL = 2, PLAT_ID_YES = 6, PLAT_ID_NO = 7 };
 
 // Shows a modal box over owner (0: none) and returns the id of the button pressed. Enter
 // presses the first button, Escape the Cancel or No button (OK when there is only one).
-int PlatMessageBox(PlatWindow owner, const char16_t* text, const char16_t* caption,
-                   uint32_t flags);
+int PlatMessageBox(PlatWindow owner, const char16_t* text, const char16_t* caption, uint32_t flags);
 
 // What the boxes showed, newest last, for tests and for the headless backend's log.
 struct PlatMessageBoxRecord {

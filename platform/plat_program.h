@@ -29,11 +29,11 @@ struct PlatOptions {
     bool verbose;
     bool haveSeed;
     uint32_t seed;
-    int scale;             // 0: the largest that fits
-    char home[1024];       // --home or $PAVONIX_HOME; empty: XDG folders
-    char script[1024];     // --script FILE, "-" for standard input
-    char record[1024];     // --record FILE
-    char audioOut[1024];   // --audio-out FILE.wav
+    int scale;           // 0: the largest that fits
+    char home[1024];     // --home or $PAVONIX_HOME; empty: XDG folders
+    char script[1024];   // --script FILE, "-" for standard input
+    char record[1024];   // --record FILE
+    char audioOut[1024]; // --audio-out FILE.wav
 };
 
 // Parses the command line, sets up the folders and the backend, runs info->entry and

@@ -6,13 +6,13 @@
 // Resource types. The image and sound types keep their four-character names; the others
 // are the program's own.
 enum : uint32_t {
-    PLAT_RT_STRING = 1,   // 16-bit text, little-endian, no terminator
-    PLAT_RT_DIALOG = 2,   // a dialog template, see resource_formats.h
-    PLAT_RT_MENU = 3,     // a menu with its popups
-    PLAT_RT_MENUBAR = 4,  // the buttons of a menu bar
-    PLAT_RT_ACCEL = 5,    // an accelerator table
-    PLAT_RT_BITMAP = 6,   // an image: width, height, then 32-bit RGBA pixels
-    PLAT_RT_ICON = 7,     // an image in the bitmap format
+    PLAT_RT_STRING = 1,        // 16-bit text, little-endian, no terminator
+    PLAT_RT_DIALOG = 2,        // a dialog template, see resource_formats.h
+    PLAT_RT_MENU = 3,          // a menu with its popups
+    PLAT_RT_MENUBAR = 4,       // the buttons of a menu bar
+    PLAT_RT_ACCEL = 5,         // an accelerator table
+    PLAT_RT_BITMAP = 6,        // an image: width, height, then 32-bit RGBA pixels
+    PLAT_RT_ICON = 7,          // an image in the bitmap format
     PLAT_RT_ABST = 0x41425354, // 'ABST' blob sets
     PLAT_RT_APLN = 0x41504C4E, // 'APLN' PLN images
     PLAT_RT_WAVE = 0x57415645, // 'WAVE' wave samples

@@ -10,21 +10,21 @@
 
 enum PlatMessageId : uint32_t {
     PLAT_MSG_NULL = 0,
-    PLAT_MSG_CREATE = 1,        // sent by PlatCreateWindow before it returns
-    PLAT_MSG_DESTROY = 2,       // sent by PlatDestroyWindow
-    PLAT_MSG_ACTIVATE = 6,      // wparam: PLAT_WA_* code; lparam: the other window
-    PLAT_MSG_SETFOCUS = 7,      // lparam: window that lost the focus
-    PLAT_MSG_KILLFOCUS = 8,     // lparam: window that gets the focus
-    PLAT_MSG_ENABLE = 10,       // wparam: 1 enabled, 0 disabled
-    PLAT_MSG_PAINT = 15,        // the window's backing surface should be redrawn
-    PLAT_MSG_CLOSE = 16,        // the platform or the program asks the window to close
-    PLAT_MSG_QUIT = 18,         // ends PlatGetMessage; wparam: exit code
-    PLAT_MSG_HELP = 83,         // the platform's help request
-    PLAT_MSG_KEYDOWN = 256,     // wparam: PLAT_KEY_* or a character code; lparam: PLAT_MOD_*
-    PLAT_MSG_CHAR = 258,        // wparam: 16-bit character code
-    PLAT_MSG_COMMAND = 273,     // wparam: low 16 bits command id, high 16 bits notification
-                                // code; lparam: control window or 0
-    PLAT_MSG_TIMER = 275,       // wparam: timer id
+    PLAT_MSG_CREATE = 1,         // sent by PlatCreateWindow before it returns
+    PLAT_MSG_DESTROY = 2,        // sent by PlatDestroyWindow
+    PLAT_MSG_ACTIVATE = 6,       // wparam: PLAT_WA_* code; lparam: the other window
+    PLAT_MSG_SETFOCUS = 7,       // lparam: window that lost the focus
+    PLAT_MSG_KILLFOCUS = 8,      // lparam: window that gets the focus
+    PLAT_MSG_ENABLE = 10,        // wparam: 1 enabled, 0 disabled
+    PLAT_MSG_PAINT = 15,         // the window's backing surface should be redrawn
+    PLAT_MSG_CLOSE = 16,         // the platform or the program asks the window to close
+    PLAT_MSG_QUIT = 18,          // ends PlatGetMessage; wparam: exit code
+    PLAT_MSG_HELP = 83,          // the platform's help request
+    PLAT_MSG_KEYDOWN = 256,      // wparam: PLAT_KEY_* or a character code; lparam: PLAT_MOD_*
+    PLAT_MSG_CHAR = 258,         // wparam: 16-bit character code
+    PLAT_MSG_COMMAND = 273,      // wparam: low 16 bits command id, high 16 bits notification
+                                 // code; lparam: control window or 0
+    PLAT_MSG_TIMER = 275,        // wparam: timer id
     PLAT_MSG_MENU_OPENING = 279, // a popup menu is about to open; wparam: popup index
     PLAT_MSG_STYLUS_MOVE = 512,  // wparam: PLAT_MK_* flags; lparam: PLAT_POINT_PARAM(x, y)
     PLAT_MSG_STYLUS_DOWN = 513,  // client pixels
@@ -59,8 +59,12 @@ enum { PLAT_MOD_SHIFT = 1, PLAT_MOD_CTRL = 2, PLAT_MOD_ALT = 4 };
 inline intptr_t PLAT_POINT_PARAM(int x, int y) {
     return intptr_t((uint32_t(uint16_t(int16_t(x)))) | (uint32_t(uint16_t(int16_t(y))) << 16));
 }
-inline int PLAT_POINT_X(intptr_t l) { return int16_t(uint16_t(uintptr_t(l) & 0xFFFF)); }
-inline int PLAT_POINT_Y(intptr_t l) { return int16_t(uint16_t((uintptr_t(l) >> 16) & 0xFFFF)); }
+inline int PLAT_POINT_X(intptr_t l) {
+    return int16_t(uint16_t(uintptr_t(l) & 0xFFFF));
+}
+inline int PLAT_POINT_Y(intptr_t l) {
+    return int16_t(uint16_t((uintptr_t(l) >> 16) & 0xFFFF));
+}
 
 struct PlatMsg {
     PlatWindow window;
@@ -76,8 +80,8 @@ typedef intptr_t (*PlatWndProc)(PlatWindow window, uint32_t message, uintptr_t w
 enum : uint32_t {
     PLAT_WS_VISIBLE = 0x0001,
     PLAT_WS_DISABLED = 0x0002,
-    PLAT_WS_NOACTIVATE = 0x0004, // never takes activation or the input focus
-    PLAT_WS_TOPMOST = 0x0008,    // stays above windows without the style
+    PLAT_WS_NOACTIVATE = 0x0004,  // never takes activation or the input focus
+    PLAT_WS_TOPMOST = 0x0008,     // stays above windows without the style
     PLAT_WS_DONE_BUTTON = 0x0010, // the navigation bar shows "ok" while the window is active
     PLAT_WS_MODAL_FRAME = 0x0020, // drawn with a border and shadow (message boxes)
 };
@@ -89,8 +93,8 @@ bool PlatRegisterClass(const char16_t* className, PlatWndProc proc, int iconId,
                        PlatColor background);
 // Creates a window (sends PLAT_MSG_CREATE before returning). parent is the owner: 0 for a
 // top-level window. Returns 0 on failure.
-PlatWindow PlatCreateWindow(const char16_t* className, const char16_t* title, uint32_t style,
-                            int x, int y, int w, int h, PlatWindow parent);
+PlatWindow PlatCreateWindow(const char16_t* className, const char16_t* title, uint32_t style, int x,
+                            int y, int w, int h, PlatWindow parent);
 void PlatDestroyWindow(PlatWindow window);
 bool PlatIsWindow(PlatWindow window);
 void PlatShowWindow(PlatWindow window, bool show);

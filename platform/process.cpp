@@ -39,7 +39,8 @@ bool PlatStartProcess(const char16_t* program, const char16_t* commandLine) {
     char16_t device[512];
     PlatFormat16(device, 512, "%ls\\%ls", info && info->installDir ? info->installDir : u"", arg);
     char host[4096];
-    if (!PlatMapDevicePath(device, false, host, sizeof host) || access(host, R_OK) != 0) return false;
+    if (!PlatMapDevicePath(device, false, host, sizeof host) || access(host, R_OK) != 0)
+        return false;
     const PlatOptions* options = PlatGetOptions();
     if (options && options->headless) {
         // Without a display there is no browser to show it in.

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <dirent.h>
 #include <signal.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,13 +23,25 @@ static const PlatProgramInfo* s_info;
 static const PlatBackend* s_backend;
 static std::string s_configFolder, s_dataFolder, s_shareFolder;
 
-const PlatOptions* PlatGetOptions(void) { return s_haveOptions ? &s_options : nullptr; }
-const PlatProgramInfo* PlatGetProgramInfo(void) { return s_info; }
-const PlatBackend* PlatGetBackend(void) { return s_backend; }
+const PlatOptions* PlatGetOptions(void) {
+    return s_haveOptions ? &s_options : nullptr;
+}
+const PlatProgramInfo* PlatGetProgramInfo(void) {
+    return s_info;
+}
+const PlatBackend* PlatGetBackend(void) {
+    return s_backend;
+}
 
-const char* PlatConfigFolder(void) { return s_configFolder.c_str(); }
-const char* PlatDataFolder(void) { return s_dataFolder.c_str(); }
-const char* PlatShareFolder(void) { return s_shareFolder.c_str(); }
+const char* PlatConfigFolder(void) {
+    return s_configFolder.c_str();
+}
+const char* PlatDataFolder(void) {
+    return s_dataFolder.c_str();
+}
+const char* PlatShareFolder(void) {
+    return s_shareFolder.c_str();
+}
 
 static std::string ExecutableFolder(void) {
     char buf[PATH_MAX];
@@ -72,8 +84,10 @@ static void SetFolders(const char* name) {
     std::string homeDir = home && *home ? home : ".";
     const char* xdgConfig = std::getenv("XDG_CONFIG_HOME");
     const char* xdgData = std::getenv("XDG_DATA_HOME");
-    s_configFolder = (xdgConfig && *xdgConfig ? std::string(xdgConfig) : homeDir + "/.config") + "/" + name;
-    s_dataFolder = (xdgData && *xdgData ? std::string(xdgData) : homeDir + "/.local/share") + "/" + name;
+    s_configFolder =
+        (xdgConfig && *xdgConfig ? std::string(xdgConfig) : homeDir + "/.config") + "/" + name;
+    s_dataFolder =
+        (xdgData && *xdgData ? std::string(xdgData) : homeDir + "/.local/share") + "/" + name;
 }
 
 // Temporary files of writes that a killed copy of the program left half done: "NAME.tmp.PID"
@@ -178,14 +192,18 @@ static int ParseCommandLine(int argc, char** argv, const PlatProgramInfo* info) 
         } else if (arg == "--verbose") {
             s_options.verbose = true;
         } else if (arg == "--home") {
-            if (!copyTo(s_options.home, sizeof s_options.home)) return fail("--home needs a folder");
+            if (!copyTo(s_options.home, sizeof s_options.home))
+                return fail("--home needs a folder");
         } else if (arg == "--script") {
-            if (!copyTo(s_options.script, sizeof s_options.script)) return fail("--script needs a file");
+            if (!copyTo(s_options.script, sizeof s_options.script))
+                return fail("--script needs a file");
             s_options.headless = true;
         } else if (arg == "--record") {
-            if (!copyTo(s_options.record, sizeof s_options.record)) return fail("--record needs a file");
+            if (!copyTo(s_options.record, sizeof s_options.record))
+                return fail("--record needs a file");
         } else if (arg == "--audio-out") {
-            if (!copyTo(s_options.audioOut, sizeof s_options.audioOut)) return fail("--audio-out needs a file");
+            if (!copyTo(s_options.audioOut, sizeof s_options.audioOut))
+                return fail("--audio-out needs a file");
         } else if (arg == "--seed") {
             if (!needValue(&v) || !ParseNumber(v.c_str(), 0, UINT32_MAX, &n))
                 return fail("--seed needs a number from 0 to 4294967295");
@@ -204,7 +222,10 @@ static int ParseCommandLine(int argc, char** argv, const PlatProgramInfo* info) 
             return fail((arg + " takes no value").c_str());
     }
     if (s_options.record[0] && s_options.headless) {
-        std::fprintf(stderr, "%s: --record records a session in the window; it cannot be used with --headless\n", info->name);
+        std::fprintf(
+            stderr,
+            "%s: --record records a session in the window; it cannot be used with --headless\n",
+            info->name);
         return 2;
     }
     return -1;

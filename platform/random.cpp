@@ -17,8 +17,10 @@ void PlatSetSeedOverride(uint32_t seed) {
 
 void PlatSeedRandom(uint32_t seed) {
     const PlatOptions* options = PlatGetOptions();
-    if (options && options->haveSeed) seed = options->seed;
-    else if (s_haveOverride) seed = s_override;
+    if (options && options->haveSeed)
+        seed = options->seed;
+    else if (s_haveOverride)
+        seed = s_override;
     s_state = seed;
     s_seedUsed = seed;
 }
@@ -28,7 +30,9 @@ int PlatRandom(void) {
     return int((s_state >> 16) & PLAT_RAND_MAX);
 }
 
-uint32_t PlatRandomSeedUsed(void) { return s_seedUsed; }
+uint32_t PlatRandomSeedUsed(void) {
+    return s_seedUsed;
+}
 
 void PlatResetRandom(void) {
     s_state = 1;

@@ -53,7 +53,9 @@ struct PlatKeyRec {
 
 static Root s_roots[2];
 
-static char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+static char16_t Lower(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
 
 // Key paths and value names compare without regard to ASCII case, as on the handheld.
 static bool SameName(const std::u16string& a, const std::u16string& b) {
@@ -69,7 +71,8 @@ static std::u16string NormalisePath(const char16_t* path) {
         if (*c == u'\\' && (p.empty() || p.back() == u'\\')) continue;
         p.push_back(*c);
     }
-    while (!p.empty() && p.back() == u'\\') p.pop_back();
+    while (!p.empty() && p.back() == u'\\')
+        p.pop_back();
     return p;
 }
 
@@ -88,7 +91,8 @@ static void Escape(std::string* out, const std::u16string& s) {
             out->push_back(char(c));
         } else {
             out->append("\\u");
-            for (int shift = 12; shift >= 0; shift -= 4) out->push_back(hex[(c >> shift) & 15]);
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out->push_back(hex[(c >> shift) & 15]);
         }
     }
 }

@@ -38,17 +38,17 @@ enum : uint32_t {
 };
 
 enum : uint16_t {
-    PLAT_CTL_STATIC = 1,        // left-aligned text
-    PLAT_CTL_CSTATIC = 2,       // centred text
+    PLAT_CTL_STATIC = 1,  // left-aligned text
+    PLAT_CTL_CSTATIC = 2, // centred text
     PLAT_CTL_ICON = 3,
     PLAT_CTL_BUTTON = 4,
     PLAT_CTL_DEFBUTTON = 5,
-    PLAT_CTL_RADIO = 6,         // PLAT_CTS_GROUP starts a new group
-    PLAT_CTL_COMBOLIST = 7,     // drop-down list
-    PLAT_CTL_SLIDER = 8,        // vertical, no ticks
+    PLAT_CTL_RADIO = 6,     // PLAT_CTS_GROUP starts a new group
+    PLAT_CTL_COMBOLIST = 7, // drop-down list
+    PLAT_CTL_SLIDER = 8,    // vertical, no ticks
     PLAT_CTL_TAB = 9,
-    PLAT_CTL_EDIT = 10,         // PLAT_CTS_UPPERCASE capitalises
-    PLAT_CTL_RSTATIC = 11,      // right-aligned text
+    PLAT_CTL_EDIT = 10,    // PLAT_CTS_UPPERCASE capitalises
+    PLAT_CTL_RSTATIC = 11, // right-aligned text
 };
 enum : uint32_t {
     PLAT_CTS_GROUP = 0x0001,
@@ -87,7 +87,9 @@ inline uint16_t PlatResU16(PlatResReader* r) {
     r->pos += 2;
     return v;
 }
-inline int16_t PlatResI16(PlatResReader* r) { return int16_t(PlatResU16(r)); }
+inline int16_t PlatResI16(PlatResReader* r) {
+    return int16_t(PlatResU16(r));
+}
 inline uint32_t PlatResU32(PlatResReader* r) {
     uint32_t lo = PlatResU16(r);
     uint32_t hi = PlatResU16(r);

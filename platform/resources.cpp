@@ -42,7 +42,8 @@ int PlatLoadString(int32_t id, char16_t* buf, int cap) {
     int length = 0;
     const char16_t* s = PlatGetString(id, &length);
     int n = 0;
-    for (; s && n < length && n < cap - 1; ++n) buf[n] = s[n];
+    for (; s && n < length && n < cap - 1; ++n)
+        buf[n] = s[n];
     buf[n] = 0;
     return n;
 }

@@ -15,8 +15,12 @@ static const PlatColor kNavTop = 0x2456C8, kNavBottom = 0x0B2A86;
 static const PlatColor kMenuStrip = 0x1A2350;
 static const PlatColor kFrame = 0x3C3C46;
 
-void PlatMarkScreenChanged(void) { s_changed = true; }
-bool PlatScreenChanged(void) { return s_changed; }
+void PlatMarkScreenChanged(void) {
+    s_changed = true;
+}
+bool PlatScreenChanged(void) {
+    return s_changed;
+}
 
 void PlatResetScreen(void) {
     s_changed = true;
@@ -35,9 +39,11 @@ static void CopyWindow(const PlatWindowRec* w) {
     for (int y = 0; y < w->rect.h; ++y) {
         int sy = w->rect.y + y;
         if (sy < 0 || sy >= PLAT_SCREEN_HEIGHT) continue;
-        const uint16_t* row = reinterpret_cast<const uint16_t*>(s->pixels + size_t(y) * size_t(s->strideBytes));
+        const uint16_t* row =
+            reinterpret_cast<const uint16_t*>(s->pixels + size_t(y) * size_t(s->strideBytes));
         int x0 = w->rect.x < 0 ? -w->rect.x : 0;
-        int x1 = w->rect.x + w->rect.w > PLAT_SCREEN_WIDTH ? PLAT_SCREEN_WIDTH - w->rect.x : w->rect.w;
+        int x1 =
+            w->rect.x + w->rect.w > PLAT_SCREEN_WIDTH ? PLAT_SCREEN_WIDTH - w->rect.x : w->rect.w;
         if (x1 > x0)
             std::memcpy(&s_screen[sy * PLAT_SCREEN_WIDTH + w->rect.x + x0], row + x0,
                         size_t(x1 - x0) * 2);

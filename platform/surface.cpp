@@ -38,9 +38,10 @@ PlatSurface PlatCreateSurfaceInternal(int width, int height, int bitsPerPixel, b
 PlatSurface PlatCreateSectionSurface(int width, int height, int bitsPerPixel, uint32_t redMask,
                                      uint32_t greenMask, uint32_t blueMask) {
     if (PlatTestFailing(PLAT_FAIL_SECTION_SURFACE)) return nullptr;
-    bool ok16 = bitsPerPixel == 16 && redMask == 0xF800 && greenMask == 0x07E0 && blueMask == 0x001F;
-    bool ok32 = bitsPerPixel == 32 && redMask == 0xFF0000 && greenMask == 0x00FF00 &&
-                blueMask == 0x0000FF;
+    bool ok16 =
+        bitsPerPixel == 16 && redMask == 0xF800 && greenMask == 0x07E0 && blueMask == 0x001F;
+    bool ok32 =
+        bitsPerPixel == 32 && redMask == 0xFF0000 && greenMask == 0x00FF00 && blueMask == 0x0000FF;
     if (!ok16 && !ok32) return nullptr;
     return PlatCreateSurfaceInternal(width, height, bitsPerPixel, true);
 }
@@ -85,7 +86,8 @@ PlatSurface PlatLoadBitmap(int id) {
     const uint8_t* p = r->data + 4;
     for (int y = 0; y < h; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(s->pixels + size_t(y) * size_t(s->strideBytes));
-        for (int x = 0; x < w; ++x, p += 4) row[x] = PlatRGB(p[0], p[1], p[2]);
+        for (int x = 0; x < w; ++x, p += 4)
+            row[x] = PlatRGB(p[0], p[1], p[2]);
     }
     return s;
 }
@@ -116,7 +118,9 @@ static PlatDC NewDC(PlatWindow window, PlatSurface surface) {
     return nullptr;
 }
 
-PlatDC PlatCreateMemoryDC(PlatDC) { return NewDC(0, nullptr); }
+PlatDC PlatCreateMemoryDC(PlatDC) {
+    return NewDC(0, nullptr);
+}
 
 void PlatDeleteDC(PlatDC dc) {
     if (dc) *dc = PlatDCRec{};
@@ -128,7 +132,9 @@ PlatDC PlatGetDC(PlatWindow window) {
     return NewDC(window, w->backing);
 }
 
-void PlatReleaseDC(PlatWindow, PlatDC dc) { PlatDeleteDC(dc); }
+void PlatReleaseDC(PlatWindow, PlatDC dc) {
+    PlatDeleteDC(dc);
+}
 
 PlatSurface PlatSelectSurface(PlatDC dc, PlatSurface surface) {
     if (!dc) return nullptr;
@@ -149,7 +155,9 @@ void PlatForgetFont(PlatFont font) {
         if (dc.used && dc.font == font) dc.font = nullptr;
 }
 
-PlatFont PlatGetCurrentFont(PlatDC dc) { return dc ? dc->font : nullptr; }
+PlatFont PlatGetCurrentFont(PlatDC dc) {
+    return dc ? dc->font : nullptr;
+}
 
 PlatColor PlatSetTextColor(PlatDC dc, PlatColor color) {
     if (!dc) return 0;
@@ -173,10 +181,14 @@ int PlatGetDeviceCaps(PlatDC, PlatCap cap) {
     int bits, width, height;
     PlatTestScreenFormat(&bits, &width, &height);
     switch (cap) {
-    case PLAT_CAP_BITS_PIXEL: return bits;
-    case PLAT_CAP_PLANES: return 1;
-    case PLAT_CAP_HORZ_RES: return width;
-    case PLAT_CAP_VERT_RES: return height;
+    case PLAT_CAP_BITS_PIXEL:
+        return bits;
+    case PLAT_CAP_PLANES:
+        return 1;
+    case PLAT_CAP_HORZ_RES:
+        return width;
+    case PLAT_CAP_VERT_RES:
+        return height;
     }
     return 0;
 }
@@ -191,8 +203,10 @@ static inline uint32_t GetPixel(PlatSurface s, int x, int y) {
 
 static inline void PutPixel(PlatSurface s, int x, int y, uint32_t v) {
     uint8_t* row = s->pixels + size_t(y) * size_t(s->strideBytes);
-    if (s->bitsPerPixel == 16) reinterpret_cast<uint16_t*>(row)[x] = uint16_t(v);
-    else reinterpret_cast<uint32_t*>(row)[x] = v;
+    if (s->bitsPerPixel == 16)
+        reinterpret_cast<uint16_t*>(row)[x] = uint16_t(v);
+    else
+        reinterpret_cast<uint32_t*>(row)[x] = v;
 }
 
 // A pixel value of one surface's format in another's.
@@ -210,10 +224,26 @@ bool PlatBlit(PlatDC dst, int dx, int dy, int w, int h, PlatDC src, int sx, int 
     if (!dst || !src || !dst->surface || !src->surface) return false;
     PlatSurface d = dst->surface, s = src->surface;
     // Clip the source rectangle, then the destination, moving the other with it.
-    if (sx < 0) { dx -= sx; w += sx; sx = 0; }
-    if (sy < 0) { dy -= sy; h += sy; sy = 0; }
-    if (dx < 0) { sx -= dx; w += dx; dx = 0; }
-    if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+    if (sx < 0) {
+        dx -= sx;
+        w += sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        dy -= sy;
+        h += sy;
+        sy = 0;
+    }
+    if (dx < 0) {
+        sx -= dx;
+        w += dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        sy -= dy;
+        h += dy;
+        dy = 0;
+    }
     if (sx + w > s->width) w = s->width - sx;
     if (sy + h > s->height) h = s->height - sy;
     if (dx + w > d->width) w = d->width - dx;
@@ -230,8 +260,10 @@ bool PlatBlit(PlatDC dst, int dx, int dy, int w, int h, PlatDC src, int sx, int 
         }
         for (int x = 0; x < w; ++x) {
             uint32_t v = Convert(GetPixel(s, sx + x, sy + y), s->bitsPerPixel, d->bitsPerPixel);
-            if (rop == PLAT_ROP_AND) v &= GetPixel(d, dx + x, dy + y);
-            else if (rop == PLAT_ROP_OR) v |= GetPixel(d, dx + x, dy + y);
+            if (rop == PLAT_ROP_AND)
+                v &= GetPixel(d, dx + x, dy + y);
+            else if (rop == PLAT_ROP_OR)
+                v |= GetPixel(d, dx + x, dy + y);
             PutPixel(d, dx + x, dy + y, v);
         }
     }
@@ -245,7 +277,8 @@ void PlatSurfaceFill(PlatSurface s, const PlatRect* r, PlatColor c) {
     int y1 = r->y + r->h > s->height ? s->height : r->y + r->h;
     uint32_t v = s->bitsPerPixel == 16 ? PlatColorTo565(c) : c;
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) PutPixel(s, x, y, v);
+        for (int x = x0; x < x1; ++x)
+            PutPixel(s, x, y, v);
 }
 
 bool PlatFillRect(PlatDC dc, const PlatRect* rect, PlatColor color) {

@@ -11,8 +11,12 @@ void PlatGetVersion(PlatVersionInfo* info) {
     info->build = 14053;
 }
 
-uint32_t PlatGetLastError(void) { return s_lastError; }
-void PlatSetLastError(uint32_t error) { s_lastError = error; }
+uint32_t PlatGetLastError(void) {
+    return s_lastError;
+}
+void PlatSetLastError(uint32_t error) {
+    s_lastError = error;
+}
 
 bool PlatGetPlatformType(char16_t* buf, uint32_t cap) {
     if (!buf || cap < 9) {

@@ -4,10 +4,15 @@
 #include "platform/ui_internal.h"
 
 static uint32_t s_failures;
-static int s_screenBits = 16, s_screenWidth = PLAT_SCREEN_WIDTH, s_screenHeight = PLAT_SCREEN_HEIGHT;
+static int s_screenBits = 16, s_screenWidth = PLAT_SCREEN_WIDTH,
+           s_screenHeight = PLAT_SCREEN_HEIGHT;
 
-void PlatTestSetFailures(uint32_t failures) { s_failures = failures; }
-bool PlatTestFailing(uint32_t failure) { return (s_failures & failure) != 0; }
+void PlatTestSetFailures(uint32_t failures) {
+    s_failures = failures;
+}
+bool PlatTestFailing(uint32_t failure) {
+    return (s_failures & failure) != 0;
+}
 
 void PlatTestSetScreenFormat(int bitsPerPixel, int width, int height) {
     s_screenBits = bitsPerPixel;

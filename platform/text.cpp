@@ -7,7 +7,8 @@
 size_t PlatStrLen16(const char16_t* s) {
     size_t n = 0;
     if (s)
-        while (s[n]) ++n;
+        while (s[n])
+            ++n;
     return n;
 }
 
@@ -15,7 +16,8 @@ size_t PlatStrCopy16(char16_t* dst, size_t cap, const char16_t* src) {
     if (cap == 0) return 0;
     size_t n = 0;
     if (src)
-        for (; src[n] && n + 1 < cap; ++n) dst[n] = src[n];
+        for (; src[n] && n + 1 < cap; ++n)
+            dst[n] = src[n];
     dst[n] = 0;
     return n;
 }
@@ -38,7 +40,8 @@ const char16_t* PlatStrFind16(const char16_t* haystack, const char16_t* needle) 
     if (n == 0) return haystack;
     for (const char16_t* p = haystack; *p; ++p) {
         size_t i = 0;
-        while (i < n && p[i] == needle[i]) ++i;
+        while (i < n && p[i] == needle[i])
+            ++i;
         if (i == n) return p;
     }
     return nullptr;
@@ -50,7 +53,11 @@ size_t PlatUtf8To16(char16_t* dst, size_t cap, const char* src) {
     const unsigned char* s = reinterpret_cast<const unsigned char*>(src ? src : "");
     while (*s && n + 1 < cap) {
         uint32_t cp = *s++;
-        int extra = cp < 0x80 ? 0 : (cp >> 5) == 6 ? 1 : (cp >> 4) == 14 ? 2 : (cp >> 3) == 30 ? 3 : -1;
+        int extra = cp < 0x80         ? 0
+                    : (cp >> 5) == 6  ? 1
+                    : (cp >> 4) == 14 ? 2
+                    : (cp >> 3) == 30 ? 3
+                                      : -1;
         if (extra < 0) {
             cp = 0xFFFD;
         } else if (extra > 0) {
@@ -113,10 +120,13 @@ void Put(Out16* o, char16_t c) {
 void PutPadded(Out16* o, const char16_t* s, size_t len, int width, bool left) {
     size_t pad = width > 0 && size_t(width) > len ? size_t(width) - len : 0;
     if (!left)
-        for (size_t i = 0; i < pad; ++i) Put(o, u' ');
-    for (size_t i = 0; i < len; ++i) Put(o, s[i]);
+        for (size_t i = 0; i < pad; ++i)
+            Put(o, u' ');
+    for (size_t i = 0; i < len; ++i)
+        Put(o, s[i]);
     if (left)
-        for (size_t i = 0; i < pad; ++i) Put(o, u' ');
+        for (size_t i = 0; i < pad; ++i)
+            Put(o, u' ');
 }
 
 } // namespace
@@ -131,25 +141,36 @@ size_t PlatFormat16V(char16_t* dst, size_t cap, const char* fmt, va_list ap) {
         ++f;
         bool left = false, zero = false;
         for (;; ++f) {
-            if (*f == '-') left = true;
-            else if (*f == '0') zero = true;
-            else break;
+            if (*f == '-')
+                left = true;
+            else if (*f == '0')
+                zero = true;
+            else
+                break;
         }
         int width = 0;
-        while (*f >= '0' && *f <= '9') width = width * 10 + (*f++ - '0');
+        while (*f >= '0' && *f <= '9')
+            width = width * 10 + (*f++ - '0');
         int longs = 0;
         bool isSize = false;
         for (;; ++f) {
             if (*f == 'h') continue;
-            if (*f == 'l') ++longs;
-            else if (*f == 'z') isSize = true;
-            else break;
+            if (*f == 'l')
+                ++longs;
+            else if (*f == 'z')
+                isSize = true;
+            else
+                break;
         }
         char16_t buf[64];
         size_t len = 0;
         switch (*f) {
-        case '%': Put(&o, u'%'); continue;
-        case 'c': buf[len++] = char16_t(va_arg(ap, int)); break;
+        case '%':
+            Put(&o, u'%');
+            continue;
+        case 'c':
+            buf[len++] = char16_t(va_arg(ap, int));
+            break;
         case 's':
             if (longs) {
                 const char16_t* s = va_arg(ap, const char16_t*);
@@ -159,11 +180,13 @@ size_t PlatFormat16V(char16_t* dst, size_t cap, const char* fmt, va_list ap) {
                 const char* s = va_arg(ap, const char*);
                 if (!s) s = "(null)";
                 size_t n = std::strlen(s);
-                for (size_t i = 0; i < n && i < 63; ++i) buf[i] = char16_t((unsigned char)s[i]);
+                for (size_t i = 0; i < n && i < 63; ++i)
+                    buf[i] = char16_t((unsigned char)s[i]);
                 if (n < 64) {
                     PutPadded(&o, buf, n, width, left);
                 } else {
-                    for (size_t i = 0; i < n; ++i) Put(&o, char16_t((unsigned char)s[i]));
+                    for (size_t i = 0; i < n; ++i)
+                        Put(&o, char16_t((unsigned char)s[i]));
                 }
             }
             continue;
@@ -176,37 +199,48 @@ size_t PlatFormat16V(char16_t* dst, size_t cap, const char* fmt, va_list ap) {
             char conversion[8] = {'%', 0};
             int k = 1;
             if (isSize) conversion[k++] = 'z';
-            for (int i = 0; i < longs && i < 2; ++i) conversion[k++] = 'l';
+            for (int i = 0; i < longs && i < 2; ++i)
+                conversion[k++] = 'l';
             conversion[k++] = *f;
             conversion[k] = 0;
-            if (isSize) std::snprintf(tmp, sizeof tmp, conversion, va_arg(ap, size_t));
-            else if (longs >= 2) std::snprintf(tmp, sizeof tmp, conversion, va_arg(ap, long long));
-            else if (longs == 1) std::snprintf(tmp, sizeof tmp, conversion, va_arg(ap, long));
-            else std::snprintf(tmp, sizeof tmp, conversion, va_arg(ap, int));
+            if (isSize)
+                std::snprintf(tmp, sizeof tmp, conversion, va_arg(ap, size_t));
+            else if (longs >= 2)
+                std::snprintf(tmp, sizeof tmp, conversion, va_arg(ap, long long));
+            else if (longs == 1)
+                std::snprintf(tmp, sizeof tmp, conversion, va_arg(ap, long));
+            else
+                std::snprintf(tmp, sizeof tmp, conversion, va_arg(ap, int));
             size_t n = std::strlen(tmp);
             size_t pad = width > 0 && size_t(width) > n ? size_t(width) - n : 0;
             if (zero && !left) {
                 size_t start = tmp[0] == '-' ? 1 : 0;
                 if (start) buf[len++] = u'-';
-                for (size_t i = 0; i < pad; ++i) buf[len++] = u'0';
-                for (size_t i = start; i < n; ++i) buf[len++] = char16_t(tmp[i]);
+                for (size_t i = 0; i < pad; ++i)
+                    buf[len++] = u'0';
+                for (size_t i = start; i < n; ++i)
+                    buf[len++] = char16_t(tmp[i]);
                 width = 0;
             } else {
-                for (size_t i = 0; i < n; ++i) buf[len++] = char16_t(tmp[i]);
+                for (size_t i = 0; i < n; ++i)
+                    buf[len++] = char16_t(tmp[i]);
             }
             break;
         }
         case 'p': {
             char tmp[32];
             std::snprintf(tmp, sizeof tmp, "%p", va_arg(ap, void*));
-            for (size_t i = 0; tmp[i]; ++i) buf[len++] = char16_t(tmp[i]);
+            for (size_t i = 0; tmp[i]; ++i)
+                buf[len++] = char16_t(tmp[i]);
             break;
         }
         default:
             // An unknown conversion is copied as it stands.
             Put(&o, u'%');
-            if (*f) Put(&o, char16_t((unsigned char)*f));
-            else --f;
+            if (*f)
+                Put(&o, char16_t((unsigned char)*f));
+            else
+                --f;
             continue;
         }
         PutPadded(&o, buf, len, width, left);
@@ -227,7 +261,8 @@ long PlatParseLong16(const char16_t* s, const char16_t** end) {
     long v = 0;
     bool neg = false;
     if (*s == u'-' || *s == u'+') neg = *s++ == u'-';
-    while (*s >= u'0' && *s <= u'9') v = v * 10 + (*s++ - u'0');
+    while (*s >= u'0' && *s <= u'9')
+        v = v * 10 + (*s++ - u'0');
     if (end) *end = s;
     return neg ? -v : v;
 }

@@ -87,7 +87,8 @@ static void BringToTop(PlatWindow w) {
             --at;
         }
     }
-    for (int i = s_zcount; i > at; --i) s_zorder[i] = s_zorder[i - 1];
+    for (int i = s_zcount; i > at; --i)
+        s_zorder[i] = s_zorder[i - 1];
     s_zorder[at] = w;
     ++s_zcount;
     PlatMarkScreenChanged();
@@ -107,8 +108,8 @@ PlatWindow PlatWindowAt(int x, int y) {
     return 0;
 }
 
-PlatWindow PlatCreateWindow(const char16_t* className, const char16_t* title, uint32_t style,
-                            int x, int y, int w, int h, PlatWindow parent) {
+PlatWindow PlatCreateWindow(const char16_t* className, const char16_t* title, uint32_t style, int x,
+                            int y, int w, int h, PlatWindow parent) {
     if (PlatTestFailing(PLAT_FAIL_CREATE_WINDOW)) return 0;
     int ci = -1;
     for (int i = 0; i < s_classCount; ++i)
@@ -151,7 +152,9 @@ PlatWindow PlatCreateWindow(const char16_t* className, const char16_t* title, ui
     return PlatIsWindow(handle) ? handle : 0;
 }
 
-bool PlatIsWindow(PlatWindow window) { return PlatWindowRecord(window) != nullptr; }
+bool PlatIsWindow(PlatWindow window) {
+    return PlatWindowRecord(window) != nullptr;
+}
 
 // After the active window went away or was hidden: the topmost visible, enabled window that
 // may take activation, preferring the owner of the one that left.
@@ -277,8 +280,10 @@ bool PlatIsWindowEnabled(PlatWindow window) {
 void PlatEnableWindow(PlatWindow window, bool enable) {
     PlatWindowRec* rec = PlatWindowRecord(window);
     if (!rec || PlatIsWindowEnabled(window) == enable) return;
-    if (enable) rec->style &= ~PLAT_WS_DISABLED;
-    else rec->style |= PLAT_WS_DISABLED;
+    if (enable)
+        rec->style &= ~PLAT_WS_DISABLED;
+    else
+        rec->style |= PLAT_WS_DISABLED;
     PlatSendMessage(window, PLAT_MSG_ENABLE, enable ? 1 : 0, 0);
     PlatMenuBarOwnerChanged(window);
 }
@@ -318,14 +323,17 @@ int PlatEnumTopLevelWindows(PlatWindow* out, int cap) {
     return n;
 }
 
-PlatWindow PlatGetActiveWindow(void) { return s_active; }
+PlatWindow PlatGetActiveWindow(void) {
+    return s_active;
+}
 
 void PlatSetActiveWindow(PlatWindow window) {
     if (window && !PlatIsWindow(window)) return;
     if (window == s_active) return;
     PlatWindow old = s_active;
     s_active = window;
-    if (old && PlatIsWindow(old)) PlatSendMessage(old, PLAT_MSG_ACTIVATE, PLAT_WA_INACTIVE, intptr_t(window));
+    if (old && PlatIsWindow(old))
+        PlatSendMessage(old, PLAT_MSG_ACTIVATE, PLAT_WA_INACTIVE, intptr_t(window));
     if (window && PlatIsWindow(window)) {
         BringToTop(window);
         PlatSendMessage(window, PLAT_MSG_ACTIVATE, PLAT_WA_ACTIVE, intptr_t(old));
@@ -334,7 +342,9 @@ void PlatSetActiveWindow(PlatWindow window) {
     PlatMarkScreenChanged();
 }
 
-PlatWindow PlatGetFocus(void) { return s_focus; }
+PlatWindow PlatGetFocus(void) {
+    return s_focus;
+}
 
 void PlatSetFocus(PlatWindow window) {
     if (window && !PlatIsWindow(window)) return;

@@ -225,7 +225,8 @@ MoveCapture CaptureMove(const std::string& steps) {
 // The virtual time at which the capture's sample was played.
 uint32_t PlayedAt(const CaptureFile& c, size_t sample) {
     size_t k = 0;
-    while (k + 1 < c.openSample.size() && c.openSample[k + 1] <= sample) ++k;
+    while (k + 1 < c.openSample.size() && c.openSample[k + 1] <= sample)
+        ++k;
     return c.openMs[k] + uint32_t((sample - c.openSample[k]) * 1000 / c.rate);
 }
 

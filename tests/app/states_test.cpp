@@ -111,7 +111,9 @@ TEST_F(StatesTest, TheTutorialCanBePlayedToItsEndAndThenARealGameStarts) {
     }
 }
 
-std::string AfterTutorial(void) { return TestScriptAfterTutorial(); }
+std::string AfterTutorial(void) {
+    return TestScriptAfterTutorial();
+}
 
 TEST_F(StatesTest, AbandoningWithYesGoesThroughTheGameOverScreenWithNoScore) {
     GameRun run;

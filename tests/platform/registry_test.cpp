@@ -61,7 +61,8 @@ TEST_F(RegistryTest, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(TestReadFile(File()), before);
     // No temporary file is left behind.
     DIR* dir = opendir(home.c_str());
-    for (dirent* e; (e = readdir(dir));) EXPECT_EQ(std::string(e->d_name).find(".tmp"), std::string::npos);
+    for (dirent* e; (e = readdir(dir));)
+        EXPECT_EQ(std::string(e->d_name).find(".tmp"), std::string::npos);
     closedir(dir);
 }
 
@@ -98,8 +99,9 @@ TEST_F(RegistryTest, ShortBuffersAndMissingValues) {
 
 TEST_F(RegistryTest, TheMachineRootHoldsTheInstallFolder) {
     PlatKey key;
-    ASSERT_EQ(PlatRegOpenKey(PLAT_REG_LOCAL_MACHINE, u"SOFTWARE\\Apps\\Qorvell Pavonix", false, &key),
-              PLAT_REG_OK);
+    ASSERT_EQ(
+        PlatRegOpenKey(PLAT_REG_LOCAL_MACHINE, u"SOFTWARE\\Apps\\Qorvell Pavonix", false, &key),
+        PLAT_REG_OK);
     char16_t dir[130];
     uint32_t size = sizeof dir;
     PlatRegType type;
@@ -131,7 +133,8 @@ TEST_F(RegistryTest, TheOwnersNameIsTheAccountsFullNameUnlessOneIsStored) {
     EXPECT_EQ(TestReadFile(File()).find("Owner"), std::string::npos);
     // A name stored on purpose wins and is kept.
     PlatKey key;
-    ASSERT_EQ(PlatRegOpenKey(PLAT_REG_CURRENT_USER, u"ControlPanel\\Owner", true, &key), PLAT_REG_OK);
+    ASSERT_EQ(PlatRegOpenKey(PLAT_REG_CURRENT_USER, u"ControlPanel\\Owner", true, &key),
+              PLAT_REG_OK);
     PlatRegSetValue(key, u"Owner", PLAT_REG_BINARY, u"Kim", 8);
     PlatRegCloseKey(key);
     Restart();

@@ -9,10 +9,10 @@
 
 #include "platform/backends/headless/headless_audio.h"
 #include "platform/plat_resources.h"
+#include "platform/plat_text.h"
 #include "zel/audio/audio_output.h"
 #include "zel/audio/sound_buffer.h"
 #include "zel/audio/sound_effects.h"
-#include "platform/plat_text.h"
 #include "zel/shell/qv_app.h"
 #include "zel/store/settings.h"
 #include "zel/tracker/atrak.h"

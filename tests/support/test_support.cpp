@@ -83,7 +83,9 @@ std::string TestStartPlatform(const std::string& home, const PlatResource* table
     return folder;
 }
 
-void TestAdvanceClock(uint32_t ms) { g_platHeadlessBackend.sleep(ms); }
+void TestAdvanceClock(uint32_t ms) {
+    g_platHeadlessBackend.sleep(ms);
+}
 
 int TestRunProgramWith(TestEntry entry, const std::vector<std::string>& args) {
     static PlatProgramInfo info;
@@ -91,7 +93,8 @@ int TestRunProgramWith(TestEntry entry, const std::vector<std::string>& args) {
     std::vector<std::string> all = {"pavonix"};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(&a[0]);
+    for (std::string& a : all)
+        argv.push_back(&a[0]);
     argv.push_back(nullptr);
     return PlatRunProgram(int(all.size()), argv.data(), &info);
 }
@@ -103,7 +106,8 @@ TestRunResult TestRunPavonix(const std::vector<std::string>& args, const std::st
     std::string cmd = std::string("'") + PAVONIX_EXECUTABLE + "'";
     for (const std::string& a : args) {
         std::string quoted;
-        for (char c : a) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        for (char c : a)
+            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
         cmd += " '" + quoted + "'";
     }
     cmd += " <'" + in + "' >'" + out + "' 2>&1";

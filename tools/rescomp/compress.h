@@ -33,12 +33,12 @@ std::vector<uint8_t> CompressStream(const uint8_t* data, size_t size, uint16_t t
 
 // Kinds of step, as counted by the checking expander.
 enum StreamStep {
-    STREAM_LITERAL,   // 0
-    STREAM_LITERALS,  // 1 n
-    STREAM_FILL,      // 1 0 k
-    STREAM_ABSOLUTE,  // 2 n, or 2 0 q1 q2 for lengths above 255
-    STREAM_SHORT,     // back reference, distance up to 255
-    STREAM_LONG,      // back reference, distance 256..508
+    STREAM_LITERAL,  // 0
+    STREAM_LITERALS, // 1 n
+    STREAM_FILL,     // 1 0 k
+    STREAM_ABSOLUTE, // 2 n, or 2 0 q1 q2 for lengths above 255
+    STREAM_SHORT,    // back reference, distance up to 255
+    STREAM_LONG,     // back reference, distance 256..508
     STREAM_STEP_KINDS
 };
 

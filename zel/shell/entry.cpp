@@ -13,9 +13,15 @@ QVAppGlobals g_qvAppGlobals;
 
 intptr_t QVWindowProc(PlatWindow window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 
-PlatInstance QVGetInstance(void) { return g_qvAppGlobals.instance; }
-PlatWindow QVGetMainWindow(void) { return g_qvAppGlobals.mainWindow; }
-uint32_t QVGetTime(void) { return PlatGetTickCount() / 10; }
+PlatInstance QVGetInstance(void) {
+    return g_qvAppGlobals.instance;
+}
+PlatWindow QVGetMainWindow(void) {
+    return g_qvAppGlobals.mainWindow;
+}
+uint32_t QVGetTime(void) {
+    return PlatGetTickCount() / 10;
+}
 
 static int16_t InitInstance(PlatInstance instance, int) {
     QVAppGlobals& g = g_qvAppGlobals;

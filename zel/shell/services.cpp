@@ -2,7 +2,6 @@
 // random numbers.
 #include "zel/shell/services.h"
 
-
 #include "platform/plat_debug.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_random.h"

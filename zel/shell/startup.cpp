@@ -52,11 +52,20 @@ void QVStopApplication(void) {
 void QVReportStartError(int16_t status) {
     int16_t id;
     switch (status) {
-    case -16: return; // another copy runs: it has been brought to the front instead
-    case -9: id = 7007; break;
-    case -2: id = 7005; break;
-    case -17: id = 7010; break; // no text in the resources: nothing is shown
-    default: id = 7006; break;
+    case -16:
+        return; // another copy runs: it has been brought to the front instead
+    case -9:
+        id = 7007;
+        break;
+    case -2:
+        id = 7005;
+        break;
+    case -17:
+        id = 7010;
+        break; // no text in the resources: nothing is shown
+    default:
+        id = 7006;
+        break;
     }
     QVShowMessage(id);
 }

@@ -18,16 +18,22 @@ void QVResetTimerBlock(void) {
 }
 
 void QVRequestState(int32_t state) {
-    if (state == QV_STATE_QUIT) g_qvAppGlobals.quitRequested = 1;
-    else g_qvTimerBlock.requestedState = state;
+    if (state == QV_STATE_QUIT)
+        g_qvAppGlobals.quitRequested = 1;
+    else
+        g_qvTimerBlock.requestedState = state;
 }
 
 void QVSetCurrentState(int32_t state) {
-    if (state == QV_STATE_QUIT) g_qvAppGlobals.quitRequested = 1;
-    else g_qvTimerBlock.currentState = state;
+    if (state == QV_STATE_QUIT)
+        g_qvAppGlobals.quitRequested = 1;
+    else
+        g_qvTimerBlock.currentState = state;
 }
 
-int32_t QVGetCurrentState(void) { return g_qvTimerBlock.currentState; }
+int32_t QVGetCurrentState(void) {
+    return g_qvTimerBlock.currentState;
+}
 
 int32_t QVTakeRequestedState(void) {
     if (g_qvTimerBlock.requestedState == g_qvTimerBlock.currentState) return 0;
@@ -45,7 +51,9 @@ void QVStopFrameTimer(void) {
     PlatKillTimer(g_qvAppGlobals.mainWindow, FRAME_TIMER_ID);
 }
 
-void QVSetFrameHint(int16_t hint) { g_qvTimerBlock.frameHint = hint; }
+void QVSetFrameHint(int16_t hint) {
+    g_qvTimerBlock.frameHint = hint;
+}
 
 int16_t QVRunTimer(void) {
     if (g_qvTimerBlock.frameInterval <= 0) return 0;
@@ -62,4 +70,6 @@ void QVSuspendScreen(bool suspend) {
     QVDebugLog(1, "QVSuspendScreen: screen now %s", suspend ? "suspended" : "not suspended");
 }
 
-bool QVIsScreenSuspended(void) { return g_qvAppGlobals.screenSuspended != 0; }
+bool QVIsScreenSuspended(void) {
+    return g_qvAppGlobals.screenSuspended != 0;
+}

@@ -98,23 +98,34 @@ intptr_t QVWindowProc(PlatWindow window, uint32_t message, uintptr_t wparam, int
     AppOnMessage(window, message, wparam, lparam);
     int16_t x = int16_t(PLAT_POINT_X(lparam)), y = int16_t(PLAT_POINT_Y(lparam));
     switch (message) {
-    case PLAT_MSG_CREATE: OnCreate(window); break;
+    case PLAT_MSG_CREATE:
+        OnCreate(window);
+        break;
     case PLAT_MSG_DESTROY:
         if (g_qvAppGlobals.menuBar) PlatDestroyWindow(g_qvAppGlobals.menuBar);
         g_qvAppGlobals.menuBar = 0;
         PlatPostQuitMessage(0);
         break;
-    case PLAT_MSG_ACTIVATE: OnActivate(window, wparam, lparam); break;
+    case PLAT_MSG_ACTIVATE:
+        OnActivate(window, wparam, lparam);
+        break;
     case PLAT_MSG_SETFOCUS:
-    case PLAT_MSG_KILLFOCUS: break;
-    case PLAT_MSG_ENABLE: OnEnable(window, wparam); break;
-    case PLAT_MSG_PAINT: OnPaint(window); break;
+    case PLAT_MSG_KILLFOCUS:
+        break;
+    case PLAT_MSG_ENABLE:
+        OnEnable(window, wparam);
+        break;
+    case PLAT_MSG_PAINT:
+        OnPaint(window);
+        break;
     case PLAT_MSG_CLOSE:
     case QV_MSG_CLOSE_PROGRAM:
         QVStopApplication();
         QVRequestState(QV_STATE_QUIT);
         break;
-    case PLAT_MSG_CHAR: AppOnChar(uint16_t(wparam)); break;
+    case PLAT_MSG_CHAR:
+        AppOnChar(uint16_t(wparam));
+        break;
     case PLAT_MSG_COMMAND:
         if (!AppOnCommand(uint16_t(wparam & 0xFFFF)))
             return PlatDefWindowProc(window, message, wparam, lparam);
@@ -130,9 +141,14 @@ intptr_t QVWindowProc(PlatWindow window, uint32_t message, uintptr_t wparam, int
     case PLAT_MSG_STYLUS_MOVE:
         if (wparam & PLAT_MK_LBUTTON) AppOnStylus(2, x, y);
         break;
-    case PLAT_MSG_STYLUS_DOWN: AppOnStylus(1, x, y); break;
-    case PLAT_MSG_STYLUS_UP: AppOnStylus(0, x, y); break;
-    default: return PlatDefWindowProc(window, message, wparam, lparam);
+    case PLAT_MSG_STYLUS_DOWN:
+        AppOnStylus(1, x, y);
+        break;
+    case PLAT_MSG_STYLUS_UP:
+        AppOnStylus(0, x, y);
+        break;
+    default:
+        return PlatDefWindowProc(window, message, wparam, lparam);
     }
     // Every message handled here ends with a step of the sound buffer.
     RunSound();

@@ -29,7 +29,7 @@ struct Headless {
     size_t next;
     bool waiting;
     uint32_t waitEnd;
-    bool ended;      // the script has run out and the close was sent
+    bool ended; // the script has run out and the close was sent
     uint32_t endTime;
     HeadlessClockHook hook;
     int raises;
@@ -83,7 +83,9 @@ void Stop(void) {
     s_h.hook = nullptr;
 }
 
-uint32_t Ticks(void) { return s_h.now; }
+uint32_t Ticks(void) {
+    return s_h.now;
+}
 
 // Script coordinates are client pixels of the main window, which starts below the bar.
 void Stylus(int action, const HeadlessStep& s) {
@@ -99,9 +101,15 @@ bool RunStep(const HeadlessStep& s) {
         s_h.waiting = true;
         s_h.waitEnd = s_h.now + s.ms;
         return true;
-    case STEP_DOWN: Stylus(1, s); return true;
-    case STEP_MOVE: Stylus(2, s); return true;
-    case STEP_UP: Stylus(0, s); return true;
+    case STEP_DOWN:
+        Stylus(1, s);
+        return true;
+    case STEP_MOVE:
+        Stylus(2, s);
+        return true;
+    case STEP_UP:
+        Stylus(0, s);
+        return true;
     case STEP_KEY:
         PlatInputKey(s.key, s.mods);
         if (s.ch) PlatInputChar(s.ch);
@@ -111,8 +119,12 @@ bool RunStep(const HeadlessStep& s) {
             PlatReportProblem("script line %d: no menu item %s \"%s\"", s.line, s.text.c_str(),
                               std::string(s.item.begin(), s.item.end()).c_str());
         return true;
-    case STEP_FOCUS_OUT: PlatInputFocus(false); return true;
-    case STEP_FOCUS_IN: PlatInputFocus(true); return true;
+    case STEP_FOCUS_OUT:
+        PlatInputFocus(false);
+        return true;
+    case STEP_FOCUS_IN:
+        PlatInputFocus(true);
+        return true;
     case STEP_SHOT: {
         const uint16_t* pixels = PlatComposeScreen();
         if (!PlatWritePng565(s.text.c_str(), pixels, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT,
@@ -120,8 +132,11 @@ bool RunStep(const HeadlessStep& s) {
             PlatReportProblem("script line %d: cannot write %s", s.line, s.text.c_str());
         return false;
     }
-    case STEP_QUIT: PlatInputClose(); return true;
-    case STEP_SEED: return false;
+    case STEP_QUIT:
+        PlatInputClose();
+        return true;
+    case STEP_SEED:
+        return false;
     }
     return false;
 }
@@ -161,13 +176,19 @@ void WaitEvents(uint32_t deadline) {
 
 void Present(const uint16_t*) {}
 
-void Raise(void) { ++s_h.raises; }
+void Raise(void) {
+    ++s_h.raises;
+}
 
-void Sleep(uint32_t ms) { SetClock(s_h.now + ms); }
+void Sleep(uint32_t ms) {
+    SetClock(s_h.now + ms);
+}
 
 } // namespace
 
-void HeadlessSetClockHook(HeadlessClockHook hook) { s_h.hook = hook; }
+void HeadlessSetClockHook(HeadlessClockHook hook) {
+    s_h.hook = hook;
+}
 
 bool HeadlessLoadScript(const char* text) {
     std::vector<HeadlessStep> steps;
@@ -182,10 +203,14 @@ bool HeadlessLoadScript(const char* text) {
     s_h.ended = false;
     return true;
 }
-uint32_t HeadlessNow(void) { return s_h.now; }
-int HeadlessRaiseCount(void) { return s_h.raises; }
+uint32_t HeadlessNow(void) {
+    return s_h.now;
+}
+int HeadlessRaiseCount(void) {
+    return s_h.raises;
+}
 
 const PlatBackend g_platHeadlessBackend = {
-    "headless", Start, Stop, Ticks, WaitEvents, Present, Raise, Sleep, HeadlessAudioOpen,
+    "headless",         Start, Stop, Ticks, WaitEvents, Present, Raise, Sleep, HeadlessAudioOpen,
     HeadlessAudioClose,
 };

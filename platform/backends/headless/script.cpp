@@ -24,10 +24,11 @@ struct Named {
 };
 
 const Named kNamedKeys[] = {
-    {"enter", PLAT_KEY_ENTER, u'\r'}, {"escape", PLAT_KEY_ESCAPE, 0}, {"space", PLAT_KEY_SPACE, u' '},
-    {"back", PLAT_KEY_BACK, u'\b'},   {"tab", PLAT_KEY_TAB, 0},       {"delete", PLAT_KEY_DELETE, 0},
-    {"left", PLAT_KEY_LEFT, 0},       {"right", PLAT_KEY_RIGHT, 0},   {"up", PLAT_KEY_UP, 0},
-    {"down", PLAT_KEY_DOWN, 0},
+    {"enter", PLAT_KEY_ENTER, u'\r'}, {"escape", PLAT_KEY_ESCAPE, 0},
+    {"space", PLAT_KEY_SPACE, u' '},  {"back", PLAT_KEY_BACK, u'\b'},
+    {"tab", PLAT_KEY_TAB, 0},         {"delete", PLAT_KEY_DELETE, 0},
+    {"left", PLAT_KEY_LEFT, 0},       {"right", PLAT_KEY_RIGHT, 0},
+    {"up", PLAT_KEY_UP, 0},           {"down", PLAT_KEY_DOWN, 0},
 };
 
 // Splits a line into words; "quoted words" may hold spaces.
@@ -111,7 +112,8 @@ bool HeadlessParseScript(const std::string& text, std::vector<HeadlessStep>* ste
             return true;
         };
         if (c == "wait") {
-            if (w.size() != 2 || !Number(w[1], 0, 100000000, &a[0])) return fail("wait needs milliseconds");
+            if (w.size() != 2 || !Number(w[1], 0, 100000000, &a[0]))
+                return fail("wait needs milliseconds");
             s.kind = STEP_WAIT;
             s.ms = uint32_t(a[0]);
             steps->push_back(s);
@@ -147,10 +149,12 @@ bool HeadlessParseScript(const std::string& text, std::vector<HeadlessStep>* ste
             s.kind = STEP_UP;
             steps->push_back(s);
         } else if (c == "key" || c == "ctrl") {
-            if (w.size() != 2 || !KeyStep(w[1], c == "ctrl", &s)) return fail(c + " needs one character or a key name");
+            if (w.size() != 2 || !KeyStep(w[1], c == "ctrl", &s))
+                return fail(c + " needs one character or a key name");
             steps->push_back(s);
         } else if (c == "menu") {
-            if (w.size() != 3) return fail("menu needs a menu and an item, e.g. menu Game \"New Game\"");
+            if (w.size() != 3)
+                return fail("menu needs a menu and an item, e.g. menu Game \"New Game\"");
             s.kind = STEP_MENU;
             s.text = w[1];
             char16_t item[128];
@@ -158,7 +162,8 @@ bool HeadlessParseScript(const std::string& text, std::vector<HeadlessStep>* ste
             s.item = item;
             steps->push_back(s);
         } else if (c == "focus") {
-            if (w.size() != 2 || (w[1] != "out" && w[1] != "in")) return fail("focus needs out or in");
+            if (w.size() != 2 || (w[1] != "out" && w[1] != "in"))
+                return fail("focus needs out or in");
             s.kind = w[1] == "out" ? STEP_FOCUS_OUT : STEP_FOCUS_IN;
             steps->push_back(s);
         } else if (c == "shot") {

@@ -21,14 +21,14 @@ enum HeadlessStepKind {
 
 struct HeadlessStep {
     HeadlessStepKind kind;
-    int x, y;          // client pixels of the main window
-    uint32_t ms;       // wait
-    uint32_t key;      // PLAT_KEY_* or upper-case character
-    uint32_t mods;     // PLAT_MOD_*
-    char16_t ch;       // the character typed, 0 for none
-    std::string text;  // shot file; menu name
+    int x, y;            // client pixels of the main window
+    uint32_t ms;         // wait
+    uint32_t key;        // PLAT_KEY_* or upper-case character
+    uint32_t mods;       // PLAT_MOD_*
+    char16_t ch;         // the character typed, 0 for none
+    std::string text;    // shot file; menu name
     std::u16string item; // menu item
-    int line;          // script line, for messages
+    int line;            // script line, for messages
 };
 
 // Parses a script. false with a message naming the line on the first error.

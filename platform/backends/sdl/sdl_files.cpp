@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The files written here go into folders that must exist already: a session recorded into a
@@ -53,4 +53,6 @@ bool SdlReadSmallFile(const char* path, char* buf, size_t cap) {
     return ok;
 }
 
-bool SdlMakeFolders(const char* path) { return PlatMakeFolders(path); }
+bool SdlMakeFolders(const char* path) {
+    return PlatMakeFolders(path);
+}

@@ -141,7 +141,8 @@ TEST_F(PavonixMusicTest, EachThemeLoopsOnItselfForAMinuteOrMoreAtAGoodLevel) {
         int seconds;
         bool title; // the title theme stays below order 22, the play theme from it on
         const char* wav;
-    } themes[] = {{0, 150, true, "pavonix-music-title.wav"}, {22, 140, false, "pavonix-music-play.wav"}};
+    } themes[] = {{0, 150, true, "pavonix-music-title.wav"},
+                  {22, 140, false, "pavonix-music-play.wav"}};
     LoadShipped();
     for (const auto& t : themes) {
         Render r = Play(t.startOrder, t.seconds);

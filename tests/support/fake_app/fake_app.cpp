@@ -28,7 +28,9 @@ int16_t AppStartApplication(void) {
     return g_fakeApp.startStatus;
 }
 
-void AppStopApplication(void) { ++g_fakeApp.stopCalls; }
+void AppStopApplication(void) {
+    ++g_fakeApp.stopCalls;
+}
 void AppOnMessage(PlatWindow, uint32_t, uintptr_t, intptr_t) {}
 
 bool AppOnCommand(uint16_t command) {
@@ -36,7 +38,9 @@ bool AppOnCommand(uint16_t command) {
     return true;
 }
 
-void AppOnActivate(bool active) { g_fakeApp.activations.push_back(active); }
+void AppOnActivate(bool active) {
+    g_fakeApp.activations.push_back(active);
+}
 
 int16_t AppOnTimer(void) {
     int frame = int(g_fakeApp.frameTimes.size());
@@ -44,7 +48,9 @@ int16_t AppOnTimer(void) {
     return g_fakeApp.onTimer ? g_fakeApp.onTimer(frame) : 0;
 }
 
-void AppDrawCurrentScreen(void) { ++g_fakeApp.paints; }
+void AppDrawCurrentScreen(void) {
+    ++g_fakeApp.paints;
+}
 
 void AppOnStylus(int action, int16_t x, int16_t y) {
     g_fakeApp.stylus.insert(g_fakeApp.stylus.end(), {action, x, y});

@@ -8,9 +8,9 @@
 
 struct FakeApp {
     // What the hooks do.
-    int16_t startStatus = 0;     // AppStartApplication's result
-    int16_t firstRunStatus = 0;  // AppOnFirstRun's result
-    int16_t frameInterval = 2;   // set by AppStartApplication when > 0
+    int16_t startStatus = 0;                   // AppStartApplication's result
+    int16_t firstRunStatus = 0;                // AppOnFirstRun's result
+    int16_t frameInterval = 2;                 // set by AppStartApplication when > 0
     std::function<int16_t(int frame)> onTimer; // AppOnTimer; null: returns 0
     std::function<void(uint16_t)> onChar;
     // What happened.

@@ -42,8 +42,10 @@ inline void StartGraphicsPlatform(const PlatResource* table = nullptr, uint32_t 
                                   bool programResources = false) {
     ResetGraphicsEngine();
     static const PlatResource none[1] = {};
-    if (programResources) TestStartPlatform("");
-    else TestStartPlatform("", table ? table : none, table ? count : 0);
+    if (programResources)
+        TestStartPlatform("");
+    else
+        TestStartPlatform("", table ? table : none, table ? count : 0);
     std::memset(&g_qvAppGlobals, 0, sizeof g_qvAppGlobals);
     std::memset(&g_qvAppConfig, 0, sizeof g_qvAppConfig);
     g_qvAppConfig.blobSlotCount = 88;

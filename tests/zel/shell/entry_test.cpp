@@ -36,7 +36,8 @@ class EntryTest : public ::testing::Test {
 // Gaps between consecutive frame starts, in 10 ms units.
 std::vector<uint32_t> Gaps(const std::vector<uint32_t>& times) {
     std::vector<uint32_t> gaps;
-    for (size_t i = 1; i < times.size(); ++i) gaps.push_back(times[i] - times[i - 1]);
+    for (size_t i = 1; i < times.size(); ++i)
+        gaps.push_back(times[i] - times[i - 1]);
     return gaps;
 }
 
@@ -46,7 +47,8 @@ TEST_F(EntryTest, FramesKeepTheirIntervalUnderTheTenMillisecondTimer) {
         g_fakeApp.frameInterval = interval;
         EXPECT_EQ(RunScript("wait 3000\n"), 0);
         ASSERT_GT(g_fakeApp.frameTimes.size(), 5u) << interval;
-        for (uint32_t gap : Gaps(g_fakeApp.frameTimes)) EXPECT_EQ(gap, uint32_t(interval));
+        for (uint32_t gap : Gaps(g_fakeApp.frameTimes))
+            EXPECT_EQ(gap, uint32_t(interval));
     }
 }
 
@@ -69,7 +71,8 @@ TEST_F(EntryTest, LeavingAndComingBackStopsAndRestartsTheFrames) {
     // No frame ran while the window was away.
     std::vector<uint32_t> gaps = Gaps(g_fakeApp.frameTimes);
     uint32_t longest = 0;
-    for (uint32_t g : gaps) longest = g > longest ? g : longest;
+    for (uint32_t g : gaps)
+        longest = g > longest ? g : longest;
     EXPECT_GE(longest, 100u);
     // Leaving also closes the sound output, which first waits for its queued buffers in
     // passes of 100 ms (three when both are queued).
@@ -103,7 +106,7 @@ TEST_F(EntryTest, TheProgramsOwnBoxDoesNotPauseTheFrames) {
     // The window takes the activation back when the box goes (which restarts the bar's time
     // base), but it never lost it to another program in between: no pause.
     EXPECT_EQ(g_fakeApp.activations, (std::vector<bool>{true, true, false}));
-    EXPECT_GE(g_fakeApp.frameTimes.size(), framesAtBox + 9);  // frames ran while it was open
+    EXPECT_GE(g_fakeApp.frameTimes.size(), framesAtBox + 9); // frames ran while it was open
 }
 
 TEST_F(EntryTest, AFailedStartShowsTheApplicationErrorAndEndsWithCodeZero) {
@@ -120,7 +123,10 @@ TEST_F(EntryTest, StartErrorsShowTheirOwnBoxOrNone) {
     const struct {
         int16_t status;
         const char* caption; // null: no box
-    } cases[] = {{-2, "More memory required"}, {-9, "More memory required"}, {-17, nullptr}, {-5, "Application Error"}};
+    } cases[] = {{-2, "More memory required"},
+                 {-9, "More memory required"},
+                 {-17, nullptr},
+                 {-5, "Application Error"}};
     for (const auto& c : cases) {
         g_fakeApp = FakeApp{};
         g_fakeApp.startStatus = c.status;

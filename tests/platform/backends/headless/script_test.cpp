@@ -9,9 +9,10 @@ namespace {
 TEST(ScriptTest, CommandsBecomeSteps) {
     std::vector<HeadlessStep> s;
     std::string error;
-    ASSERT_TRUE(HeadlessParseScript("# a comment\nwait 100\ntap 10 20 # trailing\nkey a\nctrl Q\n"
-                                    "key enter\nmenu Game \"New Game\"\nfocus out\nshot x.png\nquit\n",
-                                    &s, &error))
+    ASSERT_TRUE(
+        HeadlessParseScript("# a comment\nwait 100\ntap 10 20 # trailing\nkey a\nctrl Q\n"
+                            "key enter\nmenu Game \"New Game\"\nfocus out\nshot x.png\nquit\n",
+                            &s, &error))
         << error;
     ASSERT_EQ(s.size(), 10u);
     EXPECT_EQ(s[0].kind, STEP_WAIT);
@@ -48,8 +49,8 @@ TEST(ScriptTest, ADragMovesEveryTwentyMillisecondsAndEndsOnItsPoint) {
 }
 
 TEST(ScriptTest, MistakesNameTheirLine) {
-    const char* bad[] = {"wait\n", "tap 1\n", "jump 1 2\n", "key\n", "menu Game\n",
-                         "focus sideways\n", "key ab\n", "wait -5\n"};
+    const char* bad[] = {"wait\n",      "tap 1\n",          "jump 1 2\n", "key\n",
+                         "menu Game\n", "focus sideways\n", "key ab\n",   "wait -5\n"};
     for (const char* text : bad) {
         std::vector<HeadlessStep> s;
         std::string error;
