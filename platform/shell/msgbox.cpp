@@ -9,7 +9,7 @@
 #include "platform/plat_program.h"
 #include "platform/plat_text.h"
 #include "platform/plat_window.h"
-#include "platform/ui_internal.h"
+#include "platform/shell/ui_internal.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Test hooks: resets, injected failures, the screen format the device reports.
 #include "platform/plat_test.h"
 #include "platform/platform_internal.h"
-#include "platform/ui_internal.h"
+#include "platform/shell/ui_internal.h"
 
 static uint32_t s_failures;
 static int s_screenBits = 16, s_screenWidth = PLAT_SCREEN_WIDTH,

@@ -8,7 +8,7 @@
 #include "platform/plat_system.h"
 #include "platform/plat_text.h"
 #include "platform/resource_formats.h"
-#include "platform/ui_internal.h"
+#include "platform/shell/ui_internal.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/plat_msgbox.h"
 #include "platform/plat_resources.h"
-#include "platform/ui_internal.h"
+#include "platform/shell/ui_internal.h"
 
 PlatFont PlatUiFont(bool bold) {
     return PlatSystemFont(PLAT_UI_FONT_HEIGHT, bold);

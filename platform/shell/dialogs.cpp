@@ -5,7 +5,7 @@
 #include "platform/plat_msgbox.h"
 #include "platform/plat_resources.h"
 #include "platform/plat_text.h"
-#include "platform/ui_internal.h"
+#include "platform/shell/ui_internal.h"
 
 static PlatDialogRec s_dialogs[PLAT_MAX_DIALOGS];
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
-#include "platform/ui_internal.h"
+#include "platform/shell/ui_internal.h"
 
 namespace {
 
