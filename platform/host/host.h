@@ -42,7 +42,7 @@ void PlatHostClose(PlatHostFile file);
 
 // Replacing a file as a whole: the data grows in a temporary file beside it, which takes the
 // old file's place only when it is committed, so a crash leaves the old file or the new one.
-// The folders on the way are created. Null when the temporary file cannot be made.
+// The folder must exist. Null when the temporary file cannot be made.
 PlatHostFile PlatHostBeginReplace(const char* path);
 // Writes all the bytes or fails; a failed write makes the commit fail.
 bool PlatHostWrite(PlatHostFile file, const void* data, size_t bytes);

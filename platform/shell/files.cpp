@@ -15,10 +15,6 @@ struct PlatFileRec {
     bool writing;
 };
 
-bool PlatMakeFolders(const char* path) {
-    return PlatHostMakeFolders(path);
-}
-
 static char _LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
 }
@@ -94,6 +90,8 @@ PlatFile PlatFileOpen(const char16_t* devicePath, PlatFileMode mode) {
     if (!PlatMapDevicePath(devicePath, mode == PLAT_FILE_WRITE, host, sizeof host)) return nullptr;
     bool writing = mode == PLAT_FILE_WRITE;
     if (writing && PlatTestFailing(PLAT_FAIL_FILE_WRITE)) return nullptr;
+    if (const char* slash = writing ? std::strrchr(host, '/') : nullptr)
+        PlatHostMakeFolders(std::string(host, size_t(slash - host)).c_str());
     PlatHostFile h = writing ? PlatHostBeginReplace(host) : PlatHostOpenRead(host);
     if (!h) return nullptr;
     return new PlatFileRec{h, writing};
@@ -139,8 +137,4 @@ void PlatFileAbandon(PlatFile file) {
     else
         PlatHostClose(file->host);
     delete file;
-}
-
-bool PlatReplaceHostFile(const char* hostPath, const void* data, size_t size, bool durable) {
-    return PlatHostReplaceFile(hostPath, data, size, durable);
 }

@@ -394,7 +394,7 @@ int PlatRegCloseKey(PlatKey key) {
     if (key->dirty) {
         std::string text = Serialise(key->root);
         std::string path = RootFile(key->root);
-        if (PlatTestFailing(PLAT_FAIL_REGISTRY_WRITE) ||
+        if (PlatTestFailing(PLAT_FAIL_REGISTRY_WRITE) || !PlatHostMakeFolders(PlatConfigFolder()) ||
             !PlatHostReplaceFile(path.c_str(), text.data(), text.size(), true))
             status = PLAT_REG_ERROR;
     }

@@ -158,8 +158,6 @@ static void _SyncFolderOf(const std::string& path) {
 
 PlatHostFile PlatHostBeginReplace(const char* path) {
     std::string p = path;
-    size_t slash = p.find_last_of('/');
-    if (slash != std::string::npos && slash > 0) PlatHostMakeFolders(p.substr(0, slash).c_str());
     std::string tmp = _TemporaryName(p);
     int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
