@@ -1,5 +1,6 @@
 // The sound buffer: a ring of segments, one played every 40 ms.
 #include "zel/audio/sound_buffer.h"
+#include "resources/pavonix_ids.h"
 
 #include <cstring>
 
@@ -78,7 +79,7 @@ int16_t RunSound(void) {
     if (segment->note > 0) {
         QVDebugLog(1, "RunSound: new note(%hd,%hd)", short(segment->note), short(segment->value));
         uint16_t id = uint16_t(segment->note);
-        if (id >= QV_FIRST_SAMPLE_ID) _StartEffectSample(id - QV_FIRST_SAMPLE_ID);
+        if (id >= QV_EFFECT_WAVE) _StartEffectSample(id - QV_EFFECT_WAVE);
     }
     *segment = SoundNote{0, 0, 0};
     b->soundBufferPosition += 1;

@@ -1,6 +1,7 @@
 // The framework's start and stop, and the report of a failed start.
 #include "platform/plat_random.h"
 #include "platform/plat_time.h"
+#include "resources/pavonix_ids.h"
 #include "zel/audio/audio_output.h"
 #include "zel/graphics/graphics.h"
 #include "zel/graphics/text.h"
@@ -55,16 +56,16 @@ void QVReportStartError(int16_t status) {
     case -16:
         return; // another copy runs: it has been brought to the front instead
     case -9:
-        id = 7007;
+        id = QV_MSG_NO_HEAP_MEMORY;
         break;
     case -2:
-        id = 7005;
+        id = QV_MSG_NO_MEMORY;
         break;
     case -17:
-        id = 7010;
+        id = QV_MSG_NO_SCREEN_MODE;
         break; // no text in the resources: nothing is shown
     default:
-        id = 7006;
+        id = QV_MSG_INTERNAL_ERROR;
         break;
     }
     QVShowMessage(id);
