@@ -8,6 +8,7 @@
 #include "platform/plat_heap.h"
 #include "platform/plat_time.h"
 #include "zel/audio/sound_effects.h"
+#include "zel/shell/qv_status.h"
 #include "zel/shell/services.h"
 
 enum {
@@ -33,7 +34,7 @@ int16_t QVSetSoundBufferLength(int16_t segments) {
     if (!ring) {
         QVDebugLog(1, "QVSetSoundBufferLength: failed to create sound buffer of %hd segments",
                    segments);
-        return -9;
+        return QV_ERR_NO_MEMORY;
     }
     g_qvSoundBuffer.ring = ring;
     QVDebugLog(1, "QVSetSoundBufferLength: sound buffer of %hd segments created at %lx", segments,

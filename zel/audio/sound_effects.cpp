@@ -6,6 +6,7 @@
 
 #include "platform/plat_resources.h"
 #include "zel/audio/audio_output.h"
+#include "zel/shell/qv_status.h"
 #include "zel/shell/services.h"
 #include "zel/store/settings.h"
 #include "zel/tracker/atrak.h"
@@ -73,7 +74,7 @@ int16_t _LoadSampleResources(void) {
     for (int32_t k = 0; k < QV_SAMPLE_SLOTS; ++k) {
         if (_ReadSampleResource(&g_qvEffects.sample[k], QV_EFFECT_WAVE + k)) loaded += 1;
     }
-    return loaded > 0 ? 0 : -18;
+    return loaded > 0 ? QV_OK : QV_ERR_NOT_AVAILABLE;
 }
 
 void _StartEffectSample(int32_t k) {

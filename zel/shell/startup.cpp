@@ -8,6 +8,7 @@
 #include "zel/shell/app_hooks.h"
 #include "zel/shell/messages.h"
 #include "zel/shell/qv_app.h"
+#include "zel/shell/qv_status.h"
 #include "zel/shell/services.h"
 #include "zel/shell/state.h"
 #include "zel/store/preferences.h"
@@ -53,15 +54,15 @@ void QVStopApplication(void) {
 void QVReportStartError(int16_t status) {
     int16_t id;
     switch (status) {
-    case -16:
+    case QV_ERR_ALREADY_RUNNING:
         return; // another copy runs: it has been brought to the front instead
-    case -9:
+    case QV_ERR_NO_MEMORY:
         id = QV_MSG_NO_HEAP_MEMORY;
         break;
-    case -2:
+    case QV_ERR_NO_SURFACE:
         id = QV_MSG_NO_MEMORY;
         break;
-    case -17:
+    case QV_ERR_NO_SCREEN_MODE:
         id = QV_MSG_NO_SCREEN_MODE;
         break; // no text in the resources: nothing is shown
     default:
