@@ -178,3 +178,11 @@ uint32_t decompress(const uint8_t* source, uint32_t sourceSize, uint8_t* output,
                     uint32_t outputSize) {
     return decompressChecked(source, sourceSize, output, outputSize, nullptr);
 }
+
+uint64_t decompressMostOutput(uint32_t sourceSize) {
+    if (sourceSize < DECOMPRESS_HEADER_BYTES) return 0;
+    // The streams may start inside the header, so every byte counts; a last, shorter step is
+    // counted as a whole one.
+    uint64_t steps = sourceSize / DECOMPRESS_LEAST_STEP_BYTES + 1;
+    return steps * DECOMPRESS_MOST_STEP_OUTPUT;
+}

@@ -262,6 +262,28 @@ TEST(Decompress, UnreadableHeaders) {
     EXPECT_EQ(decompress(nullptr, 100, out, sizeof out), 0u);
 }
 
+// The bound readers allocate by holds for the format's most expanding stream: one literal,
+// then copies of 65535 bytes from the start of the output.
+TEST(Decompress, NoStreamExpandsBeyondItsMostOutput) {
+    EXPECT_EQ(decompressMostOutput(0), 0u);
+    EXPECT_EQ(decompressMostOutput(DECOMPRESS_HEADER_BYTES - 1), 0u);
+    for (int copies : {0, 1, 10}) {
+        SCOPED_TRACE(copies);
+        Bytes act = {0x00}, ins;
+        for (int i = 0; i < copies; ++i) {
+            act.insert(act.end(), {0x02, 0x00, 0xFF, 0xFF});
+            ins.insert(ins.end(), {0x00, 0x00});
+        }
+        uint32_t expanded = 1 + 65535u * uint32_t(copies);
+        Bytes s = Stream(expanded, act, ins, {7});
+        Bytes out(expanded);
+        DecompressStats stats;
+        decompressChecked(s.data(), uint32_t(s.size()), out.data(), expanded, &stats);
+        ASSERT_TRUE(stats.exact);
+        EXPECT_LE(uint64_t(expanded), decompressMostOutput(uint32_t(s.size())));
+    }
+}
+
 TEST(Decompress, EveryTruncationOfASoundStream) {
     Bytes act = {0x01, 0x19, 0x05, 0x06, 0x06, 0x05, 0x01, 0x07, 0x05, 0x00, 0x01, 0x00, 0x08};
     Bytes ins = {0x08, 0x12, 0x1E, 0x2A, 0x05};
