@@ -12,6 +12,7 @@
 #include "platform/backends/sdl/sdl_window_settings.h"
 #include "platform/plat_program.h"
 #include "platform/plat_random.h"
+#include "platform/plat_text.h"
 
 SdlBackendState g_sdlBackend;
 
@@ -340,8 +341,8 @@ static void Key(const SDL_KeyboardEvent& e) {
 
 static void Text(const char* text) {
     if (!SdlTextAllowed(uint16_t(SDL_GetModState()))) return;
-    char16_t units[SDL_TEXTINPUTEVENT_TEXT_SIZE];
-    size_t n = SdlUtf8ToUnits(text, units, SDL_TEXTINPUTEVENT_TEXT_SIZE);
+    char16_t units[SDL_TEXTINPUTEVENT_TEXT_SIZE + 1];
+    size_t n = PlatUtf8To16(units, SDL_TEXTINPUTEVENT_TEXT_SIZE + 1, text);
     for (size_t i = 0; i < n; ++i) {
         PlatInputChar(units[i]);
         if (g_sdlBackend.recording) SdlRecordChar(Ticks(), units[i]);

@@ -55,7 +55,3 @@ struct SdlKeyInput {
 SdlKeyInput SdlTranslateKey(int32_t sdlKey, uint16_t sdlMods, bool repeat);
 // Typed text is dropped while Ctrl (without Alt) is held: those keys are commands.
 bool SdlTextAllowed(uint16_t sdlMods);
-
-// Decodes UTF-8 text into 16-bit units (characters beyond U+FFFF become surrogate pairs,
-// malformed bytes U+FFFD). Returns the number of units written.
-size_t SdlUtf8ToUnits(const char* text, char16_t* out, size_t cap);

@@ -144,33 +144,4 @@ TEST(SdlInput, TextIsDroppedUnderCtrlAlone) {
     EXPECT_FALSE(SdlTextAllowed(KMOD_RCTRL | KMOD_LSHIFT));
 }
 
-TEST(SdlInput, Utf8BecomesSixteenBitUnits) {
-    struct Case {
-        const char* text;
-        size_t cap;
-        std::u16string units;
-    } cases[] = {
-        {"a", 8, u"a"},
-        {"a\xC3\xA9\xE2\x82\xAC", 8, u"a\u00E9\u20AC"},
-        {"\xF0\x9F\x98\x80!", 8, u"\xD83D\xDE00!"}, // beyond U+FFFF: a surrogate pair
-        {"\xC3(", 8, u"\xFFFD("},                   // cut short
-        {"\xC0\xAF", 8, u"\xFFFD"},                 // over-long
-        {"\xED\xA0\x80x", 8, u"\xFFFDx"},           // an encoded surrogate
-        {"\xF4\x90\x80\x80", 8, u"\xFFFD"},         // beyond U+10FFFF
-        {"\xFF"
-         "b",
-         8,
-         u"\xFFFD"
-         u"b"},
-        {"ab\xF0\x9F\x98\x80", 3, u"ab"}, // a pair that does not fit is left out
-        {"abcdef", 4, u"abcd"},
-        {"", 4, u""},
-    };
-    for (const Case& c : cases) {
-        char16_t out[8] = {};
-        size_t n = SdlUtf8ToUnits(c.text, out, c.cap);
-        EXPECT_EQ(std::u16string(out, n), c.units) << c.text;
-    }
-}
-
 } // namespace
