@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -13,6 +12,7 @@
 #include "platform/backend.h"
 #include "platform/backends/headless/headless_audio.h"
 #include "platform/backends/headless/script.h"
+#include "platform/host/host.h"
 #include "platform/plat_debug.h"
 #include "platform/platform_internal.h"
 
@@ -50,11 +50,11 @@ bool ReadScript(const char* path, std::string* text) {
         *text = s.str();
         return true;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    *text = s.str();
+    size_t size = 0;
+    uint8_t* bytes = PlatHostReadFile(path, &size);
+    if (!bytes) return false;
+    text->assign(reinterpret_cast<const char*>(bytes), size);
+    PlatHostFreeFile(bytes);
     return true;
 }
 
