@@ -104,7 +104,6 @@ void PlatUpdateWindow(PlatWindow window);
 void PlatInvalidateWindow(PlatWindow window);
 bool PlatGetWindowRect(PlatWindow window, PlatRect* rect); // device-screen pixels
 bool PlatMoveWindow(PlatWindow window, const PlatRect* rect);
-bool PlatGetClientRect(PlatWindow window, PlatRect* rect); // origin 0, 0
 PlatWindow PlatGetParent(PlatWindow window);
 uint32_t PlatGetWindowStyle(PlatWindow window);
 bool PlatIsWindowVisible(PlatWindow window);
@@ -112,7 +111,6 @@ bool PlatIsWindowEnabled(PlatWindow window);
 // Enables or disables a window; sends PLAT_MSG_ENABLE when the state changes.
 void PlatEnableWindow(PlatWindow window, bool enable);
 size_t PlatGetWindowText(PlatWindow window, char16_t* buf, size_t cap);
-void PlatSetWindowText(PlatWindow window, const char16_t* text);
 void PlatSetWindowData(PlatWindow window, void* data);
 void* PlatGetWindowData(PlatWindow window);
 // Which top-level windows exist, topmost first (the platform's enumeration order).
