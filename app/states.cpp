@@ -153,13 +153,13 @@ void AppOnChar(uint16_t c) {
     if ((c == 'a' || c == 'e') && AppConfirmAbandon()) QVRequestState(StateGameOver);
 }
 
-void AppOnStylus(int kind, int16_t x, int16_t y) {
+void AppOnStylus(PlatStylusAction kind, int16_t x, int16_t y) {
     switch (QVGetCurrentState()) {
     case StateTitle:
         AppTitleStylus(kind, x, y);
         break;
     case StateHighscores:
-        if (kind == 1) QVRequestState(StateTitle);
+        if (kind == PLAT_STYLUS_DOWN) QVRequestState(StateTitle);
         break;
     case StatePlaying:
         AppBoardStylus(kind, x, y);
@@ -168,7 +168,7 @@ void AppOnStylus(int kind, int16_t x, int16_t y) {
         AppPauseStylus(kind, x, y);
         break;
     case StateGameOver:
-        if (kind == 1) QVRequestState(StateEnterHighscore);
+        if (kind == PLAT_STYLUS_DOWN) QVRequestState(StateEnterHighscore);
         break;
     default:
         break; // the start-up state behaves as the title but takes no stylus
