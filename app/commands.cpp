@@ -28,21 +28,19 @@ void AppResetMenuBar(void) {
     g_appMenuBar = AppMenuBar{};
 }
 
-enum { MENU_BAR_IMAGES = 8 };
-
 void AppSetupMenuBar(PlatWindow menuBar) {
     g_appMenuBar.bar = menuBar;
-    int first = PlatMenuBarAddBitmap(menuBar, APP_MENU_BAR_BITMAP, MENU_BAR_IMAGES);
+    int first = PlatMenuBarAddBitmap(menuBar, APP_MENU_BAR_BITMAP, APP_BAR_IMAGES);
     g_appMenuBar.firstImage = first > 0 ? first : 0;
     PlatMenuBarButton separator{0, 0, PLAT_MBB_SEPARATOR};
     PlatMenuBarInsertButton(menuBar, 3, &separator);
     const struct {
         int image;
         uint16_t command;
-    } buttons[] = {{6, APP_CMD_MUSIC_BUTTON},
-                   {2, APP_CMD_EFFECTS_BUTTON},
-                   {0, APP_CMD_PAUSE_BUTTON},
-                   {4, APP_CMD_ABANDON}};
+    } buttons[] = {{APP_BAR_IMAGE_MUSIC, APP_CMD_MUSIC_BUTTON},
+                   {APP_BAR_IMAGE_EFFECTS, APP_CMD_EFFECTS_BUTTON},
+                   {APP_BAR_IMAGE_PAUSE, APP_CMD_PAUSE_BUTTON},
+                   {APP_BAR_IMAGE_ABANDON, APP_CMD_ABANDON}};
     for (int i = 0; i < 4; ++i) {
         PlatMenuBarButton b{g_appMenuBar.firstImage + buttons[i].image, buttons[i].command,
                             PLAT_MBB_ENABLED};
@@ -71,11 +69,6 @@ void AppOnMessage(PlatWindow, uint32_t message, uintptr_t, intptr_t) {
     } else if (message == PLAT_MSG_HELP) {
         StartHelp();
     }
-}
-
-static bool InGame(void) {
-    int32_t state = QVGetCurrentState();
-    return state == StatePlaying || state == StatePaused;
 }
 
 // Runs one command; true when it counts as handled.
@@ -136,7 +129,8 @@ static bool RunCommand(uint16_t command, bool inGame) {
         QVSuspendScreen(false);
         return true;
     case APP_CMD_EFFECTS_BUTTON:
-        QVSetSoundEffectMode(g_qvSettings.soundEffectsMode == 1 ? 3 : 1);
+        QVSetSoundEffectMode(QVGetSoundEffectMode() == QV_EFFECTS_OFF ? QV_EFFECTS_ON
+                                                                      : QV_EFFECTS_OFF);
         AppUpdateCommandButtons();
         QVSuspendScreen(false);
         return false;
@@ -161,7 +155,7 @@ static bool RunCommand(uint16_t command, bool inGame) {
 
 bool AppOnCommand(uint16_t command) {
     QVClearSoundBuffer();
-    bool handled = RunCommand(command, InGame());
+    bool handled = RunCommand(command, AppIsInGame(QVGetCurrentState()));
     // Whatever the command did (a box, a dialog over the board), the whole screen is drawn
     // again, the blank cells' shading with it.
     KGLSetFullRedraw();

@@ -9,6 +9,20 @@
 
 // The commands (APP_CMD_...) are named in the resource script, with the menus that hold them.
 
+// The images of the menu bar's strip, in its order: each toggle button shows its plain image,
+// or the red one while what it switches is stopped.
+enum {
+    APP_BAR_IMAGE_PAUSE = 0,
+    APP_BAR_IMAGE_PAUSED = 1,
+    APP_BAR_IMAGE_EFFECTS = 2,
+    APP_BAR_IMAGE_EFFECTS_OFF = 3,
+    APP_BAR_IMAGE_ABANDON = 4,
+    APP_BAR_IMAGE_HELP = 5,
+    APP_BAR_IMAGE_MUSIC = 6,
+    APP_BAR_IMAGE_MUSIC_OFF = 7,
+    APP_BAR_IMAGES = 8,
+};
+
 // The menu bar the buttons were added to, and where the menu bar bitmap's images start in its
 // list.
 struct AppMenuBar {

@@ -88,7 +88,7 @@ int16_t AppStartApplication(void) {
     AppInitBoardLocations();
     // A game in progress comes back paused; anything else starts at the title screen.
     int32_t state = QVGetCurrentState();
-    if (state == StatePlaying || state == StatePaused) {
+    if (AppIsInGame(state)) {
         KGLSetFullRedraw();
         QVRequestState(StatePaused);
     } else {

@@ -13,6 +13,7 @@
 #include "app/screens.h"
 #include "app/stylus.h"
 #include "resources/pavonix_ids.h"
+#include "zel/audio/sound_effects.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/graphics/planes.h"
 #include "zel/shell/app_hooks.h"
@@ -47,7 +48,7 @@ static uint32_t _NowSeconds(void) {
     return QVGetTime() / 100;
 }
 
-static bool _InGame(int32_t state) {
+bool AppIsInGame(int32_t state) {
     return state == StatePlaying || state == StatePaused;
 }
 
@@ -81,7 +82,7 @@ void AppPlayMusicFrom(int16_t position) {
 }
 
 void AppSelectMusicForState(int32_t state) {
-    AppPlayMusicFrom(_InGame(state) ? MUSIC_PLAYING_ORDER : MUSIC_OTHER_ORDER);
+    AppPlayMusicFrom(AppIsInGame(state) ? MUSIC_PLAYING_ORDER : MUSIC_OTHER_ORDER);
 }
 
 void AppUpdateFramePace(void) {
@@ -121,9 +122,10 @@ void AppOfferHighscore(void) {
 
 void AppUpdateCommandButtons(void) {
     AppCommandButtons& b = g_appCommandButtons;
-    b.pauseImage = QVGetCurrentState() == StatePaused ? 1 : 0;
-    b.effectsImage = g_qvSettings.soundEffectsMode == 1 ? 3 : 2;
-    b.musicImage = g_qvSettings.musicMuted ? 7 : 6;
+    b.pauseImage = QVGetCurrentState() == StatePaused ? APP_BAR_IMAGE_PAUSED : APP_BAR_IMAGE_PAUSE;
+    b.effectsImage = QVGetSoundEffectMode() == QV_EFFECTS_OFF ? APP_BAR_IMAGE_EFFECTS_OFF
+                                                              : APP_BAR_IMAGE_EFFECTS;
+    b.musicImage = g_qvSettings.musicMuted ? APP_BAR_IMAGE_MUSIC_OFF : APP_BAR_IMAGE_MUSIC;
     AppShowCommandButtonImages(b.pauseImage, b.effectsImage, b.musicImage);
 }
 
@@ -149,17 +151,17 @@ int AppConfirmAbandon(void) {
 }
 
 void AppOnChar(uint16_t c) {
-    if (!_InGame(QVGetCurrentState())) return;
+    if (!AppIsInGame(QVGetCurrentState())) return;
     if ((c == 'a' || c == 'e') && AppConfirmAbandon()) QVRequestState(StateGameOver);
 }
 
-void AppOnStylus(int kind, int16_t x, int16_t y) {
+void AppOnStylus(PlatStylusAction kind, int16_t x, int16_t y) {
     switch (QVGetCurrentState()) {
     case StateTitle:
         AppTitleStylus(kind, x, y);
         break;
     case StateHighscores:
-        if (kind == 1) QVRequestState(StateTitle);
+        if (kind == PLAT_STYLUS_DOWN) QVRequestState(StateTitle);
         break;
     case StatePlaying:
         AppBoardStylus(kind, x, y);
@@ -168,7 +170,7 @@ void AppOnStylus(int kind, int16_t x, int16_t y) {
         AppPauseStylus(kind, x, y);
         break;
     case StateGameOver:
-        if (kind == 1) QVRequestState(StateEnterHighscore);
+        if (kind == PLAT_STYLUS_DOWN) QVRequestState(StateEnterHighscore);
         break;
     default:
         break; // the start-up state behaves as the title but takes no stylus
@@ -182,7 +184,7 @@ void AppOnActivate(bool active) {
     }
     int32_t state = QVGetCurrentState();
     KGLSetFullRedraw();
-    if (_InGame(state)) {
+    if (AppIsInGame(state)) {
         QVRequestState(StatePaused);
         QVSetCurrentState(StatePaused);
     }

@@ -33,6 +33,9 @@ enum PlatMessageId : uint32_t {
     PLAT_MSG_PRIVATE = 1000,
 };
 
+// What the stylus did, from the backends' input to the game's handlers.
+enum PlatStylusAction { PLAT_STYLUS_UP = 0, PLAT_STYLUS_DOWN = 1, PLAT_STYLUS_MOVE = 2 };
+
 // Activation codes (PLAT_MSG_ACTIVATE's wparam).
 enum { PLAT_WA_INACTIVE = 0, PLAT_WA_ACTIVE = 1, PLAT_WA_CLICKACTIVE = 2 };
 

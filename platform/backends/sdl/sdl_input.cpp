@@ -6,7 +6,8 @@
 #include "platform/backends/sdl/sdl_layout.h"
 #include "platform/plat_window.h"
 
-static bool Report(SdlStylus* s, int action, int x, int y, bool down, SdlStylusInput* out) {
+static bool Report(SdlStylus* s, PlatStylusAction action, int x, int y, bool down,
+                   SdlStylusInput* out) {
     *out = SdlStylusInput{action, x, y, down};
     s->lastX = x;
     s->lastY = y;
@@ -21,29 +22,30 @@ bool SdlStylusEvent(SdlStylus* s, const PlatRect* picture, const SdlPointer* p,
     if (s->source != SDL_STYLUS_NONE) {
         // Another pointer may not interfere with the press.
         if (!holder) return false;
-        if (p->action == 1) return false;
+        if (p->action == PLAT_STYLUS_DOWN) return false;
         SdlOutputToDevice(picture, p->ox, p->oy, true, &x, &y);
-        if (p->action == 0) {
+        if (p->action == PLAT_STYLUS_UP) {
             s->source = SDL_STYLUS_NONE;
-            return Report(s, 0, x, y, false, out);
+            return Report(s, PLAT_STYLUS_UP, x, y, false, out);
         }
-        return Report(s, 2, x, y, true, out);
+        return Report(s, PLAT_STYLUS_MOVE, x, y, true, out);
     }
     if (!SdlOutputToDevice(picture, p->ox, p->oy, false, &x, &y)) return false;
-    if (p->action == 1) {
+    if (p->action == PLAT_STYLUS_DOWN) {
         s->source = p->source;
         s->finger = p->finger;
-        return Report(s, 1, x, y, true, out);
+        return Report(s, PLAT_STYLUS_DOWN, x, y, true, out);
     }
     // Hovering: only the mouse can, and it reports moves without the button.
-    if (p->action == 2 && p->source == SDL_STYLUS_MOUSE) return Report(s, 2, x, y, false, out);
+    if (p->action == PLAT_STYLUS_MOVE && p->source == SDL_STYLUS_MOUSE)
+        return Report(s, PLAT_STYLUS_MOVE, x, y, false, out);
     return false;
 }
 
 bool SdlStylusRelease(SdlStylus* s, SdlStylusInput* out) {
     if (s->source == SDL_STYLUS_NONE) return false;
     s->source = SDL_STYLUS_NONE;
-    return Report(s, 0, s->lastX, s->lastY, false, out);
+    return Report(s, PLAT_STYLUS_UP, s->lastX, s->lastY, false, out);
 }
 
 static uint32_t Modifiers(uint16_t m) {
