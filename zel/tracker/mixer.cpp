@@ -182,7 +182,7 @@ void renderSamples(AtrakMixer* mixer, int16_t* outPtr, int32_t outSamples) {
     }
 }
 
-enum { ATRAK_MIX_BLOCK = 256 };
+enum { ATRAK_MIX_BLOCK = 1024 };
 
 // The channel's start of play or loop start, unless it is no address a sample could have
 // (reported once, and the channel then falls silent).
@@ -230,12 +230,10 @@ static void _MixChannel(AtrakChannel* c, int32_t* acc, int32_t count) {
             // byte rather than once per sample.
             int32_t added[ATRAK_MIX_BLOCK + 1];
             uint32_t last = (uint32_t(fraction) + uint32_t(run - 1 - i) * uint32_t(step)) >> 16;
-            int32_t before = previous;
-            for (uint32_t k = 0; k <= last; ++k) {
-                int32_t v = (int32_t(p[k]) - 128) * volume;
-                added[k] = (3 * v + before) / 4;
-                before = v;
-            }
+            added[0] = (3 * (int32_t(p[0]) - 128) * volume + previous) / 4;
+            // 3 (a - 128) v + (b - 128) v, with one multiplication
+            for (uint32_t k = 1; k <= last; ++k)
+                added[k] = (int32_t(3 * p[k] + p[k - 1]) - 512) * volume / 4;
             uint32_t position = uint32_t(fraction);
             for (; i + 4 <= run; i += 4, position += 4 * uint32_t(step)) {
                 acc[i] += added[position >> 16];
