@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "platform/host/host.h"
@@ -76,6 +77,14 @@ bool PlatHostAskOtherCopyToRaise(const char* folder) {
 int PlatHostPollRaiseRequests(void) {
     int raises = 0;
     if (s_listenFd < 0) return 0;
+    // Looked at every time the program asks for a message, which a headless run does
+    // thousands of times a second; a request to come to the front can wait 20 ms.
+    static int64_t s_nextPollNs = 0;
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    int64_t nowNs = int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+    if (nowNs < s_nextPollNs) return 0;
+    s_nextPollNs = nowNs + 20000000;
     for (;;) {
         int fd = accept4(s_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) return raises;
