@@ -36,7 +36,7 @@ TEST(ProgramTest, AWrongCommandLineSaysSoInOneLineAndEndsWithCodeTwo) {
     EXPECT_EQ(TestRunPavonix({"--help"}).exitCode, 0);
     TestRunResult v = TestRunPavonix({"--version"});
     EXPECT_EQ(v.exitCode, 0);
-    EXPECT_EQ(v.output.rfind("pavonix ", 0), 0u);
+    EXPECT_EQ(v.output.rfind("pavonix " PAVONIX_VERSION "\n", 0), 0u) << v.output;
 }
 
 TEST(ProgramTest, VerboseSaysWhereItReadsAndWrites) {

@@ -3,6 +3,7 @@
 //
 //   rescomp --output FILE.cpp SCRIPT   write the generated table
 //   rescomp --dump SCRIPT              list every resource
+//   --define NAME=VALUE                "@NAME@" in the script stands for VALUE
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,17 +11,23 @@
 #include "tools/rescomp/rescomp.h"
 
 static int Usage() {
-    std::fprintf(stderr, "usage: rescomp --output FILE.cpp SCRIPT | rescomp --dump SCRIPT\n");
+    std::fprintf(stderr,
+                 "usage: rescomp [--define NAME=VALUE]... (--output FILE.cpp | --dump) SCRIPT\n");
     return 2;
 }
 
 int main(int argc, char** argv) {
     std::string output, script;
     bool dump = false;
+    ResourceSet set;
     for (int i = 1; i < argc; ++i) {
+        const char* eq = i + 1 < argc ? std::strchr(argv[i + 1], '=') : nullptr;
         if (!std::strcmp(argv[i], "--output") && i + 1 < argc)
             output = argv[++i];
-        else if (!std::strcmp(argv[i], "--dump"))
+        else if (!std::strcmp(argv[i], "--define") && eq && eq != argv[i + 1]) {
+            set.defines[std::string(argv[i + 1], size_t(eq - argv[i + 1]))] = eq + 1;
+            ++i;
+        } else if (!std::strcmp(argv[i], "--dump"))
             dump = true;
         else if (argv[i][0] == '-')
             return Usage();
@@ -31,7 +38,6 @@ int main(int argc, char** argv) {
     }
     if (script.empty() || (output.empty() && !dump)) return Usage();
 
-    ResourceSet set;
     std::string error;
     if (!CompileScript(script, &set, &error)) {
         std::fprintf(stderr, "rescomp: %s\n", error.c_str());

@@ -24,6 +24,9 @@ struct ResourceSet {
     uint64_t compressedBytes = 0;
     // Remarks for the build log (e.g. resources left out on purpose).
     std::vector<std::string> notes;
+    // What "@NAME@" in the script stands for (rescomp --define NAME=VALUE): values the build
+    // knows, such as the version, written once there.
+    std::map<std::string, std::string> defines;
 };
 
 // Adds a resource; a second resource of the same type and id is an error.
