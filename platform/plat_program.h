@@ -10,6 +10,11 @@ struct PlatProgramInfo {
     const char* name;        // "pavonix": command name, folder names
     const char* displayName; // "Pavonix"
     const char* version;
+    // The name the desktop knows the program by: the window's class and Wayland app id, and
+    // the name of its desktop file. Null: the command name.
+    const char* appId;
+    // The program's icon (a PLAT_RT_ICON resource), shown as the window's icon; 0: none.
+    int iconId;
     // The machine key and the "InstallDir" value the platform provides under it.
     const char16_t* installKeyPath;
     const char16_t* installDir;

@@ -12,6 +12,7 @@
 #include "platform/backends/sdl/sdl_window_settings.h"
 #include "platform/plat_program.h"
 #include "platform/plat_random.h"
+#include "platform/plat_resources.h"
 
 SdlBackendState g_sdlBackend;
 
@@ -36,6 +37,34 @@ static const char* ProgramName(void) {
 static const char* WindowTitle(void) {
     const PlatProgramInfo* info = PlatGetProgramInfo();
     return info && info->displayName ? info->displayName : "Pavonix";
+}
+
+// The window's class on X11 and its app id on Wayland name the desktop file, which gives the
+// window its name and icon in task bars; a value the user set is left alone.
+static void NameTheWindowForTheDesktop(void) {
+    const PlatProgramInfo* info = PlatGetProgramInfo();
+    const char* id = info && info->appId ? info->appId : ProgramName();
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", id, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", id, 0);
+}
+
+SDL_Surface* SdlIconSurface(int id) {
+    const PlatResource* r = PlatFindResource(PLAT_RT_ICON, id);
+    if (!r || r->size < 4) return nullptr;
+    int w = r->data[0] | r->data[1] << 8, h = r->data[2] | r->data[3] << 8;
+    if (w == 0 || h == 0 || r->size - 4 != uint32_t(w) * uint32_t(h) * 4) return nullptr;
+    // SDL only reads the pixels of an icon.
+    void* pixels = const_cast<uint8_t*>(r->data + 4);
+    return SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+}
+
+static void SetWindowIcon(void) {
+    const PlatProgramInfo* info = PlatGetProgramInfo();
+    if (!info || !info->iconId) return;
+    if (SDL_Surface* icon = SdlIconSurface(info->iconId)) {
+        SDL_SetWindowIcon(g_sdlBackend.window, icon);
+        SDL_FreeSurface(icon);
+    }
 }
 
 static uint32_t Ticks(void) {
@@ -174,6 +203,7 @@ static bool CreateWindow(const PlatOptions* options) {
                                 PLAT_SCREEN_HEIGHT * p.scale,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!b.window) return false;
+    SetWindowIcon();
     b.windowId = SDL_GetWindowID(b.window);
     b.windowedScale = p.scale;
     b.havePosition = !p.centred;
@@ -222,6 +252,7 @@ static bool Start(const PlatOptions* options) {
     // The close button is the program's close request, not a reason for SDL to quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     OfferDisplayDrivers();
+    NameTheWindowForTheDesktop();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         NoWindow(SDL_GetError());
         return false;

@@ -58,24 +58,34 @@ static bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-static std::string FindShareFolder(void) {
+#ifndef PAVONIX_SHARE_FROM_BIN
+#define PAVONIX_SHARE_FROM_BIN "../share/pavonix"
+#endif
+
+// The program's own files, found from where the program is: beside it in the build tree
+// (where the tests also find them, one folder up), at the data folder once installed. Only
+// places relative to the executable count, so a copy moved elsewhere never reads a build
+// tree's files by chance; when none is there, the program says so and where it looked.
+static std::string FindShareFolder(const char* name) {
     if (const char* env = std::getenv("PAVONIX_SHARE_DIR")) {
         if (*env) return env;
     }
     std::string exe = ExecutableFolder();
-    for (const std::string& candidate : {exe + "/share/pavonix", exe + "/../share/pavonix"})
+    const std::string candidates[] = {exe + "/share/pavonix", exe + "/" PAVONIX_SHARE_FROM_BIN,
+                                      exe + "/../share/pavonix"};
+    for (const std::string& candidate : candidates)
         if (IsFolder(candidate)) return candidate;
-#ifdef PAVONIX_BUILD_SHARE_DIR
-    return PAVONIX_BUILD_SHARE_DIR;
-#else
+    std::fprintf(stderr,
+                 "%s: cannot find the program's files (fonts, help, music) in %s or %s; "
+                 "set PAVONIX_SHARE_DIR to their folder\n",
+                 name, candidates[0].c_str(), candidates[1].c_str());
     return exe;
-#endif
 }
 
 // The folders: --home (or $PAVONIX_HOME) holds everything; otherwise the XDG configuration
 // folder keeps the settings and the XDG data folder the saved game.
 static void SetFolders(const char* name) {
-    s_shareFolder = FindShareFolder();
+    s_shareFolder = FindShareFolder(name);
     if (s_options.home[0]) {
         s_configFolder = s_dataFolder = s_options.home;
         return;
