@@ -45,8 +45,8 @@ class InstallTest : public ::testing::Test {
         s_root = s_destdir + "/usr";
         int code;
         std::string out = RunShell("DESTDIR=" + Quote(s_destdir) + " cmake --install " +
-                                  Quote(PAVONIX_BINARY_DIR) + " --prefix /usr",
-                              &code);
+                                       Quote(PAVONIX_BINARY_DIR) + " --prefix /usr",
+                                   &code);
         ASSERT_EQ(code, 0) << out;
     }
 
@@ -57,9 +57,9 @@ class InstallTest : public ::testing::Test {
         std::string dir = TestTempDir();
         TestWriteFile(dir + "/script", "wait 1000\nshot " + shot + "\nquit\n");
         return RunShell("cd / && env -u PAVONIX_SHARE_DIR " + Quote(program) +
-                       " --headless --verbose --home " + Quote(dir) + " --script " +
-                       Quote(dir + "/script"),
-                   code);
+                            " --headless --verbose --home " + Quote(dir) + " --script " +
+                            Quote(dir + "/script"),
+                        code);
     }
 };
 std::string InstallTest::s_destdir, InstallTest::s_root;
@@ -123,15 +123,15 @@ TEST_F(InstallTest, TheDesktopFilesAreValidAndAgree) {
     std::string meta = TestReadFile(metainfo);
     EXPECT_NE(meta.find(std::string("<release version=\"") + PAVONIX_VERSION + "\""),
               std::string::npos);
-    EXPECT_NE(meta.find("<project_license>MIT AND CC-BY-4.0</project_license>"),
-              std::string::npos);
+    EXPECT_NE(meta.find("<project_license>MIT AND CC-BY-4.0</project_license>"), std::string::npos);
 }
 
 TEST_F(InstallTest, TheManualPageRenders) {
     if (!HaveCommand("man")) GTEST_SKIP() << "man-db is not installed";
     int code;
     std::string page = s_root + "/share/man/man6/pavonix.6";
-    std::string out = RunShell("MANWIDTH=80 man --warnings -l " + Quote(page) + " 2>&1 >/dev/null", &code);
+    std::string out =
+        RunShell("MANWIDTH=80 man --warnings -l " + Quote(page) + " 2>&1 >/dev/null", &code);
     EXPECT_EQ(code, 0) << out;
     EXPECT_EQ(out, ""); // no troff warnings
     out = RunShell("MANWIDTH=80 man -l " + Quote(page), &code);
@@ -150,8 +150,7 @@ TEST_F(InstallTest, TheInstalledProgramRunsFromItsOwnFiles) {
     int code;
     std::string out = RunInstalled(moved + "/bin/pavonix", shots + "/installed.png", &code);
     ASSERT_EQ(code, 0) << out;
-    EXPECT_NE(out.find("program files from " + moved + "/bin/../share/pavonix"),
-              std::string::npos)
+    EXPECT_NE(out.find("program files from " + moved + "/bin/../share/pavonix"), std::string::npos)
         << out;
     EXPECT_EQ(out.find(PAVONIX_BINARY_DIR), std::string::npos) << out;
     out = RunInstalled(PAVONIX_EXECUTABLE, shots + "/built.png", &code);
@@ -162,8 +161,8 @@ TEST_F(InstallTest, TheInstalledProgramRunsFromItsOwnFiles) {
 
     std::filesystem::rename(moved + "/share/pavonix", moved + "/share/elsewhere");
     out = RunInstalled(moved + "/bin/pavonix", shots + "/without.png", &code);
-    EXPECT_NE(out.find("pavonix: cannot find the program's files (fonts, help, music) in " +
-                       moved + "/bin/share/pavonix"),
+    EXPECT_NE(out.find("pavonix: cannot find the program's files (fonts, help, music) in " + moved +
+                       "/bin/share/pavonix"),
               std::string::npos)
         << out;
     EXPECT_EQ(out.find(PAVONIX_BINARY_DIR), std::string::npos) << out;

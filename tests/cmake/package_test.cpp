@@ -32,9 +32,8 @@ const std::string kVersion = PAVONIX_VERSION;
 TEST(DebianPackage, UnpacksAndRunsFromTheUnpackedTree) {
     std::string build = std::string(PAVONIX_BINARY_DIR) + "/deb";
     int code;
-    std::string out = RunShell("make -C " + Quote(PAVONIX_SOURCE_DIR) +
-                                   " deb DEB_BUILD=" + Quote(build),
-                               &code);
+    std::string out =
+        RunShell("make -C " + Quote(PAVONIX_SOURCE_DIR) + " deb DEB_BUILD=" + Quote(build), &code);
     ASSERT_EQ(code, 0) << out;
     std::string arch = RunShell("dpkg --print-architecture", &code);
     arch = arch.substr(0, arch.find('\n'));
@@ -49,8 +48,7 @@ TEST(DebianPackage, UnpacksAndRunsFromTheUnpackedTree) {
     for (std::string item; std::getline(list, item, ',');) {
         std::string name = item.substr(item.find_first_not_of(' '));
         name = name.substr(0, name.find_first_of(" \n("));
-        std::string status =
-            RunShell("dpkg-query -W -f='${Status}' " + Quote(name), &code);
+        std::string status = RunShell("dpkg-query -W -f='${Status}' " + Quote(name), &code);
         EXPECT_NE(status.find("install ok installed"), std::string::npos) << name;
     }
 
@@ -82,11 +80,11 @@ TEST(DebianPackage, UnpacksAndRunsFromTheUnpackedTree) {
 
 TEST(SourceTarball, HoldsTheSourcesAndNothingBuilt) {
     int code;
-    std::string out = RunShell("make -C " + Quote(PAVONIX_SOURCE_DIR) + " dist BUILD=" +
-                                   Quote(PAVONIX_BINARY_DIR),
-                               &code);
+    std::string out = RunShell(
+        "make -C " + Quote(PAVONIX_SOURCE_DIR) + " dist BUILD=" + Quote(PAVONIX_BINARY_DIR), &code);
     ASSERT_EQ(code, 0) << out;
-    std::string tarball = std::string(PAVONIX_BINARY_DIR) + "/packages/pavonix-" + kVersion + ".tar.gz";
+    std::string tarball =
+        std::string(PAVONIX_BINARY_DIR) + "/packages/pavonix-" + kVersion + ".tar.gz";
     std::string list = RunShell("tar -tzf " + Quote(tarball), &code);
     ASSERT_EQ(code, 0) << list;
     std::string top = "pavonix-" + kVersion + "/";
