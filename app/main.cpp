@@ -24,6 +24,11 @@ int main(int argc, char** argv) {
     info.name = "pavonix";
     info.displayName = "Pavonix";
     info.version = PAVONIX_VERSION;
+    info.copyright = "Copyright (C) 2026 the Pavonix developers.";
+    info.licence = "The code is under the MIT licence; the artwork, sounds and music under "
+                   "CC-BY-4.0.\nThis is free software: you are free to change and redistribute it.";
+    info.bugReport = "https://pavonix.example/bugs";
+    info.homePage = "https://pavonix.example/";
     info.appId = PAVONIX_APP_ID;
     info.iconId = 10; // the icon of resources/pavonix.rc, the picture the About box shows
     info.installKeyPath = u"SOFTWARE\\Apps\\Qorvell Pavonix";

@@ -10,6 +10,12 @@ struct PlatProgramInfo {
     const char* name;        // "pavonix": command name, folder names
     const char* displayName; // "Pavonix"
     const char* version;
+    // The lines --version shows after the name and version, and where --help sends bug
+    // reports; null: left out.
+    const char* copyright;
+    const char* licence;
+    const char* bugReport;
+    const char* homePage;
     // The name the desktop knows the program by: the window's class and Wayland app id, and
     // the name of its desktop file. Null: the command name.
     const char* appId;

@@ -73,6 +73,8 @@ const char* PlatHostEnvironment(const char* name);
 void PlatHostUserFullName(char* out, size_t cap);
 // Writes text as it stands to the standard output or the standard error.
 void PlatHostWriteOutput(const char* text);
+// Flushes the standard output; false when what was written to it could not all be written.
+bool PlatHostFinishOutput(void);
 void PlatHostWriteError(const char* text);
 
 // --- threads --------------------------------------------------------------------------------

@@ -27,6 +27,10 @@ void PlatHostWriteOutput(const char* text) {
     std::fputs(text, stdout);
 }
 
+bool PlatHostFinishOutput(void) {
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
 void PlatHostWriteError(const char* text) {
     std::fputs(text, stderr);
 }
