@@ -57,3 +57,4 @@ const PlatProgramInfo* PlatGetProgramInfo(void);
 const char* PlatConfigFolder(void); // registry files, host settings
 const char* PlatDataFolder(void);   // saved game, the user's copies of program files
 const char* PlatShareFolder(void);  // files shipped with the program (fonts, help, music)
+const char* PlatStateFolder(void);  // the window's placement, the log

@@ -59,12 +59,14 @@ bool PlatHostReplaceFile(const char* path, const void* data, size_t size, bool d
 void PlatHostRemoveStaleTemporaries(const char* folder);
 
 // --- the program's folders ------------------------------------------------------------------
-// Works out the folders for the program called name: home, when not empty, holds the settings
-// and the saved games; otherwise the host's usual places for them do.
+// Works out the folders for the program called name: home, when not empty, holds the settings,
+// the saved games and the program's state; otherwise the host's usual places for them do.
 void PlatHostSetUpFolders(const char* name, const char* home);
-const char* PlatHostConfigFolder(void); // settings
-const char* PlatHostDataFolder(void);   // saved games, the user's copies of program files
-const char* PlatHostShareFolder(void);  // files shipped with the program
+const char* PlatHostConfigFolder(void);  // settings
+const char* PlatHostDataFolder(void);    // saved games, the user's copies of program files
+const char* PlatHostShareFolder(void);   // files shipped with the program
+const char* PlatHostStateFolder(void);   // what the program keeps for itself: window, log
+const char* PlatHostRuntimeFolder(void); // the lock of the running copy; empty: none
 
 // --- the environment and the console --------------------------------------------------------
 // The value of an environment variable, null when it is not set.

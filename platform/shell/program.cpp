@@ -37,6 +37,9 @@ const char* PlatDataFolder(void) {
 const char* PlatShareFolder(void) {
     return PlatHostShareFolder();
 }
+const char* PlatStateFolder(void) {
+    return PlatHostStateFolder();
+}
 
 // Formats one message and writes it to the standard output or error.
 static void _Say(bool error, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
@@ -275,8 +278,11 @@ int PlatRunProgram(int argc, char** argv, const PlatProgramInfo* info) {
     s_haveOptions = true;
     PlatHostSetUpFolders(info->name, s_options.home);
     if (s_options.verbose)
-        _Say(true, "%s: settings in %s, saved games in %s, program files from %s\n", info->name,
-             PlatConfigFolder(), PlatDataFolder(), PlatShareFolder());
+        _Say(true,
+             "%s: settings in %s, saved games in %s, the window and the log in %s, program "
+             "files from %s\n",
+             info->name, PlatConfigFolder(), PlatDataFolder(), PlatStateFolder(),
+             PlatShareFolder());
     PlatHostRemoveStaleTemporaries(PlatConfigFolder());
     if (std::strcmp(PlatDataFolder(), PlatConfigFolder()) != 0)
         PlatHostRemoveStaleTemporaries(PlatDataFolder());

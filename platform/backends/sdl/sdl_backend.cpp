@@ -185,9 +185,9 @@ static void SaveWindowSettings(void) {
     s.x = b.windowedX;
     s.y = b.windowedY;
     s.fullscreen = b.fullscreen;
-    if (!SdlSaveWindowSettings(PlatConfigFolder(), &s))
+    if (!SdlSaveWindowSettings(PlatStateFolder(), &s))
         std::fprintf(stderr, "%s: cannot save the window's placement in %s\n", ProgramName(),
-                     PlatConfigFolder());
+                     PlatStateFolder());
 }
 
 static bool CreateWindow(const PlatOptions* options) {
@@ -195,7 +195,8 @@ static bool CreateWindow(const PlatOptions* options) {
     PlatRect displays[PLAT_SDL_MAX_DISPLAYS];
     int count = UsableDisplays(displays, PLAT_SDL_MAX_DISPLAYS);
     SdlWindowSettings remembered;
-    SdlLoadWindowSettings(PlatConfigFolder(), &remembered);
+    SdlMoveWindowSettings(PlatConfigFolder(), PlatStateFolder());
+    SdlLoadWindowSettings(PlatStateFolder(), &remembered);
     SdlPlacement p = SdlPlaceWindow(&remembered, displays, count, options->scale,
                                     options->fullscreen, options->windowed);
     int x = p.centred ? int(SDL_WINDOWPOS_CENTERED_DISPLAY(p.display)) : p.x;
