@@ -78,6 +78,18 @@ void PlatHostWriteOutput(const char* text);
 // Flushes the standard output; false when what was written to it could not all be written.
 bool PlatHostFinishOutput(void);
 void PlatHostWriteError(const char* text);
+// Holds back what anything in the process writes to the standard error (a library's chatter)
+// until PlatHostEndErrorCapture, which gives it back, cut to cap - 1 characters and
+// terminated, and lets the standard error through again. False when it cannot be held back.
+bool PlatHostBeginErrorCapture(void);
+void PlatHostEndErrorCapture(char* out, size_t cap);
+
+// --- the log ----------------------------------------------------------------------------------
+// The log a player can attach to a report: folder/NAME.log, each line stamped with the UTC
+// time. Past PLAT_HOST_LOG_LIMIT bytes the log becomes NAME.log.1 (replacing the one before)
+// and a new one starts, so at most twice the limit is kept.
+enum { PLAT_HOST_LOG_LIMIT = 256 * 1024 };
+void PlatHostAppendLog(const char* folder, const char* name, const char* text);
 
 // --- threads --------------------------------------------------------------------------------
 // A re-entrant lock; null when there is no memory for it.

@@ -10,6 +10,7 @@
 #include "platform/backends/sdl/sdl_layout.h"
 #include "platform/backends/sdl/sdl_recorder.h"
 #include "platform/backends/sdl/sdl_window_settings.h"
+#include "platform/plat_debug.h"
 #include "platform/plat_program.h"
 #include "platform/plat_random.h"
 #include "platform/plat_resources.h"
@@ -102,8 +103,7 @@ static void OfferDisplayDrivers(void) {
 }
 
 static void NoWindow(const char* why) {
-    std::fprintf(stderr, "%s: cannot open a window: %s; use --headless to run without a display\n",
-                 ProgramName(), why);
+    PlatReportProblem("cannot open a window: %s; use --headless to run without a display", why);
 }
 
 // --- drawing --------------------------------------------------------------------------------
@@ -186,8 +186,7 @@ static void SaveWindowSettings(void) {
     s.y = b.windowedY;
     s.fullscreen = b.fullscreen;
     if (!SdlSaveWindowSettings(PlatStateFolder(), &s))
-        std::fprintf(stderr, "%s: cannot save the window's placement in %s\n", ProgramName(),
-                     PlatStateFolder());
+        PlatReportProblem("cannot save the window's placement in %s", PlatStateFolder());
 }
 
 static bool CreateWindow(const PlatOptions* options) {
@@ -283,8 +282,7 @@ static void Stop(void) {
     if (b.recording) {
         SdlRecordSeed(PlatRandomSeedUsed());
         if (!SdlRecordFinish(Ticks()))
-            std::fprintf(stderr, "%s: cannot write the recorded session to %s\n", ProgramName(),
-                         g_sdlRecorder.path);
+            PlatReportProblem("cannot write the recorded session to %s", g_sdlRecorder.path);
         SdlRecorderReset();
     }
     SaveWindowSettings();

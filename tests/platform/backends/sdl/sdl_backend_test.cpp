@@ -288,6 +288,23 @@ TEST_F(SdlBackendTest, AudioPullsUntilClosed) {
     ASSERT_TRUE(g_platSdlBackend.audioOpen(22050, Pull, &lastSamples));
 }
 
+// Without a usable audio driver the drivers' messages go to the log and the standard error
+// hears one line, once.
+TEST_F(SdlBackendTest, NoSoundIsOneLineAndTheDetailsGoToTheLog) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ASSERT_TRUE(Start());
+    int lastSamples = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(g_platSdlBackend.audioOpen(22050, Pull, &lastSamples));
+    EXPECT_FALSE(g_platSdlBackend.audioOpen(22050, Pull, &lastSamples));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("pavonix: no sound: ", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    std::string log = ReadFile(std::string(home) + "/pavonix.log");
+    EXPECT_NE(log.find("Z pavonix: no sound: "), std::string::npos) << log;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 TEST_F(SdlBackendTest, NoDisplayIsOneClearLine) {
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     testing::internal::CaptureStderr();

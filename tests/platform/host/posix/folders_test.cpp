@@ -14,8 +14,8 @@
 
 namespace {
 
-const char* const kVariables[] = {"HOME",          "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                                  "XDG_STATE_HOME", "XDG_RUNTIME_DIR"};
+const char* const kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
+                                  "XDG_RUNTIME_DIR"};
 
 // Sets the environment for one case and puts the test's own back afterwards.
 struct Environment {
