@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "app/shading.h"
 #include "zel/shell/services.h"
 
 AppBoardTables g_appBoard;
@@ -154,7 +153,6 @@ int AppRemovePiece(uint16_t id) {
             n++;
         }
     if (id < APP_POSLIST_SIZE) g_game.poslist[id] = PoslistEntry{};
-    if (AppShadingOn()) AppRecomputeShadeTiles();
     return n;
 }
 

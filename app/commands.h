@@ -37,3 +37,13 @@ void AppResetMenuBar(void);
 void AppSetupMenuBar(PlatWindow menuBar);
 // Shows the images of the three toggle buttons (strip images 0 to 7) on the menu bar.
 void AppShowCommandButtonImages(int pauseImage, int effectsImage, int musicImage);
+
+// The images the three toggle buttons of the menu bar show (APP_BAR_IMAGE_...).
+struct AppCommandButtons {
+    int pauseImage;   // APP_CMD_PAUSE_BUTTON
+    int effectsImage; // APP_CMD_EFFECTS_BUTTON
+    int musicImage;   // APP_CMD_MUSIC_BUTTON
+};
+extern AppCommandButtons g_appCommandButtons;
+// Shows what the toggle buttons stand for now: paused, effects off, music off.
+void AppUpdateCommandButtons(void);

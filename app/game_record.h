@@ -16,6 +16,16 @@ enum {
     APP_TILE_KINDS = 8, // shade kinds 0 .. 7
 };
 
+// The phases of a level (game.phase).
+enum : uint8_t {
+    APP_PHASE_RUNNING = 0,
+    APP_PHASE_COMPLETE = 1,
+    APP_PHASE_FIRST_TAP = 2, // waiting for the first tap on the board
+    APP_PHASE_ENERGY_OUT = 3,
+    APP_PHASE_INTRO = 7,
+    APP_PHASE_TUTORIAL = 8,
+};
+
 // A piece lying on the board.
 struct PoslistEntry {
     uint16_t mask; // 0: a free entry

@@ -12,6 +12,7 @@
 #include "app/bar.h"
 #include "app/board.h"
 #include "app/game_record.h"
+#include "app/hooks.h"
 #include "app/startup.h"
 #include "app/states.h"
 #include "platform/backends/headless/headless.h"

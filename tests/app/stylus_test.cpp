@@ -1,5 +1,7 @@
 // The stylus handlers: the title screen's and the pause screen's buttons, and the board in
 // both stylus modes.
+#include "app/buttons.h"
+#include "app/commands.h"
 #include "app/level.h"
 #include "app/pieces.h"
 #include "app/stylus.h"
