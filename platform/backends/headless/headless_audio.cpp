@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/backends/headless/headless.h"
+#include "platform/plat_debug.h"
 #include "platform/plat_program.h"
 
 namespace {
@@ -100,7 +101,7 @@ void StartCapture(uint32_t rate, uint32_t nowMs) {
             std::fclose(c->file);
             c->file = nullptr;
         }
-        if (!c->file) std::fprintf(stderr, "pavonix: cannot write the audio capture %s\n", c->path);
+        if (!c->file) PlatReportProblem("cannot write the audio capture %s", c->path);
     } else {
         c->file = std::fopen(c->path, "r+b");
     }
