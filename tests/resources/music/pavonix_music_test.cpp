@@ -29,6 +29,46 @@ struct Render {
     std::vector<int> orderAt; // the order position after each block of 2000 samples
 };
 
+// --- steps at the ticks: the player changes a channel's note or volume only when a tick
+// runs, so every click it makes falls on a tick boundary, in one channel.
+
+// What a channel puts into the next output sample, as the mixer computes it (before scaling).
+int32_t ChannelValue(const AtrakChannel& c) {
+    if (!c.currentPtr) return 0;
+    return (3 * (int32_t(*c.currentPtr) - 128) * c.volume + c.previousValue) / 4;
+}
+
+struct TickSteps {
+    int over = 0;    // steps above kClickStep
+    int largest = 0; // the largest step, in output units
+    std::vector<std::string> where;
+};
+TickSteps s_steps;
+const int kClickStep = 400; // about 1.2 % of full scale
+
+int32_t MeasuringTick(AtrakMixer* mixer, void* user, int32_t since) {
+    AtrakPlayer* p = static_cast<AtrakPlayer*>(user);
+    int32_t before[ATRAK_MAX_CHANNELS];
+    const int first = p->firstMusicChannel, count = p->musicChannelCount;
+    for (int k = 0; k < count; ++k)
+        before[k] = ChannelValue(mixer->channel[first + k]);
+    int32_t next = onTick(mixer, user, since);
+    const int scale = 256 / mixer->channels;
+    for (int k = 0; k < count; ++k) {
+        int step = std::abs(ChannelValue(mixer->channel[first + k]) - before[k]) * scale / 64;
+        s_steps.largest = std::max(s_steps.largest, step);
+        if (step > kClickStep) {
+            s_steps.over++;
+            if (s_steps.where.size() < 8)
+                s_steps.where.push_back("order " + std::to_string(p->orderPosition) + " row " +
+                                        std::to_string(p->row) + " tick " +
+                                        std::to_string(p->tick) + " channel " + std::to_string(k) +
+                                        " step " + std::to_string(step));
+        }
+    }
+    return next;
+}
+
 class PavonixMusicTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -52,6 +92,8 @@ class PavonixMusicTest : public ::testing::Test {
         QVAttachMusic(&g_atrakModule);
         resetPlayer(&g_atrakPlayer);
         startAtOrder(&g_atrakPlayer, order);
+        s_steps = TickSteps{};
+        setTickCallback(&g_atrakMixer, MeasuringTick, &g_atrakPlayer);
         int16_t block[2000];
         for (int done = 0; done < seconds * kRate; done += 2000) {
             renderSamples(&g_atrakMixer, block, 2000);
@@ -156,6 +198,18 @@ TEST_F(PavonixMusicTest, EachThemeLoopsOnItselfForAMinuteOrMoreAtAGoodLevel) {
         EXPECT_GT(peak, 4000) << t.wav;
         EXPECT_GT(quietest, 400.0) << t.wav;
         WriteWav(t.wav, r.samples);
+    }
+}
+
+// A note struck over one still sounding, a cut, or a volume set on a sounding note would step
+// the output (the player has no ramp); the score fades such notes out first.
+TEST_F(PavonixMusicTest, NoNoteStartsOrStopsWithAClick) {
+    LoadShipped();
+    for (int order : {0, 22}) {
+        Play(order, 150);
+        EXPECT_EQ(s_steps.over, 0) << "from order " << order << ", the first at "
+                                   << (s_steps.where.empty() ? "" : s_steps.where[0]);
+        EXPECT_GT(s_steps.largest, 0) << "no note measured";
     }
 }
 

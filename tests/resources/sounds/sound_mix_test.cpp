@@ -42,8 +42,7 @@ class SoundMixTest : public ::testing::Test {
     static std::vector<int16_t> Render(size_t n) {
         std::vector<int16_t> out(n);
         for (size_t at = 0; at < n; at += 2000)
-            renderSamples(&g_atrakMixer, out.data() + at,
-                          int32_t(std::min<size_t>(2000, n - at)));
+            renderSamples(&g_atrakMixer, out.data() + at, int32_t(std::min<size_t>(2000, n - at)));
         return out;
     }
     // Output samples an effect sounds for: its bytes at about 8008 a second.
