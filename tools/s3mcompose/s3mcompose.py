@@ -179,7 +179,9 @@ def make_drum(kind, p):
             n = noise.next()
             low += 0.35 * (n - low)
             v = (n - low) * math.exp(-t * float(p.get("damp", 60.0)))
-        fade = min(1.0, (length - i) / (0.05 * length + 1))
+        # A start from silence (a strike on a quiet channel must not step either) and a short
+        # fade at the end.
+        fade = min(1.0, i / (0.0015 * rate), (length - i) / (0.05 * length + 1))
         out.append(v * fade)
     return to_bytes(normalise(out, float(p.get("peak", 1.0)))), rate, None
 
@@ -584,8 +586,9 @@ def declick_pattern(cells, channels, row_seconds, speed, entry, instruments, fad
             note = strike_note(cell)
             if note is not None:
                 old = voices.get(k)
-                if fade and sounds_at(old, t, instruments):
-                    add_fade(cells, max(row - 1, 0), k, old.volume, speed)
+                # At the first row the fade belongs to the last row of the pattern before.
+                if fade and row > 0 and sounds_at(old, t, instruments):
+                    add_fade(cells, row - 1, k, old.volume, speed)
                 if note == 254:
                     voices[k] = None
                     continue

@@ -148,9 +148,10 @@ def effect_energy_lost(n):
 
 
 def effect_lift(n):
-    # Up it comes: a quick rising glide.
+    # Up it comes: a quick rising glide that dies away as it rises (heard at every lift, it
+    # stays light, and its short body lets its samples use more of their 8 bits).
     return voice(n, glide(note("A4"), note("A5"), 0.12), [(1.0, 1.0), (2.0, 0.25)],
-                 swell(0.006, 0.08, n / RATE - 0.086))
+                 percussive(0.006, 0.05))
 
 
 def effect_set_down(n):
@@ -192,16 +193,16 @@ def effect_fanfare(n):
 # fraction of full scale: the effect's level in the mix. The effects the game does not play
 # (the settings' test sound excepted) keep the level of the events they are like.
 EFFECTS = [
-    (4000, "4000-test.wav", 1463, effect_test, 0.36),
-    (4001, "4001-ping-high.wav", 1463, effect_ping_high, 0.36),
-    (4002, "4002-ping-low.wav", 1463, effect_ping_low, 0.36),
-    (4003, "4003-put-back.wav", 3505, effect_put_back, 0.350),
-    (4004, "4004-energy-lost.wav", 7983, effect_energy_lost, 0.392),
-    (4005, "4005-lift.wav", 1463, effect_lift, 0.131),
-    (4006, "4006-set-down.wav", 2270, effect_set_down, 0.440),
-    (4007, "4007-level-done.wav", 6435, effect_level_done, 0.253),
-    (4008, "4008-energy-out.wav", 14420, effect_energy_out, 0.188),
-    (4009, "4009-fanfare.wav", 14016, effect_fanfare, 0.253),
+    (4000, "4000-test.wav", 1463, effect_test, 0.309),
+    (4001, "4001-ping-high.wav", 1463, effect_ping_high, 0.309),
+    (4002, "4002-ping-low.wav", 1463, effect_ping_low, 0.309),
+    (4003, "4003-put-back.wav", 3505, effect_put_back, 0.300),
+    (4004, "4004-energy-lost.wav", 7983, effect_energy_lost, 0.336),
+    (4005, "4005-lift.wav", 1463, effect_lift, 0.261),
+    (4006, "4006-set-down.wav", 2270, effect_set_down, 0.377),
+    (4007, "4007-level-done.wav", 6435, effect_level_done, 0.217),
+    (4008, "4008-energy-out.wav", 14420, effect_energy_out, 0.162),
+    (4009, "4009-fanfare.wav", 14016, effect_fanfare, 0.217),
 ]
 
 

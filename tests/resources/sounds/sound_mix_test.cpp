@@ -52,7 +52,8 @@ class SoundMixTest : public ::testing::Test {
 };
 
 TEST_F(SoundMixTest, EachEffectSitsFourToSixDecibelsUnderThePlayMusic) {
-    const double music = TestAWeightedRms(Render(60 * kRate), kRate);
+    // Four minutes of the play theme: nearly once round it.
+    const double music = TestAWeightedRms(Render(240 * kRate), kRate);
     ASSERT_GT(music, 0);
     QVSetMusicMuted(true); // the music runs on, unheard, so the effect is measured alone
     for (int k : kPlayedEffects) {

@@ -181,6 +181,7 @@ orders 0: P Q
     // into Q, whose first row strikes over it.
     EXPECT_EQ(fade(rows[62][0]), -1);
     EXPECT_EQ(fade(rows[63][0]), 8);
+    EXPECT_EQ(fade(rows[64][0]), -1); // and not on the strike itself
     // A tie: the voice whose note changes glides at once and keeps its instrument and volume;
     // the voice that keeps its note is left alone.
     EXPECT_EQ(rows[16][2].note, 0x42);
