@@ -599,7 +599,8 @@ def declick_pattern(cells, channels, row_seconds, speed, entry, instruments, fad
                 volume = cell[2] if cell[2] is not None else instruments[ins - 1][3]
                 voices[k] = Voice(ins, volume, note, t)
             elif cell[2] is not None and voices.get(k):
-                voices[k].volume = cell[2]
+                v = voices[k]  # a new volume for the note sounding (shared with other patterns)
+                voices[k] = Voice(v.ins, cell[2], v.note, v.struck)
     end = ROWS * row_seconds
     return {k: Voice(v.ins, v.volume, v.note, v.struck - end)
             for k, v in voices.items() if v and sounds_at(v, end, instruments)}

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/states.h"
+#include "tests/app/game_runner.h"
 #include "tests/support/audio_support.h"
 #include "tests/support/test_support.h"
 #include "zel/audio/sound_effects.h"
@@ -85,6 +87,28 @@ TEST_F(SoundMixTest, NoEffectClipsAtTheTopOfTheEffectsSliderAloneOrTogether) {
         }
         EXPECT_EQ(TestClippedSamples(all), 0);
     }
+}
+
+// A whole recorded game played headless with both sliders at the top, captured as the program
+// plays it: the music and every effect the game played, together, never reach full scale.
+TEST(SoundMixInPlay, AWholeGameAtTheTopOfBothSlidersNeverClips) {
+    TestStartPlatform();
+    ResetAudioForTest();
+    std::string home = TestTempDir(), capture = home + "/played.wav";
+    GameRun run;
+    run.onFrame = [](GameRun& r, int32_t) {
+        if (r.frames != 1) return;
+        QVSetSoundEffectVolume(512);
+        QVSetMusicVolume(512);
+    };
+    std::string script = TestReadFile(PAVONIX_SOURCE_DIR "/tests/replay/easy-drag.txt");
+    ASSERT_FALSE(script.empty());
+    EXPECT_EQ(TestRunGame(run, home, script, {"--audio-out", capture}), 0);
+    CaptureFile played = ReadCaptureFile(capture);
+    ASSERT_TRUE(played.ok);
+    EXPECT_GT(played.samples.size(), size_t(4 * 60 * kRate)) << "four minutes of play or more";
+    EXPECT_EQ(TestClippedSamples(played.samples), 0);
+    ResetAudioForTest();
 }
 
 } // namespace
