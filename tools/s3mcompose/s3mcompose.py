@@ -14,7 +14,10 @@ The score, one statement a line; '#' after a space starts a comment:
     song "NAME"                 the song name (28 characters at most)
     speed N / tempo N           the initial speed (ticks a row) and tempo
     global N                    the global volume, 0..64
-    channel NAME K [K ...]      names channel K (a group of several for chords)
+    channel NAME K [K ...] [alternate]
+                                names channel K (a group of several for chords; with
+                                'alternate' a group's single notes take its channels in turn,
+                                so that each rings on under the next)
     instrument NAME KIND key=value ...
                                 KIND: loop (a looped tone), oneshot (a decaying tone), or one
                                 of the drums kick, snare, hat
@@ -232,6 +235,7 @@ class Score:
         self.pattern_order = []
         self.orders = {}       # position -> pattern name
         self.starts = []       # the first position of each orders statement
+        self.alternate = set() # groups whose single notes take their channels in turn
 
 
 def tokenize(text):
@@ -288,6 +292,9 @@ def parse_line(score, pattern, line):
         score.global_volume = int(rest)
     elif word == "channel":
         name, *ks = rest.split()
+        if ks and ks[-1] == "alternate":
+            score.alternate.add(name)
+            ks = ks[:-1]
         score.channels[name] = [int(k) for k in ks]
     elif word == "instrument":
         name, kind, *kv = rest.split()
@@ -375,6 +382,7 @@ def render_line(score, name, tokens):
     cells = {}
     row, length, instrument, default_volume = 0, 4, 0, None
     last = {}  # channel -> the note it was last given in this line
+    turn = 0  # of an alternating group: the channel the next single note takes
     for t in expand(score, tokens):
         if t.startswith("@"):
             instrument = instrument_number(score, t[1:])
@@ -419,6 +427,10 @@ def render_line(score, name, tokens):
             notes = [note_value(head)] * len(channels)
         else:
             raise ScoreError("unknown token " + t)
+        if name in score.alternate and head not in score.chords and head not in (None, ".", "^"):
+            # One channel rings on while the other takes the next note.
+            notes = [notes[0] if i == turn % len(channels) else None for i in range(len(channels))]
+            turn += 1
         if vol is None and default_volume is not None and head not in (None, ".", "^"):
             vol = str(default_volume)
         if row + length > ROWS:

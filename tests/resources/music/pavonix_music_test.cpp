@@ -266,7 +266,7 @@ TEST_F(PavonixMusicTest, OpenMptPlaysItWithoutWarningsAndAtTheSameLength) {
     EXPECT_EQ(status, 0) << info;
     EXPECT_NE(info.find("Type.......: s3m"), std::string::npos) << info;
     EXPECT_NE(info.find("Subsongs...: 2"), std::string::npos) << info;
-    EXPECT_NE(info.find("Channels...: 11"), std::string::npos) << info;
+    EXPECT_NE(info.find("Channels...: 12"), std::string::npos) << info;
     for (const char* word : {"arning", "rror", "nvalid"})
         EXPECT_EQ(info.find(word), std::string::npos) << info;
 

@@ -141,6 +141,7 @@ tempo 125
 channel lead 0
 channel pad 1 2
 channel hit 3
+channel arp 4 5 alternate
 instrument tone loop partials=1:1 cycle=32 volume=56
 instrument tick oneshot partials=1:1 cycle=32 length=0.05 volume=40
 chord A = a3 c4
@@ -149,6 +150,7 @@ pattern P
     lead: @tone c4:4 d4:2v21 ^:2 .:8 | .:16 | .:16 | .:15 c4:1
     pad:  @tone A:16 | ~B | ~A:8 ~B:8 | B:16
     hit:  @tick c4:16 c4 | .:32
+    arp:  @tone c4:2 e4 g4:4 .:8 | .:48
 end
 pattern Q
     lead: e4:64
@@ -168,7 +170,7 @@ orders 0: P Q
         loadPattern(&player, p);
         for (int row = 0; row < 64; ++row) {
             unpackRow(&player);
-            rows.emplace_back(player.rowBuffer, player.rowBuffer + 4);
+            rows.emplace_back(player.rowBuffer, player.rowBuffer + 6);
         }
     }
     auto fade = [](const AtrakRowEntry& e) { return e.command == 4 ? int(e.info) : -1; };
@@ -196,6 +198,14 @@ orders 0: P Q
     EXPECT_EQ(fade(rows[47][2]), 8);
     // The short oneshot has died away by row 16: no fade before it is struck again.
     EXPECT_EQ(fade(rows[15][3]), -1);
+    // An alternating group gives its single notes to its channels in turn; each rings on
+    // until its channel's next note, which fades it first.
+    EXPECT_EQ(rows[0][4].note, 0x40);
+    EXPECT_EQ(rows[2][5].note, 0x44);
+    EXPECT_EQ(rows[2][4].note, 0);
+    EXPECT_EQ(rows[4][4].note, 0x47);
+    EXPECT_EQ(fade(rows[1][4]), -1);
+    EXPECT_EQ(fade(rows[3][4]), 8);
 
     atrakReleaseModule(&g_atrakModule);
     out = Compile("channel pad 0\ninstrument tone loop partials=1:1\n"
