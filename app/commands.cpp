@@ -2,6 +2,7 @@
 // and accelerators, and the messages the game looks at before the framework does.
 #include "app/commands.h"
 
+#include "app/autoplay.h"
 #include "app/dialogs/about.h"
 #include "app/dialogs/options.h"
 #include "app/level.h"
@@ -75,6 +76,8 @@ void AppOnMessage(PlatWindow, uint32_t message, uintptr_t, intptr_t) {
         if (QVGetCurrentState() != StatePaused) AppTogglePause();
     } else if (message == PLAT_MSG_HELP) {
         StartHelp();
+    } else if (message == PLAT_MSG_TIMER) {
+        AppAutoplayTimer();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/hooks.h"
 #include "app/commands.h"
 
+#include "app/autoplay.h"
 #include "app/bar.h"
 #include "app/game_step.h"
 #include "app/level.h"
@@ -135,6 +136,7 @@ int16_t AppOnTimer(void) {
     default:
         break;
     }
+    AppAutoplayFrame();
     if (g_appFrameWatcher) g_appFrameWatcher(newState);
     return 1;
 }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "app/autoplay.h"
 #include "app/bar.h"
 #include "app/board.h"
 #include "app/buttons.h"
@@ -33,6 +34,7 @@ const AppRecord g_appRecords[] = {
     APP_RECORD(g_appMenuBar, nullptr),
     APP_RECORD(g_appExtraTables, nullptr),
     APP_RECORD(g_appFrameWatcher, nullptr),
+    APP_RECORD(g_appAutoplay, nullptr),
 };
 const int g_appRecordCount = int(sizeof g_appRecords / sizeof g_appRecords[0]);
 

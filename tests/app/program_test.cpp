@@ -61,8 +61,8 @@ TEST(ProgramTest, HelpAndVersionFollowTheGnuHabits) {
     EXPECT_EQ(h.exitCode, 0);
     for (const char* option :
          {"--scale N", "--fullscreen", "--windowed", "--home DIR", "--headless", "--script FILE",
-          "--seed N", "--record FILE", "--audio-out FILE", "--debug-output", "--verbose", "--help",
-          "--version"})
+          "--seed N", "--record FILE", "--audio-out FILE", "--autoplay", "--debug-output",
+          "--verbose", "--help", "--version"})
         EXPECT_NE(h.output.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     EXPECT_NE(h.output.find("\nReport bugs to: https://pavonix.example/bugs\n"), std::string::npos)
         << h.output;

@@ -14,6 +14,7 @@
 #include "platform/backends/headless/script.h"
 #include "platform/host/host.h"
 #include "platform/plat_debug.h"
+#include "platform/plat_program.h"
 #include "platform/platform_internal.h"
 
 namespace {
@@ -136,6 +137,10 @@ bool RunStep(const HeadlessStep& s) {
         PlatInputClose();
         return true;
     case STEP_SEED:
+        return false;
+    case STEP_AUTOPLAY:
+    case STEP_AUTOPLAY_END:
+        PlatSetAutoplay(s.kind == STEP_AUTOPLAY);
         return false;
     }
     return false;

@@ -207,6 +207,19 @@ void Shot(const Command& c, const Args& a, HeadlessStep s, std::vector<HeadlessS
     Plain(c, a, s, steps);
 }
 
+// The game plays itself for the time of a wait, then stops (unless a step of the player's
+// stopped it first).
+void Autoplay(const Command&, const Args& a, HeadlessStep s, std::vector<HeadlessStep>* steps) {
+    s.kind = STEP_AUTOPLAY;
+    steps->push_back(s);
+    s.kind = STEP_WAIT;
+    s.ms = uint32_t(a.n[0]);
+    steps->push_back(s);
+    s.kind = STEP_AUTOPLAY_END;
+    s.ms = 0;
+    steps->push_back(s);
+}
+
 const Arg X{"X", ARG_COORD}, Y{"Y", ARG_COORD};
 
 const Command kCommands[] = {
@@ -237,6 +250,11 @@ const Command kCommands[] = {
      Focus,
      "takes the focus from the window or gives it back"},
     {"shot", {{"FILE.png", ARG_WORD}}, STEP_SHOT, Shot, "writes the device screen to FILE.png"},
+    {"autoplay",
+     {{"MS", ARG_MS}},
+     STEP_AUTOPLAY,
+     Autoplay,
+     "lets the game play itself for MS milliseconds"},
     {"seed", {{"N", ARG_SEED}}, STEP_SEED, WithMs, "seeds the game's random numbers with N"},
     {"quit", {}, STEP_QUIT, Plain, "ends the program"},
 };
