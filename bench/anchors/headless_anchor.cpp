@@ -70,8 +70,8 @@ void BenchHeadless(std::vector<BenchRow>* table) {
     char ours[96], work[96];
     std::snprintf(ours, sizeof ours, "%.0f [%.0f-%.0f] frames/s", cpu[2], cpu[0], cpu[4]);
     std::snprintf(work, sizeof work, "headless play, CPU time (%ld frames)", frames);
-    table->push_back(BenchRow{work, "200 x real time", "10000 frames/s", ours, cpu[2] / 10000,
-                              ">= 1.0", true});
+    table->push_back(
+        BenchRow{work, "200 x real time", "10000 frames/s", ours, cpu[2] / 10000, ">= 1.0", true});
     std::snprintf(ours, sizeof ours, "%.0f [%.0f-%.0f] frames/s", wall[2], wall[0], wall[4]);
     std::snprintf(work, sizeof work, "headless play, wall clock (%ld frames)", frames);
     table->push_back(
