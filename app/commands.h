@@ -5,24 +5,12 @@
 #include <cstdint>
 
 #include "platform/plat_types.h"
+#include "resources/pavonix_ids.h"
 
-enum : uint16_t {
-    APP_CMD_NEW_GAME = 1800,
-    APP_CMD_PAUSE_BUTTON = 1801,
-    APP_CMD_ABANDON = 1802,
-    APP_CMD_RESET_HIGHSCORES = 1804,
-    APP_CMD_OPTIONS = 1805,
-    APP_CMD_INSTRUCTIONS = 1808,
-    APP_CMD_ABOUT = 1809,
-    APP_CMD_SHOW_HIGHSCORES = 1811,
-    APP_CMD_EXIT = 1816,
-    APP_CMD_EFFECTS_BUTTON = 1817,
-    APP_CMD_SOUND_SETTINGS = 1818,
-    APP_CMD_BUILD_DETAILS = 1819,
-    APP_CMD_MUSIC_BUTTON = 1820,
-};
+// The commands (APP_CMD_...) are named in the resource script, with the menus that hold them.
 
-// The menu bar the buttons were added to, and where bitmap 199's images start in its list.
+// The menu bar the buttons were added to, and where the menu bar bitmap's images start in its
+// list.
 struct AppMenuBar {
     PlatWindow bar;
     int firstImage;

@@ -12,6 +12,7 @@
 #include "app/saved_state.h"
 #include "app/screens.h"
 #include "app/stylus.h"
+#include "resources/pavonix_ids.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/graphics/planes.h"
 #include "zel/shell/app_hooks.h"
@@ -36,7 +37,6 @@ enum {
     SLOW_INTERVAL = 20, // title and high score screens
     GAME_OVER_HINT = 5,
     DEFAULT_GAME_OVER_INTERVAL = 6, // the default pace, 1
-    MSG_ABANDON = 1000,
 };
 
 void AppResetStateTiming(void) {
@@ -143,7 +143,7 @@ void AppTogglePause(void) {
 }
 
 int AppConfirmAbandon(void) {
-    if (QVShowMessage(MSG_ABANDON) != 0) return 0;
+    if (QVShowMessage(APP_MSG_ABANDON) != 0) return 0;
     g_game.score = 0;
     return 1;
 }

@@ -35,9 +35,9 @@ void AppResetStateTiming(void);
 
 // The images the three toggle buttons of the menu bar show (indices into its image strip).
 struct AppCommandButtons {
-    int pauseImage;   // command 1801: 1 (red) while paused, else 0
-    int effectsImage; // command 1817: 3 (red) while effects are off, else 2
-    int musicImage;   // command 1820: 7 (red) while the music is off, else 6
+    int pauseImage;   // APP_CMD_PAUSE_BUTTON: 1 (red) while paused, else 0
+    int effectsImage; // APP_CMD_EFFECTS_BUTTON: 3 (red) while effects are off, else 2
+    int musicImage;   // APP_CMD_MUSIC_BUTTON: 7 (red) while the music is off, else 6
 };
 extern AppCommandButtons g_appCommandButtons;
 

@@ -11,6 +11,8 @@ typedef void (*PlatAudioPull)(int16_t* out, int samples, void* user);
 
 struct PlatBackend {
     const char* name;
+    // Runs without a window: chosen by --headless and --script, never by default.
+    bool headless;
     // Prepares the backend; false (after a message on stderr) when it cannot run.
     bool (*start)(const PlatOptions* options);
     void (*stop)(void);

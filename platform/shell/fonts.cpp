@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/host/host.h"
 #include "platform/plat_debug.h"
 #include "platform/plat_program.h"
 #include "platform/plat_text.h"
@@ -62,13 +63,6 @@ static FT_Face OpenFace(const std::string& path) {
     return face;
 }
 
-static bool FileExists(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
-}
-
 // The face file for a request: the shipped Tahoma-compatible face first, then DejaVu Sans.
 // The Tahoma-compatible bold file carries regular outlines (its weight lives in its bitmap
 // strikes), so bold Tahoma is the regular outline made bolder.
@@ -77,7 +71,7 @@ static FT_Face FindFace(bool bold, bool* isBoldFace) {
     std::string dirs[] = {std::string(share ? share : ".") + "/fonts", "/usr/share/wine/fonts",
                           "/usr/share/fonts/truetype/dejavu"};
     for (const std::string& dir : dirs) {
-        if (FileExists(dir + "/tahoma.ttf")) {
+        if (PlatHostCanRead((dir + "/tahoma.ttf").c_str())) {
             if (FT_Face f = OpenFace(dir + "/tahoma.ttf")) {
                 *isBoldFace = false;
                 return f;
@@ -86,7 +80,7 @@ static FT_Face FindFace(bool bold, bool* isBoldFace) {
     }
     for (const std::string& dir : dirs) {
         std::string name = dir + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-        if (FileExists(name)) {
+        if (PlatHostCanRead(name.c_str())) {
             if (FT_Face f = OpenFace(name)) {
                 *isBoldFace = bold;
                 return f;

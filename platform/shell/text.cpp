@@ -1,7 +1,7 @@
 // 16-bit text helpers and the 16-bit formatter.
 #include "platform/plat_text.h"
 
-#include <cstdio>
+#include <cstdio> // snprintf only
 #include <cstring>
 
 size_t PlatStrLen16(const char16_t* s) {

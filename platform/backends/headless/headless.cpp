@@ -211,6 +211,7 @@ int HeadlessRaiseCount(void) {
 }
 
 const PlatBackend g_platHeadlessBackend = {
-    "headless",         Start, Stop, Ticks, WaitEvents, Present, Raise, Sleep, HeadlessAudioOpen,
+    "headless",         true,    Start, Stop,  Ticks,
+    WaitEvents,         Present, Raise, Sleep, HeadlessAudioOpen,
     HeadlessAudioClose,
 };

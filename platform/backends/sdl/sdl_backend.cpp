@@ -474,5 +474,5 @@ static bool AudioOpen(uint32_t rate, PlatAudioPull pull, void* user) {
 }
 
 const PlatBackend g_platSdlBackend = {
-    "sdl", Start, Stop, Ticks, WaitEvents, Present, Raise, Sleep, AudioOpen, SdlAudioClose,
+    "sdl", false, Start, Stop, Ticks, WaitEvents, Present, Raise, Sleep, AudioOpen, SdlAudioClose,
 };
