@@ -44,10 +44,11 @@ void AppLoadSavedState(void) {
     g_appSavedState.saveAllowed = true;
 }
 
-void AppSaveState(void) {
-    if (!g_appSavedState.saveAllowed) return;
-    AppReleaseExtraTables();
+int16_t AppSaveState(void) {
+    if (!g_appSavedState.saveAllowed) return 0;
+    int16_t tables = AppReleaseExtraTables();
     g_game.checksum = QVComputeChecksum(&g_game, sizeof g_game);
-    QVWriteDataFile(SAVED_GAME_ID, &g_game, sizeof g_game);
-    QVWritePreferences(PREFS_ID, PREFS_INDEX_SAVED, &g_appPrefs, sizeof g_appPrefs);
+    int16_t game = QVWriteDataFile(SAVED_GAME_ID, &g_game, sizeof g_game);
+    int16_t prefs = QVWritePreferences(PREFS_ID, PREFS_INDEX_SAVED, &g_appPrefs, sizeof g_appPrefs);
+    return game < 0 ? game : prefs < 0 ? prefs : tables;
 }

@@ -21,6 +21,7 @@
 #include "zel/shell/services.h"
 #include "zel/shell/state.h"
 #include "zel/store/kgl_highscore.h"
+#include "zel/store/save_report.h"
 #include "zel/store/settings.h"
 
 AppStateTiming g_appStateTiming;
@@ -186,7 +187,7 @@ void AppOnActivate(bool active) {
         QVRequestState(StatePaused);
         QVSetCurrentState(StatePaused);
     }
-    AppSaveState();
+    QVReportSave(QV_SAVE_GAME, AppSaveState());
 }
 
 void AppDrawCurrentScreen(void) {
@@ -216,7 +217,7 @@ static int16_t _EnterState(int32_t state) {
         AppDrawGameScreen();
     }
     AppDrawCurrentScreen();
-    AppSaveState();
+    QVReportSave(QV_SAVE_GAME, AppSaveState());
     AppUpdateCommandButtons();
     return 0;
 }

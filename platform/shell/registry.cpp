@@ -394,9 +394,16 @@ int PlatRegCloseKey(PlatKey key) {
     if (key->dirty) {
         std::string text = Serialise(key->root);
         std::string path = RootFile(key->root);
-        if (PlatTestFailing(PLAT_FAIL_REGISTRY_WRITE) || !PlatHostMakeFolders(PlatConfigFolder()) ||
-            !PlatHostReplaceFile(path.c_str(), text.data(), text.size(), true))
+        if (PlatTestFailing(PLAT_FAIL_REGISTRY_WRITE)) {
+            PlatNoteWrite(path.c_str(), false,
+                          "No space left on device (a failure made by a test)");
             status = PLAT_REG_ERROR;
+        } else {
+            bool ok = PlatHostMakeFolders(PlatConfigFolder()) &&
+                      PlatHostReplaceFile(path.c_str(), text.data(), text.size(), true);
+            PlatNoteWrite(path.c_str(), ok);
+            if (!ok) status = PLAT_REG_ERROR;
+        }
     }
     delete key;
     return status;

@@ -35,4 +35,5 @@ void QVGetDataFilePath(uint16_t id, char16_t* path, int cap);
 uint32_t QVComputeChecksum(const void* record, uint32_t size);
 
 void QVLoadFrameworkSettings(void);
-void QVSaveFrameworkSettings(void);
+// 0, or the first failure of the two writes.
+int16_t QVSaveFrameworkSettings(void);
