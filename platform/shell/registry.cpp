@@ -169,32 +169,59 @@ static bool ParseValueLine(const std::string& line, Value* v) {
     return false;
 }
 
-// Parses a root's file. false with the number of the first bad line when it is damaged.
-static bool ParseRoot(std::istream& in, Root* root, int* badLine) {
+// What reading a root's file found wrong: the lines it could not read (their values are left
+// out, so their readers take their defaults) and the first of them.
+struct ParseDamage {
+    int badLines;
+    int firstBad;
+};
+
+// Parses a root's file line by line: a damaged line loses its own value and nothing else. A
+// file that does not end with a line break was cut short, and its last line with it (a value
+// cut between two bytes still looks whole).
+static void ParseRoot(const std::string& text, Root* root, ParseDamage* damage) {
+    std::istringstream in(text);
     std::string line;
     int number = 0;
     Key* key = nullptr;
+    bool cutShort = !text.empty() && text.back() != '\n';
+    auto bad = [&]() {
+        if (damage->badLines++ == 0) damage->firstBad = number;
+    };
     while (std::getline(in, line)) {
         ++number;
+        if (cutShort && in.eof()) {
+            bad();
+            break;
+        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
-            if (line.back() != ']') break;
+            // Values under a damaged key line cannot be placed: they are lost with it.
+            key = nullptr;
+            if (line.back() != ']') {
+                bad();
+                continue;
+            }
             std::string narrow = line.substr(1, line.size() - 2);
             char16_t path[1024];
             PlatUtf8To16(path, 1024, narrow.c_str());
-            root->keys.push_back(Key{NormalisePath(path), {}, false});
-            key = &root->keys.back();
+            std::u16string normal = NormalisePath(path);
+            for (Key& k : root->keys)
+                if (SameName(k.path, normal)) key = &k;
+            if (!key) {
+                root->keys.push_back(Key{normal, {}, false});
+                key = &root->keys.back();
+            }
             continue;
         }
         Value v{};
-        if (!key || !ParseValueLine(line, &v)) break;
+        if (!key || !ParseValueLine(line, &v)) {
+            bad();
+            continue;
+        }
         key->values.push_back(std::move(v));
-        continue;
     }
-    if (in.eof()) return true;
-    *badLine = number;
-    return false;
 }
 
 static Key* FindKey(Root* root, const std::u16string& path);
@@ -244,17 +271,24 @@ static Root* LoadRoot(PlatRegRoot which) {
     std::string path = RootFile(which);
     size_t size = 0;
     if (uint8_t* bytes = PlatHostReadFile(path.c_str(), &size)) {
-        std::istringstream in(std::string(reinterpret_cast<const char*>(bytes), size));
+        std::string text(reinterpret_cast<const char*>(bytes), size);
         PlatHostFreeFile(bytes);
-        int bad = 0;
-        if (!ParseRoot(in, root, &bad)) {
-            // Keep the damaged file for the user and start from nothing.
-            root->keys.clear();
+        ParseDamage damage{};
+        ParseRoot(text, root, &damage);
+        if (text.empty() || damage.badLines > 0) {
+            // Keep the file as it was for the user; the values that could be read stay, and
+            // the next write replaces the file without the damaged lines.
             std::string aside = path + ".bad";
-            PlatHostRename(path.c_str(), aside.c_str());
-            PlatReportProblem("the settings file %s is damaged (line %d); it was kept as %s and "
-                              "the defaults are used",
-                              path.c_str(), bad, aside.c_str());
+            PlatHostReplaceFile(aside.c_str(), text.data(), text.size(), true);
+            if (text.empty())
+                PlatReportProblem("the settings file %s is empty; it was kept as %s and the "
+                                  "defaults are used",
+                                  path.c_str(), aside.c_str());
+            else
+                PlatReportProblem("the settings file %s is damaged: %d line(s) could not be "
+                                  "read (the first is line %d), and their values take their "
+                                  "defaults; the file was kept as %s",
+                                  path.c_str(), damage.badLines, damage.firstBad, aside.c_str());
         }
     }
     if (which == PLAT_REG_LOCAL_MACHINE) {

@@ -66,20 +66,42 @@ TEST_F(RegistryTest, AFailedWriteLeavesTheOldFileWhole) {
     closedir(dir);
 }
 
-TEST_F(RegistryTest, ADamagedFileIsKeptAsideReportedOnceAndDefaultsUsed) {
-    TestWriteFile(File(), "[Software\\Qorvell\\Pavonix]\n\"a\"=hex:zz\n");
-    Restart();
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(Read(u"a"), "<no key>");
-    EXPECT_EQ(Read(u"a"), "<no key>");
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("damaged"), std::string::npos);
-    EXPECT_EQ(err.find("damaged"), err.rfind("damaged")); // once
-    EXPECT_EQ(TestReadFile(File() + ".bad"), "[Software\\Qorvell\\Pavonix]\n\"a\"=hex:zz\n");
-    // The program goes on and stores afresh.
-    EXPECT_EQ(Write(u"a", "fresh"), PLAT_REG_OK);
-    Restart();
-    EXPECT_EQ(Read(u"a"), "fresh");
+// A damaged line loses its own value only; the file as it was is kept aside and the damage
+// reported once. An empty or cut-short file is damage too.
+TEST_F(RegistryTest, ADamagedFileLosesOnlyItsDamagedValues) {
+    const std::string head = "; Pavonix settings (current user)\n\n[Software\\Qorvell\\Pavonix]\n";
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string a, b; // what values a and b read afterwards
+        const char* report;
+    } cases[] = {
+        {"one bad line", head + "\"a\"=hex:61\n\"b\"=hex:zz\n\"c\"=hex:63\n", "a", "<none>",
+         "1 line(s) could not be read (the first is line 5)"},
+        {"a line cut between two bytes, at the end", head + "\"b\"=hex:62\n\"a\"=hex:61,62",
+         "<none>", "b", "1 line(s) could not be read (the first is line 5)"},
+        {"a damaged key line takes its values along",
+         head + "\"a\"=hex:61\n[Software\\Else\n\"b\"=hex:62\n", "a", "<none>",
+         "2 line(s) could not be read (the first is line 5)"},
+        {"an empty file", "", "<no key>", "<no key>", "is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWriteFile(File(), c.file);
+        Restart();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Read(u"a"), c.a);
+        EXPECT_EQ(Read(u"b"), c.b);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.report), std::string::npos) << err;
+        EXPECT_EQ(err.find("settings file"), err.rfind("settings file")) << err; // once
+        EXPECT_EQ(TestReadFile(File() + ".bad"), c.file);
+        // The program goes on and stores afresh, keeping what could be read.
+        EXPECT_EQ(Write(u"d", "fresh"), PLAT_REG_OK);
+        Restart();
+        EXPECT_EQ(Read(u"d"), "fresh");
+        EXPECT_EQ(Read(u"a"), c.a == "<no key>" ? "<none>" : c.a);
+    }
 }
 
 TEST_F(RegistryTest, ShortBuffersAndMissingValues) {
