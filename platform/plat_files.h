@@ -26,6 +26,8 @@ int64_t PlatFileSize(PlatFile file);
 bool PlatFileClose(PlatFile file);
 // Discards a file opened for writing: the old file stays.
 void PlatFileAbandon(PlatFile file);
+// Renames a file (replacing any file of the new name); false when it could not be done.
+bool PlatFileRename(const char16_t* from, const char16_t* to);
 // The host path a device path maps to for reading (the user's copy or the shipped one) or
 // writing; false when the path is refused.
 bool PlatMapDevicePath(const char16_t* devicePath, bool forWriting, char* hostPath, size_t cap);

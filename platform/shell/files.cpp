@@ -30,6 +30,14 @@ void PlatNoteWrite(const char* hostPath, bool ok, const char* reason) {
     if (s_failedReason.empty()) s_failedReason = "the write failed";
 }
 
+bool PlatFileRename(const char16_t* from, const char16_t* to) {
+    char hostFrom[4096], hostTo[4096];
+    if (!PlatMapDevicePath(from, true, hostFrom, sizeof hostFrom) ||
+        !PlatMapDevicePath(to, true, hostTo, sizeof hostTo))
+        return false;
+    return PlatHostRename(hostFrom, hostTo);
+}
+
 bool PlatGetWriteFailure(char16_t* folder, int folderCap, char16_t* reason, int reasonCap) {
     if (folder && folderCap > 0) PlatUtf8To16(folder, size_t(folderCap), s_failedFolder.c_str());
     if (reason && reasonCap > 0) PlatUtf8To16(reason, size_t(reasonCap), s_failedReason.c_str());

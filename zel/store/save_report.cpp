@@ -31,7 +31,7 @@ static const char* _What(QVSaveKind kind) {
     }
 }
 
-// The message box and the log line of a failure to save what to folder.
+// The message box and the log line of a failure to save what (a short phrase).
 static void _Tell(const char* what, bool box) {
     char16_t folder[FOLDER_CHARS], reason[REASON_CHARS];
     PlatGetWriteFailure(folder, FOLDER_CHARS, reason, REASON_CHARS);
@@ -42,9 +42,9 @@ static void _Tell(const char* what, bool box) {
     if (!box) return;
     char16_t text[TEXT_CHARS];
     PlatFormat16(text, TEXT_CHARS,
-                 "Pavonix could not save %s to %s: %ls. Your game goes on; free some space or "
+                 "Pavonix could not save %s to %ls: %ls. Your game goes on; free some space or "
                  "choose another folder with --home.",
-                 what, folder8, reason);
+                 what, folder, reason);
     PlatMessageBox(QVGetMainWindow(), text, u"Pavonix",
                    PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION | PLAT_MB_FOREGROUND);
 }

@@ -46,18 +46,12 @@ TEST(SaveReport, WholeRunsAgainstFoldersThatRefuseWrites) {
     } else {
         mkdir(readOnly.c_str(), 0555);
     }
-    // A saved game whose file cannot be replaced (its name is taken by a folder), while the
-    // settings beside it are written.
-    std::string taken = TestTempDir();
-    mkdir((taken + "/ga-DATA.ADF").c_str(), 0755);
     struct Case {
         const char* name;
         std::string home, box, reason; // no reason: the host's own words
-        bool everySave;                // every later save of the run fails too
     } cases[] = {
-        {"a file as home", file, Box("anything", file), "it is a file, not a folder", true},
-        {"an unwritable folder", readOnly, Box("anything", readOnly), "", true},
-        {"a failing write", taken, Box("the saved game", taken), "Is a directory", false},
+        {"a file as home", file, Box("anything", file), "it is a file, not a folder"},
+        {"an unwritable folder", readOnly, Box("anything", readOnly), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,13 +64,27 @@ TEST(SaveReport, WholeRunsAgainstFoldersThatRefuseWrites) {
         EXPECT_NE(r.output.find(kGoesOn, box), std::string::npos) << r.output;
         EXPECT_GE(Count(r.output, "pavonix: could not save the saved game to " + c.home), 2u)
             << r.output;
-        if (c.everySave) {
-            EXPECT_EQ(Count(r.output, "could not save the settings"), 1u) << r.output;
-        } else {
-            EXPECT_EQ(Count(r.output, "could not save the settings"), 0u) << r.output;
-            EXPECT_TRUE(TestReadFile(c.home + "/current-user.reg").size() > 0);
-        }
+        EXPECT_EQ(Count(r.output, "could not save the settings"), 1u) << r.output;
     }
+}
+
+// A run whose saved game cannot be written (the data file's writes fail) while the settings
+// beside it are: one box for the saved game, the log for its later failures, nothing about
+// the settings.
+TEST(SaveReport, AWholeRunWithFailingWrites) {
+    std::string home = TestTempDir();
+    TestWriteFile(home + "/script.txt", kScript);
+    PlatTestSetFailures(PLAT_FAIL_FILE_WRITE);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(TestRunProgram({"--headless", "--home", home, "--script", home + "/script.txt"}), 0);
+    std::string output = testing::internal::GetCapturedStderr();
+    PlatTestSetFailures(0);
+    EXPECT_EQ(Count(output, "message box \"Pavonix\""), 1u) << output;
+    std::string box = Box("the saved game", home) + "No space left on device";
+    EXPECT_NE(output.find(box), std::string::npos) << output;
+    EXPECT_GE(Count(output, "pavonix: could not save the saved game"), 2u) << output;
+    EXPECT_EQ(Count(output, "could not save the settings"), 0u) << output;
+    EXPECT_FALSE(TestReadFile(home + "/current-user.reg").empty());
 }
 
 // The first failure shows a box, the next only the log; a success makes the next failure
