@@ -206,6 +206,14 @@ static void ParseRoot(const std::string& text, Root* root, ParseDamage* damage) 
             std::string narrow = line.substr(1, line.size() - 2);
             char16_t path[1024];
             PlatUtf8To16(path, 1024, narrow.c_str());
+            // A path that is not UTF-8, or too long to keep, would be written back as
+            // something else: the line is damaged.
+            char again[2048];
+            PlatUtf16To8(again, sizeof again, path);
+            if (narrow != again) {
+                bad();
+                continue;
+            }
             std::u16string normal = NormalisePath(path);
             for (Key& k : root->keys)
                 if (SameName(k.path, normal)) key = &k;

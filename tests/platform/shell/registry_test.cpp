@@ -83,6 +83,9 @@ TEST_F(RegistryTest, ADamagedFileLosesOnlyItsDamagedValues) {
         {"a damaged key line takes its values along",
          head + "\"a\"=hex:61\n[Software\\Else\n\"b\"=hex:62\n", "a", "<none>",
          "2 line(s) could not be read (the first is line 5)"},
+        {"a key path that is not UTF-8 (it would be written back otherwise)",
+         head + "\"a\"=hex:61\n[Software\\\xce\xce]\n\"b\"=hex:62\n", "a", "<none>",
+         "2 line(s) could not be read (the first is line 5)"},
         {"an empty file", "", "<no key>", "<no key>", "is empty"},
     };
     for (const Case& c : cases) {
