@@ -37,6 +37,7 @@ struct Key {
 
 struct Root {
     bool loaded;
+    bool damaged; // the file read had damaged lines: its previous generation is kept as it is
     std::vector<Key> keys;
 };
 
@@ -272,11 +273,37 @@ static void HostOwnerName(char16_t* out, size_t cap) {
     }
 }
 
+// Adds the values of the previous generation at path that root lacks; returns how many.
+static int _TakeMissingValues(Root* root, const std::string& path) {
+    size_t size = 0;
+    uint8_t* bytes = PlatHostReadFile(path.c_str(), &size);
+    if (!bytes) return 0;
+    Root older{};
+    ParseDamage damage{};
+    ParseRoot(std::string(reinterpret_cast<const char*>(bytes), size), &older, &damage);
+    PlatHostFreeFile(bytes);
+    int taken = 0;
+    for (Key& k : older.keys) {
+        Key* into = FindKey(root, k.path);
+        if (!into) {
+            root->keys.push_back(Key{k.path, {}, false});
+            into = &root->keys.back();
+        }
+        for (Value& v : k.values) {
+            if (FindValue(into, v.name.c_str())) continue;
+            into->values.push_back(v);
+            ++taken;
+        }
+    }
+    return taken;
+}
+
 static Root* LoadRoot(PlatRegRoot which) {
     Root* root = &s_roots[which];
     if (root->loaded) return root;
     root->loaded = true;
     std::string path = RootFile(which);
+    std::string previous = path + ".bak";
     size_t size = 0;
     if (uint8_t* bytes = PlatHostReadFile(path.c_str(), &size)) {
         std::string text(reinterpret_cast<const char*>(bytes), size);
@@ -284,20 +311,28 @@ static Root* LoadRoot(PlatRegRoot which) {
         ParseDamage damage{};
         ParseRoot(text, root, &damage);
         if (text.empty() || damage.badLines > 0) {
+            root->damaged = true;
             // Keep the file as it was for the user; the values that could be read stay, and
             // the next write replaces the file without the damaged lines.
             std::string aside = path + ".bad";
             PlatHostReplaceFile(aside.c_str(), text.data(), text.size(), true);
+            int recovered = _TakeMissingValues(root, previous);
             if (text.empty())
-                PlatReportProblem("the settings file %s is empty; it was kept as %s and the "
-                                  "defaults are used",
-                                  path.c_str(), aside.c_str());
+                PlatReportProblem("the settings file %s is empty; it was kept as %s, and %d "
+                                  "value(s) were taken from its previous generation %s",
+                                  path.c_str(), aside.c_str(), recovered, previous.c_str());
             else
                 PlatReportProblem("the settings file %s is damaged: %d line(s) could not be "
-                                  "read (the first is line %d), and their values take their "
+                                  "read (the first is line %d); %d value(s) were taken from "
+                                  "its previous generation %s, the others missing take their "
                                   "defaults; the file was kept as %s",
-                                  path.c_str(), damage.badLines, damage.firstBad, aside.c_str());
+                                  path.c_str(), damage.badLines, damage.firstBad, recovered,
+                                  previous.c_str(), aside.c_str());
         }
+    } else if (PlatHostFileExists(previous.c_str())) {
+        // The program stopped between setting the old file aside and putting the new one in
+        // its place: the old one is whole.
+        _TakeMissingValues(root, previous);
     }
     if (which == PLAT_REG_LOCAL_MACHINE) {
         // The install folder is the platform's own: it is always there.
@@ -441,8 +476,14 @@ int PlatRegCloseKey(PlatKey key) {
                           "No space left on device (a failure made by a test)");
             status = PLAT_REG_ERROR;
         } else {
-            bool ok = PlatHostMakeFolders(PlatConfigFolder()) &&
-                      PlatHostReplaceFile(path.c_str(), text.data(), text.size(), true);
+            // The file replaced becomes the previous generation, unless it was damaged: then
+            // the one before it stays. A stop between the two steps leaves the previous
+            // generation whole, and the next start reads it.
+            bool ok = PlatHostMakeFolders(PlatConfigFolder());
+            if (ok && !s_roots[key->root].damaged && PlatHostFileExists(path.c_str()))
+                PlatHostRename(path.c_str(), (path + ".bak").c_str());
+            ok = ok && PlatHostReplaceFile(path.c_str(), text.data(), text.size(), true);
+            if (ok) s_roots[key->root].damaged = false;
             PlatNoteWrite(path.c_str(), ok);
             if (!ok) status = PLAT_REG_ERROR;
         }

@@ -107,6 +107,38 @@ TEST_F(RegistryTest, ADamagedFileLosesOnlyItsDamagedValues) {
     }
 }
 
+// Each write keeps the file it replaces as the previous generation; its values stand in for
+// those the current file lost, and for the whole file when the program stopped between
+// setting the old file aside and putting the new one in place.
+TEST_F(RegistryTest, ThePreviousGenerationStandsInForLostValues) {
+    ASSERT_EQ(Write(u"a", "first"), PLAT_REG_OK);
+    ASSERT_EQ(Write(u"b", "second"), PLAT_REG_OK);
+    ASSERT_EQ(Write(u"a", "third"), PLAT_REG_OK);
+    std::string current = TestReadFile(File());
+    EXPECT_NE(TestReadFile(File() + ".bak").find("\"a\"=hex:66,69,72,73,74"), std::string::npos);
+    // Value a damaged in the current file: the previous generation's a is read.
+    std::string damaged = current;
+    damaged.replace(damaged.find("\"a\"=hex:") + 6, 1, "z");
+    TestWriteFile(File(), damaged);
+    Restart();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Read(u"a"), "first");
+    EXPECT_EQ(Read(u"b"), "second");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("1 value(s) were taken from its previous generation"), std::string::npos)
+        << err;
+    // The next write does not put the damaged file over the previous generation.
+    std::string previous = TestReadFile(File() + ".bak");
+    ASSERT_EQ(Write(u"c", "fourth"), PLAT_REG_OK);
+    EXPECT_EQ(TestReadFile(File() + ".bak"), previous);
+    // Only the previous generation there: it is read, without a word.
+    std::rename(File().c_str(), (File() + ".bak").c_str());
+    Restart();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Read(u"c"), "fourth");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(RegistryTest, ShortBuffersAndMissingValues) {
     Write(u"v", "0123456789abcdef");
     PlatKey key;

@@ -169,7 +169,7 @@ TEST_F(KGLHighscoreTest, ResettingAsksFirst) {
 
 namespace {
 
-// One damaged line of the settings file (the framework's settings block) loses that block
+// One damaged line of the settings file (the framework's settings block) touches that block
 // only: the high score tables beside it read back as they were stored.
 TEST_F(KGLHighscoreTest, ADamagedSettingsLineKeepsTheTables) {
     KGLStartHighscore(3, 5, 900);
@@ -188,7 +188,8 @@ TEST_F(KGLHighscoreTest, ADamagedSettingsLineKeepsTheTables) {
     QVLoadFrameworkSettings();
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("1 line(s) could not be read"), std::string::npos) << err;
-    EXPECT_EQ(g_qvSettings.musicVolume, 0); // the block's defaults
+    // The block comes back from the file's previous generation, written before the tables.
+    EXPECT_EQ(g_qvSettings.musicVolume, 300);
     KGLStartHighscore(3, 5, 900);
     EXPECT_EQ(Scores(KGLGetHighscoreTable(0)), kEasy);
     EXPECT_EQ(Scores(KGLGetHighscoreTable(1)),
