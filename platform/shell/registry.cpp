@@ -170,6 +170,9 @@ static bool ParseValueLine(const std::string& line, Value* v) {
     return false;
 }
 
+static Key* FindKey(Root* root, const std::u16string& path);
+static Value* FindValue(Key* k, const char16_t* name);
+
 // What reading a root's file found wrong: the lines it could not read (their values are left
 // out, so their readers take their defaults) and the first of them.
 struct ParseDamage {
@@ -225,16 +228,14 @@ static void ParseRoot(const std::string& text, Root* root, ParseDamage* damage) 
             continue;
         }
         Value v{};
-        if (!key || !ParseValueLine(line, &v)) {
+        // A second value of a name was never written by us; readers see the first.
+        if (!key || !ParseValueLine(line, &v) || FindValue(key, v.name.c_str())) {
             bad();
             continue;
         }
         key->values.push_back(std::move(v));
     }
 }
-
-static Key* FindKey(Root* root, const std::u16string& path);
-static Value* FindValue(Key* k, const char16_t* name);
 
 // A value the platform offers when the file holds none: seen by every reader, never stored.
 static void Provide(Root* root, const char16_t* path, const char16_t* name, PlatRegType type,

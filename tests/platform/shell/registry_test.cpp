@@ -86,6 +86,9 @@ TEST_F(RegistryTest, ADamagedFileLosesOnlyItsDamagedValues) {
         {"a key path that is not UTF-8 (it would be written back otherwise)",
          head + "\"a\"=hex:61\n[Software\\\xce\xce]\n\"b\"=hex:62\n", "a", "<none>",
          "2 line(s) could not be read (the first is line 5)"},
+        {"a name given twice (readers see the first)",
+         head + "\"a\"=hex:61\n\"b\"=hex:62\n\"a\"=hex:63\n", "a", "b",
+         "1 line(s) could not be read (the first is line 6)"},
         {"an empty file", "", "<no key>", "<no key>", "is empty"},
     };
     for (const Case& c : cases) {
