@@ -4,6 +4,8 @@
 
 #include "app/dialogs/about.h"
 #include "app/dialogs/options.h"
+#include "app/level.h"
+#include "app/shading.h"
 #include "app/states.h"
 #include "platform/plat_menubar.h"
 #include "platform/plat_process.h"
@@ -24,25 +26,19 @@
 
 AppMenuBar g_appMenuBar;
 
-void AppResetMenuBar(void) {
-    g_appMenuBar = AppMenuBar{};
-}
-
-enum { MENU_BAR_IMAGES = 8 };
-
 void AppSetupMenuBar(PlatWindow menuBar) {
     g_appMenuBar.bar = menuBar;
-    int first = PlatMenuBarAddBitmap(menuBar, APP_MENU_BAR_BITMAP, MENU_BAR_IMAGES);
+    int first = PlatMenuBarAddBitmap(menuBar, APP_MENU_BAR_BITMAP, APP_BAR_IMAGES);
     g_appMenuBar.firstImage = first > 0 ? first : 0;
     PlatMenuBarButton separator{0, 0, PLAT_MBB_SEPARATOR};
     PlatMenuBarInsertButton(menuBar, 3, &separator);
     const struct {
         int image;
         uint16_t command;
-    } buttons[] = {{6, APP_CMD_MUSIC_BUTTON},
-                   {2, APP_CMD_EFFECTS_BUTTON},
-                   {0, APP_CMD_PAUSE_BUTTON},
-                   {4, APP_CMD_ABANDON}};
+    } buttons[] = {{APP_BAR_IMAGE_MUSIC, APP_CMD_MUSIC_BUTTON},
+                   {APP_BAR_IMAGE_EFFECTS, APP_CMD_EFFECTS_BUTTON},
+                   {APP_BAR_IMAGE_PAUSE, APP_CMD_PAUSE_BUTTON},
+                   {APP_BAR_IMAGE_ABANDON, APP_CMD_ABANDON}};
     for (int i = 0; i < 4; ++i) {
         PlatMenuBarButton b{g_appMenuBar.firstImage + buttons[i].image, buttons[i].command,
                             PLAT_MBB_ENABLED};
@@ -59,6 +55,15 @@ void AppShowCommandButtonImages(int pauseImage, int effectsImage, int musicImage
     PlatMenuBarSetButtonImage(bar, APP_CMD_MUSIC_BUTTON, first + musicImage);
 }
 
+void AppUpdateCommandButtons(void) {
+    AppCommandButtons& b = g_appMenuBar.shown;
+    b.pauseImage = QVGetCurrentState() == StatePaused ? APP_BAR_IMAGE_PAUSED : APP_BAR_IMAGE_PAUSE;
+    b.effectsImage = QVGetSoundEffectMode() == QV_EFFECTS_OFF ? APP_BAR_IMAGE_EFFECTS_OFF
+                                                              : APP_BAR_IMAGE_EFFECTS;
+    b.musicImage = g_qvSettings.musicMuted ? APP_BAR_IMAGE_MUSIC_OFF : APP_BAR_IMAGE_MUSIC;
+    AppShowCommandButtonImages(b.pauseImage, b.effectsImage, b.musicImage);
+}
+
 static void StartHelp(void) {
     // The help viewer starts on its own; a failure to start it is no concern of the game's.
     PlatStartProcess(u"peghelp.exe", u"file:pavonix.htm");
@@ -71,11 +76,6 @@ void AppOnMessage(PlatWindow, uint32_t message, uintptr_t, intptr_t) {
     } else if (message == PLAT_MSG_HELP) {
         StartHelp();
     }
-}
-
-static bool InGame(void) {
-    int32_t state = QVGetCurrentState();
-    return state == StatePlaying || state == StatePaused;
 }
 
 // Runs one command; true when it counts as handled.
@@ -136,7 +136,8 @@ static bool RunCommand(uint16_t command, bool inGame) {
         QVSuspendScreen(false);
         return true;
     case APP_CMD_EFFECTS_BUTTON:
-        QVSetSoundEffectMode(g_qvSettings.soundEffectsMode == 1 ? 3 : 1);
+        QVSetSoundEffectMode(QVGetSoundEffectMode() == QV_EFFECTS_OFF ? QV_EFFECTS_ON
+                                                                      : QV_EFFECTS_OFF);
         AppUpdateCommandButtons();
         QVSuspendScreen(false);
         return false;
@@ -161,7 +162,7 @@ static bool RunCommand(uint16_t command, bool inGame) {
 
 bool AppOnCommand(uint16_t command) {
     QVClearSoundBuffer();
-    bool handled = RunCommand(command, InGame());
+    bool handled = RunCommand(command, AppIsInGame(QVGetCurrentState()));
     // Whatever the command did (a box, a dialog over the board), the whole screen is drawn
     // again, the blank cells' shading with it.
     KGLSetFullRedraw();

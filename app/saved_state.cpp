@@ -5,6 +5,7 @@
 
 #include "app/extra_tables.h"
 #include "app/game_record.h"
+#include "app/states.h"
 #include "platform/plat_debug.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_text.h"
@@ -16,14 +17,9 @@ AppSavedState g_appSavedState;
 
 enum : uint16_t { SAVED_GAME_ID = QVPrefsId('g', 'a'), PREFS_ID = QVPrefsId('p', 'r') };
 enum { PREFS_INDEX_SAVED = 1 };
-enum : int32_t { STATE_TITLE = 1, STATE_PLAYING = 16, STATE_PAUSED = 32 };
 
 void AppResetSavedState(void) {
     memset(&g_appSavedState, 0, sizeof g_appSavedState);
-}
-
-static bool _InGame(int32_t state) {
-    return state == STATE_PLAYING || state == STATE_PAUSED;
 }
 
 static bool _RecordIsSound(void) {
@@ -66,12 +62,12 @@ void AppLoadSavedState(void) {
     // does one whose piece ids or cells lie outside the board's tables.
     if (!sound) {
         g_game.score = 0;
-        if (_InGame(QVGetCurrentState())) QVSetCurrentState(STATE_TITLE);
+        if (AppIsInGame(QVGetCurrentState())) QVSetCurrentState(StateTitle);
     }
     // Still set: the last run did not end through its own shut-down after its last save.
     if (g_game.programRunning) {
         QVSetCurrentState(QV_STATE_STARTUP);
-        QVRequestState(STATE_TITLE);
+        QVRequestState(StateTitle);
     }
     g_game.programRunning = 1;
     AppSetDefaultPrefs();

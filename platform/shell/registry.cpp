@@ -262,16 +262,11 @@ void PlatTestSetOwnerName(const char* name) {
 // The full name of the host account. A headless run has none, so that it goes the same way
 // for every user.
 static void HostOwnerName(char16_t* out, size_t cap) {
-    char name[1024] = "";
     const PlatOptions* options = PlatGetOptions();
-    if (s_ownerOverridden)
-        PlatUtf8To16(out, cap, s_ownerOverride.c_str());
-    else if (options && options->headless)
-        PlatUtf8To16(out, cap, "");
-    else {
+    char name[1024] = "";
+    if (!s_ownerOverridden && !(options && options->headless))
         PlatHostUserFullName(name, sizeof name);
-        PlatUtf8To16(out, cap, name);
-    }
+    PlatUtf8To16(out, cap, s_ownerOverridden ? s_ownerOverride.c_str() : name);
 }
 
 // Adds the values of the previous generation at path that root lacks; returns how many.

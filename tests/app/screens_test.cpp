@@ -1,8 +1,11 @@
 // Drawing the screens with the real engine and the program's own pictures: the draw list,
 // numbers, the incremental game picture, the bar's red part, the pause and title screens.
+#include "app/buttons.h"
+#include "app/game_step.h"
 #include "app/level.h"
 #include "app/pieces.h"
 #include "app/screens.h"
+#include "app/shading.h"
 #include "app/stylus.h"
 #include "tests/app/game_fixture.h"
 #include "tests/zel/graphics/graphics_fixture.h"
@@ -244,10 +247,10 @@ TEST_F(ScreensTest, AHeldTitleButtonShowsPressedUntilReleased) {
     };
     AppDrawTitleScreen();
     std::vector<uint16_t> up = hard();
-    AppTitleStylus(1, 150, 215);
+    AppTitleStylus(PLAT_STYLUS_DOWN, 150, 215);
     AppDrawTitleScreen();
     EXPECT_NE(hard(), up);
-    AppTitleStylus(0, 20, 100);
+    AppTitleStylus(PLAT_STYLUS_UP, 20, 100);
     AppDrawTitleScreen();
     EXPECT_EQ(hard(), up);
 }

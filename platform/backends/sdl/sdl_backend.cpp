@@ -10,8 +10,11 @@
 #include "platform/backends/sdl/sdl_layout.h"
 #include "platform/backends/sdl/sdl_recorder.h"
 #include "platform/backends/sdl/sdl_window_settings.h"
+#include "platform/plat_debug.h"
 #include "platform/plat_program.h"
 #include "platform/plat_random.h"
+#include "platform/plat_resources.h"
+#include "platform/plat_text.h"
 
 SdlBackendState g_sdlBackend;
 
@@ -36,6 +39,34 @@ static const char* ProgramName(void) {
 static const char* WindowTitle(void) {
     const PlatProgramInfo* info = PlatGetProgramInfo();
     return info && info->displayName ? info->displayName : "Pavonix";
+}
+
+// The window's class on X11 and its app id on Wayland name the desktop file, which gives the
+// window its name and icon in task bars; a value the user set is left alone.
+static void NameTheWindowForTheDesktop(void) {
+    const PlatProgramInfo* info = PlatGetProgramInfo();
+    const char* id = info && info->appId ? info->appId : ProgramName();
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", id, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", id, 0);
+}
+
+SDL_Surface* SdlIconSurface(int id) {
+    const PlatResource* r = PlatFindResource(PLAT_RT_ICON, id);
+    if (!r || r->size < 4) return nullptr;
+    int w = r->data[0] | r->data[1] << 8, h = r->data[2] | r->data[3] << 8;
+    if (w == 0 || h == 0 || r->size - 4 != uint32_t(w) * uint32_t(h) * 4) return nullptr;
+    // SDL only reads the pixels of an icon.
+    void* pixels = const_cast<uint8_t*>(r->data + 4);
+    return SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+}
+
+static void SetWindowIcon(void) {
+    const PlatProgramInfo* info = PlatGetProgramInfo();
+    if (!info || !info->iconId) return;
+    if (SDL_Surface* icon = SdlIconSurface(info->iconId)) {
+        SDL_SetWindowIcon(g_sdlBackend.window, icon);
+        SDL_FreeSurface(icon);
+    }
 }
 
 static uint32_t Ticks(void) {
@@ -72,8 +103,7 @@ static void OfferDisplayDrivers(void) {
 }
 
 static void NoWindow(const char* why) {
-    std::fprintf(stderr, "%s: cannot open a window: %s; use --headless to run without a display\n",
-                 ProgramName(), why);
+    PlatReportProblem("cannot open a window: %s; use --headless to run without a display", why);
 }
 
 // --- drawing --------------------------------------------------------------------------------
@@ -155,9 +185,8 @@ static void SaveWindowSettings(void) {
     s.x = b.windowedX;
     s.y = b.windowedY;
     s.fullscreen = b.fullscreen;
-    if (!SdlSaveWindowSettings(PlatConfigFolder(), &s))
-        std::fprintf(stderr, "%s: cannot save the window's placement in %s\n", ProgramName(),
-                     PlatConfigFolder());
+    if (!SdlSaveWindowSettings(PlatStateFolder(), &s))
+        PlatReportProblem("cannot save the window's placement in %s", PlatStateFolder());
 }
 
 static bool CreateWindow(const PlatOptions* options) {
@@ -165,7 +194,8 @@ static bool CreateWindow(const PlatOptions* options) {
     PlatRect displays[PLAT_SDL_MAX_DISPLAYS];
     int count = UsableDisplays(displays, PLAT_SDL_MAX_DISPLAYS);
     SdlWindowSettings remembered;
-    SdlLoadWindowSettings(PlatConfigFolder(), &remembered);
+    SdlMoveWindowSettings(PlatConfigFolder(), PlatStateFolder());
+    SdlLoadWindowSettings(PlatStateFolder(), &remembered);
     SdlPlacement p = SdlPlaceWindow(&remembered, displays, count, options->scale,
                                     options->fullscreen, options->windowed);
     int x = p.centred ? int(SDL_WINDOWPOS_CENTERED_DISPLAY(p.display)) : p.x;
@@ -174,6 +204,7 @@ static bool CreateWindow(const PlatOptions* options) {
                                 PLAT_SCREEN_HEIGHT * p.scale,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!b.window) return false;
+    SetWindowIcon();
     b.windowId = SDL_GetWindowID(b.window);
     b.windowedScale = p.scale;
     b.havePosition = !p.centred;
@@ -222,6 +253,7 @@ static bool Start(const PlatOptions* options) {
     // The close button is the program's close request, not a reason for SDL to quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     OfferDisplayDrivers();
+    NameTheWindowForTheDesktop();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         NoWindow(SDL_GetError());
         return false;
@@ -250,8 +282,7 @@ static void Stop(void) {
     if (b.recording) {
         SdlRecordSeed(PlatRandomSeedUsed());
         if (!SdlRecordFinish(Ticks()))
-            std::fprintf(stderr, "%s: cannot write the recorded session to %s\n", ProgramName(),
-                         g_sdlRecorder.path);
+            PlatReportProblem("cannot write the recorded session to %s", g_sdlRecorder.path);
         SdlRecorderReset();
     }
     SaveWindowSettings();
@@ -276,11 +307,11 @@ static void Sleep(uint32_t ms) {
 
 static void Stylus(const SdlStylusInput& in) {
     PlatInputStylus(in.action, in.x, in.y, in.buttonDown);
-    if (g_sdlBackend.recording && (in.buttonDown || in.action == 0))
+    if (g_sdlBackend.recording && (in.buttonDown || in.action == PLAT_STYLUS_UP))
         SdlRecordStylus(Ticks(), in.action, in.x, in.y);
 }
 
-static void Pointer(int action, int source, int64_t finger, int ox, int oy) {
+static void Pointer(PlatStylusAction action, int source, int64_t finger, int ox, int oy) {
     SdlBackendState& b = g_sdlBackend;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(b.renderer, &w, &h) != 0) return;
@@ -292,7 +323,7 @@ static void Pointer(int action, int source, int64_t finger, int ox, int oy) {
 
 // Mouse points are in window coordinates; the picture is laid out in output pixels, which
 // differ on high-density displays.
-static void MousePointer(int action, int wx, int wy) {
+static void MousePointer(PlatStylusAction action, int wx, int wy) {
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(g_sdlBackend.window, &ww, &wh);
     if (SDL_GetRendererOutputSize(g_sdlBackend.renderer, &ow, &oh) != 0 || ww <= 0 || wh <= 0)
@@ -301,7 +332,7 @@ static void MousePointer(int action, int wx, int wy) {
 }
 
 // Finger points are fractions of the window.
-static void FingerPointer(int action, SDL_FingerID finger, float fx, float fy) {
+static void FingerPointer(PlatStylusAction action, SDL_FingerID finger, float fx, float fy) {
     int ow = 0, oh = 0;
     if (SDL_GetRendererOutputSize(g_sdlBackend.renderer, &ow, &oh) != 0) return;
     Pointer(action, SDL_STYLUS_FINGER, int64_t(finger), int(fx * float(ow)), int(fy * float(oh)));
@@ -340,8 +371,8 @@ static void Key(const SDL_KeyboardEvent& e) {
 
 static void Text(const char* text) {
     if (!SdlTextAllowed(uint16_t(SDL_GetModState()))) return;
-    char16_t units[SDL_TEXTINPUTEVENT_TEXT_SIZE];
-    size_t n = SdlUtf8ToUnits(text, units, SDL_TEXTINPUTEVENT_TEXT_SIZE);
+    char16_t units[SDL_TEXTINPUTEVENT_TEXT_SIZE + 1];
+    size_t n = PlatUtf8To16(units, SDL_TEXTINPUTEVENT_TEXT_SIZE + 1, text);
     for (size_t i = 0; i < n; ++i) {
         PlatInputChar(units[i]);
         if (g_sdlBackend.recording) SdlRecordChar(Ticks(), units[i]);
@@ -409,21 +440,22 @@ static void HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
         // Only the left button is the stylus.
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        MousePointer(e.type == SDL_MOUSEBUTTONDOWN ? 1 : 0, e.button.x, e.button.y);
+        MousePointer(e.type == SDL_MOUSEBUTTONDOWN ? PLAT_STYLUS_DOWN : PLAT_STYLUS_UP, e.button.x,
+                     e.button.y);
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || SupersededMove(SDL_MOUSEMOTION)) break;
-        MousePointer(2, e.motion.x, e.motion.y);
+        MousePointer(PLAT_STYLUS_MOVE, e.motion.x, e.motion.y);
         break;
     case SDL_FINGERDOWN:
-        FingerPointer(1, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+        FingerPointer(PLAT_STYLUS_DOWN, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
         break;
     case SDL_FINGERUP:
-        FingerPointer(0, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+        FingerPointer(PLAT_STYLUS_UP, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
         break;
     case SDL_FINGERMOTION:
         if (SupersededMove(SDL_FINGERMOTION)) break;
-        FingerPointer(2, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+        FingerPointer(PLAT_STYLUS_MOVE, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
         break;
     case SDL_KEYDOWN:
         Key(e.key);

@@ -53,7 +53,7 @@ void AppDrawCurrentScreen(void) {
     ++g_fakeApp.paints;
 }
 
-void AppOnStylus(int action, int16_t x, int16_t y) {
+void AppOnStylus(PlatStylusAction action, int16_t x, int16_t y) {
     g_fakeApp.stylus.insert(g_fakeApp.stylus.end(), {action, x, y});
 }
 
