@@ -19,8 +19,7 @@ TEST(ProblemReportTest, GoesToTheStandardErrorAndTheLog) {
               "pavonix: the settings file registry.txt is damaged\n");
     PlatLogText("only in the log\n");
     std::string log = TestReadFile(home + "/pavonix.log");
-    EXPECT_NE(log.find("Z pavonix: the settings file registry.txt is damaged\n"),
-              std::string::npos)
+    EXPECT_NE(log.find("Z pavonix: the settings file registry.txt is damaged\n"), std::string::npos)
         << log;
     EXPECT_NE(log.find("Z only in the log\n"), std::string::npos) << log;
     PlatTestReset();

@@ -9,9 +9,9 @@
 namespace {
 
 const std::string kTool = PAVONIX_SOURCE_DIR "/tools/sfxgen/sfxgen.py";
-const char* kSounds[] = {"4000-test.wav",        "4001-ping-high.wav", "4002-ping-low.wav",
-                         "4003-put-back.wav",    "4004-energy-lost.wav", "4005-lift.wav",
-                         "4006-set-down.wav",    "4007-level-done.wav", "4008-energy-out.wav",
+const char* kSounds[] = {"4000-test.wav",     "4001-ping-high.wav",   "4002-ping-low.wav",
+                         "4003-put-back.wav", "4004-energy-lost.wav", "4005-lift.wav",
+                         "4006-set-down.wav", "4007-level-done.wav",  "4008-energy-out.wav",
                          "4009-fanfare.wav"};
 
 std::string RunCommand(const std::string& command, int* status) {
