@@ -27,10 +27,6 @@ static void _Mark(const QVRect& r) {
     KGLMarkDirty(r.x, r.y, r.width, r.height);
 }
 
-void AppResetBarLatches(void) {
-    memset(&g_appBar, 0, sizeof g_appBar);
-}
-
 void AppClearIntroLatches(void) {
     g_appBar.introDirection = 0;
     g_appBar.introDrawn = 0;

@@ -28,7 +28,6 @@ struct AppBarLatches {
 };
 extern AppBarLatches g_appBar;
 
-void AppResetBarLatches(void);
 // A level with an intro starts it afresh.
 void AppClearIntroLatches(void);
 // The window is active again: the bar's clock starts now and the countdown runs again.

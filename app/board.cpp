@@ -28,10 +28,6 @@ static int16_t _HalfCells(int halves) {
     return int16_t(halves / 2 * APP_CELL_SIZE + halves % 2 * APP_CELL_HALF);
 }
 
-void AppResetBoardTables(void) {
-    memset(&g_appBoard, 0, sizeof g_appBoard);
-}
-
 void AppInitShapeTable(void) {
     for (int i = 0; i < APP_SHAPE_COUNT; i++) {
         const ShapeSource& s = kShapes[i];

@@ -41,8 +41,6 @@ struct AppBoardTables {
 };
 extern AppBoardTables g_appBoard;
 
-// Zeroes the tables (tests); the two start-up steps below fill them again.
-void AppResetBoardTables(void);
 // The shapes' handles and offsets in pixels, from the cell size.
 void AppInitShapeTable(void);
 // The column of each pixel x and the row of each pixel y.

@@ -5,10 +5,6 @@
 
 AppButtons g_appButtons;
 
-void AppResetButtons(void) {
-    memset(&g_appButtons, 0, sizeof g_appButtons);
-}
-
 void AppSetTitleButtonRects(void) {
     for (int i = 0; i < APP_TITLE_BUTTONS; i++)
         g_appButtons.title[i].rect = kAppScreenLayout.titleButtons[i];

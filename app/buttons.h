@@ -19,7 +19,6 @@ struct AppButtons {
 };
 extern AppButtons g_appButtons;
 
-void AppResetButtons(void);
 void AppSetTitleButtonRects(void);
 // Also disarms them: a new pause starts with no button held.
 void AppSetPauseButtonRects(void);

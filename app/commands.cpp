@@ -25,11 +25,6 @@
 #include "zel/tracker/music.h"
 
 AppMenuBar g_appMenuBar;
-AppCommandButtons g_appCommandButtons;
-
-void AppResetMenuBar(void) {
-    g_appMenuBar = AppMenuBar{};
-}
 
 void AppSetupMenuBar(PlatWindow menuBar) {
     g_appMenuBar.bar = menuBar;
@@ -61,7 +56,7 @@ void AppShowCommandButtonImages(int pauseImage, int effectsImage, int musicImage
 }
 
 void AppUpdateCommandButtons(void) {
-    AppCommandButtons& b = g_appCommandButtons;
+    AppCommandButtons& b = g_appMenuBar.shown;
     b.pauseImage = QVGetCurrentState() == StatePaused ? APP_BAR_IMAGE_PAUSED : APP_BAR_IMAGE_PAUSE;
     b.effectsImage = QVGetSoundEffectMode() == QV_EFFECTS_OFF ? APP_BAR_IMAGE_EFFECTS_OFF
                                                               : APP_BAR_IMAGE_EFFECTS;

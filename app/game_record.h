@@ -175,6 +175,8 @@ static_assert(offsetof(AppPrefs, musicOrder) == 28, "stored layout");
 
 extern Game g_game;
 extern AppPrefs g_appPrefs;
+// All zero but a game-over pace of 1.
+extern const AppPrefs kAppDefaultPrefs;
 
 // Zero-fills the game record.
 void AppResetGameRecord(void);

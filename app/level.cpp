@@ -19,10 +19,6 @@ AppLevelState g_appLevel;
 
 enum { START_ENERGY = 2000 };
 
-void AppResetLevelState(void) {
-    memset(&g_appLevel, 0, sizeof g_appLevel);
-}
-
 void AppNewGame(bool tutorial) {
     // The running mark survives: a crash during this game must not resume it at the next start.
     uint8_t running = g_game.programRunning;

@@ -9,8 +9,6 @@ struct AppLevelState {
 };
 extern AppLevelState g_appLevel;
 
-void AppResetLevelState(void);
-
 // Starts a new game (the tutorial when the flag is set or the tutorial is due); requests
 // state 16.
 void AppNewGame(bool tutorial);

@@ -176,7 +176,9 @@ bool AppDropPiece(int32_t x, int32_t y) {
         int32_t row = target->slotRow, column = target->slotCol;
         _MarkDrawnBox();
         AppPlacePiece(store.mask, row, column);
-        AppPlaySoundEffect(APP_SFX_SET_DOWN);
+        // A piece set back into its own place is heard putting back: the put-back below would
+        // lose its sound step to a set-down of the same priority queued before it.
+        if (addScore) AppPlaySoundEffect(APP_SFX_SET_DOWN);
         AppBoardChanged();
         _MarkBox(GetX(column), GetY(row));
         QVDebugLog(1, "addscore = %d", int(addScore));

@@ -63,10 +63,6 @@ static const QVRect kBoard = {APP_BOARD_LEFT, APP_BOARD_TOP, APP_BOARD_RIGHT - A
 static const QVRect kPreview = {APP_PREVIEW_X, APP_PREVIEW_Y, APP_PIECE_BOX, APP_PIECE_BOX};
 static const int16_t kTitlePressedX[4] = {13, 73, 131, 191};
 
-void AppResetScreens(void) {
-    memset(&g_appDrawList, 0, sizeof g_appDrawList);
-}
-
 void AppFlushBlobs(void) {
     if (g_appDrawList.count > 0) QVDrawBlobs(g_appDrawList.count, g_appDrawList.entries);
     g_appDrawList.count = 0;

@@ -17,8 +17,6 @@ struct AppDrawList {
 };
 extern AppDrawList g_appDrawList;
 
-void AppResetScreens(void);
-
 // Queues a blob; a full list is drawn first. Unclipped blobs must lie inside the screen.
 void AppQueueBlob(uint16_t id, int32_t x, int32_t y, bool clipped);
 void AppFlushBlobs(void);

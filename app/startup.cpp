@@ -1,11 +1,9 @@
 // The game's start-up and shut-down: screen mode and back buffer, incremental redraw, the
 // blob sets, the high score tables, the saved game, and the first state.
-#include "app/startup.h"
-#include "app/commands.h"
-
 #include "app/bar.h"
 #include "app/board.h"
 #include "app/buttons.h"
+#include "app/commands.h"
 #include "app/extra_tables.h"
 #include "app/game_record.h"
 #include "app/level.h"
@@ -24,6 +22,7 @@
 #include "zel/shell/services.h"
 #include "zel/shell/state.h"
 #include "zel/store/kgl_highscore.h"
+#include "zel/store/save_report.h"
 
 // The screen modes the game has artwork for; the last one that the screen can show wins.
 static const QVGraphicsModeEntry kModes[2] = {
@@ -37,20 +36,6 @@ static const int16_t kBlobSets[15] = {1, 2, 4, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13,
 static int16_t _Failed(const char* step, int16_t status) {
     QVDebugLog(1, "%s [%hd]", step, status);
     return status;
-}
-
-void AppResetGame(void) {
-    AppResetGameRecord();
-    AppSetDefaultPrefs();
-    AppResetSavedState();
-    AppResetBoardTables();
-    AppResetLevelState();
-    AppResetStateTiming();
-    AppResetBarLatches();
-    AppResetTutorialState();
-    AppResetButtons();
-    AppResetScreens();
-    g_appCommandButtons = AppCommandButtons{};
 }
 
 static int16_t AppStartSetupScreenMode(void) {
@@ -107,6 +92,6 @@ void AppStopApplication(void) {
     KGLStopIncremental();
     KGLStopScreen();
     KGLStopHighscore();
-    AppSaveState();
+    QVReportSave(QV_SAVE_GAME, AppSaveState());
     QVDeleteAllPlanes();
 }

@@ -54,10 +54,6 @@ static const Lesson kLessons[8] = {
      APP_STR_TUTORIAL_START},
 };
 
-void AppResetTutorialState(void) {
-    memset(&g_appTutorial, 0, sizeof g_appTutorial);
-}
-
 void AppClearLessonMarker(void) {
     g_appTutorial.lesson3Marker = 0;
 }

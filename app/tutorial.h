@@ -12,7 +12,6 @@ struct AppTutorialState {
 };
 extern AppTutorialState g_appTutorial;
 
-void AppResetTutorialState(void);
 void AppClearLessonMarker(void);
 
 // A press on the board during the tutorial; true when it ends the tutorial, and the caller

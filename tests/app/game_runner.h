@@ -13,7 +13,7 @@
 #include "app/board.h"
 #include "app/game_record.h"
 #include "app/hooks.h"
-#include "app/startup.h"
+#include "app/records.h"
 #include "app/states.h"
 #include "platform/backends/headless/headless.h"
 #include "tests/support/test_support.h"
