@@ -5,6 +5,7 @@
 #include "app/autoplay.h"
 #include "app/dialogs/about.h"
 #include "app/dialogs/options.h"
+#include "app/keyboard.h"
 #include "app/level.h"
 #include "app/shading.h"
 #include "app/states.h"
@@ -70,7 +71,7 @@ static void StartHelp(void) {
     PlatStartProcess(u"peghelp.exe", u"file:pavonix.htm");
 }
 
-void AppOnMessage(PlatWindow, uint32_t message, uintptr_t, intptr_t) {
+void AppOnMessage(PlatWindow, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     if (message == PLAT_MSG_MENU_OPENING) {
         // A menu opening over the board pauses the game; AppTogglePause acts only in play.
         if (QVGetCurrentState() != StatePaused) AppTogglePause();
@@ -78,6 +79,11 @@ void AppOnMessage(PlatWindow, uint32_t message, uintptr_t, intptr_t) {
         StartHelp();
     } else if (message == PLAT_MSG_TIMER) {
         AppAutoplayTimer();
+    } else if (message == PLAT_MSG_KEYDOWN) {
+        AppKeyboardKey(uint32_t(wparam), uint32_t(lparam));
+    } else if (message == PLAT_MSG_STYLUS_DOWN || message == PLAT_MSG_STYLUS_UP ||
+               (message == PLAT_MSG_STYLUS_MOVE && (wparam & PLAT_MK_LBUTTON))) {
+        AppKeyboardSawStylus(wparam);
     }
 }
 

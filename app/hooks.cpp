@@ -7,6 +7,7 @@
 #include "app/autoplay.h"
 #include "app/bar.h"
 #include "app/game_step.h"
+#include "app/keyboard.h"
 #include "app/level.h"
 #include "app/saved_state.h"
 #include "app/screens.h"
@@ -28,6 +29,7 @@ int16_t AppOnFirstRun(void) {
 }
 
 void AppOnChar(uint16_t c) {
+    AppKeyboardChar(c);
     if (!AppIsInGame(QVGetCurrentState())) return;
     if ((c == 'a' || c == 'e') && AppConfirmAbandon()) QVRequestState(StateGameOver);
 }
@@ -138,6 +140,7 @@ int16_t AppOnTimer(void) {
         break;
     }
     AppAutoplayFrame();
+    AppKeyboardFrame();
     if (g_appFrameWatcher) g_appFrameWatcher(newState);
     return 1;
 }

@@ -7,6 +7,7 @@
 #include "app/board.h"
 #include "app/buttons.h"
 #include "app/game_record.h"
+#include "app/keyboard.h"
 #include "app/layout.h"
 #include "app/pieces.h"
 #include "app/states.h"
@@ -268,6 +269,7 @@ void AppDrawGameScreen(void) {
     else
         _DrawGamePicture();
     AppFlushBlobs();
+    AppDrawCursor();
     if (whole)
         QVShowBufferPlane(nullptr);
     else
