@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/backends/sdl/sdl_audio.h"
@@ -258,6 +259,14 @@ static bool Start(const PlatOptions* options) {
         NoWindow(SDL_GetError());
         return false;
     }
+    // Gamepads are welcome but not needed: without the subsystem the game is played as before.
+    // Their presses are taken whatever window has the focus; the platform drops keys while
+    // none of the program's windows has it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        std::string line = std::string("no gamepads: ") + SDL_GetError() + "\n";
+        PlatLogText(line.c_str());
+    }
     if (!SdlDriverShowsWindows(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"))) {
         NoWindow("no display found");
         SDL_Quit();
@@ -369,6 +378,27 @@ static void Key(const SDL_KeyboardEvent& e) {
     }
 }
 
+// A gamepad's button press is the key it stands for.
+static void PadButton(const SDL_ControllerButtonEvent& e) {
+    SdlKeyInput k = SdlTranslateControllerButton(e.button);
+    if (k.action != SDL_KEYACTION_KEY) return;
+    PlatInputKey(k.key, k.mods);
+    if (k.ch) PlatInputChar(k.ch);
+    if (g_sdlBackend.recording) SdlRecordKey(Ticks(), k.key, k.mods);
+}
+
+// Gamepads come and go while the program runs: each is opened when it arrives.
+static void PadDevice(const SDL_ControllerDeviceEvent& e) {
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        if (!SDL_GameControllerOpen(e.which)) {
+            std::string line = std::string("cannot open a gamepad: ") + SDL_GetError() + "\n";
+            PlatLogText(line.c_str());
+        }
+    } else if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.which)) {
+        SDL_GameControllerClose(pad);
+    }
+}
+
 static void Text(const char* text) {
     if (!SdlTextAllowed(uint16_t(SDL_GetModState()))) return;
     char16_t units[SDL_TEXTINPUTEVENT_TEXT_SIZE + 1];
@@ -462,6 +492,13 @@ static void HandleEvent(const SDL_Event& e) {
         break;
     case SDL_TEXTINPUT:
         Text(e.text.text);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        PadButton(e.cbutton);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+        PadDevice(e.cdevice);
         break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:

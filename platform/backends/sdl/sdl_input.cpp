@@ -108,6 +108,37 @@ SdlKeyInput SdlTranslateKey(int32_t sdlKey, uint16_t sdlMods, bool repeat) {
     return k;
 }
 
+SdlKeyInput SdlTranslateControllerButton(int button) {
+    SdlKeyInput k{SDL_KEYACTION_KEY, 0, 0, 0};
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        k.key = PLAT_KEY_UP;
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        k.key = PLAT_KEY_DOWN;
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        k.key = PLAT_KEY_LEFT;
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        k.key = PLAT_KEY_RIGHT;
+        break;
+    case SDL_CONTROLLER_BUTTON_A:
+        k.key = PLAT_KEY_ENTER, k.ch = u'\r';
+        break;
+    case SDL_CONTROLLER_BUTTON_B:
+        k.key = PLAT_KEY_ESCAPE;
+        break;
+    case SDL_CONTROLLER_BUTTON_START:
+        k.key = 'P', k.ch = u'p';
+        break;
+    default:
+        k.action = SDL_KEYACTION_NONE;
+        break;
+    }
+    return k;
+}
+
 bool SdlTextAllowed(uint16_t sdlMods) {
     return !((sdlMods & KMOD_CTRL) && !(sdlMods & KMOD_ALT));
 }

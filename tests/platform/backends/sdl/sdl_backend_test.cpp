@@ -241,6 +241,43 @@ TEST_F(SdlBackendTest, EventsAreRecordedAsAScript) {
                         "quit\n");
 }
 
+// A gamepad plugged in while the program runs plays as the keys: the d-pad the arrows, A
+// Enter, B Escape, Start P; unplugged and plugged in again, it still does.
+TEST_F(SdlBackendTest, GamepadsArePluggedInWhileRunningAndPressKeys) {
+    std::string script = Home("session.txt");
+    std::snprintf(options.record, sizeof options.record, "%s", script.c_str());
+    ASSERT_TRUE(Start());
+    Pump();
+    for (int plug = 0; plug < 2; plug++) {
+        int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 0,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        Pump(); // the backend opens it
+        SDL_Joystick* pad = SDL_JoystickOpen(index);
+        ASSERT_TRUE(pad) << SDL_GetError();
+        for (int button :
+             {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_X,
+              SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_START}) {
+            SDL_JoystickSetVirtualButton(pad, button, SDL_PRESSED);
+            Pump();
+            SDL_JoystickSetVirtualButton(pad, button, SDL_RELEASED);
+            Pump();
+        }
+        SDL_JoystickClose(pad);
+        SDL_JoystickDetachVirtual(index);
+        Pump();
+    }
+    Window(SDL_WINDOWEVENT_CLOSE);
+    Pump();
+    Stop();
+    std::string commands;
+    std::istringstream lines(ReadFile(script));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("key ", 0) == 0) commands += line + "\n";
+    EXPECT_EQ(commands, "key left\nkey enter\nkey escape\nkey P\n"
+                        "key left\nkey enter\nkey escape\nkey P\n");
+}
+
 TEST_F(SdlBackendTest, PressesOnTheLetterboxAreIgnored) {
     std::string script = Home("session.txt");
     std::snprintf(options.record, sizeof options.record, "%s", script.c_str());
