@@ -106,6 +106,7 @@ void PlatInputChar(char16_t c) {
 
 void PlatInputKey(uint32_t key, uint32_t modifiers) {
     s_autoplay = false;
+    if (PlatMenuBarKey(key, modifiers)) return;
     if (PlatWindow w = KeyTarget()) PlatPostMessage(w, PLAT_MSG_KEYDOWN, key, intptr_t(modifiers));
 }
 

@@ -334,6 +334,72 @@ static bool PopupFilter(PlatStylusAction action, int x, int y) {
     return true;
 }
 
+// --- the keyboard --------------------------------------------------------------------------
+
+// The next text button from index in the direction step (+1 or -1) that opens a popup and is
+// enabled, going round; -1 when there is none.
+static int NextMenuButton(const Bar* b, int index, int step) {
+    for (int n = 0; n < b->buttonCount; ++n) {
+        index = (index + step + b->buttonCount) % b->buttonCount;
+        const Button& k = b->buttons[index];
+        if (k.isText && k.popup >= 0 && (k.flags & PLAT_MBB_ENABLED)) return index;
+    }
+    return -1;
+}
+
+static void OpenFromKeyboard(Bar* b, int button) {
+    if (button < 0) return;
+    OpenPopup(b, button);
+    if (b->openButton < 0) return;
+    const Popup& p = b->popups[b->buttons[button].popup];
+    for (int i = 0; i < p.itemCount; ++i)
+        if (ItemChoosable(p.items[i])) {
+            b->hot = i;
+            break;
+        }
+    PaintPopup(b);
+}
+
+static void MoveHot(Bar* b, int step) {
+    const Popup& p = b->popups[b->buttons[b->openButton].popup];
+    int at = b->hot;
+    for (int n = 0; n < p.itemCount; ++n) {
+        at = (at + step + p.itemCount) % p.itemCount;
+        if (ItemChoosable(p.items[at])) break;
+    }
+    b->hot = at;
+    PaintPopup(b);
+}
+
+bool PlatMenuBarKey(uint32_t key, uint32_t modifiers) {
+    bool opener = key == PLAT_KEY_F10 || key == PLAT_KEY_MENU;
+    for (Bar& bar : s_bars) {
+        Bar* b = &bar;
+        if (!b->used) continue;
+        if (b->openButton >= 0) {
+            if (key == PLAT_KEY_LEFT || key == PLAT_KEY_RIGHT) {
+                OpenFromKeyboard(b,
+                                 NextMenuButton(b, b->openButton, key == PLAT_KEY_LEFT ? -1 : 1));
+            } else if (key == PLAT_KEY_UP || key == PLAT_KEY_DOWN) {
+                MoveHot(b, key == PLAT_KEY_UP ? -1 : 1);
+            } else if (key == PLAT_KEY_ENTER) {
+                const Popup& p = b->popups[b->buttons[b->openButton].popup];
+                if (b->hot >= 0 && b->hot < p.itemCount && ItemChoosable(p.items[b->hot]))
+                    Choose(b, b->hot);
+            } else if (key == PLAT_KEY_ESCAPE || opener) {
+                ClosePopup(b);
+            }
+            return true;
+        }
+        if (opener && !(modifiers & PLAT_MOD_CTRL) && b->owner == PlatGetActiveWindow() &&
+            OwnerEnabled(b) && PlatIsWindowVisible(b->window)) {
+            OpenFromKeyboard(b, NextMenuButton(b, -1, 1));
+            return true;
+        }
+    }
+    return false;
+}
+
 // --- the bar's window ----------------------------------------------------------------------
 
 static void OnBarDown(Bar* b, int x, int y) {

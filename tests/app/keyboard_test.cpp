@@ -100,4 +100,23 @@ TEST(KeyboardTest, TheArrowsAndEnterWorkTheTitleButtonsAndPPausesAndResumes) {
     EXPECT_EQ(run.levels.back(), 1);
 }
 
+// F10 or Alt opens the Game menu; the arrows go round its items (over the separator) and
+// across to Tools and back; Escape closes it and Enter chooses.
+TEST(KeyboardTest, TheMenuBarOpensFromTheKeyboard) {
+    GameRun run;
+    std::string script = TestScriptAfterTutorial();
+    size_t easy = script.rfind("tap 30 215\n");
+    ASSERT_NE(easy, std::string::npos);
+    script.replace(easy, 11,
+                   "key f10\nwait 100\nkey right\nwait 100\nkey left\nwait 100\nkey escape\n"
+                   "wait 100\nkey alt\nwait 100\nkey up\nwait 100\nkey up\nwait 100\n"
+                   "key enter\nwait 500\nkey alt\nwait 100\nkey enter\nwait 500\nquit\n");
+    ASSERT_EQ(TestRunGame(run, TestTempDir(), script), 0);
+    std::vector<int32_t> states = run.States();
+    ASSERT_GE(states.size(), 2u);
+    // Show High Scores, then New Game.
+    EXPECT_EQ(std::vector<int32_t>(states.end() - 2, states.end()),
+              (std::vector<int32_t>{StateHighscores, StatePlaying}));
+}
+
 } // namespace

@@ -22,6 +22,7 @@ const Named kNamedKeys[] = {
     {"tab", PLAT_KEY_TAB, 0},         {"delete", PLAT_KEY_DELETE, 0},
     {"left", PLAT_KEY_LEFT, 0},       {"right", PLAT_KEY_RIGHT, 0},
     {"up", PLAT_KEY_UP, 0},           {"down", PLAT_KEY_DOWN, 0},
+    {"f10", PLAT_KEY_F10, 0},         {"alt", PLAT_KEY_MENU, 0},
 };
 
 // Splits a line into words; "quoted words" may hold spaces.

@@ -32,6 +32,9 @@ void SdlBackendReset(void) {
     g_sdlBackend = SdlBackendState{};
 }
 
+// Alt pressed and let go with no other key between opens the menu bar, as on the desktop.
+static bool s_altAlone;
+
 static const char* ProgramName(void) {
     const PlatProgramInfo* info = PlatGetProgramInfo();
     return info && info->name ? info->name : "pavonix";
@@ -280,6 +283,7 @@ static bool Start(const PlatOptions* options) {
     }
     SDL_StartTextInput();
     if (options->record[0]) b.recording = SdlRecordStart(options->record);
+    s_altAlone = false;
     b.started = true;
     return true;
 }
@@ -367,7 +371,19 @@ static void Close(void) {
     if (b.recording) SdlRecordClose(Ticks());
 }
 
+static bool IsAlt(SDL_Keycode key) {
+    return key == SDLK_LALT || key == SDLK_RALT;
+}
+
+static void KeyUp(const SDL_KeyboardEvent& e) {
+    if (!IsAlt(e.keysym.sym) || !s_altAlone) return;
+    s_altAlone = false;
+    PlatInputKey(PLAT_KEY_MENU, 0);
+    if (g_sdlBackend.recording) SdlRecordKey(Ticks(), PLAT_KEY_MENU, 0);
+}
+
 static void Key(const SDL_KeyboardEvent& e) {
+    if (!e.repeat) s_altAlone = IsAlt(e.keysym.sym);
     SdlKeyInput k = SdlTranslateKey(e.keysym.sym, e.keysym.mod, e.repeat != 0);
     if (k.action == SDL_KEYACTION_FULLSCREEN) {
         SdlToggleFullscreen();
@@ -489,6 +505,9 @@ static void HandleEvent(const SDL_Event& e) {
         break;
     case SDL_KEYDOWN:
         Key(e.key);
+        break;
+    case SDL_KEYUP:
+        KeyUp(e.key);
         break;
     case SDL_TEXTINPUT:
         Text(e.text.text);

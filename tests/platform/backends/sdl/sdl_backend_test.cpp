@@ -94,6 +94,13 @@ struct SdlBackendTest : ::testing::Test {
         e.key.keysym.mod = mods;
         Push(e);
     }
+    static void KeyUp(SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYUP;
+        e.key.windowID = g_sdlBackend.windowId;
+        e.key.keysym.sym = key;
+        Push(e);
+    }
     static void Text(const char* text) {
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
@@ -239,6 +246,29 @@ TEST_F(SdlBackendTest, EventsAreRecordedAsAScript) {
                         "key e\n"
                         "key \xC3\xA9\n"
                         "quit\n");
+}
+
+// Alt let go with no key between, and F10, are the menu bar's keys; Alt+Enter is not.
+TEST_F(SdlBackendTest, AltAloneAndF10AreTheMenuKeys) {
+    std::string script = Home("session.txt");
+    std::snprintf(options.record, sizeof options.record, "%s", script.c_str());
+    ASSERT_TRUE(Start());
+    Pump();
+    KeyDown(SDLK_LALT, KMOD_LALT);
+    KeyUp(SDLK_LALT);
+    KeyDown(SDLK_F10, 0);
+    KeyDown(SDLK_RALT, KMOD_RALT);
+    KeyDown(SDLK_RETURN, KMOD_RALT); // full screen
+    KeyDown(SDLK_RETURN, KMOD_RALT); // and back
+    KeyUp(SDLK_RALT);
+    Window(SDL_WINDOWEVENT_CLOSE);
+    Pump();
+    Stop();
+    std::string commands;
+    std::istringstream lines(ReadFile(script));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("key ", 0) == 0) commands += line + "\n";
+    EXPECT_EQ(commands, "key alt\nkey f10\n");
 }
 
 // A gamepad plugged in while the program runs plays as the keys: the d-pad the arrows, A
