@@ -57,6 +57,14 @@ void AppShowCommandButtonImages(int pauseImage, int effectsImage, int musicImage
     PlatMenuBarSetButtonImage(bar, APP_CMD_MUSIC_BUTTON, first + musicImage);
 }
 
+void AppToggleMute(void) {
+    // Both go off while either is on; both come back on together.
+    bool anyOn = QVGetSoundEffectMode() != QV_EFFECTS_OFF || !QVIsMusicMuted();
+    QVSetSoundEffectMode(anyOn ? QV_EFFECTS_OFF : QV_EFFECTS_ON);
+    QVSetMusicMuted(anyOn);
+    AppUpdateCommandButtons();
+}
+
 void AppUpdateCommandButtons(void) {
     AppCommandButtons& b = g_appMenuBar.shown;
     b.pauseImage = QVGetCurrentState() == StatePaused ? APP_BAR_IMAGE_PAUSED : APP_BAR_IMAGE_PAUSE;

@@ -30,6 +30,7 @@ int16_t AppOnFirstRun(void) {
 
 void AppOnChar(uint16_t c) {
     AppKeyboardChar(c);
+    if (c == 'm' || c == 'M') AppToggleMute();
     if (!AppIsInGame(QVGetCurrentState())) return;
     if ((c == 'a' || c == 'e') && AppConfirmAbandon()) QVRequestState(StateGameOver);
 }

@@ -188,6 +188,29 @@ TEST_F(CommandsTest, TheEffectsAndMusicButtonsTwiceComeBackToWhereTheyWere) {
     EXPECT_EQ(music, (std::vector<std::pair<int, int>>{{0, f + 6}, {1, f + 7}, {0, f + 6}}));
 }
 
+// M turns both off while either is on (music alone off first), then both on together; the
+// bar's buttons show it.
+TEST_F(CommandsTest, TheMuteKeyTurnsMusicAndEffectsOffAndOnTogether) {
+    std::vector<std::pair<int, int>> effects, music;
+    run.onFrame = [&](GameRun& r, int32_t) {
+        std::pair<int, int> e{
+            g_qvSettings.soundEffectsMode,
+            PlatMenuBarGetButtonImage(g_qvAppGlobals.menuBar, APP_CMD_EFFECTS_BUTTON)};
+        std::pair<int, int> m{
+            g_qvSettings.musicMuted,
+            PlatMenuBarGetButtonImage(g_qvAppGlobals.menuBar, APP_CMD_MUSIC_BUTTON)};
+        if (effects.empty() || effects.back() != e) effects.push_back(e);
+        if (music.empty() || music.back() != m) music.push_back(m);
+        if (r.frames == 3)
+            TestGive(r, TapButton(APP_CMD_MUSIC_BUTTON) +
+                            "wait 300\nkey m\nwait 300\nkey M\nwait 300\nquit\n");
+    };
+    ASSERT_EQ(TestRunGame(run, home, "wait 100000000\n"), 0);
+    int f = g_appMenuBar.firstImage;
+    EXPECT_EQ(effects, (std::vector<std::pair<int, int>>{{3, f + 2}, {1, f + 3}, {3, f + 2}}));
+    EXPECT_EQ(music, (std::vector<std::pair<int, int>>{{0, f + 6}, {1, f + 7}, {0, f + 6}}));
+}
+
 TEST_F(CommandsTest, OpeningAMenuDuringPlayPausesTheGame) {
     ASSERT_EQ(
         TestRunGame(
