@@ -106,6 +106,10 @@ void PlatInputChar(char16_t c) {
 
 void PlatInputKey(uint32_t key, uint32_t modifiers) {
     s_autoplay = false;
+    if (key == PLAT_KEY_F12 && modifiers == 0) {
+        PlatTakeScreenshot();
+        return;
+    }
     if (PlatMenuBarKey(key, modifiers)) return;
     if (PlatWindow w = KeyTarget()) PlatPostMessage(w, PLAT_MSG_KEYDOWN, key, intptr_t(modifiers));
 }

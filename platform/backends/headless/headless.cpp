@@ -221,5 +221,5 @@ int HeadlessRaiseCount(void) {
 const PlatBackend g_platHeadlessBackend = {
     "headless",         true,    Start, Stop,  Ticks,
     WaitEvents,         Present, Raise, Sleep, HeadlessAudioOpen,
-    HeadlessAudioClose,
+    HeadlessAudioClose, nullptr,
 };

@@ -23,6 +23,7 @@ const Named kNamedKeys[] = {
     {"left", PLAT_KEY_LEFT, 0},       {"right", PLAT_KEY_RIGHT, 0},
     {"up", PLAT_KEY_UP, 0},           {"down", PLAT_KEY_DOWN, 0},
     {"f10", PLAT_KEY_F10, 0},         {"alt", PLAT_KEY_MENU, 0},
+    {"f12", PLAT_KEY_F12, 0},
 };
 
 // Splits a line into words; "quoted words" may hold spaces.

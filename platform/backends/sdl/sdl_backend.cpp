@@ -2,6 +2,7 @@
 #include "platform/backends/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -561,6 +562,15 @@ static bool AudioOpen(uint32_t rate, PlatAudioPull pull, void* user) {
     return g_sdlBackend.started && SdlAudioOpen(rate, pull, user);
 }
 
+// The whole factor the device screen is shown at in the window as it is now.
+static int ScreenScale(void) {
+    int w = 0, h = 0;
+    if (g_sdlBackend.window) SDL_GetWindowSize(g_sdlBackend.window, &w, &h);
+    int scale = std::min(w / PLAT_SCREEN_WIDTH, h / PLAT_SCREEN_HEIGHT);
+    return scale < 1 ? 1 : scale;
+}
+
 const PlatBackend g_platSdlBackend = {
-    "sdl", false, Start, Stop, Ticks, WaitEvents, Present, Raise, Sleep, AudioOpen, SdlAudioClose,
+    "sdl",   false, Start, Stop,      Ticks,         WaitEvents,
+    Present, Raise, Sleep, AudioOpen, SdlAudioClose, ScreenScale,
 };

@@ -96,6 +96,9 @@ SdlKeyInput SdlTranslateKey(int32_t sdlKey, uint16_t sdlMods, bool repeat) {
     case SDLK_F10:
         k.key = PLAT_KEY_F10;
         break;
+    case SDLK_F12:
+        k.key = PLAT_KEY_F12;
+        break;
     default:
         // Ctrl+letter is a command key (the accelerators); its text is dropped.
         if (sdlKey >= SDLK_a && sdlKey <= SDLK_z && (k.mods & PLAT_MOD_CTRL) &&

@@ -115,6 +115,8 @@ static const char* KeyName(uint32_t key) {
         return "f10";
     case PLAT_KEY_MENU:
         return "alt";
+    case PLAT_KEY_F12:
+        return "f12";
     case PLAT_KEY_DOWN:
         return "down";
     default:

@@ -2,11 +2,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include "platform/host/host.h"
+
+bool PlatHostLocalTime(PlatHostDateTime* out) {
+    time_t now = time(nullptr);
+    tm local;
+    if (now == time_t(-1) || !localtime_r(&now, &local)) return false;
+    *out = PlatHostDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                            local.tm_hour,        local.tm_min,     local.tm_sec};
+    return true;
+}
 
 const char* PlatHostEnvironment(const char* name) {
     return std::getenv(name);
