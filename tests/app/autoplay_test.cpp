@@ -2,10 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PAVONIX_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PAVONIX_ASAN 1
+#endif
+#endif
+#ifdef PAVONIX_ASAN
+// The address sanitizer's runtime counts what is allocated through it (its interface header
+// does not come with every compiler package).
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
+#else
+#include <malloc.h>
+#endif
+
 #include "app/pieces.h"
 #include "platform/plat_program.h"
 #include "tests/app/game_fixture.h"
 #include "tests/app/game_runner.h"
+#include "zel/store/kgl_highscore.h"
 
 namespace {
 
@@ -155,6 +174,95 @@ TEST(AutoplayGameTest, TheFirstKeyOfThePlayersHandsTheGameBack) {
     ASSERT_EQ(TestRunGame(run, home, TestScriptAfterTutorial() + "autoplay 60000\nquit\n"), 0);
     EXPECT_EQ(movesAfter, 0);
     EXPECT_FALSE(PlatAutoplayOn());
+}
+
+// The bytes the process has allocated and not freed.
+size_t HeapInUse(void) {
+#ifdef PAVONIX_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+#endif
+}
+
+struct Soak {
+    uint32_t start = 0; // centiseconds
+    size_t atMinute5 = 0, atMinute30 = 0;
+    int games = 0;
+    uint32_t best = 0;
+    uint32_t score = 0;
+    uint16_t level = 0;
+    uint16_t board[APP_BOARD_CELLS] = {};
+};
+Soak* s_soak;
+
+// Watches without keeping anything that grows, so that the heap is the program's alone.
+void WatchSoak(int32_t newState) {
+    Soak& k = *s_soak;
+    uint32_t now = QVGetTime();
+    if (!k.start && PlatAutoplayOn()) k.start = now;
+    if (newState == StateGameOver) k.games++;
+    if (g_game.score > k.best) k.best = g_game.score;
+    k.score = g_game.score;
+    k.level = g_game.level;
+    std::memcpy(k.board, g_game.board, sizeof k.board);
+    if (!k.start) return;
+    if (!k.atMinute5 && now - k.start >= 5 * 6000) k.atMinute5 = HeapInUse();
+    if (!k.atMinute30 && now - k.start >= 30 * 6000 - 100) k.atMinute30 = HeapInUse();
+}
+
+// Half an hour of play at each difficulty, sound on: game after game to the end, the new
+// high score's box answered, the screens between left; then the store is read back.
+TEST(AutoplayGameTest, HalfAnHourAtEachDifficultyRunsInFlatMemoryAndStoresWhole) {
+    const char* difficultyTaps[] = {"tap 30 215\n", "tap 88 215\n", "tap 148 215\n"};
+    for (int difficulty = 0; difficulty < 3; difficulty++) {
+        SCOPED_TRACE("difficulty " + std::to_string(difficulty));
+        std::string home = TestTempDir();
+        std::string script = TestScriptAfterTutorial();
+        size_t easy = script.rfind("tap 30 215\n");
+        ASSERT_NE(easy, std::string::npos);
+        script.replace(easy, 11, difficultyTaps[difficulty]);
+        script += "autoplay 1800000\nquit\n";
+        TestWriteFile(home + "/script.txt", script);
+        Soak soak;
+        s_soak = &soak;
+        AppResetGame();
+        g_appFrameWatcher = WatchSoak;
+        int code = TestRunProgram({"--headless", "--home", home, "--script", home + "/script.txt"});
+        g_appFrameWatcher = nullptr;
+        EXPECT_EQ(code, 0);
+        EXPECT_GE(soak.games, 2) << "whole games, one after another";
+        ASSERT_GT(soak.atMinute5, 0u);
+        ASSERT_GT(soak.atMinute30, 0u);
+        // A leak of a block a game or a level would show here; a little slack for the host's
+        // own buffers.
+        EXPECT_LE(soak.atMinute30, soak.atMinute5 + 16384)
+            << "minute 5: " << soak.atMinute5 << " bytes, minute 30: " << soak.atMinute30;
+
+        // Started again: the game as it was left, and the best score in its table.
+        Soak again;
+        s_soak = &again;
+        TestWriteFile(home + "/again.txt", "wait 300\nquit\n");
+        AppResetGame();
+        g_appFrameWatcher = [](int32_t) {
+            Soak& k = *s_soak;
+            if (k.level) return;
+            k.score = g_game.score;
+            k.level = g_game.level;
+            std::memcpy(k.board, g_game.board, sizeof k.board);
+            HighscoreTable* t = KGLGetHighscoreTable(int16_t(g_appPrefs.difficulty));
+            k.best = t && t->entryCount ? t->entries[0].score : 0;
+        };
+        EXPECT_EQ(TestRunProgram({"--headless", "--home", home, "--script", home + "/again.txt"}),
+                  0);
+        g_appFrameWatcher = nullptr;
+        uint32_t tableBest = again.best;
+        EXPECT_EQ(again.score, soak.score);
+        EXPECT_EQ(again.level, soak.level);
+        EXPECT_EQ(std::memcmp(again.board, soak.board, sizeof soak.board), 0);
+        EXPECT_GE(tableBest, soak.best);
+    }
 }
 
 } // namespace
