@@ -3,7 +3,9 @@
 // and dialogs to the build folder's shots/ for a look at them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <utility>
@@ -410,3 +412,20 @@ TEST_F(CommandsTest, PicturesOfTheDialogs) {
 }
 
 } // namespace
+
+TEST_F(CommandsTest, InstructionsWithoutABrowserSayWhereTheHelpPageIs) {
+    run.onFrame = [](GameRun& r, int32_t) {
+        if (r.frames == 1) PlatTestSetFailures(PLAT_FAIL_START_VIEWER);
+    };
+    ASSERT_EQ(TestRunGame(run, home,
+                          "wait 1000\nmenu Tools \"Instructions...\"\nwait 300\nkey enter\n"
+                          "wait 300\nquit\n"),
+              0);
+    PlatTestSetFailures(0);
+    ASSERT_EQ(PlatMessageBoxCount(), 1);
+    EXPECT_EQ(Caption(0), "Instructions");
+    char text[1024];
+    PlatUtf16To8(text, sizeof text, PlatMessageBoxAt(0)->text);
+    EXPECT_NE(std::string(text).find("/pavonix.htm"), std::string::npos) << text;
+    EXPECT_EQ(run.States(), std::vector<int32_t>{StateTitle});
+}
