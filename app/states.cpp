@@ -152,7 +152,10 @@ int AppConfirmAbandon(void) {
 
 void AppOnChar(uint16_t c) {
     if (!AppIsInGame(QVGetCurrentState())) return;
-    if ((c == 'a' || c == 'e') && AppConfirmAbandon()) QVRequestState(StateGameOver);
+    if (c != 'a' && c != 'e') return;
+    AppGameHold hold = AppHoldGame();
+    if (AppConfirmAbandon()) QVRequestState(StateGameOver);
+    AppReleaseGame(&hold);
 }
 
 void AppOnStylus(PlatStylusAction kind, int16_t x, int16_t y) {
@@ -187,6 +190,11 @@ void AppOnActivate(bool active) {
     if (AppIsInGame(state)) {
         QVRequestState(StatePaused);
         QVSetCurrentState(StatePaused);
+        // The pause screen shows at once, while the program is in the background, and its
+        // buttons answer as soon as the player comes back.
+        AppSetPauseButtonRects();
+        AppUpdateCommandButtons();
+        AppDrawGameScreen();
     }
     AppSaveState();
 }

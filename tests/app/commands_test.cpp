@@ -413,6 +413,54 @@ TEST_F(CommandsTest, PicturesOfTheDialogs) {
 
 } // namespace
 
+// A box over play holds the game: no frame runs while it is open, and the first frame after it
+// finds the bar and the energy where the last one before it left them.
+TEST_F(CommandsTest, ABoxOverPlayStopsTheGameAndClosingItGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<std::string()> open;
+    } cases[] = {
+        {"abandon button", [] { return TapButton(APP_CMD_ABANDON); }},
+        {"abandon key", [] { return std::string("key a\n"); }},
+        {"about accelerator", [] { return std::string("ctrl a\n"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        home = TestTempDir();
+        PastTheFirstRun();
+        run = GameRun{};
+        struct Seen {
+            uint32_t time;
+            int32_t bar, energy;
+        };
+        std::vector<Seen> seen;
+        bool given = false;
+        run.onFrame = [&](GameRun& r, int32_t) {
+            if (!Playing() || g_game.phase != APP_PHASE_RUNNING) return;
+            seen.push_back({HeadlessNow(), g_game.barY, g_game.energy});
+            if (!given && g_game.barY >= 40) {
+                given = true;
+                TestGive(r, c.open() + "wait 3000\nkey escape\nwait 1000\nquit\n");
+            }
+        };
+        ASSERT_EQ(TestRunGame(run, home,
+                              std::string("seed 4\nwait 1000\n") + kTapEasy + "wait 1500\n" +
+                                  kTapBoard + "wait 100000000\n"),
+                  0);
+        ASSERT_TRUE(given);
+        size_t gap = 0;
+        for (size_t i = 1; i < seen.size(); i++)
+            if (seen[i].time - seen[i - 1].time > seen[gap].time - seen[gap > 0 ? gap - 1 : 0].time)
+                gap = i;
+        ASSERT_GT(gap, 0u);
+        EXPECT_GE(seen[gap].time - seen[gap - 1].time, 2900u); // no frame while it was open
+        EXPECT_LE(seen[gap].bar - seen[gap - 1].bar, 1);       // 3 s would be 30 pixels
+        EXPECT_LE(std::abs(seen[gap].energy - seen[gap - 1].energy), 3);
+        EXPECT_GE(seen.back().bar, seen[gap].bar + 5); // and it runs on afterwards
+        EXPECT_FALSE(QVIsScreenSuspended());
+    }
+}
+
 TEST_F(CommandsTest, InstructionsWithoutABrowserSayWhereTheHelpPageIs) {
     run.onFrame = [](GameRun& r, int32_t) {
         if (r.frames == 1) PlatTestSetFailures(PLAT_FAIL_START_VIEWER);
