@@ -119,6 +119,11 @@ int PlatTabGetSelection(PlatWindow dialog, int id);
 // Capitalising edit fields: how typed letters are made upper case.
 enum { PLAT_CAPS_NONE = 0, PLAT_CAPS_ALL_WORDS = 1 };
 bool PlatEditSetCapitalise(PlatWindow dialog, int id, int mode);
+// An edit field that holds at most chars characters (0: as many as it can). A character typed
+// beyond them is refused and the field flashes; a longer text set into it keeps its start.
+bool PlatEditSetLimit(PlatWindow dialog, int id, int chars);
+// Whether the field is flashing to show a refused character.
+bool PlatEditIsFlashing(PlatWindow dialog, int id);
 
 // --- the soft input panel ------------------------------------------------------------------
 

@@ -32,6 +32,8 @@ static void OnInit(PlatWindow dialog, QVNameDialogData* data) {
     QVGetOwnerName(&owner);
     char16_t name[sizeof owner.data / 2 + 1];
     QVOwnerNameText(&owner, name, sizeof name / sizeof name[0]);
+    // The field holds no more than the table keeps, so what the player sees is what is stored.
+    PlatEditSetLimit(dialog, APP_NAME_FIELD, QV_NAME_DIALOG_NAME_CHARS - 1);
     PlatSetDlgItemText(dialog, APP_NAME_FIELD, name);
     PlatEditSetCapitalise(dialog, APP_NAME_FIELD, PLAT_CAPS_ALL_WORDS);
     PlatSetFocus(dialog);

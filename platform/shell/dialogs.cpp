@@ -235,6 +235,14 @@ static intptr_t DialogWndProc(PlatWindow window, uint32_t message, uintptr_t wpa
     case PLAT_MSG_CLOSE:
         PlatEndDialog(window, PLAT_ID_CANCEL);
         return 0;
+    case PLAT_MSG_TIMER:
+        if (wparam != PLAT_EDIT_FLASH_TIMER)
+            return PlatDefWindowProc(window, message, wparam, lparam);
+        PlatKillTimer(window, PLAT_EDIT_FLASH_TIMER);
+        for (int i = 0; i < d->controlCount; ++i)
+            d->controls[i].flashing = false;
+        PlatDialogRedraw(d);
+        return 0;
     default:
         return PlatDefWindowProc(window, message, wparam, lparam);
     }
@@ -389,6 +397,8 @@ bool PlatSetDlgItemText(PlatWindow dialog, int id, const char16_t* text) {
     PlatControl* c = ControlOf(dialog, id);
     if (!c) return false;
     size_t cap = c->kind == PLAT_CTL_EDIT ? size_t(PLAT_EDIT_TEXT) : size_t(PLAT_CONTROL_TEXT);
+    if (c->kind == PLAT_CTL_EDIT && c->limit > 0 && size_t(c->limit) + 1 < cap)
+        cap = size_t(c->limit) + 1;
     PlatStrCopy16(c->text, cap, text ? text : u"");
     if (c->kind == PLAT_CTL_EDIT) {
         c->caret = int(PlatStrLen16(c->text));
@@ -520,6 +530,24 @@ int PlatTabInsertItem(PlatWindow dialog, int id, int position, const char16_t* t
     if (at >= 0 && c->selection < 0) c->selection = at;
     Changed(dialog);
     return at;
+}
+
+bool PlatEditSetLimit(PlatWindow dialog, int id, int chars) {
+    PlatControl* c = ControlOf(dialog, id);
+    if (!c || c->kind != PLAT_CTL_EDIT || chars < 0 || chars >= PLAT_EDIT_TEXT) return false;
+    c->limit = chars;
+    if (chars > 0 && int(PlatStrLen16(c->text)) > chars) {
+        c->text[chars] = 0;
+        if (c->caret > chars) c->caret = chars;
+        c->scroll = 0;
+        Changed(dialog);
+    }
+    return true;
+}
+
+bool PlatEditIsFlashing(PlatWindow dialog, int id) {
+    PlatControl* c = ControlOf(dialog, id);
+    return c && c->kind == PLAT_CTL_EDIT && c->flashing;
 }
 
 int PlatTabGetSelection(PlatWindow dialog, int id) {

@@ -19,6 +19,7 @@ constexpr PlatColor PLAT_UI_TITLE_BOTTOM = 0x0B2A86; // ... down to this one
 constexpr PlatColor PLAT_UI_BAR_TOP = 0x27346F;      // the menu bar's dark blue, top to bottom
 constexpr PlatColor PLAT_UI_BAR_BOTTOM = 0x121938;
 constexpr PlatColor PLAT_UI_BAR_PRESSED = 0x3D67CF;
+constexpr PlatColor PLAT_UI_FLASH = 0xFFD27A; // an edit field refusing a character
 
 // The dialogs' and menus' text: Tahoma with a 13-pixel cell.
 enum { PLAT_UI_FONT_HEIGHT = 13 };
@@ -59,6 +60,8 @@ bool PlatUiImageSize(uint32_t type, int id, int* w, int* h);
 
 enum { PLAT_MAX_DIALOGS = 4, PLAT_MAX_CONTROLS = 32, PLAT_MAX_ITEMS = 16 };
 enum { PLAT_CONTROL_TEXT = 512, PLAT_ITEM_TEXT = 64, PLAT_EDIT_TEXT = 256 };
+// The dialog window's timer that ends an edit field's flash, and how long the flash lasts.
+enum { PLAT_EDIT_FLASH_TIMER = 0x5EED, PLAT_EDIT_FLASH_MS = 200 };
 
 struct PlatControl {
     uint16_t kind;  // PLAT_CTL_*
@@ -79,6 +82,8 @@ struct PlatControl {
     int caret;
     int scroll;     // pixels of text scrolled out on the left
     int capitalise; // PLAT_CAPS_*
+    int limit;      // most characters held; 0 none
+    bool flashing;  // a character was refused just now
 };
 
 struct PlatDialogRec {

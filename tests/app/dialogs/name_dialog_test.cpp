@@ -55,11 +55,20 @@ class NameDialogTest : public ::testing::Test {
     std::u16string Name() { return data.name; }
 };
 
-TEST_F(NameDialogTest, ALongOwnerNameFillsTheFieldAndOkKeepsSevenCharacters) {
+TEST_F(NameDialogTest, TheFieldHoldsTheSevenCharactersTheTableKeeps) {
+    // A longer owner name shows as it will be stored.
     EXPECT_EQ(Run("Jane Doerington", "key ~\nkey enter\n"), 1);
-    EXPECT_EQ(g_field, u"Jane Doerington");
+    EXPECT_EQ(g_field, u"Jane Do");
     EXPECT_EQ(Name(), u"Jane Do");
     EXPECT_FALSE(PlatIsInputPanelShown());
+}
+
+TEST_F(NameDialogTest, TypingBeyondSevenCharactersIsRefused) {
+    EXPECT_EQ(Run("", "key a\nkey b\nkey c\nkey d\nkey e\nkey f\nkey g\nkey h\nkey i\nkey ~\n"
+                      "key enter\n"),
+              1);
+    EXPECT_EQ(g_field, u"Abcdefg");
+    EXPECT_EQ(Name(), u"Abcdefg");
 }
 
 TEST_F(NameDialogTest, AClearedFieldGivesAnEmptyName) {
