@@ -198,6 +198,9 @@ static bool CreateWindow(const PlatOptions* options) {
     SdlLoadWindowSettings(PlatStateFolder(), &remembered);
     SdlPlacement p = SdlPlaceWindow(&remembered, displays, count, options->scale,
                                     options->fullscreen, options->windowed);
+    if (p.scale < p.askedScale)
+        PlatReportProblem("a window at scale %d would not fit the display; it opens at scale %d",
+                          p.askedScale, p.scale);
     int x = p.centred ? int(SDL_WINDOWPOS_CENTERED_DISPLAY(p.display)) : p.x;
     int y = p.centred ? int(SDL_WINDOWPOS_CENTERED_DISPLAY(p.display)) : p.y;
     b.window = SDL_CreateWindow(WindowTitle(), x, y, PLAT_SCREEN_WIDTH * p.scale,
