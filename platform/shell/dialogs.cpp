@@ -49,7 +49,10 @@ void PlatDialogRedraw(PlatDialogRec* d) {
     PlatWindowRec* w = PlatWindowRecord(d->window);
     if (!w) return;
     PlatSurface s = w->backing;
-    PlatUiFill(s, 0, 0, w->rect.w, w->rect.h, PLAT_UI_WHITE);
+    PlatUiFill(s, 0, 0, w->rect.w, w->rect.h, PLAT_UI_PANEL);
+    // A dialog that does not fill the screen is set off from the game by a gold frame.
+    if (!(PlatGetWindowStyle(d->window) & PLAT_WS_DONE_BUTTON))
+        PlatUiFrame(s, PlatRect{0, 0, w->rect.w, w->rect.h}, PLAT_UI_GOLD);
     for (int i = 0; i < d->controlCount; ++i) {
         const PlatControl& c = d->controls[i];
         if (c.style & PLAT_CTS_HIDDEN) continue;
@@ -312,7 +315,7 @@ static PlatWindow CreateDialogWindow(uint32_t style, const PlatRect& dlu, const 
     uint32_t ws = 0;
     if (style & PLAT_DLG_MODALFRAME) ws |= PLAT_WS_MODAL_FRAME;
     if (style & PLAT_DLG_FULLSCREEN) ws |= PLAT_WS_DONE_BUTTON;
-    PlatRegisterClass(u"PlatDialog", DialogWndProc, 0, PLAT_UI_WHITE);
+    PlatRegisterClass(u"PlatDialog", DialogWndProc, 0, PLAT_UI_PANEL);
     return PlatCreateWindow(u"PlatDialog", title, ws, r.x, r.y, r.w, r.h, owner);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/plat_msgbox.h"
 #include "platform/plat_test.h"
 #include "platform/plat_text.h"
+#include "platform/shell/ui_internal.h"
 #include "tests/app/game_runner.h"
 #include "tests/support/ui_fixture.h"
 #include "zel/store/kgl_highscore.h"
@@ -334,11 +335,12 @@ TEST_F(CommandsTest, PicturesOfTheMenus) {
                               Shot("tools-menu.png") + "tap 120 100\nwait 200\nquit\n"),
               0);
     Picture game = Load("game-menu.png"), tools = Load("tools-menu.png");
-    // The popups open upward from their buttons, white with black text, over the pause screen.
-    EXPECT_TRUE(game.Near(4, 294 - 3, 0xFFFFFF));
-    EXPECT_TRUE(game.Near(2, 300, 0x3D67CF)); // the open button is lit
-    EXPECT_TRUE(tools.Near(80, 294 - 3, 0xFFFFFF));
-    EXPECT_FALSE(tools.Near(4, 294 - 3, 0xFFFFFF));
+    // The popups open upward from their buttons, indigo with light text, over the pause screen.
+    EXPECT_TRUE(game.Near(4, 294 - 3, PLAT_UI_PANEL, 8));
+    EXPECT_TRUE(game.Near(2, 300, PLAT_UI_BAR_PRESSED)); // the open button is lit
+    EXPECT_TRUE(tools.Near(80, 294 - 3, PLAT_UI_PANEL, 8));
+    EXPECT_TRUE(game.Near(0, 270, PLAT_UI_GOLD));   // the Game popup's frame at the left edge
+    EXPECT_FALSE(tools.Near(0, 270, PLAT_UI_GOLD)); // the Tools popup opens further right
 }
 
 TEST_F(CommandsTest, PicturesOfTheMessageBoxes) {
@@ -368,17 +370,18 @@ TEST_F(CommandsTest, PicturesOfTheMessageBoxes) {
                              "box-question.png", "box-error.png"}) {
         SCOPED_TRACE(name);
         Picture p = Load(name);
-        // The box's blue title strip, with its white body under it, in the middle of the
+        // The box's plum title strip, with its indigo body under it, in the middle of the
         // screen: found along its left margin.
         int top = 40;
-        while (top < 300 && !(p.Near(10, top, 0x2456C8, 16) && p.Near(10, top + 26, 0xFFFFFF, 8)))
+        while (top < 300 &&
+               !(p.Near(10, top, PLAT_UI_TITLE_TOP, 16) && p.Near(10, top + 26, PLAT_UI_PANEL, 8)))
             ++top;
         EXPECT_GT(top, 60);
         EXPECT_LT(top, 160);
         // The navigation bar keeps the program's title; the menu bar is empty while the box is up.
         EXPECT_TRUE(p.Near(120, 310, 0x121938, 40));
     }
-    EXPECT_TRUE(Load("box-error.png").Near(0, 100, 0xFFFFFF)); // no game under it
+    EXPECT_TRUE(Load("box-error.png").Near(0, 100, PLAT_UI_SCREEN, 8)); // no game under it
 }
 
 TEST_F(CommandsTest, PicturesOfTheDialogs) {
@@ -400,15 +403,15 @@ TEST_F(CommandsTest, PicturesOfTheDialogs) {
     ASSERT_EQ(TestRunGame(run, home, "wait 100000000\n"), 0);
     PlatTestSetOwnerName(nullptr);
     Picture name = Load("name-dialog.png");
-    EXPECT_TRUE(name.Near(120, 214, 0x000000)); // the input panel's top edge
-    EXPECT_TRUE(name.Near(20, 150, 0xFFFFFF));  // the dialog's white face
+    EXPECT_TRUE(name.Near(120, 214, PLAT_UI_GOLD, 8)); // the input panel's top edge
+    EXPECT_TRUE(name.Near(20, 150, PLAT_UI_PANEL, 8)); // the dialog's indigo face
     for (const char* page : {"about-intro.png", "about-support.png", "about-credits.png"}) {
         Picture p = Load(page);
-        EXPECT_TRUE(p.Near(120, 200, 0xFFFFFF)) << page;
-        EXPECT_TRUE(p.Near(224, 5, 0x1B3FA8, 60)) << page; // the "ok" button
+        EXPECT_TRUE(p.Near(120, 200, PLAT_UI_PANEL, 8)) << page;
+        EXPECT_TRUE(p.Near(224, 5, PLAT_UI_HIGHLIGHT, 8)) << page; // the "ok" button
     }
     Picture options = Load("options-list.png");
-    EXPECT_TRUE(options.Near(150, 26 + 40, 0x1B3FA8)); // the selected item of the dropped list
+    EXPECT_TRUE(options.Near(150, 26 + 40, PLAT_UI_HIGHLIGHT, 8)); // the dropped list's choice
 }
 
 } // namespace

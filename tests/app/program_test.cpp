@@ -21,9 +21,10 @@ TEST(ProgramTest, AHeadlessScriptWritesAScreenshotWithoutADisplay) {
     ASSERT_TRUE(TestReadPng(dir + "/a.png", &w, &h, &rgb));
     EXPECT_EQ(w, 240);
     EXPECT_EQ(h, 320);
-    // The navigation bar across the top is blue.
-    EXPECT_GT(rgb[3 * (240 * 13 + 120) + 2], 100);
-    EXPECT_LT(rgb[3 * (240 * 13 + 120) + 0], 80);
+    // The navigation bar across the top is indigo: more blue than red, and dark.
+    const uint8_t* nav = &rgb[3 * (240 * 13 + 120)];
+    EXPECT_GT(nav[2], nav[0] + 20);
+    EXPECT_LT(nav[0], 80);
 }
 
 TEST(ProgramTest, AWrongCommandLineSaysSoInOneLineAndEndsWithCodeTwo) {

@@ -27,7 +27,7 @@ static void KeepCaretVisible(PlatControl* c) {
 static void PaintEdit(PlatSurface s, const PlatControl* c, bool focused, bool) {
     PlatColor ink = PlatControlInk(c);
     PlatUiFill(s, c->rect.x, c->rect.y, c->rect.w, c->rect.h,
-               c->flashing ? PLAT_UI_FLASH : PLAT_UI_WHITE);
+               c->flashing ? PLAT_UI_FLASH : PLAT_UI_FIELD);
     PlatUiFrame(s, c->rect, ink);
     PlatRect inner{c->rect.x + EDIT_PAD, c->rect.y + 1, c->rect.w - 2 * EDIT_PAD, c->rect.h - 2};
     PlatRect text{inner.x - c->scroll, inner.y, 10000, inner.h};
@@ -37,7 +37,7 @@ static void PaintEdit(PlatSurface s, const PlatControl* c, bool focused, bool) {
         int x = inner.x + PrefixWidth(c, c->caret) - c->scroll;
         int h = PLAT_UI_FONT_HEIGHT;
         if (x >= inner.x && x < inner.x + inner.w)
-            PlatUiFill(s, x, inner.y + (inner.h - h) / 2, 1, h, PLAT_UI_BLACK);
+            PlatUiFill(s, x, inner.y + (inner.h - h) / 2, 1, h, PLAT_UI_GOLD);
     }
 }
 
