@@ -16,6 +16,7 @@
 #include "zel/shell/app_hooks.h"
 #include "zel/shell/services.h"
 #include "zel/shell/state.h"
+#include "zel/store/save_report.h"
 
 AppFrameWatcher g_appFrameWatcher;
 
@@ -72,7 +73,7 @@ void AppOnActivate(bool active) {
         AppUpdateCommandButtons();
         AppDrawGameScreen();
     }
-    AppSaveState();
+    QVReportSave(QV_SAVE_GAME, AppSaveState());
 }
 
 void AppDrawCurrentScreen(void) {
@@ -102,7 +103,7 @@ static int16_t _EnterState(int32_t state) {
         AppDrawGameScreen();
     }
     AppDrawCurrentScreen();
-    AppSaveState();
+    QVReportSave(QV_SAVE_GAME, AppSaveState());
     AppUpdateCommandButtons();
     return 0;
 }
