@@ -131,6 +131,8 @@ bool PlatEditIsFlashing(PlatWindow dialog, int id);
 // focus, as the host keyboard does. Raised for a window, it is lowered when that window goes.
 void PlatShowInputPanel(PlatWindow forWindow, bool show);
 bool PlatIsInputPanelShown(void);
+// The top of the input panel in device pixels while it is shown, else the menu bar's top.
+int PlatInputPanelTop(void);
 // Where a key of the panel lies, in device pixels (for tests): the key that types c, or one of
 // PLAT_KEY_BACK, PLAT_KEY_ENTER, PLAT_KEY_SPACE, or PLAT_SIP_SHIFT.
 enum { PLAT_SIP_SHIFT = 0x10 };

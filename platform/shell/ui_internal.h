@@ -150,8 +150,6 @@ bool PlatDropListKey(PlatDialogRec* d, uint32_t key);
 void PlatMenuBarOwnerChanged(PlatWindow owner);
 // A window goes away: the input panel raised for it is lowered.
 void PlatInputPanelWindowGone(PlatWindow window);
-// The top of the input panel in device pixels while it is shown, else the menu bar's top.
-int PlatInputPanelTop(void);
 
 void PlatResetMenuBars(void);
 void PlatResetDialogs(void);
