@@ -55,7 +55,9 @@ enum {
     PAUSE_BOARD_COLOUR = 190,
     SHADOW_COLOUR = 255,
     HIGHSCORE_FONT = 1,
-    SCORE_WRAP = 999999, // the top line has room for six digits
+    SCORE_WRAP = 999999,   // the top line has room for six digits
+    PAUSE_CAPTION_Y = 118, // in the free area below the pause buttons
+    PAUSE_HINT_Y = 146,
 };
 
 static const QVRect kBoard = {APP_BOARD_LEFT, APP_BOARD_TOP, APP_BOARD_RIGHT - APP_BOARD_LEFT,
@@ -143,8 +145,20 @@ void AppDraw_HighscoreTable(void) {
     QVDebugLog(1, "%s exits", "AppDraw_HighscoreTable:");
 }
 
+static void _DrawTopLine(bool all);
+
+// The pause screen: the fill that hides the board, its three buttons, a caption in the game's
+// gold lettering with a hint under it, and the numbers of the game that waits.
 static void _DrawPauseScreen(void) {
     QVFillRectangle(PAUSE_BOARD_COLOUR, &kBoard);
+    int16_t centre = int16_t((APP_BOARD_LEFT + APP_BOARD_RIGHT) / 2);
+    uint8_t gold = QVRGBToIndex(244, 185, 5), light = QVRGBToIndex(214, 206, 226);
+    QVSetFont(QV_FONT_18_BOLD);
+    _ShadowedText(APP_STR_PAUSED, centre, PAUSE_CAPTION_Y, gold);
+    QVSwitchFont(QV_FONT_14);
+    _ShadowedText(APP_STR_PAUSE_HINT, centre, PAUSE_HINT_Y, light);
+    QVRestoreFont();
+    _DrawTopLine(true);
     const AppButton* b = g_appButtons.pause;
     bool effectsOff = QVGetSoundEffectMode() == QV_EFFECTS_OFF;
     uint16_t sound = effectsOff ? BLOB_SOUND_OFF : BLOB_SOUND_ON;
@@ -153,12 +167,13 @@ static void _DrawPauseScreen(void) {
     AppQueueBlob(uint16_t(sound + b[APP_PAUSE_SOUND].armed), 189, 50, false);
 }
 
-static void _DrawTopLine(void) {
+// The score, stage and energy; all of them, or those whose fields are to be drawn again.
+static void _DrawTopLine(bool all) {
     uint32_t score = g_game.score > SCORE_WRAP ? g_game.score - SCORE_WRAP : g_game.score;
-    if (_Dirty(kAppScoreField)) AppDrawNumber(94, 15, score, 2, false);
+    if (all || _Dirty(kAppScoreField)) AppDrawNumber(94, 15, score, 2, false);
     int32_t energy = g_game.energy > 0 ? g_game.energy : 0;
-    if (_Dirty(kAppEnergyField)) AppDrawNumber(224, 15, uint32_t(energy / 20), 2, false);
-    if (_Dirty(kAppLevelField)) AppDrawNumber(156, 15, g_game.level, 2, false);
+    if (all || _Dirty(kAppEnergyField)) AppDrawNumber(224, 15, uint32_t(energy / 20), 2, false);
+    if (all || _Dirty(kAppLevelField)) AppDrawNumber(156, 15, g_game.level, 2, false);
 }
 
 static void _DrawTilesAndPieces(void) {
@@ -242,7 +257,7 @@ static void _DrawPhase(void) {
 }
 
 static void _DrawGamePicture(void) {
-    _DrawTopLine();
+    _DrawTopLine(false);
     _DrawTilesAndPieces();
     _DrawLiftedPiece();
     _DrawBar();

@@ -161,14 +161,36 @@ TEST_F(ScreensTest, ThePauseScreenHidesTheWholeBoard) {
     QVSetCurrentState(StatePaused);
     AppDrawGameScreen();
     uint16_t fill = Colour565(190);
-    int checked = 0;
+    int checked = 0, lettered = 0;
     for (int y = 44; y < 254; y += 3)
         for (int x = 50; x < 230; x += 3) {
             if (y >= 50 && y < 86 && x >= 99) continue; // the three buttons
+            if (y >= 110 && y < 166) {
+                lettered += BufferPixel(x, y) != fill; // the caption and the hint
+                continue;
+            }
             ASSERT_EQ(BufferPixel(x, y), fill) << x << "," << y;
             checked++;
         }
-    EXPECT_GT(checked, 3000);
+    EXPECT_GT(checked, 2500);
+    EXPECT_GT(lettered, 40);
+}
+
+TEST_F(ScreensTest, ThePauseScreenKeepsTheScoreStageAndEnergy) {
+    auto fields = [] {
+        std::vector<uint16_t> pixels;
+        for (int y = 15; y < 27; y++)
+            for (int x = 31; x < 225; x++)
+                pixels.push_back(BufferPixel(x, y));
+        return pixels;
+    };
+    QVSetCurrentState(StatePaused);
+    g_game.score = 0, g_game.level = 1, g_game.energy = 0;
+    AppDrawGameScreen();
+    std::vector<uint16_t> low = fields();
+    g_game.score = 4321, g_game.level = 12, g_game.energy = 2000;
+    AppDrawGameScreen();
+    EXPECT_NE(fields(), low);
 }
 
 TEST_F(ScreensTest, TheScoreShowsSixDigitsAboveAMillionLess999999) {
