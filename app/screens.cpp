@@ -263,8 +263,10 @@ static void _DrawGamePicture(void) {
     _DrawBar();
     _DrawPhase();
     if (g_game.popupActive) {
-        AppDrawNumber(g_game.popupX, g_game.popupY, uint32_t(g_game.popupPoints), 1, false);
+        // The sparkle goes under the points, so that it never hides a digit; the digits' dark
+        // outline keeps them legible over it and over any piece.
         if (g_game.popupFrames >= 9) AppQueueBlob(BLOB_SPARKLE, g_game.popupX, g_game.popupY, true);
+        AppDrawNumber(g_game.popupX, g_game.popupY, uint32_t(g_game.popupPoints), 1, false);
     }
     AppFlushBlobs();
 }

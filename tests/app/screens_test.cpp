@@ -277,4 +277,38 @@ TEST_F(ScreensTest, AHeldTitleButtonShowsPressedUntilReleased) {
     EXPECT_EQ(hard(), up);
 }
 
+TEST_F(ScreensTest, TheSparkleNeverHidesThePopupsPoints) {
+    // The popup's points drawn without the sparkle, then in one of its first frames, with it.
+    auto draw = [](int32_t frames) {
+        g_game.popupActive = 1;
+        g_game.popupPoints = 120;
+        g_game.popupX = 140;
+        g_game.popupY = 120;
+        g_game.popupFrames = frames;
+        KGLSetFullRedraw();
+        AppDrawGameScreen();
+        std::vector<uint16_t> pixels;
+        for (int y = 120; y < 135; y++)
+            for (int x = 120; x < 160; x++)
+                pixels.push_back(BufferPixel(x, y));
+        return pixels;
+    };
+    g_game.popupActive = 0;
+    KGLSetFullRedraw();
+    AppDrawGameScreen();
+    std::vector<uint16_t> plain;
+    for (int y = 120; y < 135; y++)
+        for (int x = 120; x < 160; x++)
+            plain.push_back(BufferPixel(x, y));
+    std::vector<uint16_t> digits = draw(5), sparkling = draw(APP_POPUP_FRAMES);
+    int ink = 0;
+    for (size_t i = 0; i < plain.size(); i++) {
+        if (digits[i] == plain[i]) continue;
+        ink++;
+        EXPECT_EQ(sparkling[i], digits[i]) << "pixel " << i;
+    }
+    EXPECT_GT(ink, 50);
+    EXPECT_NE(sparkling, digits); // the sparkle shows round them
+}
+
 } // namespace
