@@ -190,18 +190,44 @@ static void _DrawTilesAndPieces(void) {
     }
 }
 
+// A light rim round the outside of the piece of mask whose 3 by 3 box is at (x, y): it tells
+// the piece in the player's hand from those lying on the board. It stays inside the box, so
+// it goes wherever the piece's own redraw goes.
+static void _OutlinePiece(uint16_t mask, int32_t x, int32_t y) {
+    auto has = [mask](int i, int j) {
+        return i >= 0 && i < 3 && j >= 0 && j < 3 && (mask & (1u << (8 - (3 * i + j))));
+    };
+    AppFlushBlobs();
+    uint8_t rim = QVRGBToIndex(255, 236, 170);
+    const int16_t c = APP_CELL_SIZE;
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++) {
+            if (!has(i, j)) continue;
+            int16_t cx = int16_t(x + c * j), cy = int16_t(y + c * i);
+            const QVRect sides[4] = {{cx, cy, c, 1},
+                                     {cx, int16_t(cy + c - 1), c, 1},
+                                     {cx, cy, 1, c},
+                                     {int16_t(cx + c - 1), cy, 1, c}};
+            const bool open[4] = {!has(i - 1, j), !has(i + 1, j), !has(i, j - 1), !has(i, j + 1)};
+            for (int k = 0; k < 4; k++)
+                if (open[k]) QVFillRectangle(rim, &sides[k]);
+        }
+}
+
 static void _DrawLiftedPiece(void) {
     const MovedPiece& s = g_game.store;
     if (s.id == 0) return;
     uint16_t blob = uint16_t(BLOB_PIECES + s.shape);
     if (AppTapAndDrop()) {
-        if (_Dirty(kPreview)) AppQueueBlob(blob, s.drawX, s.drawY, true);
-    } else if (KGLIsDirty(int16_t(s.drawX), int16_t(s.drawY), APP_PIECE_BOX, APP_PIECE_BOX)) {
-        if (g_game.snapped)
+        if (_Dirty(kPreview)) {
             AppQueueBlob(blob, s.drawX, s.drawY, true);
-        else
-            AppQueueBlob(blob, g_game.stylusX - g_game.handleX, g_game.stylusY - g_game.handleY,
-                         true);
+            _OutlinePiece(s.mask, s.drawX, s.drawY);
+        }
+    } else if (KGLIsDirty(int16_t(s.drawX), int16_t(s.drawY), APP_PIECE_BOX, APP_PIECE_BOX)) {
+        int32_t x = g_game.snapped ? s.drawX : g_game.stylusX - g_game.handleX;
+        int32_t y = g_game.snapped ? s.drawY : g_game.stylusY - g_game.handleY;
+        AppQueueBlob(blob, x, y, true);
+        _OutlinePiece(s.mask, x, y);
     }
 }
 

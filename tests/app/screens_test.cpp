@@ -311,4 +311,25 @@ TEST_F(ScreensTest, TheSparkleNeverHidesThePopupsPoints) {
     EXPECT_NE(sparkling, digits); // the sparkle shows round them
 }
 
+TEST_F(ScreensTest, TheLiftedPieceHasALightRimRoundItsOutside) {
+    for (uint32_t mode : {0u, 1u}) { // tap and drag, tap and drop (drawn in the preview box)
+        SCOPED_TRACE(mode);
+        g_appPrefs.stylusMode = mode;
+        // An L of three cells: the rim runs round its outside and not between its cells.
+        g_game.store = MovedPiece{1, 0x1A0, 2, 95, 149, 95, 149}; // below the bar
+        g_game.snapped = 1;
+        KGLSetFullRedraw();
+        AppDrawGameScreen();
+        int x = g_game.store.drawX, y = g_game.store.drawY;
+        uint16_t rim = Colour565(QVRGBToIndex(255, 236, 170));
+        for (int k = 0; k < 15; k++) {
+            EXPECT_EQ(BufferPixel(x, y + k), rim) << "left, row " << k;
+            EXPECT_EQ(BufferPixel(x + k, y), rim) << "top, column " << k;
+            EXPECT_EQ(BufferPixel(x + k, y + 29), rim) << "bottom, column " << k;
+        }
+        EXPECT_NE(BufferPixel(x + 7, y + 14), rim); // between the two cells of the stem
+    }
+    g_game.store = MovedPiece{};
+}
+
 } // namespace
