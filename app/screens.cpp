@@ -260,7 +260,15 @@ static void _DrawPhase(void) {
         AppQueueBlob(BLOB_SAVED, 141, 129, true);
         AppFlushBlobs();
         AppDrawNumber(165, 96, uint32_t(g_game.bonusPoints), 0, true);
-        AppDrawNumber(87, 129, uint32_t(g_game.percentSaved), 0, true);
+        // Two digits fill the room before the percent sign; one takes the second's place, by
+        // the sign, rather than leaving a gap.
+        if (g_game.percentSaved >= 0 && g_game.percentSaved < 10) {
+            const Blob* digit = QVGetBlob(BLOB_LARGE_DIGITS);
+            AppDrawNumber(87 + (digit ? digit->width : 0), 129, uint32_t(g_game.percentSaved), 0,
+                          true);
+        } else {
+            AppDrawNumber(87, 129, uint32_t(g_game.percentSaved), 0, true);
+        }
         AppQueueBlob(BLOB_PERCENT, 112, 129, true);
         break;
     case APP_PHASE_ENERGY_OUT:

@@ -332,4 +332,24 @@ TEST_F(ScreensTest, TheLiftedPieceHasALightRimRoundItsOutside) {
     g_game.store = MovedPiece{};
 }
 
+TEST_F(ScreensTest, AOneDigitShareSavedSitsAgainstThePercentSign) {
+    // The column just left of the sign holds a digit's ink for 7 % as for 47 %.
+    auto column = [](int32_t percent) {
+        g_game.phase = APP_PHASE_COMPLETE;
+        g_game.percentSaved = percent;
+        g_game.bonusPoints = 130;
+        KGLSetFullRedraw();
+        AppDrawGameScreen();
+        std::vector<uint16_t> pixels;
+        for (int y = 129; y < 144; y++)
+            for (int x = 100; x < 112; x++)
+                pixels.push_back(BufferPixel(x, y));
+        return pixels;
+    };
+    std::vector<uint16_t> none = column(-1), one = column(7), two = column(47);
+    EXPECT_NE(one, none);
+    EXPECT_EQ(one, column(27)); // the same last digit in the same place
+    EXPECT_NE(two, none);
+}
+
 } // namespace
