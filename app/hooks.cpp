@@ -7,12 +7,14 @@
 #include "app/bar.h"
 #include "app/buttons.h"
 #include "app/game_step.h"
+#include "app/layout.h"
 #include "app/level.h"
 #include "app/saved_state.h"
 #include "app/screens.h"
 #include "app/states.h"
 #include "app/stylus.h"
 #include "zel/graphics/dirty_grid.h"
+#include "zel/graphics/planes.h"
 #include "zel/shell/app_hooks.h"
 #include "zel/shell/services.h"
 #include "zel/shell/state.h"
@@ -71,7 +73,7 @@ void AppOnActivate(bool active) {
         // buttons answer as soon as the player comes back.
         AppSetPauseButtonRects();
         AppUpdateCommandButtons();
-        AppDrawGameScreen();
+        if (QVGetPlane(APP_GAME_PLANE, 0)) AppDrawGameScreen(); // none before the first frame
     }
     QVReportSave(QV_SAVE_GAME, AppSaveState());
 }
