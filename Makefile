@@ -10,7 +10,7 @@ CMAKE_FLAGS ?=
 PYTHON   ?= /usr/bin/python3
 ART_PREVIEW ?=
 
-.PHONY: all bootstrap configure build run test bench contact-sheet update-replays art music format format-check clean
+.PHONY: all bootstrap configure build run test bench contact-sheet update-replays art music format format-check clean web serve-web web-test
 
 all: build
 
@@ -57,6 +57,18 @@ format:
 format-check:
 	@PAVONIX_BOOTSTRAP_EXTRA=clang-format scripts/bootstrap
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+# The browser edition: a static site in $(WEB)/site (scripts/web-build), served on this machine
+# for a person to try, and played in a headless browser by the browser test.
+WEB      ?= build-web
+WEB_PORT ?= 8080
+
+web:
+	@WEB=$(WEB) JOBS=$(JOBS) scripts/web-build
+
+serve-web: web
+	@echo "Pavonix: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
+	@$(PYTHON) -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB)/site
 
 clean:
 	rm -rf $(BUILD)

@@ -4,6 +4,9 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstring>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/backend.h"
 #include "platform/backends/sdl/sdl_audio.h"
@@ -75,6 +78,21 @@ static void NoWindow(const char* why) {
     std::fprintf(stderr, "%s: cannot open a window: %s; use --headless to run without a display\n",
                  ProgramName(), why);
 }
+
+#ifdef __EMSCRIPTEN__
+// The page's wait (platform/host/web/web_library.js).
+extern "C" void pavonix_web_wait(int ms);
+
+// The page is being left or hidden: the program hears of it as the window losing the focus,
+// which pauses a game and stores it, before the page lets the program go on to store it.
+extern "C" EMSCRIPTEN_KEEPALIVE void SdlWebPageHidden(void) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = g_sdlBackend.windowId;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+}
+#endif
 
 // --- drawing --------------------------------------------------------------------------------
 
@@ -170,9 +188,16 @@ static bool CreateWindow(const PlatOptions* options) {
                                     options->fullscreen, options->windowed);
     int x = p.centred ? int(SDL_WINDOWPOS_CENTERED_DISPLAY(p.display)) : p.x;
     int y = p.centred ? int(SDL_WINDOWPOS_CENTERED_DISPLAY(p.display)) : p.y;
+#ifdef __EMSCRIPTEN__
+    // In a page the canvas holds the device screen pixel for pixel; the page scales it.
+    p.scale = 1;
+    p.fullscreen = false;
+    Uint32 windowFlags = 0;
+#else
+    Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     b.window = SDL_CreateWindow(WindowTitle(), x, y, PLAT_SCREEN_WIDTH * p.scale,
-                                PLAT_SCREEN_HEIGHT * p.scale,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                PLAT_SCREEN_HEIGHT * p.scale, windowFlags);
     if (!b.window) return false;
     b.windowId = SDL_GetWindowID(b.window);
     b.windowedScale = p.scale;
@@ -184,8 +209,13 @@ static bool CreateWindow(const PlatOptions* options) {
     b.placeY = p.y;
     b.placeDeadline = Ticks() + PLAT_SDL_PLACE_MS;
     SDL_SetWindowMinimumSize(b.window, PLAT_SCREEN_WIDTH / 2, PLAT_SCREEN_HEIGHT / 2);
+#ifdef __EMSCRIPTEN__
+    // The software renderer draws into the canvas's 2D context, whose pixels stay readable.
+    b.renderer = SDL_CreateRenderer(b.window, -1, SDL_RENDERER_SOFTWARE);
+#else
     // The renderer of SDL's choice, else the software one, which always works.
     b.renderer = SDL_CreateRenderer(b.window, -1, 0);
+#endif
     if (!b.renderer) b.renderer = SDL_CreateRenderer(b.window, -1, SDL_RENDERER_SOFTWARE);
     if (!b.renderer) return false;
     b.texture = SDL_CreateTexture(b.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
@@ -460,7 +490,17 @@ static void WaitEvents(uint32_t deadline) {
         timeout = left < 0 ? 0 : left < timeout ? int(left) : timeout;
     }
     SDL_Event e;
+#ifdef __EMSCRIPTEN__
+    // The browser delivers input only while the program waits outside; the page ends the
+    // wait early when input arrives.
+    bool got = SDL_PollEvent(&e) != 0;
+    if (!got && timeout > 0) {
+        pavonix_web_wait(timeout);
+        got = SDL_PollEvent(&e) != 0;
+    }
+#else
     bool got = timeout > 0 ? SDL_WaitEventTimeout(&e, timeout) != 0 : SDL_PollEvent(&e) != 0;
+#endif
     while (got) {
         HandleEvent(e);
         got = SDL_PollEvent(&e) != 0;
