@@ -211,8 +211,11 @@ void playInterpolatedMono(AtrakMixer* mixer, int16_t* out, int32_t count) {
         for (int32_t k = 0; k < channels; ++k) {
             AtrakChannel* channelPtr = &mixer->channel[k];
             if (!channelPtr->currentPtr) continue;
-            if (!ATRAK_CHECK(uintptr_t(channelPtr->currentPtr) > 65536,
-                             "(long)(channelPtr->currentPtr) > 65536")) {
+            // A playing position lies inside the sample being played. (A fixed lowest address
+            // would say nothing where data may sit anywhere from address 0, as in wasm.)
+            if (!ATRAK_CHECK(uintptr_t(channelPtr->currentPtr) <
+                                 uintptr_t(channelPtr->playingEndPtr),
+                             "channelPtr->currentPtr < channelPtr->playingEndPtr")) {
                 channelPtr->currentPtr = nullptr; // reported once, then treated as silent
                 continue;
             }
