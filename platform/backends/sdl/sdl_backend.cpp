@@ -80,17 +80,23 @@ static void NoWindow(const char* why) {
 }
 
 #ifdef __EMSCRIPTEN__
-// The page's wait (platform/host/web/web_library.js).
-extern "C" void pavonix_web_wait(int ms);
+// The page's wait (platform/host/web/web_library.js); idle: waiting for input.
+extern "C" void pavonix_web_wait(int ms, int idle);
 
-// The page is being left or hidden: the program hears of it as the window losing the focus,
-// which pauses a game and stores it, before the page lets the program go on to store it.
-extern "C" EMSCRIPTEN_KEEPALIVE void SdlWebPageHidden(void) {
+// The page is hidden: the program hears it as the window losing the focus, which pauses a
+// game and stores it. When the page is being left, the close request follows, so that the
+// program ends as it does when its window closes (the next visit finds the game paused).
+extern "C" EMSCRIPTEN_KEEPALIVE void SdlWebPageHidden(int leaving) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.windowID = g_sdlBackend.windowId;
     e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     SDL_PushEvent(&e);
+    if (leaving) {
+        e = SDL_Event{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+    }
 }
 #endif
 
@@ -299,7 +305,12 @@ static void Raise(void) {
 }
 
 static void Sleep(uint32_t ms) {
+#ifdef __EMSCRIPTEN__
+    // A sleep the page can cut short when it must let the program finish its work at once.
+    pavonix_web_wait(int(ms), 0);
+#else
     SDL_Delay(ms);
+#endif
 }
 
 // --- input ----------------------------------------------------------------------------------
@@ -495,7 +506,7 @@ static void WaitEvents(uint32_t deadline) {
     // wait early when input arrives.
     bool got = SDL_PollEvent(&e) != 0;
     if (!got && timeout > 0) {
-        pavonix_web_wait(timeout);
+        pavonix_web_wait(timeout, 1);
         got = SDL_PollEvent(&e) != 0;
     }
 #else

@@ -128,10 +128,11 @@ static void Usage(const PlatProgramInfo* info) {
         info->name, info->displayName);
 }
 
-static bool ParseNumber(const char* s, long min, long max, long* out) {
+// long long: a long of 32 bits (wasm, 32-bit hosts) cannot hold every seed.
+static bool ParseNumber(const char* s, long long min, long long max, long long* out) {
     char* end = nullptr;
     errno = 0;
-    long v = std::strtol(s, &end, 10);
+    long long v = std::strtoll(s, &end, 10);
     if (errno || !*s || *end || v < min || v > max) return false;
     *out = v;
     return true;
@@ -172,7 +173,7 @@ static int ParseCommandLine(int argc, char** argv, const PlatProgramInfo* info) 
             return 2;
         };
         std::string v;
-        long n;
+        long long n;
         if (arg == "--help" || arg == "-h") {
             Usage(info);
             return 0;

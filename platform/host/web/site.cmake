@@ -25,7 +25,7 @@ target_link_options(pavonix PRIVATE
     # The framework's loops (the main one, and those of dialogs and message boxes) wait for
     # input in place; asyncify lets those waits give the page back to the browser.
     -sASYNCIFY=1
-    -sASYNCIFY_IMPORTS=[pavonix_web_wait]
+    -sASYNCIFY_IMPORTS=[pavonix_web_wait,emscripten_sleep]
     -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web

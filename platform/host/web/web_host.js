@@ -128,18 +128,30 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   Module.preRun.push(mountUserFolder);
 
   // --- the page being hidden or left -----------------------------------------------------
-  // The program hears it as losing the focus (a game pauses and is stored); its waiting loop
-  // is woken at once so that it does so before the page goes.
-  function pageHidden() {
-    if (!Module._SdlWebPageHidden || !runtimeInitialized) return;
-    Module._SdlWebPageHidden();
-    if (Module.pavonixWakeNow) Module.pavonixWakeNow();
+  // The program's waiting loop is woken at once so that it pauses and stores the game (and,
+  // when the page is left, ends in order) before the browser takes the page away.
+  var left = false;
+  function pageHidden(leaving) {
+    if (!Module._SdlWebPageHidden || !runtimeInitialized || left) return;
+    left = leaving;
+    Module._SdlWebPageHidden(leaving ? 1 : 0);
+    // The first wake hands the program the news; its sleeps on the way (the sound draining,
+    // the music changing) are cut short until it waits for input again or, when the page is
+    // left, has ended.
+    for (var i = 0; i < 1000 && Module.pavonixWakeNow; ++i) {
+      if (i > 0 && Module.pavonixWakeNow.idle && !leaving) break;
+      Module.pavonixWakeNow();
+    }
     persistNow();
   }
   document.addEventListener('visibilitychange', function() {
-    if (document.visibilityState === 'hidden') pageHidden();
+    if (document.visibilityState === 'hidden') pageHidden(false);
   });
-  window.addEventListener('pagehide', pageHidden);
+  window.addEventListener('pagehide', function() { pageHidden(true); });
+  // A page kept by the browser after it was left holds a program that has ended.
+  window.addEventListener('pageshow', function(e) {
+    if (e.persisted) location.reload();
+  });
 
   // Input ends the program's wait at once rather than at its next deadline.
   function wakeSoon() {
@@ -176,7 +188,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return btoa(s);
   }
 
+  // The program is ended first, as when the page is left, so that a game in progress is
+  // stored paused and resumes wherever the saves are imported; the page then starts afresh.
   Module.pavonixExportSaves = function() {
+    pageHidden(true);
     var files = {};
     listFiles(USER_FOLDER, []).forEach(function(path) {
       // Temporary files of a replacement in progress are not saves.
