@@ -29,9 +29,18 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-bench: build
-	@cmake --build $(BUILD) -j $(JOBS) --target pavonix_bench
+# The engine's benchmarks, then the table of its hot paths against the libraries one would
+# otherwise use (their packages installed for this target alone), on the game's pictures and
+# module and on the S3M modules of two Debian packages fetched into the build folder.
+BENCH_PACKAGES = liblz4-dev libxmp-dev libopenmpt-dev
+BENCH_MODULES  = pachi-data monsterz-data
+bench:
+	@PAVONIX_BOOTSTRAP_EXTRA="$(BENCH_PACKAGES)" scripts/bootstrap
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) -DPAVONIX_SANITIZE="$(SANITIZE)" $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target pavonix_bench pavonix_anchors
+	@scripts/bench-modules $(BUILD)/bench-modules $(BENCH_MODULES)
 	./$(BUILD)/pavonix_bench
+	./$(BUILD)/pavonix_anchors $$(find $(BUILD)/bench-modules/files -iname '*.s3m' | sort)
 
 contact-sheet: build
 	@cmake --build $(BUILD) -j $(JOBS) --target contact-sheet

@@ -8,6 +8,7 @@
 #include "platform/plat_menubar.h"
 #include "platform/plat_process.h"
 #include "platform/plat_window.h"
+#include "resources/pavonix_ids.h"
 #include "zel/audio/sound_buffer.h"
 #include "zel/audio/sound_effects.h"
 #include "zel/audio/sound_settings.h"
@@ -27,21 +28,19 @@ void AppResetMenuBar(void) {
     g_appMenuBar = AppMenuBar{};
 }
 
-enum { MENU_BAR_BITMAP = 199, MENU_BAR_IMAGES = 8 };
-
 void AppSetupMenuBar(PlatWindow menuBar) {
     g_appMenuBar.bar = menuBar;
-    int first = PlatMenuBarAddBitmap(menuBar, MENU_BAR_BITMAP, MENU_BAR_IMAGES);
+    int first = PlatMenuBarAddBitmap(menuBar, APP_MENU_BAR_BITMAP, APP_BAR_IMAGES);
     g_appMenuBar.firstImage = first > 0 ? first : 0;
     PlatMenuBarButton separator{0, 0, PLAT_MBB_SEPARATOR};
     PlatMenuBarInsertButton(menuBar, 3, &separator);
     const struct {
         int image;
         uint16_t command;
-    } buttons[] = {{6, APP_CMD_MUSIC_BUTTON},
-                   {2, APP_CMD_EFFECTS_BUTTON},
-                   {0, APP_CMD_PAUSE_BUTTON},
-                   {4, APP_CMD_ABANDON}};
+    } buttons[] = {{APP_BAR_IMAGE_MUSIC, APP_CMD_MUSIC_BUTTON},
+                   {APP_BAR_IMAGE_EFFECTS, APP_CMD_EFFECTS_BUTTON},
+                   {APP_BAR_IMAGE_PAUSE, APP_CMD_PAUSE_BUTTON},
+                   {APP_BAR_IMAGE_ABANDON, APP_CMD_ABANDON}};
     for (int i = 0; i < 4; ++i) {
         PlatMenuBarButton b{g_appMenuBar.firstImage + buttons[i].image, buttons[i].command,
                             PLAT_MBB_ENABLED};
@@ -72,11 +71,6 @@ void AppOnMessage(PlatWindow, uint32_t message, uintptr_t, intptr_t) {
     }
 }
 
-static bool InGame(void) {
-    int32_t state = QVGetCurrentState();
-    return state == StatePlaying || state == StatePaused;
-}
-
 // Runs one command; true when it counts as handled.
 static bool RunCommand(uint16_t command, bool inGame) {
     switch (command) {
@@ -87,14 +81,14 @@ static bool RunCommand(uint16_t command, bool inGame) {
             AppNewGame(false);
             return true;
         }
-        if (QVShowMessage(1003) == 0) AppNewGame(false);
+        if (QVShowMessage(APP_MSG_START_NEW_GAME) == 0) AppNewGame(false);
         return false;
     case APP_CMD_PAUSE_BUTTON:
         if (inGame) {
             AppTogglePause();
             AppUpdateCommandButtons();
         } else {
-            QVShowMessage(1008); // no such message: nothing is shown
+            QVShowMessage(APP_MSG_PAUSE_OUTSIDE_GAME); // no text: nothing is shown
         }
         QVSuspendScreen(false);
         return true;
@@ -102,7 +96,7 @@ static bool RunCommand(uint16_t command, bool inGame) {
         if (inGame) {
             if (AppConfirmAbandon()) QVRequestState(StateHighscores);
         } else {
-            QVShowMessage(1004);
+            QVShowMessage(APP_MSG_ABANDON_OUTSIDE_GAME);
         }
         QVSuspendScreen(false);
         return true;
@@ -126,7 +120,7 @@ static bool RunCommand(uint16_t command, bool inGame) {
             QVSuspendScreen(false);
             QVRequestState(StateHighscores);
         } else {
-            QVShowMessage(1007);
+            QVShowMessage(APP_MSG_SCORES_DURING_GAME);
         }
         return false;
     case APP_CMD_EXIT:
@@ -135,16 +129,17 @@ static bool RunCommand(uint16_t command, bool inGame) {
         QVSuspendScreen(false);
         return true;
     case APP_CMD_EFFECTS_BUTTON:
-        QVSetSoundEffectMode(g_qvSettings.soundEffectsMode == 1 ? 3 : 1);
+        QVSetSoundEffectMode(QVGetSoundEffectMode() == QV_EFFECTS_OFF ? QV_EFFECTS_ON
+                                                                      : QV_EFFECTS_OFF);
         AppUpdateCommandButtons();
         QVSuspendScreen(false);
         return false;
     case APP_CMD_SOUND_SETTINGS:
         // The oldest generation has no music to set.
         if (QVGetPlatformVersion() == QV_PLATFORM_OLDEST)
-            QVShowMessage(1009);
+            QVShowMessage(APP_MSG_NO_MUSIC_SETTINGS);
         else
-            QVShowSoundSettings(QV_FIRST_SAMPLE_ID);
+            QVShowSoundSettings(QV_EFFECT_WAVE);
         return true;
     case APP_CMD_BUILD_DETAILS:
         QVShowBuildDetails(__DATE__, __TIME__);
@@ -154,13 +149,13 @@ static bool RunCommand(uint16_t command, bool inGame) {
         AppUpdateCommandButtons();
         return false;
     default:
-        return false; // 1850 and 1851 only open their popups
+        return false; // APP_CMD_GAME_MENU and APP_CMD_TOOLS_MENU only open their popups
     }
 }
 
 bool AppOnCommand(uint16_t command) {
     QVClearSoundBuffer();
-    bool handled = RunCommand(command, InGame());
+    bool handled = RunCommand(command, AppIsInGame(QVGetCurrentState()));
     // Whatever the command did (a box, a dialog over the board), the whole screen is drawn
     // again, the blank cells' shading with it.
     KGLSetFullRedraw();

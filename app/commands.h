@@ -5,24 +5,26 @@
 #include <cstdint>
 
 #include "platform/plat_types.h"
+#include "resources/pavonix_ids.h"
 
-enum : uint16_t {
-    APP_CMD_NEW_GAME = 1800,
-    APP_CMD_PAUSE_BUTTON = 1801,
-    APP_CMD_ABANDON = 1802,
-    APP_CMD_RESET_HIGHSCORES = 1804,
-    APP_CMD_OPTIONS = 1805,
-    APP_CMD_INSTRUCTIONS = 1808,
-    APP_CMD_ABOUT = 1809,
-    APP_CMD_SHOW_HIGHSCORES = 1811,
-    APP_CMD_EXIT = 1816,
-    APP_CMD_EFFECTS_BUTTON = 1817,
-    APP_CMD_SOUND_SETTINGS = 1818,
-    APP_CMD_BUILD_DETAILS = 1819,
-    APP_CMD_MUSIC_BUTTON = 1820,
+// The commands (APP_CMD_...) are named in the resource script, with the menus that hold them.
+
+// The images of the menu bar's strip, in its order: each toggle button shows its plain image,
+// or the red one while what it switches is stopped.
+enum {
+    APP_BAR_IMAGE_PAUSE = 0,
+    APP_BAR_IMAGE_PAUSED = 1,
+    APP_BAR_IMAGE_EFFECTS = 2,
+    APP_BAR_IMAGE_EFFECTS_OFF = 3,
+    APP_BAR_IMAGE_ABANDON = 4,
+    APP_BAR_IMAGE_HELP = 5,
+    APP_BAR_IMAGE_MUSIC = 6,
+    APP_BAR_IMAGE_MUSIC_OFF = 7,
+    APP_BAR_IMAGES = 8,
 };
 
-// The menu bar the buttons were added to, and where bitmap 199's images start in its list.
+// The menu bar the buttons were added to, and where the menu bar bitmap's images start in its
+// list.
 struct AppMenuBar {
     PlatWindow bar;
     int firstImage;

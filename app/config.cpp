@@ -1,18 +1,19 @@
 // The game's configuration of the framework.
 #include "app/commands.h"
 #include "app/dialogs/name_dialog.h"
+#include "resources/pavonix_ids.h"
 #include "zel/shell/app_hooks.h"
 #include "zel/shell/qv_app.h"
 
 void AppInitConfig(void) {
     QVAppConfig& c = g_qvAppConfig;
-    c.machineKeyStringId = 7423;
-    c.userKeyStringId = 7422;
-    c.classIconId = 10;
-    c.acceleratorTableId = 11;
-    c.classNameStringId = 7421;
-    c.windowTitleStringId = 7420;
-    c.menuBarId = 7800;
+    c.machineKeyStringId = APP_STR_MACHINE_KEY;
+    c.userKeyStringId = APP_STR_USER_KEY;
+    c.classIconId = APP_ICON;
+    c.acceleratorTableId = APP_ACCELERATORS;
+    c.classNameStringId = APP_STR_WINDOW_CLASS;
+    c.windowTitleStringId = APP_STR_WINDOW_TITLE;
+    c.menuBarId = APP_MENU_BAR;
     c.blobSlotCount = 88;
     c.planeSlotCount = 0;
     c.menuBarSetupCallback = AppSetupMenuBar;

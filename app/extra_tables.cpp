@@ -3,11 +3,13 @@
 
 #include <cstring>
 
+#include "resources/pavonix_ids.h"
 #include "zel/store/preferences.h"
 
 AppExtraTables g_appExtraTables;
 
-enum { EXTRA_TABLE_ENTRIES = 5, DEFAULT_TABLE_TEXT = 900 };
+// Each extra table starts from the default table of its difficulty.
+enum { EXTRA_TABLE_ENTRIES = 5 };
 
 static uint16_t _PrefsId(int i) {
     return uint16_t(QVPrefsId('h', '0') + i);
@@ -22,7 +24,7 @@ void AppStartExtraTables(void) {
         HighscoreTable* table = QVCreateHighscoreTable(EXTRA_TABLE_ENTRIES, 0);
         g_appExtraTables.tables[i] = table;
         if (table && QVReadHighscoreTable(table, _PrefsId(i)) < 0)
-            QVResetHighscoreTable(table, int16_t(DEFAULT_TABLE_TEXT + i));
+            QVResetHighscoreTable(table, int16_t(APP_STR_SCORES_EASY + i));
     }
 }
 

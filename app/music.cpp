@@ -2,11 +2,12 @@
 #include "app/music.h"
 
 #include "app/game_record.h"
+#include "zel/shell/qv_status.h"
 #include "zel/tracker/music.h"
 
 void AppStartMusic(void) {
     // On the oldest devices (-18) the empty module is attached all the same and plays nothing.
-    if (QVLoadMusic(&g_atrakModule, u"pavonix-music.s3m") == -5) return;
+    if (QVLoadMusic(&g_atrakModule, u"pavonix-music.s3m") == QV_ERR_NOT_FOUND) return;
     AppRestartMusic(g_appPrefs.musicOrder);
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/extra_tables.h"
 #include "app/game_record.h"
+#include "app/states.h"
 #include "zel/shell/state.h"
 #include "zel/store/preferences.h"
 
@@ -12,14 +13,9 @@ AppSavedState g_appSavedState;
 
 enum : uint16_t { SAVED_GAME_ID = QVPrefsId('g', 'a'), PREFS_ID = QVPrefsId('p', 'r') };
 enum { PREFS_INDEX_SAVED = 1 };
-enum : int32_t { STATE_TITLE = 1, STATE_PLAYING = 16, STATE_PAUSED = 32 };
 
 void AppResetSavedState(void) {
     memset(&g_appSavedState, 0, sizeof g_appSavedState);
-}
-
-static bool _InGame(int32_t state) {
-    return state == STATE_PLAYING || state == STATE_PAUSED;
 }
 
 void AppLoadSavedState(void) {
@@ -30,12 +26,12 @@ void AppLoadSavedState(void) {
     if (QVComputeChecksum(&g_game, sizeof g_game) != g_game.checksum ||
         !AppGameRecordIsSound(&g_game)) {
         g_game.score = 0;
-        if (_InGame(QVGetCurrentState())) QVSetCurrentState(STATE_TITLE);
+        if (AppIsInGame(QVGetCurrentState())) QVSetCurrentState(StateTitle);
     }
     // Still set: the last run did not end through its own shut-down after its last save.
     if (g_game.programRunning) {
         QVSetCurrentState(QV_STATE_STARTUP);
-        QVRequestState(STATE_TITLE);
+        QVRequestState(StateTitle);
     }
     g_game.programRunning = 1;
     AppSetDefaultPrefs();

@@ -10,6 +10,7 @@
 #include "app/states.h"
 #include "app/stylus.h"
 #include "app/tutorial.h"
+#include "resources/pavonix_ids.h"
 #include "zel/audio/sound_effects.h"
 #include "zel/graphics/colours.h"
 #include "zel/graphics/dirty_grid.h"
@@ -147,8 +148,8 @@ void AppDraw_HighscoreTable(void) {
     const HighscoreTable* table =
         difficulty <= 2 ? KGLGetHighscoreTable(int16_t(difficulty)) : nullptr;
     if (table) {
-        _ShadowedText(int16_t(1403 + difficulty), 120, 15, text);
-        _ShadowedText(1401, 120, 235, text);
+        _ShadowedText(int16_t(APP_STR_EASY_GAME + difficulty), 120, 15, text);
+        _ShadowedText(APP_STR_TAP_TO_PLAY, 120, 235, text);
         QVDrawHighscoreTable(table, -1, 46, 196, 62, 30, SHADOW_COLOUR);
         QVDrawHighscoreTable(table, -1, 45, 195, 61, 30, text);
     }

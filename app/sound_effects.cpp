@@ -1,6 +1,7 @@
 // The game's sound effect table.
 #include "app/sound_effects.h"
 
+#include "resources/pavonix_ids.h"
 #include "zel/audio/sound_buffer.h"
 #include "zel/audio/sound_effects.h"
 
@@ -14,8 +15,10 @@ struct AppSoundEffect {
 // The energy-loss sound outranks the ordinary moves in its slot; the ends of a level outrank
 // everything the game plays.
 const AppSoundEffect kSoundEffects[APP_SFX_COUNT] = {
-    {1, 4000}, {5, 4000}, {5, 4001},  {5, 4003},  {15, 4004},
-    {5, 4005}, {5, 4006}, {20, 4007}, {20, 4008}, {25, 4009},
+    {1, QV_EFFECT_WAVE},       {5, QV_EFFECT_WAVE},      {5, QV_EFFECT_WAVE + 1},
+    {5, QV_EFFECT_WAVE + 3},   {15, QV_EFFECT_WAVE + 4}, {5, QV_EFFECT_WAVE + 5},
+    {5, QV_EFFECT_WAVE + 6},   {20, QV_EFFECT_WAVE + 7}, {20, QV_EFFECT_WAVE + 8},
+    {25, QV_EFFECT_WAVE_LAST},
 };
 
 // Carried with every effect note.

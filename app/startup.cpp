@@ -13,6 +13,7 @@
 #include "app/states.h"
 #include "app/stylus.h"
 #include "app/tutorial.h"
+#include "resources/pavonix_ids.h"
 #include "zel/graphics/blob_sets.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/graphics/planes.h"
@@ -77,7 +78,7 @@ static int16_t AppStartGraphics(void) {
 int16_t AppStartApplication(void) {
     int16_t status = AppStartGraphics();
     if (status < 0) return _Failed("AppStartApplication: AppStartGraphics failed", status);
-    KGLStartHighscore(3, 5, 900);
+    KGLStartHighscore(3, 5, APP_STR_SCORES_EASY);
     AppLoadSavedState();
     AppStartMusic();
     AppLoadStatePlanes(QVGetCurrentState());
@@ -87,7 +88,7 @@ int16_t AppStartApplication(void) {
     AppInitBoardLocations();
     // A game in progress comes back paused; anything else starts at the title screen.
     int32_t state = QVGetCurrentState();
-    if (state == StatePlaying || state == StatePaused) {
+    if (AppIsInGame(state)) {
         KGLSetFullRedraw();
         QVRequestState(StatePaused);
     } else {

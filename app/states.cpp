@@ -12,6 +12,8 @@
 #include "app/saved_state.h"
 #include "app/screens.h"
 #include "app/stylus.h"
+#include "resources/pavonix_ids.h"
+#include "zel/audio/sound_effects.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/graphics/planes.h"
 #include "zel/shell/app_hooks.h"
@@ -36,7 +38,6 @@ enum {
     SLOW_INTERVAL = 20, // title and high score screens
     GAME_OVER_HINT = 5,
     DEFAULT_GAME_OVER_INTERVAL = 6, // the default pace, 1
-    MSG_ABANDON = 1000,
 };
 
 void AppResetStateTiming(void) {
@@ -47,7 +48,7 @@ static uint32_t _NowSeconds(void) {
     return QVGetTime() / 100;
 }
 
-static bool _InGame(int32_t state) {
+bool AppIsInGame(int32_t state) {
     return state == StatePlaying || state == StatePaused;
 }
 
@@ -81,7 +82,7 @@ void AppPlayMusicFrom(int16_t position) {
 }
 
 void AppSelectMusicForState(int32_t state) {
-    AppPlayMusicFrom(_InGame(state) ? MUSIC_PLAYING_ORDER : MUSIC_OTHER_ORDER);
+    AppPlayMusicFrom(AppIsInGame(state) ? MUSIC_PLAYING_ORDER : MUSIC_OTHER_ORDER);
 }
 
 void AppUpdateFramePace(void) {
@@ -121,9 +122,10 @@ void AppOfferHighscore(void) {
 
 void AppUpdateCommandButtons(void) {
     AppCommandButtons& b = g_appCommandButtons;
-    b.pauseImage = QVGetCurrentState() == StatePaused ? 1 : 0;
-    b.effectsImage = g_qvSettings.soundEffectsMode == 1 ? 3 : 2;
-    b.musicImage = g_qvSettings.musicMuted ? 7 : 6;
+    b.pauseImage = QVGetCurrentState() == StatePaused ? APP_BAR_IMAGE_PAUSED : APP_BAR_IMAGE_PAUSE;
+    b.effectsImage = QVGetSoundEffectMode() == QV_EFFECTS_OFF ? APP_BAR_IMAGE_EFFECTS_OFF
+                                                              : APP_BAR_IMAGE_EFFECTS;
+    b.musicImage = g_qvSettings.musicMuted ? APP_BAR_IMAGE_MUSIC_OFF : APP_BAR_IMAGE_MUSIC;
     AppShowCommandButtonImages(b.pauseImage, b.effectsImage, b.musicImage);
 }
 
@@ -143,23 +145,23 @@ void AppTogglePause(void) {
 }
 
 int AppConfirmAbandon(void) {
-    if (QVShowMessage(MSG_ABANDON) != 0) return 0;
+    if (QVShowMessage(APP_MSG_ABANDON) != 0) return 0;
     g_game.score = 0;
     return 1;
 }
 
 void AppOnChar(uint16_t c) {
-    if (!_InGame(QVGetCurrentState())) return;
+    if (!AppIsInGame(QVGetCurrentState())) return;
     if ((c == 'a' || c == 'e') && AppConfirmAbandon()) QVRequestState(StateGameOver);
 }
 
-void AppOnStylus(int kind, int16_t x, int16_t y) {
+void AppOnStylus(PlatStylusAction kind, int16_t x, int16_t y) {
     switch (QVGetCurrentState()) {
     case StateTitle:
         AppTitleStylus(kind, x, y);
         break;
     case StateHighscores:
-        if (kind == 1) QVRequestState(StateTitle);
+        if (kind == PLAT_STYLUS_DOWN) QVRequestState(StateTitle);
         break;
     case StatePlaying:
         AppBoardStylus(kind, x, y);
@@ -168,7 +170,7 @@ void AppOnStylus(int kind, int16_t x, int16_t y) {
         AppPauseStylus(kind, x, y);
         break;
     case StateGameOver:
-        if (kind == 1) QVRequestState(StateEnterHighscore);
+        if (kind == PLAT_STYLUS_DOWN) QVRequestState(StateEnterHighscore);
         break;
     default:
         break; // the start-up state behaves as the title but takes no stylus
@@ -182,7 +184,7 @@ void AppOnActivate(bool active) {
     }
     int32_t state = QVGetCurrentState();
     KGLSetFullRedraw();
-    if (_InGame(state)) {
+    if (AppIsInGame(state)) {
         QVRequestState(StatePaused);
         QVSetCurrentState(StatePaused);
     }

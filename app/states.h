@@ -17,6 +17,8 @@ enum : int32_t {
 // Starts a new game (the tutorial when the flag is set or the tutorial is due); requests
 // state 16.
 void AppNewGame(bool tutorial);
+// True in the states of a game in progress: playing and paused.
+bool AppIsInGame(int32_t state);
 void AppTogglePause(void);
 // 1 when the player confirmed and the game was abandoned (its score is then 0), else 0.
 int AppConfirmAbandon(void);
@@ -33,11 +35,11 @@ struct AppStateTiming {
 extern AppStateTiming g_appStateTiming;
 void AppResetStateTiming(void);
 
-// The images the three toggle buttons of the menu bar show (indices into its image strip).
+// The images the three toggle buttons of the menu bar show (APP_BAR_IMAGE_...).
 struct AppCommandButtons {
-    int pauseImage;   // command 1801: 1 (red) while paused, else 0
-    int effectsImage; // command 1817: 3 (red) while effects are off, else 2
-    int musicImage;   // command 1820: 7 (red) while the music is off, else 6
+    int pauseImage;   // APP_CMD_PAUSE_BUTTON
+    int effectsImage; // APP_CMD_EFFECTS_BUTTON
+    int musicImage;   // APP_CMD_MUSIC_BUTTON
 };
 extern AppCommandButtons g_appCommandButtons;
 

@@ -17,8 +17,6 @@
 
 AppButtons g_appButtons;
 
-enum { STYLUS_UP = 0, STYLUS_DOWN = 1, STYLUS_MOVE = 2 };
-
 void AppResetButtons(void) {
     memset(&g_appButtons, 0, sizeof g_appButtons);
 }
@@ -63,10 +61,10 @@ static int _Release(AppButton* buttons, int count, int32_t x, int32_t y) {
     return -1;
 }
 
-void AppTitleStylus(int kind, int32_t x, int32_t y) {
+void AppTitleStylus(PlatStylusAction kind, int32_t x, int32_t y) {
     AppButton* b = g_appButtons.title;
-    if (kind == STYLUS_DOWN) _Press(b, APP_TITLE_BUTTONS, x, y);
-    if (kind != STYLUS_UP) return;
+    if (kind == PLAT_STYLUS_DOWN) _Press(b, APP_TITLE_BUTTONS, x, y);
+    if (kind != PLAT_STYLUS_UP) return;
     int button = _Release(b, APP_TITLE_BUTTONS, x, y);
     if (button < 0) return;
     if (button == APP_TITLE_HELP) {
@@ -86,10 +84,10 @@ static void _ToggleSound(void) {
     g_qvSettings.musicMuted = uint8_t(off ? 0 : 1);
 }
 
-void AppPauseStylus(int kind, int32_t x, int32_t y) {
+void AppPauseStylus(PlatStylusAction kind, int32_t x, int32_t y) {
     AppButton* b = g_appButtons.pause;
-    if (kind == STYLUS_DOWN) _Press(b, APP_PAUSE_BUTTONS, x, y);
-    if (kind == STYLUS_UP) {
+    if (kind == PLAT_STYLUS_DOWN) _Press(b, APP_PAUSE_BUTTONS, x, y);
+    if (kind == PLAT_STYLUS_UP) {
         switch (_Release(b, APP_PAUSE_BUTTONS, x, y)) {
         case APP_PAUSE_RESUME:
             KGLSetFullRedraw();
@@ -157,16 +155,16 @@ static void _BoardMove(int32_t x, int32_t y) {
     _DropIfLifted(x, y);
 }
 
-void AppBoardStylus(int kind, int32_t x, int32_t y) {
+void AppBoardStylus(PlatStylusAction kind, int32_t x, int32_t y) {
     if (!g_game.inputEnabled) return;
     switch (kind) {
-    case STYLUS_DOWN:
+    case PLAT_STYLUS_DOWN:
         _BoardPress(x, y);
         break;
-    case STYLUS_UP:
+    case PLAT_STYLUS_UP:
         _BoardRelease(x, y);
         break;
-    case STYLUS_MOVE:
+    case PLAT_STYLUS_MOVE:
         _BoardMove(x, y);
         break;
     default:

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/plat_window.h"
 #include "zel/graphics/graphics.h"
 
 enum { APP_TITLE_EASY, APP_TITLE_MEDIUM, APP_TITLE_HARD, APP_TITLE_HELP, APP_TITLE_BUTTONS };
@@ -28,6 +29,6 @@ void AppSetTitleButtonRects(void);
 void AppSetPauseButtonRects(void);
 
 // kind: 0 release, 1 press, 2 move with the stylus down.
-void AppTitleStylus(int kind, int32_t x, int32_t y);
-void AppPauseStylus(int kind, int32_t x, int32_t y);
-void AppBoardStylus(int kind, int32_t x, int32_t y);
+void AppTitleStylus(PlatStylusAction kind, int32_t x, int32_t y);
+void AppPauseStylus(PlatStylusAction kind, int32_t x, int32_t y);
+void AppBoardStylus(PlatStylusAction kind, int32_t x, int32_t y);

@@ -8,6 +8,7 @@
 #include "app/game_record.h"
 #include "app/pieces.h"
 #include "app/states.h"
+#include "resources/pavonix_ids.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/graphics/graphics.h"
 #include "zel/graphics/text.h"
@@ -41,9 +42,17 @@ struct Lesson {
     int16_t prompt;
 };
 static const Lesson kLessons[8] = {
-    {{0, 0, 0}, 0},          {{1452, 1453, 1454}, 1455}, {{1456, 1457, 0}, 0},
-    {{1458, 1459, 1460}, 0}, {{1461, 1462, 1463}, 1455}, {{0, 0, 0}, 0},
-    {{1464, 1465, 1466}, 0}, {{1467, 1468, 1469}, 1470},
+    {{0, 0, 0}, 0},
+    {{APP_STR_TUTORIAL_GOAL_1, APP_STR_TUTORIAL_GOAL_2, APP_STR_TUTORIAL_GOAL_3},
+     APP_STR_TUTORIAL_NEXT},
+    {{APP_STR_TUTORIAL_HITS_1, APP_STR_TUTORIAL_HITS_2, 0}, 0},
+    {{APP_STR_TUTORIAL_FILL_1, APP_STR_TUTORIAL_FILL_2, APP_STR_TUTORIAL_FILL_3}, 0},
+    {{APP_STR_TUTORIAL_FILLED_1, APP_STR_TUTORIAL_FILLED_2, APP_STR_TUTORIAL_FILLED_3},
+     APP_STR_TUTORIAL_NEXT},
+    {{0, 0, 0}, 0},
+    {{APP_STR_TUTORIAL_SELECT_1, APP_STR_TUTORIAL_SELECT_2, APP_STR_TUTORIAL_SELECT_3}, 0},
+    {{APP_STR_TUTORIAL_READY_1, APP_STR_TUTORIAL_READY_2, APP_STR_TUTORIAL_READY_3},
+     APP_STR_TUTORIAL_START},
 };
 
 void AppResetTutorialState(void) {

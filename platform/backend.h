@@ -4,6 +4,7 @@
 
 #include "platform/plat_program.h"
 #include "platform/plat_types.h"
+#include "platform/plat_window.h"
 
 // Audio output: the backend pulls 16-bit mono samples from the platform's wave output on an
 // audio thread of its own.
@@ -11,6 +12,8 @@ typedef void (*PlatAudioPull)(int16_t* out, int samples, void* user);
 
 struct PlatBackend {
     const char* name;
+    // Runs without a window: chosen by --headless and --script, never by default.
+    bool headless;
     // Prepares the backend; false (after a message on stderr) when it cannot run.
     bool (*start)(const PlatOptions* options);
     void (*stop)(void);
@@ -31,8 +34,8 @@ struct PlatBackend {
     void (*audioClose)(void);
 };
 
-// Input, in device-screen pixels. action: 1 down, 2 move, 0 up.
-void PlatInputStylus(int action, int x, int y, bool buttonDown);
+// Input, in device-screen pixels.
+void PlatInputStylus(PlatStylusAction action, int x, int y, bool buttonDown);
 void PlatInputChar(char16_t c);
 void PlatInputKey(uint32_t key, uint32_t modifiers);
 // The host window gained or lost the focus.

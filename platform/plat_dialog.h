@@ -68,7 +68,6 @@ typedef bool (*PlatDialogProc)(PlatWindow dialog, uint32_t message, uintptr_t wp
 int PlatDialogBox(int templateId, PlatWindow owner, PlatDialogProc proc, intptr_t param);
 // Ends a dialog: PlatDialogBox returns result once the procedure has returned.
 void PlatEndDialog(PlatWindow dialog, int result);
-bool PlatIsDialog(PlatWindow window);
 
 // The shell's set-up of a dialog (any combination).
 enum : uint32_t {
@@ -94,13 +93,10 @@ enum : uint32_t {
 };
 uint32_t PlatGetDlgItemStyle(PlatWindow dialog, int id);
 bool PlatSetDlgItemStyle(PlatWindow dialog, int id, uint32_t style);
-// Puts the keyboard focus on a control of the dialog.
-bool PlatSetDlgItemFocus(PlatWindow dialog, int id);
 
 // Radio buttons (and check state in general). PlatCheckRadioButton checks checkId and clears
 // every other radio button whose id lies between firstId and lastId.
 bool PlatCheckRadioButton(PlatWindow dialog, int firstId, int lastId, int checkId);
-bool PlatSetDlgItemCheck(PlatWindow dialog, int id, bool checked);
 bool PlatIsDlgItemChecked(PlatWindow dialog, int id);
 
 // Vertical sliders: the minimum is at the top. The position is kept within the range.
@@ -112,7 +108,6 @@ int PlatSliderGetPos(PlatWindow dialog, int id);
 int PlatListAddItem(PlatWindow dialog, int id, const char16_t* text);
 bool PlatListSetSelection(PlatWindow dialog, int id, int index);
 int PlatListGetSelection(PlatWindow dialog, int id);
-int PlatListGetCount(PlatWindow dialog, int id);
 // Whether the list of a drop-down control is dropped down.
 bool PlatListIsDropped(PlatWindow dialog, int id);
 
@@ -120,7 +115,6 @@ bool PlatListIsDropped(PlatWindow dialog, int id);
 // selected. Returns the tab's position, -1 on failure.
 int PlatTabInsertItem(PlatWindow dialog, int id, int position, const char16_t* text);
 int PlatTabGetSelection(PlatWindow dialog, int id);
-bool PlatTabSetSelection(PlatWindow dialog, int id, int index);
 
 // Capitalising edit fields: how typed letters are made upper case.
 enum { PLAT_CAPS_NONE = 0, PLAT_CAPS_ALL_WORDS = 1 };

@@ -36,10 +36,8 @@ PlatSurface PlatSelectSurface(PlatDC dc, PlatSurface surface);
 PlatFont PlatSelectFont(PlatDC dc, PlatFont font);
 PlatFont PlatGetCurrentFont(PlatDC dc);
 PlatColor PlatSetTextColor(PlatDC dc, PlatColor color);
-// true: only the glyphs are painted; false: the text rectangle is first filled with the
-// background colour.
+// true: only the glyphs are painted; false: the text rectangle is first filled with white.
 void PlatSetTextTransparent(PlatDC dc, bool transparent);
-PlatColor PlatSetBackgroundColor(PlatDC dc, PlatColor color);
 
 enum PlatCap { PLAT_CAP_BITS_PIXEL, PLAT_CAP_PLANES, PLAT_CAP_HORZ_RES, PLAT_CAP_VERT_RES };
 int PlatGetDeviceCaps(PlatDC dc, PlatCap cap);

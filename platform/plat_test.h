@@ -2,6 +2,7 @@
 // the screen reports. The program itself never calls these.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Forgets every window, timer, message, surface, key and box; the next call starts afresh.
@@ -17,6 +18,9 @@ enum PlatTestFailure : uint32_t {
 };
 // The next count allocations succeed, every one after fails (-1: none fails).
 void PlatTestFailAllocationAfter(int count);
+// The largest block PlatAlloc was asked for since the last call (or the last reset), so that a
+// test can tell that a reader did not allocate what a damaged header claimed.
+size_t PlatTestTakeLargestAllocation(void);
 void PlatTestSetFailures(uint32_t failures);
 // The host account's full name the registry offers as the device owner's name (UTF-8);
 // null: ask the host (a headless run has none), "": there is none.

@@ -33,6 +33,9 @@ enum PlatMessageId : uint32_t {
     PLAT_MSG_PRIVATE = 1000,
 };
 
+// What the stylus did, from the backends' input to the game's handlers.
+enum PlatStylusAction { PLAT_STYLUS_UP = 0, PLAT_STYLUS_DOWN = 1, PLAT_STYLUS_MOVE = 2 };
+
 // Activation codes (PLAT_MSG_ACTIVATE's wparam).
 enum { PLAT_WA_INACTIVE = 0, PLAT_WA_ACTIVE = 1, PLAT_WA_CLICKACTIVE = 2 };
 
@@ -104,7 +107,6 @@ void PlatUpdateWindow(PlatWindow window);
 void PlatInvalidateWindow(PlatWindow window);
 bool PlatGetWindowRect(PlatWindow window, PlatRect* rect); // device-screen pixels
 bool PlatMoveWindow(PlatWindow window, const PlatRect* rect);
-bool PlatGetClientRect(PlatWindow window, PlatRect* rect); // origin 0, 0
 PlatWindow PlatGetParent(PlatWindow window);
 uint32_t PlatGetWindowStyle(PlatWindow window);
 bool PlatIsWindowVisible(PlatWindow window);
@@ -112,7 +114,6 @@ bool PlatIsWindowEnabled(PlatWindow window);
 // Enables or disables a window; sends PLAT_MSG_ENABLE when the state changes.
 void PlatEnableWindow(PlatWindow window, bool enable);
 size_t PlatGetWindowText(PlatWindow window, char16_t* buf, size_t cap);
-void PlatSetWindowText(PlatWindow window, const char16_t* text);
 void PlatSetWindowData(PlatWindow window, void* data);
 void* PlatGetWindowData(PlatWindow window);
 // Which top-level windows exist, topmost first (the platform's enumeration order).

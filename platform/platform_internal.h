@@ -106,13 +106,5 @@ void PlatResetRandom(void);
 // Stops every timer of a window (when it is destroyed).
 void PlatKillWindowTimers(PlatWindow window);
 
-// Creates a folder and its parents; true when it exists afterwards.
-bool PlatMakeFolders(const char* path);
-
-// Replaces a host file as a whole: temporary file, flush, rename, so a crash leaves the old
-// file or the new one. Not durable: no wait for the disk (the file survives a crash of the
-// program, not of the machine), for snapshots written often.
-bool PlatReplaceHostFile(const char* hostPath, const void* data, size_t size, bool durable = true);
-
 // The single-instance service: polls for requests from another copy.
 void PlatPollInstance(void);

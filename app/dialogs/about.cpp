@@ -5,13 +5,15 @@
 #include "platform/plat_dialog.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_resources.h"
+#include "resources/pavonix_ids.h"
 #include "zel/shell/messages.h"
 #include "zel/shell/qv_app.h"
 
 enum { PAGE_CHARS = 512 };
 
 // Text resources of the Intro, Support and Credits pages.
-static const int16_t kPageText[] = {1898, 1092, 1091};
+static const int16_t kPageText[] = {APP_STR_ABOUT_INTRO, APP_STR_ABOUT_SUPPORT,
+                                    APP_STR_ABOUT_CREDITS};
 static const char16_t* const kTabLabels[] = {u"Intro", u"Support", u"Credits"};
 
 void AppShowAbout(void) {
@@ -22,9 +24,9 @@ void AppShowAboutPage(PlatWindow dialog, int page) {
     if (page < 0 || page > 2) return;
     char16_t text[PAGE_CHARS];
     if (PlatLoadString(kPageText[page], text, PAGE_CHARS) == 0) return;
-    QVReplacePlaceholder(text, PAGE_CHARS, u"%SITEURL%", 7357);
-    QVReplacePlaceholder(text, PAGE_CHARS, u"%SUPPORTURL%", 7354);
-    QVReplacePlaceholder(text, PAGE_CHARS, u"%SUPPORTEMAIL%", 7355);
+    QVReplacePlaceholder(text, PAGE_CHARS, u"%SITEURL%", APP_STR_SITE_URL);
+    QVReplacePlaceholder(text, PAGE_CHARS, u"%SUPPORTURL%", APP_STR_SUPPORT_URL);
+    QVReplacePlaceholder(text, PAGE_CHARS, u"%SUPPORTEMAIL%", APP_STR_SUPPORT_EMAIL);
     uint32_t style = PlatGetDlgItemStyle(dialog, APP_ABOUT_PAGE);
     if (page == 2)
         style &= ~uint32_t(PLAT_SS_CENTER);

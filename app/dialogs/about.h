@@ -4,12 +4,10 @@
 #include <cstdint>
 
 #include "platform/plat_types.h"
+#include "resources/pavonix_ids.h"
 
-enum {
-    APP_ABOUT_DIALOG = 110,
-    APP_ABOUT_TABS = 201, // the tab strip
-    APP_ABOUT_PAGE = 202, // the text of the selected page
-};
+// The dialog APP_ABOUT_DIALOG: the tab strip APP_ABOUT_TABS, and APP_ABOUT_PAGE, the text of
+// the selected page.
 
 // Shows the about box over the main window; returns when it closes.
 void AppShowAbout(void);

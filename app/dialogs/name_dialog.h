@@ -5,11 +5,11 @@
 #include <cstdint>
 
 #include "platform/plat_types.h"
+#include "resources/pavonix_ids.h"
 #include "zel/store/name_dialog.h"
 
-enum { APP_NAME_DIALOG = 6120, APP_NAME_FIELD = 101 };
-
-// The dialog procedure of template 6120; its parameter is the QVNameDialogData.
+// The dialog procedure of the template QV_NAME_DIALOG (its field APP_NAME_FIELD); its parameter is
+// the QVNameDialogData.
 bool QVNameDialogProc(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
 // Runs the name dialog over the main window (the high score tables' name dialog runner).
 int AppRunNameDialog(int16_t dialogId, QVNameDialogData* data);

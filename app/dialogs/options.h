@@ -4,12 +4,11 @@
 #include <cstdint>
 
 #include "platform/plat_types.h"
+#include "resources/pavonix_ids.h"
 
-enum {
-    APP_OPTIONS_DIALOG = 300,
-    APP_OPTIONS_SHADING = 320, // "On" (0), "Off" (1): shadingOff
-    APP_OPTIONS_STYLUS = 321,  // "Tap and Drag" (0), "Tap and Drop" (1): stylusMode
-};
+// The dialog APP_OPTIONS_DIALOG has two lists: APP_OPTIONS_SHADING, "On" (0) and "Off" (1),
+// for shadingOff; APP_OPTIONS_STYLUS, "Tap and Drag" (0) and "Tap and Drop" (1), for
+// stylusMode.
 
 // Shows the options over the main window; closing it applies the choices. The main window
 // has the activation and the focus again afterwards.

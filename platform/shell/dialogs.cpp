@@ -20,10 +20,6 @@ PlatDialogRec* PlatDialogRecord(PlatWindow dialog) {
     return nullptr;
 }
 
-bool PlatIsDialog(PlatWindow window) {
-    return PlatDialogRecord(window) != nullptr;
-}
-
 static PlatControl* Control(PlatDialogRec* d, int id) {
     if (!d || id < 0) return nullptr;
     for (int i = 0; i < d->controlCount; ++i)
@@ -439,14 +435,6 @@ bool PlatSetDlgItemStyle(PlatWindow dialog, int id, uint32_t style) {
     return Changed(dialog);
 }
 
-bool PlatSetDlgItemFocus(PlatWindow dialog, int id) {
-    PlatDialogRec* d = PlatDialogRecord(dialog);
-    PlatControl* c = Control(d, id);
-    if (!c || !Focusable(*c)) return false;
-    SetFocusIndex(d, int(c - d->controls));
-    return true;
-}
-
 bool PlatCheckRadioButton(PlatWindow dialog, int firstId, int lastId, int checkId) {
     PlatDialogRec* d = PlatDialogRecord(dialog);
     if (!d) return false;
@@ -455,13 +443,6 @@ bool PlatCheckRadioButton(PlatWindow dialog, int firstId, int lastId, int checkI
         if (c.kind == PLAT_CTL_RADIO && c.id >= firstId && c.id <= lastId)
             c.checked = c.id == checkId;
     }
-    return Changed(dialog);
-}
-
-bool PlatSetDlgItemCheck(PlatWindow dialog, int id, bool checked) {
-    PlatControl* c = ControlOf(dialog, id);
-    if (!c) return false;
-    c->checked = checked;
     return Changed(dialog);
 }
 
@@ -526,11 +507,6 @@ int PlatListGetSelection(PlatWindow dialog, int id) {
     return c && c->kind == PLAT_CTL_COMBOLIST ? c->selection : -1;
 }
 
-int PlatListGetCount(PlatWindow dialog, int id) {
-    PlatControl* c = ControlOf(dialog, id);
-    return c && c->kind == PLAT_CTL_COMBOLIST ? c->itemCount : -1;
-}
-
 bool PlatListIsDropped(PlatWindow dialog, int id) {
     PlatDialogRec* d = PlatDialogRecord(dialog);
     PlatControl* c = Control(d, id);
@@ -549,13 +525,6 @@ int PlatTabInsertItem(PlatWindow dialog, int id, int position, const char16_t* t
 int PlatTabGetSelection(PlatWindow dialog, int id) {
     PlatControl* c = ControlOf(dialog, id);
     return c && c->kind == PLAT_CTL_TAB ? c->selection : -1;
-}
-
-bool PlatTabSetSelection(PlatWindow dialog, int id, int index) {
-    PlatControl* c = ControlOf(dialog, id);
-    if (!c || c->kind != PLAT_CTL_TAB || index < 0 || index >= c->itemCount) return false;
-    c->selection = index;
-    return Changed(dialog);
 }
 
 bool PlatEditSetCapitalise(PlatWindow dialog, int id, int mode) {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/host/host.h"
 #include "platform/plat_debug.h"
 #include "platform/plat_program.h"
 #include "platform/plat_text.h"
@@ -32,7 +33,8 @@ struct Glyph {
 struct FaceFile {
     std::string path;
     FT_Face face;
-    bool bold; // the file itself is a bold face
+    bool bold;     // the file itself is a bold face
+    uint8_t* data; // the file's bytes, which the face reads as long as it lives
 };
 
 } // namespace
@@ -56,17 +58,16 @@ static bool s_warned;
 static FT_Face OpenFace(const std::string& path) {
     for (const FaceFile& f : s_faces)
         if (f.path == path) return f.face;
+    size_t size = 0;
+    uint8_t* data = PlatHostReadFile(path.c_str(), &size);
+    if (!data) return nullptr;
     FT_Face face = nullptr;
-    if (FT_New_Face(s_library, path.c_str(), 0, &face) != 0) return nullptr;
-    s_faces.push_back(FaceFile{path, face, false});
+    if (FT_New_Memory_Face(s_library, data, FT_Long(size), 0, &face) != 0) {
+        PlatHostFreeFile(data);
+        return nullptr;
+    }
+    s_faces.push_back(FaceFile{path, face, false, data});
     return face;
-}
-
-static bool FileExists(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
 }
 
 // The face file for a request: the shipped Tahoma-compatible face first, then DejaVu Sans.
@@ -77,20 +78,16 @@ static FT_Face FindFace(bool bold, bool* isBoldFace) {
     std::string dirs[] = {std::string(share ? share : ".") + "/fonts", "/usr/share/wine/fonts",
                           "/usr/share/fonts/truetype/dejavu"};
     for (const std::string& dir : dirs) {
-        if (FileExists(dir + "/tahoma.ttf")) {
-            if (FT_Face f = OpenFace(dir + "/tahoma.ttf")) {
-                *isBoldFace = false;
-                return f;
-            }
+        if (FT_Face f = OpenFace(dir + "/tahoma.ttf")) {
+            *isBoldFace = false;
+            return f;
         }
     }
     for (const std::string& dir : dirs) {
         std::string name = dir + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-        if (FileExists(name)) {
-            if (FT_Face f = OpenFace(name)) {
-                *isBoldFace = bold;
-                return f;
-            }
+        if (FT_Face f = OpenFace(name)) {
+            *isBoldFace = bold;
+            return f;
         }
     }
     return nullptr;

@@ -50,9 +50,9 @@ static intptr_t ClientPoint(PlatWindow w, int x, int y) {
     return PLAT_POINT_PARAM(x - r.x, y - r.y);
 }
 
-void PlatInputStylus(int action, int x, int y, bool buttonDown) {
+void PlatInputStylus(PlatStylusAction action, int x, int y, bool buttonDown) {
     if (s_filter && s_filter(action, x, y)) return;
-    if (action == 1) {
+    if (action == PLAT_STYLUS_DOWN) {
         if (y < PLAT_NAV_BAR_HEIGHT) {
             s_navButtonPressed = OnNavButton(x, y);
             return;
@@ -61,7 +61,7 @@ void PlatInputStylus(int action, int x, int y, bool buttonDown) {
         if (!target || !PlatIsWindowEnabled(target)) return;
         s_capture = target;
         PlatPostMessage(target, PLAT_MSG_STYLUS_DOWN, PLAT_MK_LBUTTON, ClientPoint(target, x, y));
-    } else if (action == 2) {
+    } else if (action == PLAT_STYLUS_MOVE) {
         if (s_capture && PlatIsWindow(s_capture)) {
             PlatPostMessage(s_capture, PLAT_MSG_STYLUS_MOVE, PLAT_MK_LBUTTON,
                             ClientPoint(s_capture, x, y));

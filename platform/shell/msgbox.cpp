@@ -1,6 +1,5 @@
 // The platform message box: a modal box with a title strip, an icon, the text and one or two
 // buttons, answered by the stylus, Enter or Escape.
-#include <cstdio>
 #include <cstring>
 
 #include "platform/plat_debug.h"

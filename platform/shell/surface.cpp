@@ -170,13 +170,6 @@ void PlatSetTextTransparent(PlatDC dc, bool transparent) {
     if (dc) dc->transparent = transparent;
 }
 
-PlatColor PlatSetBackgroundColor(PlatDC dc, PlatColor color) {
-    if (!dc) return 0;
-    PlatColor old = dc->backgroundColor;
-    dc->backgroundColor = color;
-    return old;
-}
-
 int PlatGetDeviceCaps(PlatDC, PlatCap cap) {
     int bits, width, height;
     PlatTestScreenFormat(&bits, &width, &height);

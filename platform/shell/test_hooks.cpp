@@ -29,6 +29,7 @@ void PlatTestScreenFormat(int* bitsPerPixel, int* width, int* height) {
 void PlatTestReset(void) {
     s_failures = 0;
     PlatTestFailAllocationAfter(-1);
+    PlatTestTakeLargestAllocation();
     s_screenBits = 16;
     s_screenWidth = PLAT_SCREEN_WIDTH;
     s_screenHeight = PLAT_SCREEN_HEIGHT;

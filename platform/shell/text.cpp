@@ -1,7 +1,7 @@
 // 16-bit text helpers and the 16-bit formatter.
 #include "platform/plat_text.h"
 
-#include <cstdio>
+#include <cstdio> // snprintf only
 #include <cstring>
 
 size_t PlatStrLen16(const char16_t* s) {
@@ -47,41 +47,70 @@ const char16_t* PlatStrFind16(const char16_t* haystack, const char16_t* needle) 
     return nullptr;
 }
 
+// Decodes the character at *at and moves past it. A malformed sequence (a stray byte, one cut
+// short, an over-long form, an encoded surrogate, a value above U+10FFFF) is U+FFFD and ends
+// before the first byte that cannot continue it, so that byte starts the next character.
+static uint32_t _DecodeUtf8(const unsigned char** at) {
+    const unsigned char* s = *at;
+    uint32_t c = *s++;
+    int extra = c < 0x80             ? 0
+                : (c & 0xE0) == 0xC0 ? 1
+                : (c & 0xF0) == 0xE0 ? 2
+                : (c & 0xF8) == 0xF0 ? 3
+                                     : -1;
+    uint32_t cp = extra > 0 ? c & (0x7Fu >> (extra + 1)) : c;
+    bool bad = extra < 0;
+    for (int k = 0; k < extra && !bad; ++k) {
+        if ((*s & 0xC0) != 0x80)
+            bad = true;
+        else
+            cp = (cp << 6) | (*s++ & 0x3F);
+    }
+    static const uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (!bad && (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) bad = true;
+    *at = s;
+    return bad ? 0xFFFD : cp;
+}
+
 size_t PlatUtf8To16(char16_t* dst, size_t cap, const char* src) {
     if (cap == 0) return 0;
     size_t n = 0;
     const unsigned char* s = reinterpret_cast<const unsigned char*>(src ? src : "");
-    while (*s && n + 1 < cap) {
-        uint32_t cp = *s++;
-        int extra = cp < 0x80         ? 0
-                    : (cp >> 5) == 6  ? 1
-                    : (cp >> 4) == 14 ? 2
-                    : (cp >> 3) == 30 ? 3
-                                      : -1;
-        if (extra < 0) {
-            cp = 0xFFFD;
-        } else if (extra > 0) {
-            cp &= 0x3Fu >> extra;
-            for (int k = 0; k < extra; ++k) {
-                if ((*s & 0xC0) != 0x80) {
-                    cp = 0xFFFD;
-                    break;
-                }
-                cp = (cp << 6) | (*s++ & 0x3F);
-            }
+    while (*s) {
+        uint32_t cp = _DecodeUtf8(&s);
+        // A character that does not fit whole is left out with everything after it.
+        size_t units = cp >= 0x10000 ? 2 : 1;
+        if (n + units + 1 > cap) break;
+        if (units == 2) {
+            cp -= 0x10000;
+            dst[n++] = char16_t(0xD800 | (cp >> 10));
+            dst[n++] = char16_t(0xDC00 | (cp & 0x3FF));
+        } else {
+            dst[n++] = char16_t(cp);
         }
-        dst[n++] = char16_t(cp > 0xFFFF ? 0xFFFD : cp);
     }
     dst[n] = 0;
     return n;
 }
 
+// Reads the character at *at (a surrogate pair is one, a lone surrogate U+FFFD) and moves past.
+static uint32_t _Decode16(const char16_t** at) {
+    const char16_t* s = *at;
+    uint32_t c = *s++;
+    if (c >= 0xD800 && c <= 0xDBFF && *s >= 0xDC00 && *s <= 0xDFFF)
+        c = 0x10000 + ((c - 0xD800) << 10) + (uint32_t(*s++) - 0xDC00);
+    else if (c >= 0xD800 && c <= 0xDFFF)
+        c = 0xFFFD;
+    *at = s;
+    return c;
+}
+
 size_t PlatUtf16To8(char* dst, size_t cap, const char16_t* src) {
     if (cap == 0) return 0;
     size_t n = 0;
-    for (; src && *src; ++src) {
-        uint32_t c = *src;
-        char buf[3];
+    while (src && *src) {
+        uint32_t c = _Decode16(&src);
+        char buf[4];
         size_t len;
         if (c < 0x80) {
             buf[0] = char(c);
@@ -90,11 +119,17 @@ size_t PlatUtf16To8(char* dst, size_t cap, const char16_t* src) {
             buf[0] = char(0xC0 | (c >> 6));
             buf[1] = char(0x80 | (c & 0x3F));
             len = 2;
-        } else {
+        } else if (c < 0x10000) {
             buf[0] = char(0xE0 | (c >> 12));
             buf[1] = char(0x80 | ((c >> 6) & 0x3F));
             buf[2] = char(0x80 | (c & 0x3F));
             len = 3;
+        } else {
+            buf[0] = char(0xF0 | (c >> 18));
+            buf[1] = char(0x80 | ((c >> 12) & 0x3F));
+            buf[2] = char(0x80 | ((c >> 6) & 0x3F));
+            buf[3] = char(0x80 | (c & 0x3F));
+            len = 4;
         }
         if (n + len + 1 > cap) break;
         std::memcpy(dst + n, buf, len);

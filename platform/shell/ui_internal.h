@@ -111,7 +111,7 @@ void PlatDialogCommand(PlatDialogRec* d, const PlatControl* c, uint32_t code);
 void PlatDialogScroll(PlatDialogRec* d, const PlatControl* c, uint32_t code);
 void PlatDialogNotify(PlatDialogRec* d, const PlatControl* c, uint32_t code);
 
-// controls.cpp: each kind's drawing and input. Stylus points are dialog pixels.
+// controls.cpp and controls/: each kind's drawing and input. Stylus points are dialog pixels.
 void PlatControlInit(PlatControl* c);
 void PlatControlPaint(PlatSurface s, const PlatControl* c, bool focused, bool cues);
 bool PlatControlTakesFocus(const PlatControl* c);

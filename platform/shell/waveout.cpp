@@ -9,14 +9,13 @@
 #include "platform/plat_audio.h"
 
 #include <cstring>
-#include <mutex>
 
 #include "platform/backend.h"
 #include "platform/plat_thread.h"
 
 struct PlatWaveOutRec {
-    std::mutex queueLock;
-    std::recursive_mutex notifyLock;
+    PlatLock queueLock; // made when the device is first opened, kept for the program's life
+    PlatLock notifyLock;
     bool open;
     PlatWaveOutProc proc;
     uintptr_t instance;
@@ -37,8 +36,9 @@ static void _SetFlags(PlatWaveHeader* header, uint32_t set, uint32_t clear) {
 }
 
 static void _Notify(PlatWaveOut device, PlatWaveHeader* header) {
-    std::lock_guard<std::recursive_mutex> hold(device->notifyLock);
+    PlatEnterLock(device->notifyLock);
     device->proc(device, PLAT_WAVE_MSG_DONE, device->instance, uintptr_t(header), 0);
+    PlatLeaveLock(device->notifyLock);
 }
 
 // Takes the head off the queue and marks it done. Called with the queue lock held.
@@ -53,12 +53,12 @@ static PlatWaveHeader* _PopHead(PlatWaveOut device) {
 
 static void _PullSamples(int16_t* out, int samples, void* user) {
     PlatWaveOut device = static_cast<PlatWaveOut>(user);
-    std::unique_lock<std::mutex> queue(device->queueLock);
+    PlatEnterLock(device->queueLock);
     for (;;) {
         PlatWaveHeader* header = device->head;
         if (!header) {
             std::memset(out, 0, size_t(samples) * sizeof(int16_t));
-            return;
+            break;
         }
         uint32_t left = (header->bufferLength - header->played) / 2;
         uint32_t n = left < uint32_t(samples) ? left : uint32_t(samples);
@@ -73,13 +73,14 @@ static void _PullSamples(int16_t* out, int samples, void* user) {
             // The notification may queue again, so it runs without the queue lock and the
             // pull goes on with whatever is queued when it returns.
             PlatWaveHeader* done = _PopHead(device);
-            queue.unlock();
+            PlatLeaveLock(device->queueLock);
             _Notify(device, done);
-            queue.lock();
+            PlatEnterLock(device->queueLock);
         } else {
-            return; // all that was wanted came from this header
+            break; // all that was wanted came from this header
         }
     }
+    PlatLeaveLock(device->queueLock);
 }
 
 uint32_t PlatWaveOutDeviceCount(void) {
@@ -100,6 +101,9 @@ PlatWaveResult PlatWaveOutOpen(PlatWaveOut* device, uint32_t id, const PlatWaveF
     if (id >= PlatWaveOutDeviceCount()) return PLAT_WAVE_ERR_NO_DEVICE;
     if (s_device.open) return PLAT_WAVE_ERR_IN_USE;
     if (!_IsPlayableFormat(format)) return PLAT_WAVE_ERR_BAD_FORMAT;
+    if (!s_device.queueLock) s_device.queueLock = PlatCreateLock();
+    if (!s_device.notifyLock) s_device.notifyLock = PlatCreateLock();
+    if (!s_device.queueLock || !s_device.notifyLock) return PLAT_WAVE_ERR_NO_DEVICE;
     s_device.proc = proc;
     s_device.instance = instance;
     s_device.head = s_device.tail = nullptr;
@@ -115,25 +119,31 @@ PlatWaveResult PlatWaveOutOpen(PlatWaveOut* device, uint32_t id, const PlatWaveF
 PlatWaveResult PlatWaveOutPrepareHeader(PlatWaveOut device, PlatWaveHeader* header) {
     if (!_IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
     if (!header || !header->data) return PLAT_WAVE_ERR_BAD_PARAM;
-    std::lock_guard<std::mutex> queue(device->queueLock);
-    if (PlatAtomicLoad(&header->flags) & PLAT_WAVE_QUEUED) return PLAT_WAVE_ERR_STILL_PLAYING;
-    _SetFlags(header, PLAT_WAVE_PREPARED, 0);
-    return PLAT_WAVE_OK;
+    PlatEnterLock(device->queueLock);
+    PlatWaveResult result = PLAT_WAVE_ERR_STILL_PLAYING;
+    if (!(PlatAtomicLoad(&header->flags) & PLAT_WAVE_QUEUED)) {
+        _SetFlags(header, PLAT_WAVE_PREPARED, 0);
+        result = PLAT_WAVE_OK;
+    }
+    PlatLeaveLock(device->queueLock);
+    return result;
 }
 
 PlatWaveResult PlatWaveOutUnprepareHeader(PlatWaveOut device, PlatWaveHeader* header) {
     if (!_IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
     if (!header) return PLAT_WAVE_ERR_BAD_PARAM;
-    std::lock_guard<std::mutex> queue(device->queueLock);
-    if (PlatAtomicLoad(&header->flags) & PLAT_WAVE_QUEUED) return PLAT_WAVE_ERR_STILL_PLAYING;
-    _SetFlags(header, 0, PLAT_WAVE_PREPARED);
-    return PLAT_WAVE_OK;
+    PlatEnterLock(device->queueLock);
+    PlatWaveResult result = PLAT_WAVE_ERR_STILL_PLAYING;
+    if (!(PlatAtomicLoad(&header->flags) & PLAT_WAVE_QUEUED)) {
+        _SetFlags(header, 0, PLAT_WAVE_PREPARED);
+        result = PLAT_WAVE_OK;
+    }
+    PlatLeaveLock(device->queueLock);
+    return result;
 }
 
-PlatWaveResult PlatWaveOutWrite(PlatWaveOut device, PlatWaveHeader* header) {
-    if (!_IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
-    if (!header || !header->data) return PLAT_WAVE_ERR_BAD_PARAM;
-    std::lock_guard<std::mutex> queue(device->queueLock);
+// Puts a header at the end of the queue. Called with the queue lock held.
+static PlatWaveResult _Enqueue(PlatWaveOut device, PlatWaveHeader* header) {
     uint32_t flags = PlatAtomicLoad(&header->flags);
     if (!(flags & PLAT_WAVE_PREPARED)) return PLAT_WAVE_ERR_UNPREPARED;
     if (flags & PLAT_WAVE_QUEUED) return PLAT_WAVE_ERR_STILL_PLAYING;
@@ -148,29 +158,37 @@ PlatWaveResult PlatWaveOutWrite(PlatWaveOut device, PlatWaveHeader* header) {
     return PLAT_WAVE_OK;
 }
 
+PlatWaveResult PlatWaveOutWrite(PlatWaveOut device, PlatWaveHeader* header) {
+    if (!_IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
+    if (!header || !header->data) return PLAT_WAVE_ERR_BAD_PARAM;
+    PlatEnterLock(device->queueLock);
+    PlatWaveResult result = _Enqueue(device, header);
+    PlatLeaveLock(device->queueLock);
+    return result;
+}
+
 PlatWaveResult PlatWaveOutReset(PlatWaveOut device) {
     if (!_IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
     // Holding the notification lock keeps the pull from notifying in between, so the
     // returned headers are notified in their queue order.
-    std::lock_guard<std::recursive_mutex> notify(device->notifyLock);
+    PlatEnterLock(device->notifyLock);
     for (;;) {
-        PlatWaveHeader* done;
-        {
-            std::lock_guard<std::mutex> queue(device->queueLock);
-            if (!device->head) break;
-            done = _PopHead(device);
-        }
+        PlatEnterLock(device->queueLock);
+        PlatWaveHeader* done = device->head ? _PopHead(device) : nullptr;
+        PlatLeaveLock(device->queueLock);
+        if (!done) break;
         _Notify(device, done);
     }
+    PlatLeaveLock(device->notifyLock);
     return PLAT_WAVE_OK;
 }
 
 PlatWaveResult PlatWaveOutClose(PlatWaveOut device) {
     if (!_IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
-    {
-        std::lock_guard<std::mutex> queue(device->queueLock);
-        if (device->head) return PLAT_WAVE_ERR_STILL_PLAYING;
-    }
+    PlatEnterLock(device->queueLock);
+    bool playing = device->head != nullptr;
+    PlatLeaveLock(device->queueLock);
+    if (playing) return PLAT_WAVE_ERR_STILL_PLAYING;
     // The backend waits for a pull in progress to end, so nothing runs on the audio thread
     // once this returns.
     PlatGetBackend()->audioClose();

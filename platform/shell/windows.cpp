@@ -227,13 +227,6 @@ bool PlatGetWindowRect(PlatWindow window, PlatRect* rect) {
     return true;
 }
 
-bool PlatGetClientRect(PlatWindow window, PlatRect* rect) {
-    PlatWindowRec* rec = PlatWindowRecord(window);
-    if (!rec) return false;
-    *rect = PlatRect{0, 0, rec->rect.w, rec->rect.h};
-    return true;
-}
-
 bool PlatMoveWindow(PlatWindow window, const PlatRect* rect) {
     PlatWindowRec* rec = PlatWindowRecord(window);
     if (!rec || rect->w <= 0 || rect->h <= 0) return false;
@@ -295,13 +288,6 @@ size_t PlatGetWindowText(PlatWindow window, char16_t* buf, size_t cap) {
         return 0;
     }
     return PlatStrCopy16(buf, cap, rec->title);
-}
-
-void PlatSetWindowText(PlatWindow window, const char16_t* text) {
-    PlatWindowRec* rec = PlatWindowRecord(window);
-    if (!rec) return;
-    PlatStrCopy16(rec->title, 128, text ? text : u"");
-    PlatMarkScreenChanged();
 }
 
 void PlatSetWindowData(PlatWindow window, void* data) {

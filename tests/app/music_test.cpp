@@ -1,3 +1,4 @@
+// pavonix-test: threads
 // The game's music: started at start-up where it was last started, restarted at the order
 // position a state asks for, and heard on the title screen.
 #include <gtest/gtest.h>

@@ -244,10 +244,10 @@ TEST_F(ScreensTest, AHeldTitleButtonShowsPressedUntilReleased) {
     };
     AppDrawTitleScreen();
     std::vector<uint16_t> up = hard();
-    AppTitleStylus(1, 150, 215);
+    AppTitleStylus(PLAT_STYLUS_DOWN, 150, 215);
     AppDrawTitleScreen();
     EXPECT_NE(hard(), up);
-    AppTitleStylus(0, 20, 100);
+    AppTitleStylus(PLAT_STYLUS_UP, 20, 100);
     AppDrawTitleScreen();
     EXPECT_EQ(hard(), up);
 }

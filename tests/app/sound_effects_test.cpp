@@ -1,3 +1,4 @@
+// pavonix-test: threads
 // The game's sound effects: the table, priorities within one sound step, effects off.
 #include <gtest/gtest.h>
 

@@ -23,7 +23,7 @@ class StylusTest : public GameTest {
     }
 };
 
-enum { UP = 0, DOWN = 1, MOVE = 2 };
+const PlatStylusAction UP = PLAT_STYLUS_UP, DOWN = PLAT_STYLUS_DOWN, MOVE = PLAT_STYLUS_MOVE;
 
 TEST_F(StylusTest, ATitleButtonStartsItsGameOnlyWhenReleasedWhereItWasPressed) {
     AppTitleStylus(DOWN, 30, 215); // Easy

@@ -37,17 +37,17 @@ class TutorialTest : public GameTest {
         ASSERT_EQ(g_game.tutorialStep, step);
     }
     void Tap(int32_t x, int32_t y) {
-        AppBoardStylus(1, x, y);
+        AppBoardStylus(PLAT_STYLUS_DOWN, x, y);
         Frames(1);
-        AppBoardStylus(0, x, y);
+        AppBoardStylus(PLAT_STYLUS_UP, x, y);
     }
     // Drags the piece under (x1, y1) to (x2, y2), a frame at each end.
     void Drag(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-        AppBoardStylus(1, x1, y1);
+        AppBoardStylus(PLAT_STYLUS_DOWN, x1, y1);
         Frames(1);
-        AppBoardStylus(2, x2, y2);
+        AppBoardStylus(PLAT_STYLUS_MOVE, x2, y2);
         Frames(1);
-        AppBoardStylus(0, x2, y2);
+        AppBoardStylus(PLAT_STYLUS_UP, x2, y2);
         Frames(1);
     }
 };
@@ -101,10 +101,10 @@ TEST_F(TutorialTest, SingleCellsAndTheGapsRowLiftNothingInLessonThree) {
                         {GetX(0) + 7, GetY(0) + 7},
                         {GetX(8) + 7, GetY(2) + 7},
                         {GetX(4) + 7, 80}}) {
-        AppBoardStylus(1, x, y);
+        AppBoardStylus(PLAT_STYLUS_DOWN, x, y);
         EXPECT_EQ(g_game.selected, 0) << x << "," << y;
         EXPECT_EQ(g_game.store.id, 0);
-        AppBoardStylus(0, x, y);
+        AppBoardStylus(PLAT_STYLUS_UP, x, y);
     }
     EXPECT_EQ(g_game.tutorialStep, 3);
     EXPECT_EQ(TestBlankCells(), 4);

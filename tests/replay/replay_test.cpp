@@ -1,3 +1,4 @@
+// pavonix-test: threads
 // Whole games replayed from their headless scripts, each compared with the summary kept beside
 // it: the states passed, the levels and phases, the final game record, hashes of the frames
 // in which a state was entered, and of the sound played.

@@ -1,8 +1,9 @@
 // rescomp: compiles the resource script and the files it names into the program's resource
 // table.
 //
-//   rescomp --output FILE.cpp SCRIPT   write the generated table
-//   rescomp --dump SCRIPT              list every resource
+//   rescomp --output FILE.cpp [--ids FILE.h] SCRIPT   write the generated table (and the
+//                                                     header of the script's names)
+//   rescomp --dump SCRIPT                             list every resource
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,16 +11,19 @@
 #include "tools/rescomp/rescomp.h"
 
 static int Usage() {
-    std::fprintf(stderr, "usage: rescomp --output FILE.cpp SCRIPT | rescomp --dump SCRIPT\n");
+    std::fprintf(
+        stderr, "usage: rescomp --output FILE.cpp [--ids FILE.h] SCRIPT | rescomp --dump SCRIPT\n");
     return 2;
 }
 
 int main(int argc, char** argv) {
-    std::string output, script;
+    std::string output, ids, script;
     bool dump = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--output") && i + 1 < argc)
             output = argv[++i];
+        else if (!std::strcmp(argv[i], "--ids") && i + 1 < argc)
+            ids = argv[++i];
         else if (!std::strcmp(argv[i], "--dump"))
             dump = true;
         else if (argv[i][0] == '-')
@@ -29,7 +33,8 @@ int main(int argc, char** argv) {
         else
             return Usage();
     }
-    if (script.empty() || (output.empty() && !dump)) return Usage();
+    if (script.empty() || (output.empty() && !dump) || (!ids.empty() && output.empty()))
+        return Usage();
 
     ResourceSet set;
     std::string error;
@@ -45,7 +50,8 @@ int main(int argc, char** argv) {
                     set.pictures, (unsigned long long)set.expandedBytes,
                     (unsigned long long)set.compressedBytes);
     }
-    if (!output.empty() && !WriteResourceTable(set, output, &error)) {
+    if ((!output.empty() && !WriteResourceTable(set, output, &error)) ||
+        (!ids.empty() && !WriteIdsHeader(set, ids, &error))) {
         std::fprintf(stderr, "rescomp: %s\n", error.c_str());
         return 1;
     }

@@ -1,12 +1,12 @@
 // Pictures: blob sets and PLN images from PNG files, and the plain images of the menu bar
 // strip and the icon.
 //
-//   blobset ID "folder"        blobs from folder/NN-name.png (NN: the blob id, two digits
-//       IDS [WxH]              or more); IDS is one id or a range; WxH checks the size
-//   end
-//   plane ID "file.png" WxH    a PLN image
-//   bitmap ID "file.png" WxH   an image resource (RGBA)
-//   icon ID "file.png" WxH     an icon (RGBA)
+//   blobset NAME ID "folder"       blobs from folder/NN-name.png (NN: the blob id, two
+//       IDS [WxH]                  digits or more); IDS is one id or a range; WxH checks
+//   end                            the size
+//   plane NAME ID "file.png" WxH   a PLN image
+//   bitmap NAME ID "file.png" WxH  an image resource (RGBA)
+//   icon NAME ID "file.png" WxH    an icon (RGBA)
 #include <algorithm>
 #include <cstdio>
 #include <cstring>

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct Resource {
@@ -24,6 +25,8 @@ struct ResourceSet {
     uint64_t compressedBytes = 0;
     // Remarks for the build log (e.g. resources left out on purpose).
     std::vector<std::string> notes;
+    // The script's names for its ids, in the order they are given: the generated ids header.
+    std::vector<std::pair<std::string, long>> names;
 };
 
 // Adds a resource; a second resource of the same type and id is an error.
@@ -58,6 +61,20 @@ bool ParseSize(const Token& token, int* width, int* height);
 bool ParseRange(const Token& token, long* first, long* last);
 // Parses tokens[index] as a resource id from 0 to 65535; the error names the statement.
 bool ParseId(const std::vector<Token>& tokens, size_t index, long* id, std::string* error);
+// True when the token is an unquoted word that begins with a letter or '_' (a name, not a
+// number).
+bool IsNameToken(const Token& token);
+// Gives a name to a value. Names are capitals, digits and '_', beginning with a capital, and
+// each is given once in the whole script.
+bool DefineName(ResourceSet* set, const std::string& name, long value, std::string* error);
+// The value of a name given earlier in the script.
+bool FindName(const ResourceSet& set, const std::string& name, long* value);
+// Where a script defines an id: "[NAME] NUMBER" at tokens[*at], the number from low to 65535;
+// *at moves past what was read. A name is given to the number.
+bool ParseNamedId(ResourceSet* set, const std::vector<Token>& tokens, size_t* at, long low,
+                  long* id, std::string* error);
+// Where a script refers to an id: a number from 0 to 65535 or a name given earlier.
+bool ParseIdReference(const ResourceSet& set, const Token& token, long* id, std::string* error);
 // A file named by the script, relative to the script's folder.
 std::string ScriptFile(const ScriptReader* reader, const std::string& name);
 // True when the token is the unquoted word.
@@ -85,6 +102,8 @@ bool WavesStatement(ScriptReader*, const std::vector<Token>&, ResourceSet*, std:
 
 bool CompileScript(const std::string& path, ResourceSet* set, std::string* error);
 bool WriteResourceTable(const ResourceSet& set, const std::string& path, std::string* error);
+// Writes the C++ header of the script's names: one enumerator per name.
+bool WriteIdsHeader(const ResourceSet& set, const std::string& path, std::string* error);
 // Lists every resource (type, id, size), and the blobs of each blob set and the size of each
 // PLN image.
 void DumpResources(const ResourceSet& set, FILE* out);

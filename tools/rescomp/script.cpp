@@ -117,6 +117,20 @@ bool Tokenise(const std::string& line, std::vector<Token>* tokens, std::string* 
 
 } // namespace
 
+// Gives the statement's name to the id it made; a range "FIRST-LAST" gives NAME to the first id
+// and NAME_LAST to the last one, whether or not the files were there.
+static bool _NameStatement(ResourceSet* set, const std::vector<Token>& tokens, size_t before,
+                           const std::string& name, std::string* error) {
+    long first, last;
+    if (tokens.size() > 1 && tokens[1].text.find('-', 1) != std::string::npos &&
+        ParseRange(tokens[1], &first, &last)) {
+        return DefineName(set, name, first, error) && DefineName(set, name + "_LAST", last, error);
+    }
+    if (set->resources.size() > before)
+        return DefineName(set, name, set->resources[before].id, error);
+    return ParseId(tokens, 1, &first, error) && DefineName(set, name, first, error);
+}
+
 bool ReadStatement(ScriptReader* reader, std::vector<Token>* tokens, std::string* error) {
     while (reader->next < reader->lines.size()) {
         reader->lineNumber = int(reader->next) + 1;
@@ -181,6 +195,64 @@ bool ParseId(const std::vector<Token>& tokens, size_t index, long* id, std::stri
     return true;
 }
 
+bool IsNameToken(const Token& token) {
+    if (token.quoted || token.text.empty()) return false;
+    char c = token.text[0];
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+bool DefineName(ResourceSet* set, const std::string& name, long value, std::string* error) {
+    bool wellFormed = !name.empty() && name[0] >= 'A' && name[0] <= 'Z';
+    for (char c : name)
+        wellFormed = wellFormed && ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_');
+    if (!wellFormed) {
+        *error =
+            "bad name '" + name + "': names are capitals, digits and _, beginning with a capital";
+        return false;
+    }
+    long old;
+    if (FindName(*set, name, &old)) {
+        *error = "the name " + name + " is given twice";
+        return false;
+    }
+    set->names.emplace_back(name, value);
+    return true;
+}
+
+bool FindName(const ResourceSet& set, const std::string& name, long* value) {
+    for (const auto& n : set.names) {
+        if (n.first == name) {
+            *value = n.second;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseNamedId(ResourceSet* set, const std::vector<Token>& tokens, size_t* at, long low,
+                  long* id, std::string* error) {
+    bool named = *at < tokens.size() && IsNameToken(tokens[*at]);
+    size_t number = *at + (named ? 1 : 0);
+    if (number >= tokens.size() || !ParseNumber(tokens[number], id) || *id < low || *id > 65535) {
+        *error = "an id is [NAME] NUMBER, the number from " + std::to_string(low) + " to 65535";
+        return false;
+    }
+    if (named && !DefineName(set, tokens[*at].text, *id, error)) return false;
+    *at = number + 1;
+    return true;
+}
+
+bool ParseIdReference(const ResourceSet& set, const Token& token, long* id, std::string* error) {
+    if (IsNameToken(token)) {
+        if (FindName(set, token.text, id)) return true;
+        *error = "unknown name '" + token.text + "' (names are given before they are used)";
+        return false;
+    }
+    if (ParseNumber(token, id) && *id >= 0 && *id <= 65535) return true;
+    *error = "'" + token.text + "' is neither an id from 0 to 65535 nor a name";
+    return false;
+}
+
 std::string ScriptFile(const ScriptReader* reader, const std::string& name) {
     if (!name.empty() && name[0] == '/') return name;
     return reader->dir + "/" + name;
@@ -220,10 +292,25 @@ bool CompileScript(const std::string& path, ResourceSet* set, std::string* error
             *error = ScriptError(&reader, "unknown statement '" + tokens[0].text + "'");
             return false;
         }
+        // Every statement names what it makes: "KEYWORD NAME ..."; the handler reads the rest
+        // as if the name were not there.
+        if (tokens.size() < 2 || !IsNameToken(tokens[1])) {
+            *error = ScriptError(&reader, "'" + tokens[0].text + "' needs a name before its id");
+            return false;
+        }
+        std::string name = tokens[1].text;
+        tokens.erase(tokens.begin() + 1);
+        int nameLine = reader.lineNumber;
+        size_t before = set->resources.size();
         std::string message;
         if (!kind->handler(&reader, tokens, set, &message)) {
             // Handlers that read further lines report errors with their own position.
             *error = message.find(reader.path + ":") == 0 ? message : ScriptError(&reader, message);
+            return false;
+        }
+        if (!_NameStatement(set, tokens, before, name, &message)) {
+            reader.lineNumber = nameLine;
+            *error = ScriptError(&reader, message);
             return false;
         }
     }

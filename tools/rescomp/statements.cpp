@@ -1,13 +1,19 @@
-// The statements of the resource script and the resources they make.
+// The statements of the resource script and the resources they make. Every statement begins
+// with its keyword and a name for the id it makes (capitals, digits and _, each name given once
+// in the script); the names become the generated ids header. Further names may be given to
+// the ids inside a statement (controls, menu items, menu bar buttons): "[NAME] NUMBER" there.
+// Where a statement refers to an id made elsewhere, a name given earlier may stand for it.
 //
-//   string ID "text"                 a string resource (16-bit text)
-//   accelerators ID                  an accelerator table; lines "ctrl|shift|alt... KEY COMMAND"
-//       ctrl A 1809
+//   string NAME ID "text"            a string resource (16-bit text)
+//   name NAME NUMBER                 a name for an id that no resource holds (a command only
+//                                    the program sends, a message with no text)
+//   accelerators NAME ID             an accelerator table; lines "ctrl|shift|alt... KEY COMMAND"
+//       ctrl A CMD_ABOUT             COMMAND: a number or a name given earlier
 //   end
-//   data TYPE ID BYTE...             raw bytes under a four-character type
+//   data NAME TYPE ID BYTE...        raw bytes under a four-character type
 //   dialog, menu, menubar            ui_statements.cpp
 //   blobset, plane, bitmap, icon     picture_statements.cpp
-//   waves                            wave_statement.cpp
+//   waves                            wave.cpp
 #include "tools/rescomp/rescomp.h"
 
 #include "platform/plat_resources.h"
@@ -27,6 +33,17 @@ bool StringStatement(ScriptReader*, const std::vector<Token>& tokens, ResourceSe
     for (char16_t c : tokens[2].wide)
         PutU16(&data, c);
     return AddResource(set, PLAT_RT_STRING, int32_t(id), std::move(data), error);
+}
+
+bool NameStatement(ScriptReader*, const std::vector<Token>& tokens, ResourceSet*,
+                   std::string* error) {
+    long id;
+    if (!ParseId(tokens, 1, &id, error)) return false;
+    if (tokens.size() != 2) {
+        *error = "name needs a name and one number";
+        return false;
+    }
+    return true; // the script reader gives the name
 }
 
 bool ParseKey(const std::string& name, uint32_t* key) {
@@ -74,9 +91,13 @@ bool AcceleratorsStatement(ScriptReader* reader, const std::vector<Token>& token
         }
         uint32_t key;
         long command;
-        if (line.size() != i + 2 || !ParseKey(line[i].text, &key) ||
-            !ParseNumber(line[i + 1], &command) || command < 0 || command > 65535) {
+        if (line.size() != i + 2 || !ParseKey(line[i].text, &key)) {
             *error = ScriptError(reader, "accelerator lines are: [ctrl] [shift] [alt] KEY COMMAND");
+            return false;
+        }
+        std::string message;
+        if (!ParseIdReference(*set, line[i + 1], &command, &message)) {
+            *error = ScriptError(reader, message);
             return false;
         }
         PutU8(&data, mods);
@@ -114,10 +135,17 @@ bool DataStatement(ScriptReader*, const std::vector<Token>& tokens, ResourceSet*
 } // namespace
 
 const StatementKind g_statementKinds[] = {
-    {"string", StringStatement},   {"accelerators", AcceleratorsStatement},
-    {"data", DataStatement},       {"dialog", DialogStatement},
-    {"menu", MenuStatement},       {"menubar", MenuBarStatement},
-    {"blobset", BlobSetStatement}, {"plane", PlaneStatement},
-    {"bitmap", BitmapStatement},   {"icon", IconStatement},
-    {"waves", WavesStatement},     {nullptr, nullptr},
+    {"string", StringStatement},
+    {"accelerators", AcceleratorsStatement},
+    {"data", DataStatement},
+    {"dialog", DialogStatement},
+    {"menu", MenuStatement},
+    {"menubar", MenuBarStatement},
+    {"blobset", BlobSetStatement},
+    {"plane", PlaneStatement},
+    {"bitmap", BitmapStatement},
+    {"icon", IconStatement},
+    {"waves", WavesStatement},
+    {"name", NameStatement},
+    {nullptr, nullptr},
 };

@@ -1,21 +1,24 @@
 // Dialog templates, menus and menu bars (layouts in platform/resource_formats.h).
 //
-//   dialog ID X Y W H ["title"] [fullscreen] [center] [modalframe]
-//       KIND ID X Y W H ["text"] [group] [tabstop] [uppercase] [disabled] [hidden] [autoradio]
+//   dialog NAME ID X Y W H ["title"] [fullscreen] [center] [modalframe]
+//       KIND [NAME] ID X Y W H ["text"] [group] [tabstop] [uppercase] [disabled] [hidden]
+//            [autoradio]
 //   end
 //     KIND: text ctext rtext icon button defbutton radio combolist slider tab edit; an id of
 //     -1 is a control nobody addresses; an icon's text is its icon resource id. Positions and
-//     sizes are dialog units.
+//     sizes are dialog units. A control's NAME names its id for the program.
 //
-//   menu ID
+//   menu NAME ID
 //       popup "title"
-//           item COMMAND "label" [grayed]
+//           item [NAME] COMMAND "label" [grayed]
 //           separator
 //   end
 //
-//   menubar ID MENU
-//       button COMMAND STRING POPUP|none [dropdown] [enabled]
+//   menubar NAME ID MENU
+//       button [NAME] COMMAND STRING POPUP|none [dropdown] [enabled]
 //   end
+//     MENU and STRING are numbers or names given earlier; POPUP is the index of the menu's
+//     popup that the button opens.
 #include "tools/rescomp/rescomp.h"
 
 #include "platform/plat_resources.h"
@@ -93,21 +96,27 @@ bool DialogStyle(const Token& t, uint32_t* v) {
     return FindWord(kDialogStyles, t, v);
 }
 
-bool ParseControl(const std::vector<Token>& line, std::vector<uint8_t>* out, std::string* error) {
+bool ParseControl(ResourceSet* set, const std::vector<Token>& line, std::vector<uint8_t>* out,
+                  std::string* error) {
     uint32_t kind;
     long id, rect[4];
     if (!FindWord(kControlKinds, line[0], &kind)) {
         *error = "unknown control '" + line[0].text + "'";
         return false;
     }
-    if (line.size() < 6 || !ParseNumber(line[1], &id) || id < -1 || id > 65535 ||
-        !ParseRect(line, 2, rect)) {
-        *error = "controls are: KIND ID X Y W H [\"text\"] [styles]";
+    size_t at = 1;
+    std::string message;
+    if (!ParseNamedId(set, line, &at, -1, &id, &message)) {
+        *error = "controls are: KIND [NAME] ID X Y W H [\"text\"] [styles]; " + message;
+        return false;
+    }
+    if (!ParseRect(line, at, rect)) {
+        *error = "controls are: KIND [NAME] ID X Y W H [\"text\"] [styles]";
         return false;
     }
     std::u16string text;
     uint32_t style = 0;
-    if (!ParseTail(line, 6, &text, &style, ControlStyle, error)) return false;
+    if (!ParseTail(line, at + 4, &text, &style, ControlStyle, error)) return false;
     PutU16(out, kind);
     PutU16(out, uint32_t(id) & 0xFFFF);
     for (long v : rect)
@@ -151,7 +160,7 @@ bool DialogStatement(ScriptReader* reader, const std::vector<Token>& tokens, Res
     bool ok = ReadBlock(reader, "dialog", error,
                         [&](const std::vector<Token>& line, std::string* message) {
                             ++count;
-                            return ParseControl(line, &controls, message);
+                            return ParseControl(set, line, &controls, message);
                         });
     if (!ok) return false;
     std::vector<uint8_t> data;
@@ -199,17 +208,20 @@ bool MenuStatement(ScriptReader* reader, const std::vector<Token>& tokens, Resou
                 PutText(&p.items, u"");
             } else {
                 long command;
-                bool grayed = line.size() == 4 && IsWord(line[3], "grayed");
-                if (!IsWord(line[0], "item") || (line.size() != 3 && !grayed) ||
-                    !ParseNumber(line[1], &command) || command < 0 || command > 65535 ||
-                    !line[2].quoted) {
-                    *message = "menu lines are: popup \"title\", item COMMAND \"label\" [grayed], "
-                               "separator";
+                size_t at = 1;
+                std::string why;
+                if (!IsWord(line[0], "item") || !ParseNamedId(set, line, &at, 0, &command, &why) ||
+                    at >= line.size() || !line[at].quoted ||
+                    !(line.size() == at + 1 ||
+                      (line.size() == at + 2 && IsWord(line[at + 1], "grayed")))) {
+                    *message = "menu lines are: popup \"title\", item [NAME] COMMAND \"label\" "
+                               "[grayed], separator";
+                    if (!why.empty()) *message += "; " + why;
                     return false;
                 }
-                PutU16(&p.items, grayed ? PLAT_MENU_GRAYED : 0);
+                PutU16(&p.items, line.size() == at + 2 ? PLAT_MENU_GRAYED : 0);
                 PutU16(&p.items, uint32_t(command));
-                PutText(&p.items, line[2].wide);
+                PutText(&p.items, line[at].wide);
             }
             ++p.count;
             return true;
@@ -229,26 +241,29 @@ bool MenuBarStatement(ScriptReader* reader, const std::vector<Token>& tokens, Re
                       std::string* error) {
     long id, menu;
     if (!ParseId(tokens, 1, &id, error)) return false;
-    if (tokens.size() != 3 || !ParseNumber(tokens[2], &menu) || menu < 0 || menu > 65535) {
+    if (tokens.size() != 3) {
         *error = "menubar needs its id and the id of its menu";
         return false;
     }
+    if (!ParseIdReference(*set, tokens[2], &menu, error)) return false;
     std::vector<uint8_t> buttons;
     uint32_t count = 0;
     bool ok = ReadBlock(
         reader, "menubar", error, [&](const std::vector<Token>& line, std::string* message) {
             long command, text, popup = 0xFFFF;
-            if (!IsWord(line[0], "button") || line.size() < 4 || !ParseNumber(line[1], &command) ||
-                command < 0 || command > 65535 || !ParseNumber(line[2], &text) || text < 0 ||
-                text > 65535 ||
-                !(IsWord(line[3], "none") ||
-                  (ParseNumber(line[3], &popup) && popup >= 0 && popup < 0xFFFF))) {
-                *message =
-                    "menu bar lines are: button COMMAND STRING POPUP|none [dropdown] [enabled]";
+            size_t at = 1;
+            std::string why;
+            if (!IsWord(line[0], "button") || !ParseNamedId(set, line, &at, 0, &command, &why) ||
+                line.size() < at + 2 || !ParseIdReference(*set, line[at], &text, &why) ||
+                !(IsWord(line[at + 1], "none") ||
+                  (ParseNumber(line[at + 1], &popup) && popup >= 0 && popup < 0xFFFF))) {
+                *message = "menu bar lines are: button [NAME] COMMAND STRING POPUP|none "
+                           "[dropdown] [enabled]";
+                if (!why.empty()) *message += "; " + why;
                 return false;
             }
             uint32_t flags = 0;
-            for (size_t i = 4; i < line.size(); ++i) {
+            for (size_t i = at + 2; i < line.size(); ++i) {
                 if (IsWord(line[i], "dropdown"))
                     flags |= PLAT_MENUBAR_DROPDOWN;
                 else if (IsWord(line[i], "enabled"))

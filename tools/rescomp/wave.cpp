@@ -1,9 +1,10 @@
 // Sound effect samples and the statement that collects them.
 //
-//   waves FIRST-LAST "folder"   WAVE resources FIRST..LAST from folder/ID*.wav (the id
-//                               followed by anything but a digit). A folder without any of
-//                               them leaves the sounds out with a note; one that holds only
-//                               some of them is an error.
+//   waves NAME FIRST-LAST "folder"   WAVE resources FIRST..LAST from folder/ID*.wav (the id
+//                                    followed by anything but a digit). A folder without any
+//                                    of them leaves the sounds out with a note; one that
+//                                    holds only some of them is an error. NAME is FIRST and
+//                                    NAME_LAST is LAST.
 #include "tools/rescomp/wave.h"
 
 #include <algorithm>

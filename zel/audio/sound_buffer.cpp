@@ -1,5 +1,6 @@
 // The sound buffer: a ring of segments, one played every 40 ms.
 #include "zel/audio/sound_buffer.h"
+#include "resources/pavonix_ids.h"
 
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "platform/plat_heap.h"
 #include "platform/plat_time.h"
 #include "zel/audio/sound_effects.h"
+#include "zel/shell/qv_status.h"
 #include "zel/shell/services.h"
 
 enum {
@@ -32,7 +34,7 @@ int16_t QVSetSoundBufferLength(int16_t segments) {
     if (!ring) {
         QVDebugLog(1, "QVSetSoundBufferLength: failed to create sound buffer of %hd segments",
                    segments);
-        return -9;
+        return QV_ERR_NO_MEMORY;
     }
     g_qvSoundBuffer.ring = ring;
     QVDebugLog(1, "QVSetSoundBufferLength: sound buffer of %hd segments created at %lx", segments,
@@ -78,7 +80,7 @@ int16_t RunSound(void) {
     if (segment->note > 0) {
         QVDebugLog(1, "RunSound: new note(%hd,%hd)", short(segment->note), short(segment->value));
         uint16_t id = uint16_t(segment->note);
-        if (id >= QV_FIRST_SAMPLE_ID) _StartEffectSample(id - QV_FIRST_SAMPLE_ID);
+        if (id >= QV_EFFECT_WAVE) _StartEffectSample(id - QV_EFFECT_WAVE);
     }
     *segment = SoundNote{0, 0, 0};
     b->soundBufferPosition += 1;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 struct SoundNote {
-    int32_t note;     // 0 empty; 4000 + k: effect sample k; 1..3999 play nothing
+    int32_t note;     // 0 empty; QV_EFFECT_WAVE + k: effect sample k; below it: nothing
     int32_t priority; // a note replaces a segment's only with a strictly greater priority
     int32_t value;    // carried along for the trace
 };

@@ -1,10 +1,12 @@
 // Sound effects: the sample list from the WAVE resources and the four effect channels.
 #include "zel/audio/sound_effects.h"
+#include "resources/pavonix_ids.h"
 
 #include <cstring>
 
 #include "platform/plat_resources.h"
 #include "zel/audio/audio_output.h"
+#include "zel/shell/qv_status.h"
 #include "zel/shell/services.h"
 #include "zel/store/settings.h"
 #include "zel/tracker/atrak.h"
@@ -70,9 +72,9 @@ int16_t _LoadSampleResources(void) {
                static_cast<unsigned long>(reinterpret_cast<uintptr_t>(g_qvEffects.sample)));
     int loaded = 0;
     for (int32_t k = 0; k < QV_SAMPLE_SLOTS; ++k) {
-        if (_ReadSampleResource(&g_qvEffects.sample[k], QV_FIRST_SAMPLE_ID + k)) loaded += 1;
+        if (_ReadSampleResource(&g_qvEffects.sample[k], QV_EFFECT_WAVE + k)) loaded += 1;
     }
-    return loaded > 0 ? 0 : -18;
+    return loaded > 0 ? QV_OK : QV_ERR_NOT_AVAILABLE;
 }
 
 void _StartEffectSample(int32_t k) {

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
+#include "resources/pavonix_ids.h"
+
 enum {
-    QV_SAMPLE_SLOTS = 32,
-    QV_FIRST_SAMPLE_ID = 4000, // slot k holds WAVE resource 4000 + k
+    QV_SAMPLE_SLOTS = 32, // slot k holds WAVE resource QV_EFFECT_WAVE + k
     QV_EFFECTS_OFF = 1,
     QV_EFFECTS_ON = 3,
     // Every effect plays at one pitch: about 8008 source bytes a second.
@@ -39,8 +40,8 @@ extern QVEffects g_qvEffects;
 
 void QVResetEffects(void);
 
-// Reads WAVE resources 4000..4031 into the sample list: 0 when at least one was read, -18
-// when none was. Does nothing (0) when there is no audio.
+// Reads WAVE resources QV_EFFECT_WAVE + 0..31 into the sample list: 0 when at least one was read,
+// -18 when none was. Does nothing (0) when there is no audio.
 int16_t _LoadSampleResources(void);
 // Starts sample slot k on the next effect channel; slots from 32 on do not exist.
 void _StartEffectSample(int32_t k);

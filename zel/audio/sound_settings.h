@@ -6,16 +6,11 @@
 #include <cstdint>
 
 #include "platform/plat_types.h"
+#include "resources/pavonix_ids.h"
 
 enum {
-    QV_SOUND_SETTINGS_DIALOG = 6340,
-    QV_SOUND_MUSIC_SLIDER = 101,
-    QV_SOUND_EFFECTS_SLIDER = 102,
-    QV_SOUND_DEFAULT = 106,
-    QV_SOUND_MUSIC_OFF = 108,
-    QV_SOUND_MUSIC_ON = 109,
-    QV_SOUND_EFFECTS_OFF = 110,
-    QV_SOUND_EFFECTS_ON = 111,
+    // The dialog QV_SOUND_SETTINGS_DIALOG and its controls QV_SOUND_... are named in the
+    // resources.
     QV_SOUND_TEST_PRIORITY = 20,
 };
 

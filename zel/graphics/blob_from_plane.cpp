@@ -11,6 +11,7 @@
 
 #include "platform/plat_heap.h"
 #include "zel/graphics/blobs.h"
+#include "zel/graphics/graphics.h"
 #include "zel/graphics/planes.h"
 #include "zel/shell/services.h"
 
@@ -66,9 +67,9 @@ int16_t QVCalculateBlobStorage8BPP(int16_t planeId, int16_t x, int16_t y, int16_
                                    int16_t height, int32_t* pixelBytes, int32_t* runBytes) {
     const Plane* plane = QVGetPlane(planeId, 0);
     const uint16_t* image = QVPlaneWords(plane, 0);
-    if (!plane || !image) return -1;
+    if (!plane || !image) return QV_GFX_FAILED;
     // The walk reads every pixel of the rectangle: it must lie inside the plane.
-    if (!_RectangleInside(plane, x, y, width, height)) return -1;
+    if (!_RectangleInside(plane, x, y, width, height)) return QV_GFX_FAILED;
     const uint16_t* mask = QVPlaneWords(plane, 1);
     if (!mask) {
         *pixelBytes = 2 * int32_t(width) * int32_t(height);
@@ -87,23 +88,23 @@ int16_t QVCalculateBlobStorage8BPP(int16_t planeId, int16_t x, int16_t y, int16_
 int16_t QVCreateBlobFromPlane(int16_t planeId, int16_t x, int16_t y, int16_t width,
                               int16_t height) {
     int16_t slot = _FindFreeBlob();
-    if (slot < 0) return -1;
+    if (slot < 0) return QV_GFX_FAILED;
     QVDebugLog(1, "QVCreateBlobFromPlane: blob ID %hd", slot);
     const Plane* plane = QVGetPlane(planeId, 0);
-    if (!plane) return -1;
+    if (!plane) return QV_GFX_FAILED;
     if (!_RectangleInside(plane, x, y, width, height)) {
         QVDebugLog(9,
                    "QVCreateBlobFromPlane exits: bad source rectangle(%hd,%hd,%hd,%hd) in plane "
                    "%hd (%hd x %hd)",
                    x, y, width, height, planeId, plane->width, plane->height);
-        return -1;
+        return QV_GFX_FAILED;
     }
     const uint16_t* image = QVPlaneWords(plane, 0);
-    if (!image) return -1;
+    if (!image) return QV_GFX_FAILED;
     const uint16_t* mask = QVPlaneWords(plane, 1);
     int32_t pixelBytes = 0, runBytes = 0;
     if (QVCalculateBlobStorage8BPP(planeId, x, y, width, height, &pixelBytes, &runBytes) < 0)
-        return -1;
+        return QV_GFX_FAILED;
     pixelBytes = (pixelBytes + 1) & ~1;
     runBytes = (runBytes + 1) & ~1;
     QVDebugLog(1, "QVCreateBlobFromPlane: Storage %ld,%ld", long(pixelBytes), long(runBytes));
@@ -111,7 +112,7 @@ int16_t QVCreateBlobFromPlane(int16_t planeId, int16_t x, int16_t y, int16_t wid
     uint16_t* block = static_cast<uint16_t*>(PlatAlloc(blockBytes));
     QVDebugLog(1, "QVCreateBlobFromPlane: MemHandleNew(%ld) -> %ld", long(blockBytes),
                long(uintptr_t(block)));
-    if (!block) return -1;
+    if (!block) return QV_GFX_FAILED;
     const uint16_t* sourceEnd = image + size_t(y + height) * plane->pitch;
     uint8_t* runs = nullptr;
     if (mask) {

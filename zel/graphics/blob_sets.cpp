@@ -112,6 +112,10 @@ static int16_t _ExpandBlobSet(const uint8_t* bytes, uint32_t size, int16_t resou
     uint32_t available = uint32_t(size - dataAt);
     uint8_t* buffer = nullptr;
     if (compressed) {
+        // The size claimed is checked before it is allocated: more than the stream could
+        // ever expand to, or than any picture needs, is a damaged header.
+        if (expandedSize > QV_MOST_EXPANDED_BYTES || expandedSize > decompressMostOutput(available))
+            return _RefuseBlobSet(resourceId, "its expanded size is more than its data can hold");
         QVDebugLog(1, "QVLoadBlobSet: allocating %ld bytes for decompression", long(expandedSize));
         buffer = static_cast<uint8_t*>(PlatAlloc(expandedSize));
         if (!buffer) return QV_GFX_NO_MEMORY;
@@ -220,6 +224,12 @@ static int16_t _LoadPlaneFromPlnHeader(Plane* plane, const uint8_t* bytes, uint3
         return _RefusePln(resourceId, "its palette or image data lie outside it");
     bool hasMask = (flags & 0x01) != 0;
     bool compressed = (flags & 0x0E) != 0;
+    // The planes are made before the data is read: a size the data could never fill, or
+    // larger than any picture, is a damaged header and allocates nothing.
+    uint64_t pixels = uint64_t(width) * uint64_t(height);
+    uint64_t most = compressed ? decompressMostOutput(dataLength) : dataLength;
+    if (pixels > QV_MOST_EXPANDED_BYTES || pixels > most)
+        return _RefusePln(resourceId, "its size is more than its data can fill");
 
     plane->image = _CreateSurface(width, height);
     if (!plane->image) return QV_GFX_NO_SURFACE;

@@ -11,6 +11,9 @@ enum : uint32_t {
     QV_BLOB_SET_HEADER_BYTES = 16,
     QV_BLOB_RECORD_BYTES = 12,
     QV_PLN_HEADER_BYTES = 20,
+    // No blob set's expanded data and no PLN image is larger than this (the program's largest
+    // is a 240 x 268 image of 64320 bytes); a header claiming more is damaged.
+    QV_MOST_EXPANDED_BYTES = 4u << 20,
 };
 
 // number + the depth's term (2: 256, 8: 768, 16: 1024) + the pitch's term (160: 0,

@@ -25,8 +25,10 @@ struct QVBlobWindow {
 };
 
 void QVResetBlobs(void) {
-    for (int16_t i = 0; i < g_qvBlobs.count; ++i)
+    for (int16_t i = 0; i < g_qvBlobs.count; ++i) {
         PlatFree(g_qvBlobs.table[i].pixels);
+        PlatFree(g_qvBlobs.table[i].spanRows);
+    }
     PlatFree(g_qvBlobs.table);
     g_qvBlobs = QVBlobs{nullptr, 0, QV_CLIP_BLOBS_PLANE, {0, 0, 0, 0}};
 }
@@ -85,13 +87,9 @@ static int16_t _ClipBlobIn(uint8_t mode, const Plane* plane, QVBlobWindow* win, 
         if (r.x + r.width < right) right = r.x + r.width;
         if (r.y + r.height < bottom) bottom = r.y + r.height;
     }
-    QVDebugLog(1, "_ClipBlob: clipping to (%hd,%hd to %hd,%hd)", left, top, right, bottom);
     int bx = *x, by = *y;
-    if (bx + win->width < left || by + win->height < top || bx >= right || by >= bottom) {
-        QVDebugLog(1, "_ClipBlob: clip against dest rectangle(%hd,%hd to %hd,%hd) failed", left,
-                   top, right, bottom);
+    if (bx + win->width < left || by + win->height < top || bx >= right || by >= bottom)
         return QV_CLIP_NOTHING;
-    }
     int16_t result = QV_CLIP_WHOLE;
     if (bx < left) {
         win->x += left - bx;
@@ -122,6 +120,87 @@ static int16_t _ClipBlob(const Plane* plane, QVBlobWindow* win, int16_t* x, int1
     return _ClipBlobIn(g_qvBlobs.clipMode, plane, win, x, y);
 }
 
+// Copies n pixels in 16- and 8-byte moves. The moves of the tail overlap those before them
+// rather than pass the end: the pixels after a span are not the blob's to write.
+static inline void _CopyPixels(uint16_t* d, const uint16_t* s, int n) {
+    if (n >= 8) {
+        int i = 0;
+        for (; i + 8 <= n; i += 8)
+            std::memcpy(d + i, s + i, 16);
+        if (i < n) std::memcpy(d + n - 8, s + n - 8, 16);
+    } else if (n >= 4) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + n - 4, s + n - 4, 8);
+    } else if (n >= 2) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + n - 2, s + n - 2, 4);
+    } else if (n == 1) {
+        d[0] = s[0];
+    }
+}
+
+// Turns the moves' offsets into those of another pitch. Every move's column is below the old
+// pitch: the blob's width when it was set, and a blob drawn whole lies inside its plane.
+static void _RepitchMoves(Blob* b, uint32_t pitch) {
+    uint32_t n =
+        b->moveCount[0] + b->moveCount[1] + b->moveCount[2] + b->moveCount[3] + b->moveCount[4];
+    for (uint32_t i = 0; i < n; ++i)
+        b->moves[i] = b->moves[i] / b->movePitch * pitch + b->moves[i] % b->movePitch;
+    b->movePitch = pitch;
+}
+
+// Whole blob, no clipping, through its moves or its rows.
+static void _DrawBlobSpans(Blob* b, uint16_t* dst, size_t pitch) {
+    const uint16_t* px = b->pixels;
+    if (!b->hasRuns) {
+        for (int row = 0; row < b->height; ++row, dst += pitch, px += b->width)
+            std::memcpy(dst, px, size_t(b->width) * sizeof *dst);
+        return;
+    }
+    // One loop per move size rather than one per span: the spans' lengths vary from row to
+    // row, the trip counts of these loops only from blob to blob.
+    if (b->movePitch != pitch) _RepitchMoves(b, uint32_t(pitch));
+    const uint32_t* m = b->moves;
+    px = b->movePixels;
+    for (const uint32_t* end = m + b->moveCount[0]; m < end; ++m, px += 16)
+        std::memcpy(dst + *m, px, 32);
+    for (const uint32_t* end = m + b->moveCount[1]; m < end; ++m, px += 8)
+        std::memcpy(dst + *m, px, 16);
+    for (const uint32_t* end = m + b->moveCount[2]; m < end; ++m, px += 4)
+        std::memcpy(dst + *m, px, 8);
+    for (const uint32_t* end = m + b->moveCount[3]; m < end; ++m, px += 2)
+        std::memcpy(dst + *m, px, 4);
+    for (const uint32_t* end = m + b->moveCount[4]; m < end; ++m, ++px)
+        dst[*m] = *px;
+}
+
+// d + s per channel, each saturating.
+static inline uint16_t _AddPixel565(uint16_t d, uint16_t s);
+
+// The visible window of a blob through its spans; dst is where the window's top-left pixel
+// goes.
+static void _DrawBlobSpanWindow(const Blob* b, const QVBlobWindow* win, uint16_t* dst, size_t pitch,
+                                bool additive) {
+    const int left = win->x, right = win->x + win->width;
+    for (int row = win->y; row < win->y + win->height; ++row, dst += pitch) {
+        const QVBlobSpan* span = b->spans + b->spanRows[row];
+        const QVBlobSpan* end = b->spans + b->spanRows[row + 1];
+        for (; span < end; ++span) {
+            int from = span->x > left ? span->x : left;
+            int to = span->x + span->length < right ? span->x + span->length : right;
+            if (from >= to) continue;
+            const uint16_t* px = b->pixels + span->pixel + (from - span->x);
+            uint16_t* d = dst + (from - left);
+            if (!additive) {
+                _CopyPixels(d, px, to - from);
+                continue;
+            }
+            for (int i = 0; i < to - from; ++i)
+                d[i] = _AddPixel565(d[i], px[i]);
+        }
+    }
+}
+
 // Whole blob, no clipping: rows of width pixels, or the run table's skip and draw runs.
 static void _DrawBlob(const Blob* b, uint16_t* dst, size_t pitch) {
     const uint16_t* px = b->pixels;
@@ -148,7 +227,6 @@ static void _DrawBlob(const Blob* b, uint16_t* dst, size_t pitch) {
     }
 }
 
-// d + s per channel, each saturating.
 static inline uint16_t _AddPixel565(uint16_t d, uint16_t s) {
     unsigned red = (d >> 11) + (s >> 11);
     unsigned green = ((d >> 5) & 63) + ((s >> 5) & 63);
@@ -211,7 +289,7 @@ static bool _InsidePlane(const Plane* plane, int x, int y, int width, int height
 }
 
 // Clips (unless unclipped) and draws one blob into the plane's memory.
-static void _DrawOneBlob(const Blob* b, Plane* plane, uint16_t* words, int16_t x, int16_t y,
+static void _DrawOneBlob(Blob* b, Plane* plane, uint16_t* words, int16_t x, int16_t y,
                          bool additive, bool unclipped) {
     QVBlobWindow win = {0, 0, b->width, b->height};
     int16_t result = unclipped ? int16_t(QV_CLIP_WHOLE) : _ClipBlob(plane, &win, &x, &y);
@@ -222,6 +300,16 @@ static void _DrawOneBlob(const Blob* b, Plane* plane, uint16_t* words, int16_t x
     if (result == QV_CLIP_NOTHING || win.width <= 0 || win.height <= 0) return;
     size_t pitch = plane->pitch;
     uint16_t* dst = words + size_t(y) * pitch + size_t(x);
+    if (b->spanRows || !b->hasRuns) {
+        if (result == QV_CLIP_WHOLE && !additive)
+            _DrawBlobSpans(b, dst, pitch);
+        else if (b->spanRows)
+            _DrawBlobSpanWindow(b, &win, dst, pitch, additive);
+        else
+            _DrawBlobWindow(b, &win, dst, pitch, additive);
+        return;
+    }
+    // A blob whose spans could not be made walks its run table.
     if (additive)
         _DrawBlobAdditive(b, &win, dst, pitch);
     else if (result == QV_CLIP_WHOLE)
@@ -231,7 +319,6 @@ static void _DrawOneBlob(const Blob* b, Plane* plane, uint16_t* words, int16_t x
 }
 
 int16_t QVDrawBlob(uint16_t id, int16_t x, int16_t y) {
-    QVDebugLog(1, "QVDrawBlob(%hd,%hd,%hd) enters", id, x, y);
     if (!g_qvGraphics.directAccess) return QV_GFX_FAILED;
     int slot = id & QV_BLOB_ID_MASK;
     if (slot >= g_qvBlobs.count || !g_qvBlobs.table[slot].active) {
@@ -248,15 +335,12 @@ int16_t QVDrawBlob(uint16_t id, int16_t x, int16_t y) {
 }
 
 int16_t QVDrawBlobs(int16_t count, const QVBlobDrawEntry* list) {
-    QVDebugLog(1, "QVDrawBlobs(%hd,%lx) enters", count, (unsigned long)(uintptr_t)list);
     Plane* plane = g_qvGraphics.drawingPlane;
     uint16_t* words = g_qvGraphics.directAccess ? QVPlaneWords(plane, 0) : nullptr;
     if (!words) return QV_GFX_FAILED;
     if (QVGetDepth() != 16) return QV_GFX_BAD_DEPTH;
     for (int16_t i = 0; i < count; ++i) {
         const QVBlobDrawEntry& e = list[i];
-        QVDebugLog(1, "QVDrawBlobs: blob #%hd", i);
-        QVDebugLog(1, "QVDrawBlobs: blob id=%hd to %hd,%hd", e.id, e.x, e.y);
         bool unclipped = (e.id & QV_BLOB_UNCLIPPED) != 0;
         uint16_t id = uint16_t(e.id & ~QV_BLOB_UNCLIPPED);
         int slot = id & QV_BLOB_ID_MASK;
@@ -303,6 +387,7 @@ int16_t QVDeleteBlob(uint16_t id) {
     if (b->active) {
         QVDebugLog(1, "QVDeleteBlob: deleting blob %hd from heap", id);
         PlatFree(b->pixels);
+        PlatFree(b->spanRows);
         std::memset(b, 0, sizeof *b);
     }
     return 0;
@@ -341,6 +426,112 @@ bool QVCheckBlobRuns(int16_t width, int16_t height, const uint8_t* runs, uint32_
     return drawn <= pixelCount;
 }
 
+// The size class (0: 16 pixels, 1: 8, 2: 4, 3: 2, 4: 1) and number of the moves of a span n
+// long.
+static void _SpanMoves(int n, int* size, int* count) {
+    *size = n >= 16 ? 0 : n >= 8 ? 1 : n >= 4 ? 2 : n >= 2 ? 3 : 4;
+    int each = 16 >> *size;
+    *count = (n + each - 1) / each;
+}
+
+static void _CountMoves(int n, uint32_t moveCount[5]) {
+    int size, count;
+    if (n <= 0) return;
+    _SpanMoves(n, &size, &count);
+    moveCount[size] += uint32_t(count);
+}
+
+// Walks a checked run table and counts its spans and their moves, or (rows and spans not
+// null) writes the spans; a draw run that carries straight on from the last (past a skip of
+// 0) joins it. Returns the span count.
+static uint32_t _WalkSpans(const Blob* b, uint32_t* rows, QVBlobSpan* spans,
+                           uint32_t moveCount[5]) {
+    const uint8_t* run = b->runs;
+    bool draw = false;
+    uint32_t count = 0, pixel = 0;
+    for (int row = 0; row < b->height; ++row) {
+        if (rows) rows[row] = count;
+        int lastEnd = -1, length = 0;
+        for (int col = 0; col < b->width; draw = !draw) {
+            int n = *run++;
+            if (draw && n > 0) {
+                if (col == lastEnd) {
+                    length += n;
+                } else {
+                    _CountMoves(length, moveCount);
+                    length = n;
+                    count += 1;
+                }
+                if (spans)
+                    spans[count - 1] = QVBlobSpan{uint16_t(col + n - length), uint16_t(length),
+                                                  pixel + uint32_t(n - length)};
+                lastEnd = col + n;
+                pixel += uint32_t(n);
+            }
+            col += n;
+        }
+        _CountMoves(length, moveCount);
+    }
+    if (rows) rows[b->height] = count;
+    return count;
+}
+
+// Writes the moves of every span and their pixels, grouped by size, each group at its
+// class's place.
+static void _WriteMoves(const Blob* b, uint32_t* moves, uint16_t* pixels) {
+    uint32_t* next[5];
+    uint16_t* nextPixel[5];
+    next[0] = moves;
+    nextPixel[0] = pixels;
+    for (int k = 1; k < 5; ++k) {
+        next[k] = next[k - 1] + b->moveCount[k - 1];
+        nextPixel[k] = nextPixel[k - 1] + (16 >> (k - 1)) * b->moveCount[k - 1];
+    }
+    for (int row = 0; row < b->height; ++row) {
+        for (uint32_t i = b->spanRows[row]; i < b->spanRows[row + 1]; ++i) {
+            const QVBlobSpan& s = b->spans[i];
+            int size, count;
+            _SpanMoves(s.length, &size, &count);
+            int each = 16 >> size;
+            for (int k = 0; k < count; ++k) {
+                // The last move ends at the span's end.
+                int at = k + 1 < count ? k * each : s.length - each;
+                *next[size]++ = uint32_t(row) * b->movePitch + uint32_t(s.x + at);
+                std::memcpy(nextPixel[size], b->pixels + s.pixel + at, size_t(each) * 2);
+                nextPixel[size] += each;
+            }
+        }
+    }
+}
+
+// The blob's spans and moves in a block of their own; without memory for it the blob keeps
+// only its run table.
+static void _MakeSpans(Blob* b) {
+    uint32_t moveCount[5] = {0, 0, 0, 0, 0};
+    uint32_t count = _WalkSpans(b, nullptr, nullptr, moveCount);
+    size_t rowBytes = (size_t(b->height) + 1) * sizeof(uint32_t);
+    size_t spanAt = (rowBytes + alignof(QVBlobSpan) - 1) & ~(alignof(QVBlobSpan) - 1);
+    size_t moveAt = spanAt + size_t(count) * sizeof(QVBlobSpan);
+    size_t moves = size_t(moveCount[0]) + moveCount[1] + moveCount[2] + moveCount[3] + moveCount[4];
+    size_t pixelAt = moveAt + moves * sizeof(uint32_t);
+    size_t movedPixels = 16 * size_t(moveCount[0]) + 8 * moveCount[1] + 4 * moveCount[2] +
+                         2 * moveCount[3] + moveCount[4];
+    uint8_t* block = static_cast<uint8_t*>(PlatAlloc(pixelAt + movedPixels * sizeof(uint16_t)));
+    if (!block) return;
+    b->spanRows = reinterpret_cast<uint32_t*>(block);
+    QVBlobSpan* spans = reinterpret_cast<QVBlobSpan*>(block + spanAt);
+    b->spans = spans;
+    uint32_t unused[5] = {0, 0, 0, 0, 0};
+    _WalkSpans(b, b->spanRows, spans, unused);
+    std::memcpy(b->moveCount, moveCount, sizeof moveCount);
+    uint32_t* m = reinterpret_cast<uint32_t*>(block + moveAt);
+    uint16_t* pixels = reinterpret_cast<uint16_t*>(block + pixelAt);
+    b->moves = m;
+    b->movePitch = uint32_t(b->width > 0 ? b->width : 1);
+    b->movePixels = pixels;
+    _WriteMoves(b, m, pixels);
+}
+
 void QVSetBlob(int16_t id, int16_t width, int16_t height, uint16_t* block, int32_t pixelBytes,
                uint8_t* runs) {
     if (id < 0 || id >= g_qvBlobs.count) {
@@ -356,4 +547,11 @@ void QVSetBlob(int16_t id, int16_t width, int16_t height, uint16_t* block, int32
     b->pixels = block;
     b->runs = runs;
     b->pixelBytes = pixelBytes;
+    b->spanRows = nullptr;
+    b->spans = nullptr;
+    b->moves = nullptr;
+    b->movePixels = nullptr;
+    b->movePitch = 0;
+    std::memset(b->moveCount, 0, sizeof b->moveCount);
+    if (runs) _MakeSpans(b);
 }

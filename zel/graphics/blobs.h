@@ -9,6 +9,14 @@
 
 #include "zel/graphics/graphics.h"
 
+// One horizontal stretch of opaque pixels of a blob with runs: columns x..x+length-1 of its
+// row, taken from pixels[pixel] on.
+struct QVBlobSpan {
+    uint16_t x;
+    uint16_t length;
+    uint32_t pixel;
+};
+
 struct Blob {
     uint8_t active;
     int16_t width;
@@ -17,6 +25,21 @@ struct Blob {
     uint16_t* pixels; // start of the blob's storage block
     uint8_t* runs;    // inside the block, after the pixels; null without runs
     int32_t pixelBytes;
+    // The run table turned into spans when the blob is set, so that drawing copies whole
+    // stretches: row r's spans are spans[spanRows[r]] up to spans[spanRows[r + 1]]. Its own
+    // heap block (spanRows at its start); null without runs, or when there was no memory for
+    // it, and the run table is then walked instead.
+    uint32_t* spanRows;
+    const QVBlobSpan* spans;
+    // The same pixels as fixed-size moves for drawing the whole blob, in the same block:
+    // moveCount[0] moves of 16 pixels, then [1] of 8, [2] of 4, [3] of 2 and [4] of 1, their
+    // pixels one after the other in movePixels. A span's last move may overlap the one before
+    // it (never its end), so no span needs a loop of its own. Each move is the offset of its
+    // first pixel, row x movePitch + column, for the pitch the blob was last drawn at.
+    uint32_t* moves;
+    const uint16_t* movePixels;
+    uint32_t moveCount[5];
+    uint32_t movePitch;
 };
 
 // Blob ids are 12 bits; the upper bits of the 16-bit value are draw flags.

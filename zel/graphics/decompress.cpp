@@ -5,6 +5,8 @@
 // a damaged stream stops the expansion instead of reading or writing out of bounds.
 #include "zel/graphics/decompress.h"
 
+#include <cstring>
+
 #include "zel/shell/services.h"
 
 // One stream of the three: the next byte to read and the end it may not pass. The end is
@@ -82,6 +84,220 @@ static bool _CopyOutput(DecompressState* st, uint32_t from, uint32_t length) {
     return count == length;
 }
 
+// One step, every read and write checked on its own: what a step near the end of a stream,
+// or one that fails a check, goes through, so that a damaged stream stops exactly where it
+// becomes unsound. False when it does.
+static bool _Step(DecompressState* st) {
+    uint8_t op;
+    if (!_Take(st, &st->act, &op)) return false;
+    if (op == 0) return _CopyLiterals(st, 1); // one literal
+    if (op == 1) {
+        // literals or a fill
+        uint8_t n, k;
+        if (!_Take(st, &st->act, &n)) return false;
+        if (n == 0) {
+            if (!_Take(st, &st->act, &k)) return false;
+            // a fill of 3 or fewer writes nothing and takes no data byte
+            return k > 3 ? _Fill(st, k) : true;
+        }
+        // n = 1 or 2: nothing
+        return n >= 3 ? _CopyLiterals(st, n) : true;
+    }
+    if (op == 2) {
+        // a copy from an absolute position of the output, most significant byte first
+        uint8_t n, p1, p2, q1 = 0, q2 = 0;
+        bool sound =
+            _Take(st, &st->act, &n) && _Take(st, &st->ins, &p1) && _Take(st, &st->ins, &p2);
+        if (sound && n <= 2) sound = _Take(st, &st->act, &q1) && _Take(st, &st->act, &q2);
+        uint32_t length = n > 2 ? n : uint32_t(q1) * 256 + q2;
+        return sound && _CopyOutput(st, uint32_t(p1) * 256 + p2, length);
+    }
+    // a back reference: length op at distance b, or length b at distance 511 - op
+    uint8_t b;
+    if (!_Take(st, &st->ins, &b)) return false;
+    uint32_t length = op <= b ? op : b;
+    uint32_t distance = op <= b ? b : 511u - op;
+    if (length > 0 && distance > st->out) return false;
+    return _CopyOutput(st, st->out - distance, length);
+}
+
+// Copies n bytes between places that do not overlap, in 16-, 8- and 4-byte moves: a tail
+// shorter than a move is taken by one that ends where the copy ends (overlapping the bytes
+// just copied), so nothing past d + n is written.
+static inline void _Move(uint8_t* d, const uint8_t* s, uint32_t n) {
+    if (n >= 16) {
+        uint32_t i = 0;
+        for (; i + 16 <= n; i += 16)
+            std::memcpy(d + i, s + i, 16);
+        if (i < n) std::memcpy(d + n - 16, s + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + n - 8, s + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + n - 4, s + n - 4, 4);
+    } else {
+        for (uint32_t i = 0; i < n; ++i)
+            d[i] = s[i];
+    }
+}
+
+// The low n bytes of a 16-byte stretch, for n = 0..16, as two little-endian words.
+static const uint64_t kLowBytes[17][2] = {
+    {0, 0},
+    {0xFF, 0},
+    {0xFFFF, 0},
+    {0xFFFFFF, 0},
+    {0xFFFFFFFF, 0},
+    {0xFFFFFFFFFF, 0},
+    {0xFFFFFFFFFFFF, 0},
+    {0xFFFFFFFFFFFFFF, 0},
+    {~uint64_t(0), 0},
+    {~uint64_t(0), 0xFF},
+    {~uint64_t(0), 0xFFFF},
+    {~uint64_t(0), 0xFFFFFF},
+    {~uint64_t(0), 0xFFFFFFFF},
+    {~uint64_t(0), 0xFFFFFFFFFF},
+    {~uint64_t(0), 0xFFFFFFFFFFFF},
+    {~uint64_t(0), 0xFFFFFFFFFFFFFF},
+    {~uint64_t(0), ~uint64_t(0)},
+};
+
+// Copies n <= 16 bytes without a branch on n: 16 bytes are read at s and at d and written
+// back at d, the bytes past n with their own value. So both 16-byte stretches must lie in
+// their buffers, and s may overlap d only past its first n bytes.
+static inline void _MoveShort(uint8_t* d, const uint8_t* s, uint32_t n) {
+    uint64_t from[2], to[2];
+    std::memcpy(from, s, 16);
+    std::memcpy(to, d, 16);
+    for (int k = 0; k < 2; ++k)
+        to[k] = (from[k] & kLowBytes[n][k]) | (to[k] & ~kLowBytes[n][k]);
+    std::memcpy(d, to, 16);
+}
+
+// n copies of v, in the same moves.
+static inline void _Set(uint8_t* d, uint8_t v, uint32_t n) {
+    uint8_t pattern[16];
+    std::memset(pattern, v, sizeof pattern);
+    if (n >= 16) {
+        uint32_t i = 0;
+        for (; i + 16 <= n; i += 16)
+            std::memcpy(d + i, pattern, 16);
+        if (i < n) std::memcpy(d + n - 16, pattern, 16);
+    } else {
+        _Move(d, pattern, n);
+    }
+}
+
+// Copies length bytes to output position to from from (below it), as a copy one byte at a
+// time upwards would: when the two overlap the bytes repeat with the period to - from. Each
+// move is no longer than the distance it reads back, so it reads only bytes already final.
+static inline void _CopyWithin(uint8_t* output, uint32_t to, uint32_t from, uint32_t length) {
+    uint8_t* d = output + to;
+    uint32_t distance = to - from;
+    if (distance >= 16 || distance >= length) {
+        // 16-byte moves reading 16 or more bytes back, or no overlap at all
+        _Move(d, output + from, length);
+        return;
+    }
+    if (distance == 1) {
+        _Set(d, d[-1], length);
+        return;
+    }
+    // Every byte equals the one a period back, so once the period has been copied, twice the
+    // period serves as well, and so on; the source stays at from.
+    while (length > 0) {
+        uint32_t n = length < distance ? length : distance;
+        _Move(d, output + from, n);
+        d += n;
+        length -= n;
+        distance *= 2;
+    }
+}
+
+// Steps with their bounds checked once each, for as long as the action stream has the
+// longest step's four bytes and the instruction stream its two, and each step's data, output
+// room and source are all there. Stops before anything else, which _Step then takes.
+static void _FastSteps(DecompressState* st) {
+    const uint8_t* source = st->source;
+    uint8_t* output = st->output;
+    uint64_t act = st->act.pos, ins = st->ins.pos, dat = st->dat.pos;
+    const uint64_t actStop = st->act.end >= 4 ? st->act.end - 4 : 0;
+    const uint64_t insEnd = st->ins.end, datEnd = st->dat.end;
+    uint32_t out = st->out;
+    const uint32_t limit = st->limit;
+    const bool actLong = st->act.end >= 4;
+    while (actLong && act <= actStop && ins + 2 <= insEnd) {
+        const uint8_t* a = source + act;
+        const uint8_t* in = source + ins;
+        uint32_t room = limit - out;
+        uint64_t data = dat < datEnd ? datEnd - dat : 0;
+        uint8_t op = a[0];
+        // A step that leaves 16 bytes of room may copy a short stretch with _MoveShort.
+        bool slack = room >= 16;
+        if (op >= 3) {
+            // back references, the commonest step
+            uint32_t b = in[0];
+            uint32_t length = op <= b ? op : b;
+            uint32_t distance = op <= b ? b : 511u - op;
+            if (length > 0 && (distance > out || room < length)) break;
+            // A back reference is never longer than its distance, so it never overlaps
+            // itself: its first 16 bytes go in one move, the rest in more.
+            if (length > 0 && slack) {
+                uint8_t* d = output + out;
+                const uint8_t* from = d - distance;
+                _MoveShort(d, from, length < 16 ? length : 16);
+                if (length > 16) _Move(d + 16, from + 16, length - 16);
+            } else if (length > 0) {
+                _CopyWithin(output, out, out - distance, length);
+            }
+            out += length;
+            act += 1;
+            ins += 1;
+        } else if (op == 0) {
+            if (data < 1 || room < 1) break;
+            output[out++] = source[dat++];
+            act += 1;
+        } else if (op == 1) {
+            uint32_t n = a[1];
+            if (n == 0) {
+                uint32_t k = a[2];
+                if (k > 3) {
+                    if (data < 1 || room < k) break;
+                    _Set(output + out, source[dat++], k);
+                    out += k;
+                }
+                act += 3;
+            } else {
+                if (n >= 3) {
+                    if (data < n || room < n) break;
+                    if (n < 16 && slack && data >= 16)
+                        _MoveShort(output + out, source + dat, n);
+                    else
+                        _Move(output + out, source + dat, n);
+                    dat += n;
+                    out += n;
+                }
+                act += 2;
+            }
+        } else {
+            // op 2
+            uint32_t n = a[1];
+            uint32_t length = n > 2 ? n : uint32_t(a[2]) * 256 + a[3];
+            uint32_t from = uint32_t(in[0]) * 256 + in[1];
+            if (length > 0 && (from >= out || room < length)) break;
+            if (length > 0) _CopyWithin(output, out, from, length);
+            out += length;
+            act += n > 2 ? 2 : 4;
+            ins += 2;
+        }
+    }
+    st->act.pos = act;
+    st->ins.pos = ins;
+    st->dat.pos = dat;
+    st->out = out;
+}
+
 uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* output,
                            uint32_t outputSize, DecompressStats* stats) {
     DecompressStats result = {};
@@ -118,48 +334,8 @@ uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* 
 
     bool sound = true;
     while (sound && st.act.pos < actEnd) {
-        uint8_t op;
-        if (!_Take(&st, &st.act, &op)) {
-            sound = false;
-        } else if (op == 0) {
-            // one literal
-            sound = _CopyLiterals(&st, 1);
-        } else if (op == 1) {
-            // literals or a fill
-            uint8_t n, k;
-            if (!_Take(&st, &st.act, &n)) {
-                sound = false;
-            } else if (n == 0) {
-                if (!_Take(&st, &st.act, &k))
-                    sound = false;
-                else if (k > 3)
-                    sound = _Fill(&st, k);
-                // a fill of 3 or fewer writes nothing and takes no data byte
-            } else if (n >= 3) {
-                sound = _CopyLiterals(&st, n);
-            }
-            // n = 1 or 2: nothing
-        } else if (op == 2) {
-            // a copy from an absolute position of the output, most significant byte first
-            uint8_t n, p1, p2, q1 = 0, q2 = 0;
-            sound = _Take(&st, &st.act, &n) && _Take(&st, &st.ins, &p1) && _Take(&st, &st.ins, &p2);
-            if (sound && n <= 2) sound = _Take(&st, &st.act, &q1) && _Take(&st, &st.act, &q2);
-            uint32_t length = n > 2 ? n : uint32_t(q1) * 256 + q2;
-            if (sound) sound = _CopyOutput(&st, uint32_t(p1) * 256 + p2, length);
-        } else {
-            // a back reference: length op at distance b, or length b at distance 511 - op
-            uint8_t b;
-            if (!_Take(&st, &st.ins, &b)) {
-                sound = false;
-            } else {
-                uint32_t length = op <= b ? op : b;
-                uint32_t distance = op <= b ? b : 511u - op;
-                if (length > 0 && distance > st.out)
-                    sound = false;
-                else
-                    sound = _CopyOutput(&st, st.out - distance, length);
-            }
-        }
+        _FastSteps(&st);
+        if (st.act.pos < actEnd) sound = _Step(&st);
     }
 
     result.written = st.out;
@@ -177,4 +353,12 @@ uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* 
 uint32_t decompress(const uint8_t* source, uint32_t sourceSize, uint8_t* output,
                     uint32_t outputSize) {
     return decompressChecked(source, sourceSize, output, outputSize, nullptr);
+}
+
+uint64_t decompressMostOutput(uint32_t sourceSize) {
+    if (sourceSize < DECOMPRESS_HEADER_BYTES) return 0;
+    // The streams may start inside the header, so every byte counts; a last, shorter step is
+    // counted as a whole one.
+    uint64_t steps = sourceSize / DECOMPRESS_LEAST_STEP_BYTES + 1;
+    return steps * DECOMPRESS_MOST_STEP_OUTPUT;
 }

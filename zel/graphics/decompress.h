@@ -7,7 +7,14 @@
 
 #include <cstdint>
 
-enum : uint32_t { DECOMPRESS_HEADER_BYTES = 28 };
+enum : uint32_t {
+    DECOMPRESS_HEADER_BYTES = 28,
+    // The format's greatest expansion: a copy from an absolute position writes up to 65535
+    // bytes for six stream bytes (four action bytes, two instruction bytes); every other step
+    // writes at most 255 for at least two.
+    DECOMPRESS_MOST_STEP_OUTPUT = 65535,
+    DECOMPRESS_LEAST_STEP_BYTES = 6,
+};
 
 // What one expansion did, for callers that must know whether the stream was sound.
 struct DecompressStats {
@@ -33,3 +40,6 @@ uint32_t decompress(const uint8_t* source, uint32_t sourceSize, uint8_t* output,
 // The same, reporting what happened in *stats (which may be null).
 uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* output,
                            uint32_t outputSize, DecompressStats* stats);
+// The most output a stream of sourceSize bytes can produce, whatever its header claims: what
+// a reader may allocate for it at most.
+uint64_t decompressMostOutput(uint32_t sourceSize);

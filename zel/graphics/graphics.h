@@ -6,18 +6,19 @@
 
 #include "platform/plat_gfx.h"
 #include "platform/plat_window.h"
+#include "zel/shell/qv_status.h"
 
-// Status codes of the graphics engine (negative is failure).
+// The graphics engine's names for the framework's status codes.
 enum : int16_t {
-    QV_GFX_OK = 0,
-    QV_GFX_FAILED = -1,     // no free slot, not active, no direct access, bad rectangle...
-    QV_GFX_NO_SURFACE = -2, // no surface was created
-    QV_GFX_NO_PLANE = -3,   // plane id out of range or slot inactive
-    QV_GFX_NOT_FOUND = -5,  // resource not found
-    QV_GFX_BAD_DEPTH = -8,  // the application depth is not supported by the operation
-    QV_GFX_NO_MEMORY = -9,
-    QV_GFX_NO_MODE = -17,   // no usable screen mode
-    QV_GFX_PLN_DEPTH = -18, // a PLN image expands only at depth 16
+    QV_GFX_OK = QV_OK,
+    QV_GFX_FAILED = QV_ERR_FAILED, // no free slot, not active, no direct access, bad rectangle...
+    QV_GFX_NO_SURFACE = QV_ERR_NO_SURFACE,
+    QV_GFX_NO_PLANE = QV_ERR_NO_PLANE,
+    QV_GFX_NOT_FOUND = QV_ERR_NOT_FOUND, // resource not found
+    QV_GFX_BAD_DEPTH = QV_ERR_BAD_DEPTH,
+    QV_GFX_NO_MEMORY = QV_ERR_NO_MEMORY,
+    QV_GFX_NO_MODE = QV_ERR_NO_SCREEN_MODE,
+    QV_GFX_PLN_DEPTH = QV_ERR_NOT_AVAILABLE, // a PLN image expands only at depth 16
 };
 
 // What a clip left of a copy or a blob: nothing, a part, or all of it.

@@ -16,6 +16,6 @@ bool AppOnCommand(uint16_t command);
 void AppOnActivate(bool active);
 int16_t AppOnTimer(void);
 void AppDrawCurrentScreen(void);
-// action: 1 down, 2 drag, 0 up; the point in client pixels.
-void AppOnStylus(int action, int16_t x, int16_t y);
+// The point in client pixels.
+void AppOnStylus(PlatStylusAction action, int16_t x, int16_t y);
 void AppOnChar(uint16_t c);

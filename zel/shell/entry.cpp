@@ -6,6 +6,7 @@
 #include "platform/plat_window.h"
 #include "zel/shell/app_hooks.h"
 #include "zel/shell/qv_app.h"
+#include "zel/shell/qv_status.h"
 #include "zel/shell/state.h"
 
 QVAppConfig g_qvAppConfig;
@@ -34,13 +35,13 @@ static int16_t InitInstance(PlatInstance instance, int) {
 
     if (PlatWindow other = PlatFindWindow(g.className, g.windowTitle)) {
         PlatSetForegroundWindow(other);
-        return -16;
+        return QV_ERR_ALREADY_RUNNING;
     }
     PlatRegisterClass(g.className, QVWindowProc, c.classIconId, 0xFFFFFF);
     // Created hidden: it is shown only once everything has started.
     g.mainWindow = PlatCreateWindow(g.className, g.windowTitle, 0, PLAT_USE_DEFAULT,
                                     PLAT_USE_DEFAULT, PLAT_USE_DEFAULT, PLAT_USE_DEFAULT, 0);
-    if (!g.mainWindow) return -1;
+    if (!g.mainWindow) return QV_ERR_FAILED;
     if (g.menuBar) {
         PlatRect r;
         PlatGetWindowRect(g.mainWindow, &r);

@@ -1,12 +1,14 @@
 // The framework's start and stop, and the report of a failed start.
 #include "platform/plat_random.h"
 #include "platform/plat_time.h"
+#include "resources/pavonix_ids.h"
 #include "zel/audio/audio_output.h"
 #include "zel/graphics/graphics.h"
 #include "zel/graphics/text.h"
 #include "zel/shell/app_hooks.h"
 #include "zel/shell/messages.h"
 #include "zel/shell/qv_app.h"
+#include "zel/shell/qv_status.h"
 #include "zel/shell/services.h"
 #include "zel/shell/state.h"
 #include "zel/store/preferences.h"
@@ -52,19 +54,19 @@ void QVStopApplication(void) {
 void QVReportStartError(int16_t status) {
     int16_t id;
     switch (status) {
-    case -16:
+    case QV_ERR_ALREADY_RUNNING:
         return; // another copy runs: it has been brought to the front instead
-    case -9:
-        id = 7007;
+    case QV_ERR_NO_MEMORY:
+        id = QV_MSG_NO_HEAP_MEMORY;
         break;
-    case -2:
-        id = 7005;
+    case QV_ERR_NO_SURFACE:
+        id = QV_MSG_NO_MEMORY;
         break;
-    case -17:
-        id = 7010;
+    case QV_ERR_NO_SCREEN_MODE:
+        id = QV_MSG_NO_SCREEN_MODE;
         break; // no text in the resources: nothing is shown
     default:
-        id = 7006;
+        id = QV_MSG_INTERNAL_ERROR;
         break;
     }
     QVShowMessage(id);

@@ -139,13 +139,13 @@ intptr_t QVWindowProc(PlatWindow window, uint32_t message, uintptr_t wparam, int
         break;
     }
     case PLAT_MSG_STYLUS_MOVE:
-        if (wparam & PLAT_MK_LBUTTON) AppOnStylus(2, x, y);
+        if (wparam & PLAT_MK_LBUTTON) AppOnStylus(PLAT_STYLUS_MOVE, x, y);
         break;
     case PLAT_MSG_STYLUS_DOWN:
-        AppOnStylus(1, x, y);
+        AppOnStylus(PLAT_STYLUS_DOWN, x, y);
         break;
     case PLAT_MSG_STYLUS_UP:
-        AppOnStylus(0, x, y);
+        AppOnStylus(PLAT_STYLUS_UP, x, y);
         break;
     default:
         return PlatDefWindowProc(window, message, wparam, lparam);

@@ -8,6 +8,7 @@
 #include "platform/plat_resources.h"
 #include "platform/plat_text.h"
 #include "zel/shell/qv_app.h"
+#include "zel/shell/qv_status.h"
 #include "zel/shell/services.h"
 #include "zel/shell/state.h"
 #include "zel/store/name_dialog.h"
@@ -139,7 +140,7 @@ void QVScrambleHighscoreEntries(HighscoreTable* table) {
 }
 
 int16_t QVWriteHighscoreTable(HighscoreTable* table, uint16_t prefsId) {
-    if (!table) return -1;
+    if (!table) return QV_ERR_FAILED;
     QVScrambleHighscoreEntries(table);
     int16_t status =
         QVWritePreferences(prefsId, PREFS_INDEX_SAVED, table, QVHighscoreImageSize(table));
@@ -148,28 +149,28 @@ int16_t QVWriteHighscoreTable(HighscoreTable* table, uint16_t prefsId) {
 }
 
 int16_t QVReadHighscoreTable(HighscoreTable* table, uint16_t prefsId) {
-    if (!table) return -1;
+    if (!table) return QV_ERR_FAILED;
     // Read into a copy first: a stored record of another entry count, or one that cannot be
     // read whole, must leave the table as it was (its count gives the table's size).
     uint16_t size = QVHighscoreImageSize(table);
     HighscoreTable* stored = static_cast<HighscoreTable*>(PlatAlloc(size));
-    if (!stored) return -1;
+    if (!stored) return QV_ERR_FAILED;
     bool readWhole = QVReadPreferences(prefsId, PREFS_INDEX_SAVED, stored, size) == 0 &&
                      stored->entryCount == table->entryCount;
     if (readWhole) memcpy(table, stored, size);
     PlatFree(stored);
-    if (!readWhole) return -1;
+    if (!readWhole) return QV_ERR_FAILED;
 
     QVScrambleHighscoreEntries(table);
     uint32_t checksum = QVComputeHighscoreChecksum(table);
     if (checksum != table->tableChecksum) {
         QVDebugLog(1, "QVReadHighscoreTable: table checksum %lx doesn't match saved checksum %lx",
                    (unsigned long)checksum, (unsigned long)table->tableChecksum);
-        return -13;
+        return QV_ERR_BAD_CHECKSUM;
     }
     if (table->tableVersion != g_qvAppConfig.highscoreVersion[0] ||
         table->encodingVersion < g_qvAppConfig.highscoreVersion[1])
-        return -14;
+        return QV_ERR_BAD_VERSION;
     return 0;
 }
 
@@ -219,16 +220,16 @@ HighscoreTable* QVGetDefaultHighscoreTable(int16_t resourceId) {
 }
 
 int16_t QVResetHighscoreTable(HighscoreTable* table, int16_t resourceId) {
-    if (!table) return -1;
+    if (!table) return QV_ERR_FAILED;
     HighscoreTable* defaults = QVGetDefaultHighscoreTable(resourceId);
     if (!defaults) {
         QVDebugLog(1, "QVResetHighscoreTable: resource id %hd type tSTL could not be loaded",
                    resourceId);
-        return -5;
+        return QV_ERR_NOT_FOUND;
     }
     if (defaults->entryCount != table->entryCount) {
         QVDeleteHighscoreTable(defaults);
-        return -1;
+        return QV_ERR_FAILED;
     }
     memcpy(table->entries, defaults->entries, sizeof(HighscoreEntry) * table->entryCount);
     table->tableVersion = defaults->tableVersion;

@@ -1,5 +1,6 @@
 // The game layer's glue around the high score tables.
 #include "zel/store/kgl_highscore.h"
+#include "resources/pavonix_ids.h"
 
 #include <cstring>
 
@@ -8,8 +9,6 @@
 #include "zel/shell/services.h"
 
 KGLHighscoreGlue g_kglHighscore;
-
-enum { NAME_DIALOG_ID = 6120, MSG_CONFIRM_RESET = 1001, MSG_RESET_DONE = 1002 };
 
 // Frees the tables and the array without storing anything.
 static void _FreeTables(void) {
@@ -70,7 +69,7 @@ void KGLDoEnterHighscore(int16_t index, uint32_t score, int32_t extra) {
     HighscoreTable* table = KGLGetHighscoreTable(index);
     if (table) {
         // The game takes an empty name as a name.
-        QVEnterHighscore(table, score, NAME_DIALOG_ID, true, 0, extra);
+        QVEnterHighscore(table, score, QV_NAME_DIALOG, true, 0, extra);
         QVWriteHighscoreTable(table, uint16_t(g_kglHighscore.baseId + index));
     }
     QVDebugLog(1, "KGLDoEnterHighscore: leaves");
@@ -78,10 +77,10 @@ void KGLDoEnterHighscore(int16_t index, uint32_t score, int32_t extra) {
 
 void KGLDoResetHighscore(void) {
     QVDebugLog(1, "KGLDoResetHighscore: enters");
-    if (QVShowMessage(MSG_CONFIRM_RESET) == 0) {
+    if (QVShowMessage(QV_MSG_CONFIRM_RESET) == 0) {
         for (int i = 0; i < g_kglHighscore.tableCount; i++)
             QVResetHighscoreTable(g_kglHighscore.tables[i], int16_t(g_kglHighscore.baseId + i));
-        QVShowMessage(MSG_RESET_DONE);
+        QVShowMessage(QV_MSG_RESET_DONE);
     }
     QVDebugLog(1, "KGLDoResetHighscore: leaves");
 }

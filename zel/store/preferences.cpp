@@ -6,6 +6,7 @@
 #include "platform/plat_registry.h"
 #include "platform/plat_text.h"
 #include "zel/shell/qv_app.h"
+#include "zel/shell/qv_status.h"
 #include "zel/shell/services.h"
 
 // Fixed values of the saved-game checksum. The multiplier is odd, so a change of any one byte
@@ -36,9 +37,9 @@ static bool _OpenUserKey(bool create, PlatKey* key) {
 
 int16_t QVWritePreferences(uint16_t id, int index, const void* record, uint16_t size) {
     // Beyond eight chunks the record would be cut short without a word.
-    if (size > QV_PREFS_MAX_SIZE) return -1;
+    if (size > QV_PREFS_MAX_SIZE) return QV_ERR_FAILED;
     PlatKey key;
-    if (!_OpenUserKey(true, &key)) return -1;
+    if (!_OpenUserKey(true, &key)) return QV_ERR_FAILED;
     QVDebugLog(1, "QVWritePreferences: writing %hd bytes from %lx to %s prefs id %hx", size,
                (unsigned long)(uintptr_t)record, index == 0 ? "unsaved" : "saved", id);
 
@@ -57,7 +58,7 @@ int16_t QVWritePreferences(uint16_t id, int index, const void* record, uint16_t 
             remaining > QV_PREFS_CHUNK_SIZE ? uint32_t(QV_PREFS_CHUNK_SIZE) : remaining;
         QVFormatPrefsName(id, index, chunk, name);
         if (PlatRegSetValue(key, name, PLAT_REG_BINARY, bytes, length) != PLAT_REG_OK) {
-            status = -1;
+            status = QV_ERR_FAILED;
             break;
         }
         bytes += length;
@@ -65,14 +66,14 @@ int16_t QVWritePreferences(uint16_t id, int index, const void* record, uint16_t 
         if (remaining == 0) break;
     }
     // The key's changes reach the disk only here; a failure leaves the old values in place.
-    if (PlatRegCloseKey(key) != PLAT_REG_OK) status = -1;
+    if (PlatRegCloseKey(key) != PLAT_REG_OK) status = QV_ERR_FAILED;
     return status;
 }
 
 int16_t QVReadPreferences(uint16_t id, int index, void* record, uint16_t size) {
-    if (size > QV_PREFS_MAX_SIZE) return -1;
+    if (size > QV_PREFS_MAX_SIZE) return QV_ERR_FAILED;
     PlatKey key;
-    if (!_OpenUserKey(false, &key)) return -1;
+    if (!_OpenUserKey(false, &key)) return QV_ERR_FAILED;
 
     uint8_t* bytes = static_cast<uint8_t*>(record);
     uint32_t remaining = size;
@@ -84,7 +85,7 @@ int16_t QVReadPreferences(uint16_t id, int index, void* record, uint16_t size) {
         QVFormatPrefsName(id, index, chunk, name);
         // A value longer than the bytes still expected does not fit and is a failure.
         if (PlatRegQueryValue(key, name, nullptr, bytes, &length) != PLAT_REG_OK) {
-            status = -1;
+            status = QV_ERR_FAILED;
             break;
         }
         remaining -= length;
@@ -94,7 +95,7 @@ int16_t QVReadPreferences(uint16_t id, int index, void* record, uint16_t size) {
             bytes += length;
             continue;
         }
-        if (remaining != 0) status = -1;
+        if (remaining != 0) status = QV_ERR_FAILED;
         break;
     }
     PlatRegCloseKey(key);
@@ -121,20 +122,20 @@ int16_t QVWriteDataFile(uint16_t id, const void* data, uint32_t size) {
     char16_t path[INSTALL_DIR_CHARS + 16];
     QVGetDataFilePath(id, path, INSTALL_DIR_CHARS + 16);
     PlatFile file = PlatFileOpen(path, PLAT_FILE_WRITE);
-    if (!file) return -1;
+    if (!file) return QV_ERR_FAILED;
     if (PlatFileWrite(file, data, size) != int32_t(size)) {
         // A short write must not replace the old file with half a record.
         PlatFileAbandon(file);
-        return -1;
+        return QV_ERR_FAILED;
     }
-    return PlatFileClose(file) ? 0 : -1;
+    return PlatFileClose(file) ? QV_OK : QV_ERR_FAILED;
 }
 
 int16_t QVReadDataFile(uint16_t id, void* data, uint32_t size) {
     char16_t path[INSTALL_DIR_CHARS + 16];
     QVGetDataFilePath(id, path, INSTALL_DIR_CHARS + 16);
     PlatFile file = PlatFileOpen(path, PLAT_FILE_READ);
-    if (!file) return -1;
+    if (!file) return QV_ERR_FAILED;
     uint8_t* bytes = static_cast<uint8_t*>(data);
     uint32_t got = 0;
     while (got < size) {
@@ -143,7 +144,7 @@ int16_t QVReadDataFile(uint16_t id, void* data, uint32_t size) {
         got += uint32_t(n);
     }
     PlatFileClose(file);
-    return got == size ? 0 : -1;
+    return got == size ? QV_OK : QV_ERR_FAILED;
 }
 
 uint32_t QVComputeChecksum(const void* record, uint32_t size) {

@@ -130,39 +130,45 @@ static void _ParseInstrument(AtrakModule* module, int i, uint32_t headerAt) {
     ins->loopStartPtr = loops ? ins->startPtr + loopBegin : nullptr;
 }
 
-// Walks a pattern's 64 packed rows; false when they run past its end.
-static bool _PatternFits(const uint8_t* p, const uint8_t* end) {
+// Walks a pattern's 64 packed rows: where the 64th ends, or null when they run past end.
+static const uint8_t* _PatternRowsEnd(const uint8_t* p, const uint8_t* end) {
     for (int row = 0; row < ATRAK_ROWS; ++row) {
         for (;;) {
-            if (p >= end) return false;
+            if (p >= end) return nullptr;
             uint8_t b = *p++;
             if (b == 0) break;
             ptrdiff_t need = ((b & 0x20) ? 2 : 0) + ((b & 0x40) ? 1 : 0) + ((b & 0x80) ? 2 : 0);
-            if (end - p < need) return false;
+            if (end - p < need) return nullptr;
             p += need;
         }
     }
-    return true;
+    return p;
 }
 
-static void _ParsePattern(AtrakModule* module, int i, uint32_t at) {
+// Returns whether the pattern's 64 rows run past its stored packed length. Other players
+// read the rows themselves, up to the 64th, and so do we: files whose stored lengths come out
+// a few bytes short are common, and they play whole. Only the file's end bounds the rows.
+static bool _ParsePattern(AtrakModule* module, int i, uint32_t at) {
     // A parapointer of 0 is a pattern without data: 64 empty rows.
-    if (at == 0) return;
+    if (at == 0) return false;
     if (!_Inside(module, at, 2)) {
         PlatReportProblem("music module: pattern %d lies outside the file; it is silent", i);
-        return;
+        return false;
     }
     const uint8_t* start = module->fileImage + at;
-    // The packed length counts the length word too; a little slack past it costs nothing,
-    // since the end is never past the file's.
+    const uint8_t* fileEnd = module->fileImage + module->fileSize;
+    // The packed length counts the length word too.
     uint32_t packed = _Read16(start);
-    uint32_t room = module->fileSize - at;
+    const uint8_t* rowsEnd = _PatternRowsEnd(start + 2, fileEnd);
     module->patterns[i] = start;
-    module->patternEnd[i] = start + (packed + 2 < room ? packed + 2 : room);
-    if (!_PatternFits(start + 2, module->patternEnd[i])) {
-        PlatReportProblem("music module: pattern %d runs past its end; the rest of it is silent",
+    module->patternEnd[i] = rowsEnd ? rowsEnd : fileEnd;
+    if (!rowsEnd) {
+        PlatReportProblem("music module: pattern %d runs past the end of the file; the rest of "
+                          "it is silent",
                           i);
+        return false;
     }
+    return uint64_t(rowsEnd - start) > packed;
 }
 
 static void _CheckOrders(const AtrakModule* module) {
@@ -210,8 +216,16 @@ bool parseModule(AtrakModule* module) {
     for (int i = 0; i < module->instrumentCount; ++i) {
         _ParseInstrument(module, i, uint32_t(_Read16(image + insTable + 2 * i)) * 16);
     }
+    int shortPatterns = 0;
     for (int i = 0; i < module->patternCount; ++i) {
-        _ParsePattern(module, i, uint32_t(_Read16(image + patTable + 2 * i)) * 16);
+        if (_ParsePattern(module, i, uint32_t(_Read16(image + patTable + 2 * i)) * 16))
+            shortPatterns += 1;
+    }
+    // Once for the module: such files are common, and they play as they should.
+    if (shortPatterns > 0) {
+        PlatReportProblem("music module: %d pattern(s) store a packed length shorter than their "
+                          "rows; they are read to their 64th row",
+                          shortPatterns);
     }
     _CheckOrders(module);
     if (module->initialTempo < ATRAK_MIN_TEMPO) {

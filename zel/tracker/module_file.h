@@ -45,7 +45,8 @@ struct AtrakModule {
     uint8_t channelEnabled[ATRAK_CHANNEL_SETTINGS];
     const uint8_t* orderList; // orderCount entries in the file image
     // Each pattern's packed data, starting with its 16-bit packed length; null for a pattern
-    // without data, which plays as 64 empty rows. patternEnd bounds what the player may read.
+    // without data, which plays as 64 empty rows. patternEnd bounds what the player may read:
+    // the end of the 64th row, or the file's end when the rows run past it.
     const uint8_t* patterns[ATRAK_MAX_PATTERNS];
     const uint8_t* patternEnd[ATRAK_MAX_PATTERNS];
     AtrakInstrument instruments[ATRAK_MAX_INSTRUMENTS];

@@ -9,6 +9,7 @@
 #include "zel/audio/audio_output.h"
 #include "zel/audio/sound_effects.h"
 #include "zel/shell/qv_app.h"
+#include "zel/shell/qv_status.h"
 #include "zel/shell/services.h"
 #include "zel/store/settings.h"
 
@@ -41,7 +42,7 @@ static void _ReadInstallDir(char16_t* folder) {
 }
 
 int16_t QVLoadMusic(AtrakModule* module, const char16_t* fileName) {
-    if (QVGetPlatformVersion() == QV_PLATFORM_OLDEST) return -18;
+    if (QVGetPlatformVersion() == QV_PLATFORM_OLDEST) return QV_ERR_NOT_AVAILABLE;
     char16_t path[QV_PATH_CHARS];
     bool loaded = false;
     if (g_qvAppConfig.musicFolder[0] && _JoinPath(path, g_qvAppConfig.musicFolder, fileName)) {
@@ -52,7 +53,7 @@ int16_t QVLoadMusic(AtrakModule* module, const char16_t* fileName) {
         _ReadInstallDir(folder);
         if (_JoinPath(path, folder, fileName)) loaded = loadModuleFile(module, path);
     }
-    return loaded ? 0 : -5;
+    return loaded ? QV_OK : QV_ERR_NOT_FOUND;
 }
 
 void QVAttachMusic(AtrakModule* module) {

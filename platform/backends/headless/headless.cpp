@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -13,6 +12,7 @@
 #include "platform/backend.h"
 #include "platform/backends/headless/headless_audio.h"
 #include "platform/backends/headless/script.h"
+#include "platform/host/host.h"
 #include "platform/plat_debug.h"
 #include "platform/platform_internal.h"
 
@@ -50,11 +50,11 @@ bool ReadScript(const char* path, std::string* text) {
         *text = s.str();
         return true;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    *text = s.str();
+    size_t size = 0;
+    uint8_t* bytes = PlatHostReadFile(path, &size);
+    if (!bytes) return false;
+    text->assign(reinterpret_cast<const char*>(bytes), size);
+    PlatHostFreeFile(bytes);
     return true;
 }
 
@@ -88,9 +88,9 @@ uint32_t Ticks(void) {
 }
 
 // Script coordinates are client pixels of the main window, which starts below the bar.
-void Stylus(int action, const HeadlessStep& s) {
-    if (action == 1) s_h.pressed = true;
-    if (action == 0) s_h.pressed = false;
+void Stylus(PlatStylusAction action, const HeadlessStep& s) {
+    if (action == PLAT_STYLUS_DOWN) s_h.pressed = true;
+    if (action == PLAT_STYLUS_UP) s_h.pressed = false;
     PlatInputStylus(action, s.x, s.y + PLAT_NAV_BAR_HEIGHT, s_h.pressed);
 }
 
@@ -102,13 +102,13 @@ bool RunStep(const HeadlessStep& s) {
         s_h.waitEnd = s_h.now + s.ms;
         return true;
     case STEP_DOWN:
-        Stylus(1, s);
+        Stylus(PLAT_STYLUS_DOWN, s);
         return true;
     case STEP_MOVE:
-        Stylus(2, s);
+        Stylus(PLAT_STYLUS_MOVE, s);
         return true;
     case STEP_UP:
-        Stylus(0, s);
+        Stylus(PLAT_STYLUS_UP, s);
         return true;
     case STEP_KEY:
         PlatInputKey(s.key, s.mods);
@@ -211,6 +211,7 @@ int HeadlessRaiseCount(void) {
 }
 
 const PlatBackend g_platHeadlessBackend = {
-    "headless",         Start, Stop, Ticks, WaitEvents, Present, Raise, Sleep, HeadlessAudioOpen,
+    "headless",         true,    Start, Stop,  Ticks,
+    WaitEvents,         Present, Raise, Sleep, HeadlessAudioOpen,
     HeadlessAudioClose,
 };

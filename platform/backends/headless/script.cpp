@@ -1,12 +1,5 @@
-// Parsing headless scripts:
-//
-//   wait MS          down X Y        move X Y        up X Y        tap X Y
-//   drag X1 Y1 X2 Y2 MS              key C           ctrl C
-//   menu Game "New Game"             focus out       focus in
-//   shot FILE.png    quit            seed N          # comment
-//
-// Coordinates are the main window's client pixels. `key` takes one character or a name
-// (enter, escape, space, back, tab, delete, left, right, up, down).
+// Parsing headless scripts: one command a line, comments after '#'. The table of commands below
+// drives both the parsing and the messages about a line it cannot read.
 #include "platform/backends/headless/script.h"
 
 #include <cstdlib>
@@ -56,9 +49,9 @@ bool Words(const std::string& line, std::vector<std::string>* out) {
     return true;
 }
 
-bool Number(const std::string& s, long min, long max, long* v) {
+bool Number(const std::string& s, long long min, long long max, long long* v) {
     char* end = nullptr;
-    long n = std::strtol(s.c_str(), &end, 10);
+    long long n = std::strtoll(s.c_str(), &end, 10);
     if (s.empty() || *end || n < min || n > max) return false;
     *v = n;
     return true;
@@ -85,7 +78,225 @@ bool KeyStep(const std::string& word, bool ctrl, HeadlessStep* step) {
     return true;
 }
 
+// What a command's arguments may be.
+enum ArgKind {
+    ARG_MS,      // milliseconds to wait
+    ARG_DRAG_MS, // milliseconds a drag lasts (a move every 20 of them)
+    ARG_COORD,   // a coordinate in client pixels
+    ARG_SEED,    // a seed for the game's random numbers
+    ARG_KEY,     // one character or a key name
+    ARG_FOCUS,   // out or in
+    ARG_WORD,    // any word; quoted, it may hold spaces
+};
+
+struct Range {
+    long long min, max;
+};
+
+// The numbers each numeric kind accepts, indexed by ArgKind.
+const Range kRanges[] = {
+    {0, 100000000},
+    {0, 10000},
+    {-10000, 10000},
+    {0, 0xFFFFFFFFLL},
+};
+static_assert(sizeof kRanges / sizeof *kRanges == ARG_KEY, "the numeric kinds come first");
+
+enum { MAX_ARGS = 5 };
+
+struct Args {
+    long long n[MAX_ARGS];             // the numbers
+    const std::string* word[MAX_ARGS]; // every argument as written
+};
+
+struct Arg {
+    const char* name; // how the command's form shows it; null past the last argument
+    ArgKind kind;
+};
+
+struct Command {
+    const char* name;
+    Arg args[MAX_ARGS];
+    HeadlessStepKind step; // the step it makes, for the commands that make one
+    void (*expand)(const Command& c, const Args& a, HeadlessStep s,
+                   std::vector<HeadlessStep>* steps);
+    const char* help;
+};
+
+int ArgCount(const Command& c) {
+    int n = 0;
+    while (n < MAX_ARGS && c.args[n].name)
+        ++n;
+    return n;
+}
+
+void Plain(const Command& c, const Args&, HeadlessStep s, std::vector<HeadlessStep>* steps) {
+    s.kind = c.step;
+    steps->push_back(s);
+}
+
+// wait and seed keep their number in the step's ms.
+void WithMs(const Command& c, const Args& a, HeadlessStep s, std::vector<HeadlessStep>* steps) {
+    s.ms = uint32_t(a.n[0]);
+    Plain(c, a, s, steps);
+}
+
+void Point(const Command& c, const Args& a, HeadlessStep s, std::vector<HeadlessStep>* steps) {
+    s.x = int(a.n[0]);
+    s.y = int(a.n[1]);
+    Plain(c, a, s, steps);
+}
+
+void Tap(const Command&, const Args& a, HeadlessStep s, std::vector<HeadlessStep>* steps) {
+    s.x = int(a.n[0]);
+    s.y = int(a.n[1]);
+    s.kind = STEP_DOWN;
+    steps->push_back(s);
+    s.kind = STEP_UP;
+    steps->push_back(s);
+}
+
+void Drag(const Command&, const Args& a, HeadlessStep s, std::vector<HeadlessStep>* steps) {
+    const long long* n = a.n;
+    s.kind = STEP_DOWN;
+    s.x = int(n[0]);
+    s.y = int(n[1]);
+    steps->push_back(s);
+    // Moves every 20 ms along the line, the last one at the end point.
+    int moves = int(n[4] / 20) > 0 ? int(n[4] / 20) : 1;
+    for (int i = 1; i <= moves; ++i) {
+        HeadlessStep wait{};
+        wait.kind = STEP_WAIT;
+        wait.line = s.line;
+        wait.ms = uint32_t(n[4] * i / moves - n[4] * (i - 1) / moves);
+        steps->push_back(wait);
+        s.kind = STEP_MOVE;
+        s.x = int(n[0] + (n[2] - n[0]) * i / moves);
+        s.y = int(n[1] + (n[3] - n[1]) * i / moves);
+        steps->push_back(s);
+    }
+    s.kind = STEP_UP;
+    steps->push_back(s);
+}
+
+void Key(const Command&, const Args& a, HeadlessStep s, std::vector<HeadlessStep>* steps) {
+    KeyStep(*a.word[0], false, &s);
+    steps->push_back(s);
+}
+
+void Ctrl(const Command&, const Args& a, HeadlessStep s, std::vector<HeadlessStep>* steps) {
+    KeyStep(*a.word[0], true, &s);
+    steps->push_back(s);
+}
+
+void Menu(const Command& c, const Args& a, HeadlessStep s, std::vector<HeadlessStep>* steps) {
+    s.text = *a.word[0];
+    char16_t item[128];
+    PlatUtf8To16(item, 128, a.word[1]->c_str());
+    s.item = item;
+    Plain(c, a, s, steps);
+}
+
+void Focus(const Command&, const Args& a, HeadlessStep s, std::vector<HeadlessStep>* steps) {
+    s.kind = *a.word[0] == "out" ? STEP_FOCUS_OUT : STEP_FOCUS_IN;
+    steps->push_back(s);
+}
+
+void Shot(const Command& c, const Args& a, HeadlessStep s, std::vector<HeadlessStep>* steps) {
+    s.text = *a.word[0];
+    Plain(c, a, s, steps);
+}
+
+const Arg X{"X", ARG_COORD}, Y{"Y", ARG_COORD};
+
+const Command kCommands[] = {
+    {"wait", {{"MS", ARG_MS}}, STEP_WAIT, WithMs, "lets MS milliseconds pass on the virtual clock"},
+    {"down", {X, Y}, STEP_DOWN, Point, "puts the stylus down"},
+    {"move", {X, Y}, STEP_MOVE, Point, "moves the stylus"},
+    {"up", {X, Y}, STEP_UP, Point, "lifts the stylus"},
+    {"tap", {X, Y}, STEP_DOWN, Tap, "puts the stylus down and lifts it"},
+    {"drag",
+     {{"X1", ARG_COORD},
+      {"Y1", ARG_COORD},
+      {"X2", ARG_COORD},
+      {"Y2", ARG_COORD},
+      {"MS", ARG_DRAG_MS}},
+     STEP_DOWN,
+     Drag,
+     "draws the stylus from X1 Y1 to X2 Y2 over MS milliseconds"},
+    {"key", {{"C", ARG_KEY}}, STEP_KEY, Key, "types a character or presses a named key"},
+    {"ctrl", {{"C", ARG_KEY}}, STEP_KEY, Ctrl, "presses a key with Ctrl held"},
+    {"menu",
+     {{"MENU", ARG_WORD}, {"ITEM", ARG_WORD}},
+     STEP_MENU,
+     Menu,
+     "chooses an item of a menu bar menu, e.g. menu Game \"New Game\""},
+    {"focus",
+     {{"out|in", ARG_FOCUS}},
+     STEP_FOCUS_OUT,
+     Focus,
+     "takes the focus from the window or gives it back"},
+    {"shot", {{"FILE.png", ARG_WORD}}, STEP_SHOT, Shot, "writes the device screen to FILE.png"},
+    {"seed", {{"N", ARG_SEED}}, STEP_SEED, WithMs, "seeds the game's random numbers with N"},
+    {"quit", {}, STEP_QUIT, Plain, "ends the program"},
+};
+
+std::string Form(const Command& c) {
+    std::string form = c.name;
+    for (int i = 0; i < ArgCount(c); ++i)
+        form += std::string(" ") + c.args[i].name;
+    return form;
+}
+
+// Why word is no argument of that kind; empty when it is one.
+std::string ArgProblem(ArgKind kind, const std::string& word, long long* n) {
+    switch (kind) {
+    case ARG_KEY: {
+        HeadlessStep unused{};
+        if (KeyStep(word, false, &unused)) return "";
+        std::string names;
+        for (const Named& k : kNamedKeys)
+            names += std::string(names.empty() ? "" : ", ") + k.name;
+        return "'" + word + "' is neither one character nor a key name (" + names + ")";
+    }
+    case ARG_FOCUS:
+        return word == "out" || word == "in" ? "" : "'" + word + "' is neither out nor in";
+    case ARG_WORD:
+        return "";
+    default: {
+        const Range& r = kRanges[kind];
+        if (Number(word, r.min, r.max, n)) return "";
+        return "'" + word + "' is not a number from " + std::to_string(r.min) + " to " +
+               std::to_string(r.max);
+    }
+    }
+}
+
+// What is wrong with the arguments of a line of command c; empty when nothing is.
+std::string Check(const Command& c, const std::vector<std::string>& w, Args* a) {
+    int given = int(w.size()) - 1, wanted = ArgCount(c);
+    if (given != wanted)
+        return std::string(c.name) + " takes " +
+               (wanted == 0   ? std::string("no argument")
+                : wanted == 1 ? std::string("1 argument")
+                              : std::to_string(wanted) + " arguments") +
+               ", not " + std::to_string(given);
+    for (int i = 0; i < wanted; ++i) {
+        a->word[i] = &w[i + 1];
+        std::string problem = ArgProblem(c.args[i].kind, w[i + 1], &a->n[i]);
+        if (!problem.empty()) return problem;
+    }
+    return "";
+}
+
 } // namespace
+
+std::string HeadlessScriptCommands() {
+    std::string list;
+    for (const Command& c : kCommands)
+        list += (list.empty() ? "" : ", ") + Form(c);
+    return list;
+}
 
 bool HeadlessParseScript(const std::string& text, std::vector<HeadlessStep>* steps,
                          std::string* error) {
@@ -101,92 +312,19 @@ bool HeadlessParseScript(const std::string& text, std::vector<HeadlessStep>* ste
         };
         if (!Words(line, &w)) return fail("a quote is not closed");
         if (w.empty()) continue;
+        const Command* c = nullptr;
+        for (const Command& k : kCommands)
+            if (w[0] == k.name) c = &k;
+        if (!c)
+            return fail("unknown command '" + w[0] + "'; the commands are " +
+                        HeadlessScriptCommands());
+        Args a{};
+        std::string problem = Check(*c, w, &a);
+        if (!problem.empty())
+            return fail(problem + "; expected " + Form(*c) + " (" + c->help + ")");
         HeadlessStep s{};
         s.line = number;
-        long a[5];
-        const std::string& c = w[0];
-        auto coords = [&](size_t n) {
-            if (w.size() != n + 1) return false;
-            for (size_t i = 0; i < n; ++i)
-                if (!Number(w[i + 1], -10000, 10000, &a[i])) return false;
-            return true;
-        };
-        if (c == "wait") {
-            if (w.size() != 2 || !Number(w[1], 0, 100000000, &a[0]))
-                return fail("wait needs milliseconds");
-            s.kind = STEP_WAIT;
-            s.ms = uint32_t(a[0]);
-            steps->push_back(s);
-        } else if (c == "down" || c == "move" || c == "up" || c == "tap") {
-            if (!coords(2)) return fail(c + " needs X Y");
-            s.x = int(a[0]);
-            s.y = int(a[1]);
-            s.kind = c == "move" ? STEP_MOVE : c == "up" ? STEP_UP : STEP_DOWN;
-            steps->push_back(s);
-            if (c == "tap") {
-                s.kind = STEP_UP;
-                steps->push_back(s);
-            }
-        } else if (c == "drag") {
-            if (!coords(5) || a[4] < 0) return fail("drag needs X1 Y1 X2 Y2 MS");
-            s.kind = STEP_DOWN;
-            s.x = int(a[0]);
-            s.y = int(a[1]);
-            steps->push_back(s);
-            // Moves every 20 ms along the line, the last one at the end point.
-            int n = int(a[4] / 20) > 0 ? int(a[4] / 20) : 1;
-            for (int i = 1; i <= n; ++i) {
-                HeadlessStep wait{};
-                wait.kind = STEP_WAIT;
-                wait.line = number;
-                wait.ms = uint32_t(a[4] * i / n - a[4] * (i - 1) / n);
-                steps->push_back(wait);
-                s.kind = STEP_MOVE;
-                s.x = int(a[0] + (a[2] - a[0]) * i / n);
-                s.y = int(a[1] + (a[3] - a[1]) * i / n);
-                steps->push_back(s);
-            }
-            s.kind = STEP_UP;
-            steps->push_back(s);
-        } else if (c == "key" || c == "ctrl") {
-            if (w.size() != 2 || !KeyStep(w[1], c == "ctrl", &s))
-                return fail(c + " needs one character or a key name");
-            steps->push_back(s);
-        } else if (c == "menu") {
-            if (w.size() != 3)
-                return fail("menu needs a menu and an item, e.g. menu Game \"New Game\"");
-            s.kind = STEP_MENU;
-            s.text = w[1];
-            char16_t item[128];
-            PlatUtf8To16(item, 128, w[2].c_str());
-            s.item = item;
-            steps->push_back(s);
-        } else if (c == "focus") {
-            if (w.size() != 2 || (w[1] != "out" && w[1] != "in"))
-                return fail("focus needs out or in");
-            s.kind = w[1] == "out" ? STEP_FOCUS_OUT : STEP_FOCUS_IN;
-            steps->push_back(s);
-        } else if (c == "shot") {
-            if (w.size() != 2) return fail("shot needs a file name");
-            s.kind = STEP_SHOT;
-            s.text = w[1];
-            steps->push_back(s);
-        } else if (c == "quit") {
-            if (w.size() != 1) return fail("quit takes nothing");
-            s.kind = STEP_QUIT;
-            steps->push_back(s);
-        } else if (c == "seed") {
-            if (w.size() != 2 || !Number(w[1], 0, 0x7FFFFFFFL, &a[0])) {
-                unsigned long v = std::strtoul(w.size() == 2 ? w[1].c_str() : "", nullptr, 10);
-                if (w.size() != 2 || v > 0xFFFFFFFFul) return fail("seed needs a number");
-                a[0] = long(v);
-            }
-            s.kind = STEP_SEED;
-            s.ms = uint32_t(a[0]);
-            steps->push_back(s);
-        } else {
-            return fail("unknown command '" + c + "'");
-        }
+        c->expand(*c, a, s, steps);
     }
     return true;
 }

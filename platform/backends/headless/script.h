@@ -34,3 +34,6 @@ struct HeadlessStep {
 // Parses a script. false with a message naming the line on the first error.
 bool HeadlessParseScript(const std::string& text, std::vector<HeadlessStep>* steps,
                          std::string* error);
+
+// The forms of every command, "wait MS, down X Y, ...", as the error messages list them.
+std::string HeadlessScriptCommands();

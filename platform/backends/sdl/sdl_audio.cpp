@@ -51,10 +51,6 @@ void SdlAudioClose(void) {
     s_audio.user = nullptr;
 }
 
-bool SdlAudioIsOpen(void) {
-    return s_audio.device != 0;
-}
-
 void SdlAudioShutdown(void) {
     SdlAudioClose();
     if (s_audio.subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -12,6 +12,5 @@ enum { PLAT_SDL_AUDIO_SAMPLES = 512 };
 bool SdlAudioOpen(uint32_t rate, PlatAudioPull pull, void* user);
 // Returns once the callback can no longer run.
 void SdlAudioClose(void);
-bool SdlAudioIsOpen(void);
 // Closes the device and stops SDL's audio subsystem (the backend stops).
 void SdlAudioShutdown(void);

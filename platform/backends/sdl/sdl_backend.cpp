@@ -15,6 +15,7 @@
 #include "platform/backends/sdl/sdl_window_settings.h"
 #include "platform/plat_program.h"
 #include "platform/plat_random.h"
+#include "platform/plat_text.h"
 
 SdlBackendState g_sdlBackend;
 
@@ -317,11 +318,11 @@ static void Sleep(uint32_t ms) {
 
 static void Stylus(const SdlStylusInput& in) {
     PlatInputStylus(in.action, in.x, in.y, in.buttonDown);
-    if (g_sdlBackend.recording && (in.buttonDown || in.action == 0))
+    if (g_sdlBackend.recording && (in.buttonDown || in.action == PLAT_STYLUS_UP))
         SdlRecordStylus(Ticks(), in.action, in.x, in.y);
 }
 
-static void Pointer(int action, int source, int64_t finger, int ox, int oy) {
+static void Pointer(PlatStylusAction action, int source, int64_t finger, int ox, int oy) {
     SdlBackendState& b = g_sdlBackend;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(b.renderer, &w, &h) != 0) return;
@@ -333,7 +334,7 @@ static void Pointer(int action, int source, int64_t finger, int ox, int oy) {
 
 // Mouse points are in window coordinates; the picture is laid out in output pixels, which
 // differ on high-density displays.
-static void MousePointer(int action, int wx, int wy) {
+static void MousePointer(PlatStylusAction action, int wx, int wy) {
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(g_sdlBackend.window, &ww, &wh);
     if (SDL_GetRendererOutputSize(g_sdlBackend.renderer, &ow, &oh) != 0 || ww <= 0 || wh <= 0)
@@ -342,7 +343,7 @@ static void MousePointer(int action, int wx, int wy) {
 }
 
 // Finger points are fractions of the window.
-static void FingerPointer(int action, SDL_FingerID finger, float fx, float fy) {
+static void FingerPointer(PlatStylusAction action, SDL_FingerID finger, float fx, float fy) {
     int ow = 0, oh = 0;
     if (SDL_GetRendererOutputSize(g_sdlBackend.renderer, &ow, &oh) != 0) return;
     Pointer(action, SDL_STYLUS_FINGER, int64_t(finger), int(fx * float(ow)), int(fy * float(oh)));
@@ -381,8 +382,8 @@ static void Key(const SDL_KeyboardEvent& e) {
 
 static void Text(const char* text) {
     if (!SdlTextAllowed(uint16_t(SDL_GetModState()))) return;
-    char16_t units[SDL_TEXTINPUTEVENT_TEXT_SIZE];
-    size_t n = SdlUtf8ToUnits(text, units, SDL_TEXTINPUTEVENT_TEXT_SIZE);
+    char16_t units[SDL_TEXTINPUTEVENT_TEXT_SIZE + 1];
+    size_t n = PlatUtf8To16(units, SDL_TEXTINPUTEVENT_TEXT_SIZE + 1, text);
     for (size_t i = 0; i < n; ++i) {
         PlatInputChar(units[i]);
         if (g_sdlBackend.recording) SdlRecordChar(Ticks(), units[i]);
@@ -450,21 +451,22 @@ static void HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
         // Only the left button is the stylus.
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        MousePointer(e.type == SDL_MOUSEBUTTONDOWN ? 1 : 0, e.button.x, e.button.y);
+        MousePointer(e.type == SDL_MOUSEBUTTONDOWN ? PLAT_STYLUS_DOWN : PLAT_STYLUS_UP, e.button.x,
+                     e.button.y);
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || SupersededMove(SDL_MOUSEMOTION)) break;
-        MousePointer(2, e.motion.x, e.motion.y);
+        MousePointer(PLAT_STYLUS_MOVE, e.motion.x, e.motion.y);
         break;
     case SDL_FINGERDOWN:
-        FingerPointer(1, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+        FingerPointer(PLAT_STYLUS_DOWN, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
         break;
     case SDL_FINGERUP:
-        FingerPointer(0, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+        FingerPointer(PLAT_STYLUS_UP, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
         break;
     case SDL_FINGERMOTION:
         if (SupersededMove(SDL_FINGERMOTION)) break;
-        FingerPointer(2, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+        FingerPointer(PLAT_STYLUS_MOVE, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
         break;
     case SDL_KEYDOWN:
         Key(e.key);
@@ -525,5 +527,5 @@ static bool AudioOpen(uint32_t rate, PlatAudioPull pull, void* user) {
 }
 
 const PlatBackend g_platSdlBackend = {
-    "sdl", Start, Stop, Ticks, WaitEvents, Present, Raise, Sleep, AudioOpen, SdlAudioClose,
+    "sdl", false, Start, Stop, Ticks, WaitEvents, Present, Raise, Sleep, AudioOpen, SdlAudioClose,
 };

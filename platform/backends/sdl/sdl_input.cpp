@@ -6,7 +6,8 @@
 #include "platform/backends/sdl/sdl_layout.h"
 #include "platform/plat_window.h"
 
-static bool Report(SdlStylus* s, int action, int x, int y, bool down, SdlStylusInput* out) {
+static bool Report(SdlStylus* s, PlatStylusAction action, int x, int y, bool down,
+                   SdlStylusInput* out) {
     *out = SdlStylusInput{action, x, y, down};
     s->lastX = x;
     s->lastY = y;
@@ -21,29 +22,30 @@ bool SdlStylusEvent(SdlStylus* s, const PlatRect* picture, const SdlPointer* p,
     if (s->source != SDL_STYLUS_NONE) {
         // Another pointer may not interfere with the press.
         if (!holder) return false;
-        if (p->action == 1) return false;
+        if (p->action == PLAT_STYLUS_DOWN) return false;
         SdlOutputToDevice(picture, p->ox, p->oy, true, &x, &y);
-        if (p->action == 0) {
+        if (p->action == PLAT_STYLUS_UP) {
             s->source = SDL_STYLUS_NONE;
-            return Report(s, 0, x, y, false, out);
+            return Report(s, PLAT_STYLUS_UP, x, y, false, out);
         }
-        return Report(s, 2, x, y, true, out);
+        return Report(s, PLAT_STYLUS_MOVE, x, y, true, out);
     }
     if (!SdlOutputToDevice(picture, p->ox, p->oy, false, &x, &y)) return false;
-    if (p->action == 1) {
+    if (p->action == PLAT_STYLUS_DOWN) {
         s->source = p->source;
         s->finger = p->finger;
-        return Report(s, 1, x, y, true, out);
+        return Report(s, PLAT_STYLUS_DOWN, x, y, true, out);
     }
     // Hovering: only the mouse can, and it reports moves without the button.
-    if (p->action == 2 && p->source == SDL_STYLUS_MOUSE) return Report(s, 2, x, y, false, out);
+    if (p->action == PLAT_STYLUS_MOVE && p->source == SDL_STYLUS_MOUSE)
+        return Report(s, PLAT_STYLUS_MOVE, x, y, false, out);
     return false;
 }
 
 bool SdlStylusRelease(SdlStylus* s, SdlStylusInput* out) {
     if (s->source == SDL_STYLUS_NONE) return false;
     s->source = SDL_STYLUS_NONE;
-    return Report(s, 0, s->lastX, s->lastY, false, out);
+    return Report(s, PLAT_STYLUS_UP, s->lastX, s->lastY, false, out);
 }
 
 static uint32_t Modifiers(uint16_t m) {
@@ -108,45 +110,4 @@ SdlKeyInput SdlTranslateKey(int32_t sdlKey, uint16_t sdlMods, bool repeat) {
 
 bool SdlTextAllowed(uint16_t sdlMods) {
     return !((sdlMods & KMOD_CTRL) && !(sdlMods & KMOD_ALT));
-}
-
-size_t SdlUtf8ToUnits(const char* text, char16_t* out, size_t cap) {
-    size_t n = 0;
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
-    while (*s && n < cap) {
-        uint32_t c = *s;
-        int extra = c < 0x80             ? 0
-                    : (c & 0xE0) == 0xC0 ? 1
-                    : (c & 0xF0) == 0xE0 ? 2
-                    : (c & 0xF8) == 0xF0 ? 3
-                                         : -1;
-        uint32_t cp = extra == 0   ? c
-                      : extra == 1 ? (c & 0x1F)
-                      : extra == 2 ? (c & 0x0F)
-                                   : (c & 0x07);
-        ++s;
-        bool bad = extra < 0;
-        for (int i = 0; i < extra && !bad; ++i) {
-            if ((*s & 0xC0) != 0x80) {
-                bad = true;
-                break;
-            }
-            cp = (cp << 6) | (*s++ & 0x3F);
-        }
-        // Over-long forms, surrogates and values beyond Unicode are malformed too.
-        static const uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (!bad && (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
-            bad = true;
-        if (bad) {
-            out[n++] = 0xFFFD;
-        } else if (cp >= 0x10000) {
-            if (n + 2 > cap) break;
-            cp -= 0x10000;
-            out[n++] = char16_t(0xD800 | (cp >> 10));
-            out[n++] = char16_t(0xDC00 | (cp & 0x3FF));
-        } else {
-            out[n++] = char16_t(cp);
-        }
-    }
-    return n;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/plat_types.h"
+#include "platform/plat_window.h"
 
 // Who holds the stylus down.
 enum SdlStylusSource { SDL_STYLUS_NONE, SDL_STYLUS_MOUSE, SDL_STYLUS_FINGER };
@@ -16,9 +17,9 @@ struct SdlStylus {
     int lastX, lastY; // device pixels of the last point reported
 };
 
-// A pointer event: 1 down, 2 move, 0 up, at an output point.
+// A pointer event at an output point.
 struct SdlPointer {
-    int action;
+    PlatStylusAction action;
     int source; // SDL_STYLUS_MOUSE or SDL_STYLUS_FINGER
     int64_t finger;
     int ox, oy;
@@ -26,7 +27,7 @@ struct SdlPointer {
 
 // What the platform hears: PlatInputStylus(action, x, y, buttonDown).
 struct SdlStylusInput {
-    int action;
+    PlatStylusAction action;
     int x, y;
     bool buttonDown;
 };
@@ -55,7 +56,3 @@ struct SdlKeyInput {
 SdlKeyInput SdlTranslateKey(int32_t sdlKey, uint16_t sdlMods, bool repeat);
 // Typed text is dropped while Ctrl (without Alt) is held: those keys are commands.
 bool SdlTextAllowed(uint16_t sdlMods);
-
-// Decodes UTF-8 text into 16-bit units (characters beyond U+FFFF become surrogate pairs,
-// malformed bytes U+FFFD). Returns the number of units written.
-size_t SdlUtf8ToUnits(const char* text, char16_t* out, size_t cap);

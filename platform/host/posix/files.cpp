@@ -1,231 +1,242 @@
-// Files named by device paths, and atomic replacement of whole files.
+// Host files: reading, and replacing a file as a whole through a temporary file beside it.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <new>
+#include <signal.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/plat_files.h"
-#include "platform/plat_program.h"
-#include "platform/plat_test.h"
-#include "platform/plat_text.h"
-#include "platform/platform_internal.h"
+#include "platform/host/host.h"
 
-struct PlatFileRec {
+struct PlatHostFileRec {
     int fd;
-    bool writing;
-    bool failed;         // a write failed: closing must not replace the old file
+    bool replacing;
+    bool failed;         // a write failed: the commit must not replace the old file
     std::string path;    // the file's final place
-    std::string tmpPath; // where a file being written grows
+    std::string tmpPath; // where a replacement grows
 };
 
-bool PlatMakeFolders(const char* path) {
-    std::string p = path;
-    for (size_t i = 1; i <= p.size(); ++i) {
-        if (i == p.size() || p[i] == '/') {
-            std::string part = p.substr(0, i);
-            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-        }
-    }
+// Kept per thread: the audio thread never touches files, but a failure must be read by the
+// thread that had it.
+static thread_local int t_lastError;
+
+static bool _Fail(void) {
+    t_lastError = errno ? errno : EIO;
+    return false;
+}
+
+int PlatHostLastError(void) {
+    return t_lastError;
+}
+
+const char* PlatHostLastErrorText(void) {
+    return t_lastError ? std::strerror(t_lastError) : "";
+}
+
+bool PlatHostFileExists(const char* path) {
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool PlatHostCanRead(const char* path) {
+    return access(path, R_OK) == 0;
+}
+
+bool PlatHostFolderExists(const char* path) {
     struct stat st;
     return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-static bool FileExists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-static bool SyncFolderOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
-    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    fsync(fd);
-    close(fd);
-    return true;
-}
-
-// Splits a device path into its components below the install folder or the root; refuses
-// ".." and drive letters. *installRelative tells whether it lies in the install folder.
-static bool DeviceComponents(const char16_t* devicePath, std::string* relative,
-                             bool* installRelative) {
-    char narrow[2048];
-    PlatUtf16To8(narrow, sizeof narrow, devicePath);
-    std::string path = narrow;
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    if (path.size() >= 2 && path[1] == ':') return false;
-    std::string install;
-    if (const PlatProgramInfo* info = PlatGetProgramInfo()) {
-        char buf[1024];
-        PlatUtf16To8(buf, sizeof buf, info->installDir ? info->installDir : u"");
-        install = buf;
-        for (char& c : install)
-            if (c == '\\') c = '/';
-        while (!install.empty() && install.back() == '/')
-            install.pop_back();
-    }
-    *installRelative = false;
-    if (!install.empty() && path.size() > install.size() &&
-        strncasecmp(path.c_str(), install.c_str(), install.size()) == 0 &&
-        path[install.size()] == '/') {
-        path = path.substr(install.size() + 1);
-        *installRelative = true;
-    }
-    std::string out;
-    size_t i = 0;
-    while (i <= path.size()) {
-        size_t j = path.find('/', i);
-        if (j == std::string::npos) j = path.size();
-        std::string part = path.substr(i, j - i);
-        if (part == "..") return false;
-        if (!part.empty() && part != ".") out += (out.empty() ? "" : "/") + part;
-        i = j + 1;
-    }
-    if (out.empty()) return false;
-    // Relative paths and the install folder both live in the data folder.
-    if (!*installRelative && !path.empty() && narrow[0] != '\\' && narrow[0] != '/')
-        *installRelative = true;
-    *relative = out;
-    return true;
-}
-
-bool PlatMapDevicePath(const char16_t* devicePath, bool forWriting, char* hostPath, size_t cap) {
-    std::string rel;
-    bool install;
-    if (!devicePath || !DeviceComponents(devicePath, &rel, &install)) return false;
-    std::string path = std::string(PlatDataFolder()) + "/" + rel;
-    if (!forWriting && install && !FileExists(path)) {
-        std::string shipped = std::string(PlatShareFolder()) + "/" + rel;
-        if (FileExists(shipped)) path = shipped;
-    }
-    if (path.size() + 1 > cap) return false;
-    std::memcpy(hostPath, path.c_str(), path.size() + 1);
-    return true;
-}
-
-PlatFile PlatFileOpen(const char16_t* devicePath, PlatFileMode mode) {
-    char host[4096];
-    if (!PlatMapDevicePath(devicePath, mode == PLAT_FILE_WRITE, host, sizeof host)) return nullptr;
-    PlatFileRec* f = new PlatFileRec{};
-    f->path = host;
-    f->writing = mode == PLAT_FILE_WRITE;
-    if (f->writing) {
-        if (PlatTestFailing(PLAT_FAIL_FILE_WRITE)) {
-            delete f;
-            return nullptr;
+bool PlatHostMakeFolders(const char* path) {
+    std::string p = path;
+    for (size_t i = 1; i <= p.size(); ++i) {
+        if (i == p.size() || p[i] == '/') {
+            std::string part = p.substr(0, i);
+            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return _Fail();
         }
-        size_t slash = f->path.find_last_of('/');
-        PlatMakeFolders(f->path.substr(0, slash).c_str());
-        f->tmpPath = f->path + ".tmp." + std::to_string(getpid());
-        f->fd = open(f->tmpPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    } else {
-        f->fd = open(f->path.c_str(), O_RDONLY | O_CLOEXEC);
     }
-    if (f->fd < 0) {
-        delete f;
+    if (!PlatHostFolderExists(path)) return _Fail();
+    t_lastError = 0;
+    return true;
+}
+
+bool PlatHostRename(const char* from, const char* to) {
+    if (std::rename(from, to) != 0) return _Fail();
+    t_lastError = 0;
+    return true;
+}
+
+uint8_t* PlatHostReadFile(const char* path, size_t* size) {
+    *size = 0;
+    PlatHostFile f = PlatHostOpenRead(path);
+    if (!f) return nullptr;
+    int64_t length = PlatHostSize(f);
+    uint8_t* data = length >= 0 ? static_cast<uint8_t*>(std::malloc(size_t(length) + 1)) : nullptr;
+    int64_t got = data ? PlatHostRead(f, data, size_t(length)) : -1;
+    PlatHostClose(f);
+    if (got != length) {
+        std::free(data);
         return nullptr;
     }
+    *size = size_t(length);
+    return data;
+}
+
+void PlatHostFreeFile(uint8_t* data) {
+    std::free(data);
+}
+
+PlatHostFile PlatHostOpenRead(const char* path) {
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        _Fail();
+        return nullptr;
+    }
+    PlatHostFile f = new (std::nothrow) PlatHostFileRec{fd, false, false, path, ""};
+    if (!f) close(fd);
     return f;
 }
 
-int32_t PlatFileRead(PlatFile file, void* buffer, uint32_t bytes) {
-    if (!file || file->writing) return -1;
-    uint32_t done = 0;
+int64_t PlatHostRead(PlatHostFile file, void* buffer, size_t bytes) {
+    if (!file || file->replacing) return -1;
+    size_t done = 0;
     while (done < bytes) {
         ssize_t n = read(file->fd, static_cast<char*>(buffer) + done, bytes - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
-        if (n == 0) break;
-        done += uint32_t(n);
-    }
-    return int32_t(done);
-}
-
-int32_t PlatFileWrite(PlatFile file, const void* buffer, uint32_t bytes) {
-    if (!file || !file->writing) return -1;
-    uint32_t done = 0;
-    while (done < bytes) {
-        ssize_t n = write(file->fd, static_cast<const char*>(buffer) + done, bytes - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            file->failed = true;
+        if (n < 0) {
+            _Fail();
             return -1;
         }
-        done += uint32_t(n);
+        if (n == 0) break;
+        done += size_t(n);
     }
-    return int32_t(done);
+    return int64_t(done);
 }
 
-bool PlatFileSeek(PlatFile file, int64_t offset, PlatSeek whence) {
+bool PlatHostSeek(PlatHostFile file, int64_t offset, PlatSeek whence) {
     if (!file) return false;
     int w = whence == PLAT_SEEK_SET ? SEEK_SET : whence == PLAT_SEEK_CUR ? SEEK_CUR : SEEK_END;
     return lseek(file->fd, off_t(offset), w) >= 0;
 }
 
-int64_t PlatFileTell(PlatFile file) {
+int64_t PlatHostTell(PlatHostFile file) {
     return file ? int64_t(lseek(file->fd, 0, SEEK_CUR)) : -1;
 }
 
-int64_t PlatFileSize(PlatFile file) {
+int64_t PlatHostSize(PlatHostFile file) {
     struct stat st;
     if (!file || fstat(file->fd, &st) != 0) return -1;
     return int64_t(st.st_size);
 }
 
-bool PlatFileClose(PlatFile file) {
-    if (!file) return false;
-    bool ok = true;
-    if (file->writing) {
-        ok = !file->failed && fsync(file->fd) == 0;
-        ok = close(file->fd) == 0 && ok;
-        ok = ok && std::rename(file->tmpPath.c_str(), file->path.c_str()) == 0;
-        if (ok)
-            SyncFolderOf(file->path);
-        else
-            unlink(file->tmpPath.c_str());
-    } else {
-        close(file->fd);
-    }
-    delete file;
-    return ok;
-}
-
-void PlatFileAbandon(PlatFile file) {
+void PlatHostClose(PlatHostFile file) {
     if (!file) return;
     close(file->fd);
-    if (file->writing) unlink(file->tmpPath.c_str());
+    if (file->replacing) unlink(file->tmpPath.c_str());
     delete file;
 }
 
-// Replaces the file at hostPath with data: temporary file, flush, rename.
-bool PlatReplaceHostFile(const char* hostPath, const void* data, size_t size, bool durable) {
-    std::string path = hostPath;
+// The name of a replacement's temporary file: the clean-up below recognises it by the
+// ".tmp." and the number of the process that made it.
+static std::string _TemporaryName(const std::string& path) {
+    return path + ".tmp." + std::to_string(getpid());
+}
+
+static void _SyncFolderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
-    if (slash != std::string::npos) PlatMakeFolders(path.substr(0, slash).c_str());
-    std::string tmp = path + ".tmp." + std::to_string(getpid());
+    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+PlatHostFile PlatHostBeginReplace(const char* path) {
+    std::string p = path;
+    std::string tmp = _TemporaryName(p);
     int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        _Fail();
+        return nullptr;
+    }
+    PlatHostFile f = new (std::nothrow) PlatHostFileRec{fd, true, false, p, tmp};
+    if (!f) {
+        close(fd);
+        unlink(tmp.c_str());
+        errno = ENOMEM;
+        _Fail();
+    }
+    return f;
+}
+
+bool PlatHostWrite(PlatHostFile file, const void* data, size_t bytes) {
+    if (!file || !file->replacing) return false;
     const char* p = static_cast<const char*>(data);
     size_t done = 0;
-    bool ok = true;
-    while (done < size) {
-        ssize_t n = write(fd, p + done, size - done);
+    while (done < bytes) {
+        ssize_t n = write(file->fd, p + done, bytes - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            ok = false;
-            break;
+            if (n == 0) errno = ENOSPC;
+            file->failed = true;
+            return _Fail();
         }
         done += size_t(n);
     }
-    ok = ok && (!durable || fsync(fd) == 0);
-    ok = close(fd) == 0 && ok;
-    ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (ok && durable) SyncFolderOf(path);
-    if (!ok) unlink(tmp.c_str());
+    return true;
+}
+
+bool PlatHostCommitReplace(PlatHostFile file, bool durable) {
+    if (!file || !file->replacing) return false;
+    errno = 0;
+    bool ok = !file->failed;
+    int error = ok ? 0 : t_lastError;
+    if (ok && durable && fsync(file->fd) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (close(file->fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && std::rename(file->tmpPath.c_str(), file->path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && durable) _SyncFolderOf(file->path);
+    if (!ok) unlink(file->tmpPath.c_str());
+    t_lastError = ok ? 0 : (error ? error : EIO);
+    delete file;
     return ok;
+}
+
+void PlatHostAbandonReplace(PlatHostFile file) {
+    PlatHostClose(file);
+}
+
+bool PlatHostReplaceFile(const char* path, const void* data, size_t size, bool durable) {
+    PlatHostFile f = PlatHostBeginReplace(path);
+    if (!f) return false;
+    PlatHostWrite(f, data, size);
+    return PlatHostCommitReplace(f, durable);
+}
+
+void PlatHostRemoveStaleTemporaries(const char* folder) {
+    DIR* dir = opendir(folder);
+    if (!dir) return;
+    while (dirent* e = readdir(dir)) {
+        const char* tmp = std::strstr(e->d_name, ".tmp.");
+        if (!tmp) continue;
+        char* end = nullptr;
+        long pid = std::strtol(tmp + 5, &end, 10);
+        if (pid <= 0 || *end || pid == long(getpid())) continue;
+        if (kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+        unlink((std::string(folder) + "/" + e->d_name).c_str());
+    }
+    closedir(dir);
 }

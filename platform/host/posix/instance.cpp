@@ -1,8 +1,10 @@
-// One copy of the program per user folder: the first copy holds a lock file in the
-// configuration folder and listens on a local socket; a second copy finds the lock taken,
-// asks the first to come to the front through the socket, and ends.
+// One copy of the program per settings folder: the first copy holds a lock file in the
+// folder and listens on a local socket; a later copy finds the lock taken and asks the first
+// to come to the front through the socket.
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -12,20 +14,15 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "platform/backend.h"
-#include "platform/plat_files.h"
-#include "platform/plat_program.h"
-#include "platform/plat_text.h"
-#include "platform/plat_window.h"
-#include "platform/platform_internal.h"
+#include "platform/host/host.h"
 
 static int s_lockFd = -1;
 static int s_listenFd = -1;
 
 // The socket lives in the abstract namespace under a name made from the folder, so that
 // long folder paths and stale socket files are no concern.
-static socklen_t SocketAddress(sockaddr_un* addr) {
-    std::string folder = PlatConfigFolder();
+static socklen_t SocketAddress(const char* configFolder, sockaddr_un* addr) {
+    std::string folder = configFolder;
     char real[4096];
     if (realpath(folder.c_str(), real)) folder = real;
     uint64_t h = 1469598103934665603ull;
@@ -38,9 +35,9 @@ static socklen_t SocketAddress(sockaddr_un* addr) {
     return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(n));
 }
 
-static void Listen(void) {
+static void Listen(const char* folder) {
     sockaddr_un addr;
-    socklen_t len = SocketAddress(&addr);
+    socklen_t len = SocketAddress(folder, &addr);
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return;
     if (bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(fd, 4) != 0) {
@@ -50,11 +47,10 @@ static void Listen(void) {
     s_listenFd = fd;
 }
 
-// true when another copy holds the folder.
-static bool OtherCopyRunning(void) {
+bool PlatHostOtherCopyRunning(const char* folder) {
     if (s_lockFd >= 0) return false;
-    PlatMakeFolders(PlatConfigFolder());
-    std::string path = std::string(PlatConfigFolder()) + "/instance.lock";
+    PlatHostMakeFolders(folder);
+    std::string path = std::string(folder) + "/instance.lock";
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return false; // no lock possible: let this copy run
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -62,30 +58,13 @@ static bool OtherCopyRunning(void) {
         return errno == EWOULDBLOCK;
     }
     s_lockFd = fd;
-    Listen();
+    Listen(folder);
     return false;
 }
 
-PlatWindow PlatFindWindow(const char16_t* className, const char16_t* title) {
-    PlatWindow z[PLAT_MAX_WINDOWS];
-    int n = PlatWindowZOrder(z, PLAT_MAX_WINDOWS);
-    for (int i = 0; i < n; ++i) {
-        PlatWindowRec* w = PlatWindowRecord(z[i]);
-        bool sameClass = !className || !PlatStrCmp16(PlatWindowClassName(w->handle), className);
-        bool sameTitle = !title || !PlatStrCmp16(w->title, title);
-        if (w->parent == 0 && sameClass && sameTitle) return w->handle;
-    }
-    return OtherCopyRunning() ? PlatWindow(PLAT_OTHER_PROCESS_WINDOW) : PlatWindow(0);
-}
-
-bool PlatSetForegroundWindow(PlatWindow window) {
-    if (window != PLAT_OTHER_PROCESS_WINDOW) {
-        if (!PlatIsWindow(window)) return false;
-        PlatSetActiveWindow(window);
-        return true;
-    }
+bool PlatHostAskOtherCopyToRaise(const char* folder) {
     sockaddr_un addr;
-    socklen_t len = SocketAddress(&addr);
+    socklen_t len = SocketAddress(folder, &addr);
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
     bool ok =
@@ -94,19 +73,20 @@ bool PlatSetForegroundWindow(PlatWindow window) {
     return ok;
 }
 
-void PlatPollInstance(void) {
-    if (s_listenFd < 0) return;
+int PlatHostPollRaiseRequests(void) {
+    int raises = 0;
+    if (s_listenFd < 0) return 0;
     for (;;) {
         int fd = accept4(s_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) return;
+        if (fd < 0) return raises;
         char buf[16];
         ssize_t n = read(fd, buf, sizeof buf);
         close(fd);
-        if (n >= 5 && !std::memcmp(buf, "raise", 5)) PlatInputRaiseRequest();
+        if (n >= 5 && !std::memcmp(buf, "raise", 5)) ++raises;
     }
 }
 
-void PlatResetInstance(void) {
+void PlatHostReleaseInstance(void) {
     if (s_listenFd >= 0) close(s_listenFd);
     if (s_lockFd >= 0) close(s_lockFd);
     s_listenFd = s_lockFd = -1;

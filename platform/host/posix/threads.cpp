@@ -1,33 +1,33 @@
 // The re-entrant lock, and which thread is the main one.
-#include "platform/plat_thread.h"
-
 #include <mutex>
 #include <new>
 #include <thread>
 
+#include "platform/host/host.h"
+
 // Static initialisers run on the thread that starts the program.
 static const std::thread::id s_mainThread = std::this_thread::get_id();
 
-bool PlatIsMainThread(void) {
+bool PlatHostIsMainThread(void) {
     return std::this_thread::get_id() == s_mainThread;
 }
 
-struct PlatLockRec {
+struct PlatHostLockRec {
     std::recursive_mutex mutex;
 };
 
-PlatLock PlatCreateLock(void) {
-    return new (std::nothrow) PlatLockRec;
+PlatHostLock PlatHostCreateLock(void) {
+    return new (std::nothrow) PlatHostLockRec;
 }
 
-void PlatEnterLock(PlatLock lock) {
+void PlatHostEnterLock(PlatHostLock lock) {
     if (lock) lock->mutex.lock();
 }
 
-void PlatLeaveLock(PlatLock lock) {
+void PlatHostLeaveLock(PlatHostLock lock) {
     if (lock) lock->mutex.unlock();
 }
 
-void PlatDeleteLock(PlatLock lock) {
+void PlatHostDeleteLock(PlatHostLock lock) {
     delete lock;
 }

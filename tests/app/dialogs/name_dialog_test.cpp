@@ -9,6 +9,7 @@
 #include "platform/backends/headless/headless.h"
 #include "platform/plat_dialog.h"
 #include "platform/plat_test.h"
+#include "resources/pavonix_ids.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_fixture.h"
 #include "zel/shell/qv_app.h"
@@ -48,7 +49,7 @@ class NameDialogTest : public ::testing::Test {
         PlatTestSetOwnerName(owner);
         TestDrain();
         HeadlessLoadScript(script.c_str());
-        return PlatDialogBox(APP_NAME_DIALOG, QVGetMainWindow(), Probe,
+        return PlatDialogBox(QV_NAME_DIALOG, QVGetMainWindow(), Probe,
                              reinterpret_cast<intptr_t>(&data));
     }
     std::u16string Name() { return data.name; }
@@ -113,7 +114,7 @@ class NameEntryTest : public NameDialogTest {
         PlatTestSetOwnerName(owner);
         TestDrain();
         HeadlessLoadScript(script.c_str());
-        QVEnterHighscore(table, 6000, APP_NAME_DIALOG, true, 0, 0);
+        QVEnterHighscore(table, 6000, QV_NAME_DIALOG, true, 0, 0);
     }
 };
 

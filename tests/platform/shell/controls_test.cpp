@@ -366,7 +366,6 @@ TEST_F(ControlsTest, InsertingATabKeepsTheSelectedOne) {
             EXPECT_EQ(PlatTabInsertItem(d, 201, 0, u"A"), 0);
             EXPECT_EQ(PlatTabGetSelection(d, 201), 1); // still "B"
             EXPECT_EQ(PlatTabInsertItem(d, 201, 9, u"C"), 2);
-            EXPECT_FALSE(PlatTabSetSelection(d, 201, 3));
             PlatEndDialog(d, 1);
             return true;
         }

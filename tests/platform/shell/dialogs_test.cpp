@@ -331,8 +331,6 @@ TEST_F(DialogsTest, RequestsForControlsThatDoNotExistFail) {
             EXPECT_FALSE(PlatSliderSetPos(dialog, 101, 3));
             EXPECT_EQ(PlatTabGetSelection(dialog, 101), -1);
             EXPECT_FALSE(PlatHasDlgItem(dialog, -1)); // statics without an id are not addressed
-            EXPECT_TRUE(PlatIsDialog(dialog));
-            EXPECT_FALSE(PlatIsDialog(PlatGetParent(dialog)));
             PlatEndDialog(dialog, 1);
             return true;
         }

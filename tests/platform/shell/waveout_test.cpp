@@ -1,3 +1,4 @@
+// pavonix-test: threads
 // The wave-out device: formats, header states, play order, notifications on the audio
 // thread with re-queueing from inside, reset and close.
 #include <gtest/gtest.h>

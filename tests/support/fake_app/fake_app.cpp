@@ -1,4 +1,5 @@
 #include "tests/support/fake_app/fake_app.h"
+#include "resources/pavonix_ids.h"
 
 #include "zel/shell/app_hooks.h"
 #include "zel/shell/qv_app.h"
@@ -8,13 +9,13 @@ FakeApp g_fakeApp;
 
 void AppInitConfig(void) {
     QVAppConfig& c = g_qvAppConfig;
-    c.machineKeyStringId = 7423;
-    c.userKeyStringId = 7422;
-    c.classIconId = 10;
-    c.acceleratorTableId = 11;
-    c.classNameStringId = 7421;
-    c.windowTitleStringId = 7420;
-    c.menuBarId = 7800;
+    c.machineKeyStringId = APP_STR_MACHINE_KEY;
+    c.userKeyStringId = APP_STR_USER_KEY;
+    c.classIconId = APP_ICON;
+    c.acceleratorTableId = APP_ACCELERATORS;
+    c.classNameStringId = APP_STR_WINDOW_CLASS;
+    c.windowTitleStringId = APP_STR_WINDOW_TITLE;
+    c.menuBarId = APP_MENU_BAR;
 }
 
 int16_t AppOnFirstRun(void) {
@@ -52,7 +53,7 @@ void AppDrawCurrentScreen(void) {
     ++g_fakeApp.paints;
 }
 
-void AppOnStylus(int action, int16_t x, int16_t y) {
+void AppOnStylus(PlatStylusAction action, int16_t x, int16_t y) {
     g_fakeApp.stylus.insert(g_fakeApp.stylus.end(), {action, x, y});
 }
 

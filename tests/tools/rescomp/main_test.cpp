@@ -30,9 +30,15 @@ TEST(Rescomp, WritesTheTableAndListsIt) {
     ScratchFolder dir;
     Picture p = MakePicture(240, 268, 0x305070FF);
     ASSERT_TRUE(WritePng(dir.File("art/frame.png"), p));
-    WriteText(dir.File("a.rc"), "string 7 \"seven\"\nplane 3075 \"art/frame.png\" 240x268\n");
-    CommandRun run = Rescomp("--output " + dir.File("table.cpp") + " " + dir.File("a.rc"));
+    WriteText(dir.File("a.rc"),
+              "string STRING_7 7 \"seven\"\nplane PLANE_3075 3075 \"art/frame.png\" 240x268\n");
+    CommandRun run = Rescomp("--output " + dir.File("table.cpp") + " --ids " + dir.File("ids.h") +
+                             " " + dir.File("a.rc"));
     EXPECT_EQ(run.status, 0) << run.out;
+    std::ifstream ids(dir.File("ids.h"));
+    std::string names((std::istreambuf_iterator<char>(ids)), std::istreambuf_iterator<char>());
+    EXPECT_NE(names.find("    STRING_7 = 7,\n    PLANE_3075 = 3075,\n};"), std::string::npos)
+        << names;
     EXPECT_NE(run.out.find("rescomp: 1 compressed pictures: 64320 bytes expanded, "),
               std::string::npos)
         << run.out;
@@ -50,7 +56,8 @@ TEST(Rescomp, WritesTheTableAndListsIt) {
 
 TEST(Rescomp, FailsWithOneLineNamingTheFileAndLine) {
     ScratchFolder dir;
-    WriteText(dir.File("bad.rc"), "string 1 \"ok\"\n\nplane 3074 \"art/none.png\" 240x268\n");
+    WriteText(dir.File("bad.rc"),
+              "string STRING_1 1 \"ok\"\n\nplane PLANE_3074 3074 \"art/none.png\" 240x268\n");
     CommandRun run = Rescomp("--output " + dir.File("table.cpp") + " " + dir.File("bad.rc"));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out.rfind("rescomp: " + dir.File("bad.rc") + ":3: " + dir.File("art/none.png") +
@@ -63,6 +70,7 @@ TEST(Rescomp, FailsWithOneLineNamingTheFileAndLine) {
 
     EXPECT_EQ(Rescomp("").status, 2);
     EXPECT_EQ(Rescomp("--bogus " + dir.File("bad.rc")).status, 2);
+    EXPECT_EQ(Rescomp("--ids " + dir.File("ids.h") + " " + dir.File("bad.rc")).status, 2);
 }
 
 } // namespace

@@ -28,10 +28,10 @@ TEST(BlobSetStatement, GathersBlobsByIdFromTheFolder) {
     ResourceSet set;
     std::string error;
     ASSERT_TRUE(CompileText(dir,
-                            "blobset 3073 \"art/blobs\"\n"
+                            "blobset BLOBSET_3073 3073 \"art/blobs\"\n"
                             "    1-7 15x15\n"
                             "end\n"
-                            "blobset 3078 \"art/blobs\"\n"
+                            "blobset BLOBSET_3078 3078 \"art/blobs\"\n"
                             "    34\n"
                             "    9 15x15\n"
                             "end\n",
@@ -82,23 +82,27 @@ TEST(BlobSetStatement, ReportsMissingDoubledAndMisfitBlobs) {
         std::string message; // after "FILE:LINE: "; FOLDER stands for the blob folder
     };
     const Case cases[] = {
-        {"blobset 1 \"art/blobs\"\n    12\nend\n", 2, "FOLDER: no image for blob 12 (12-*.png)"},
-        {"blobset 1 \"art/blobs\"\n    5\nend\n", 2,
+        {"blobset BLOBSET_1 1 \"art/blobs\"\n    12\nend\n", 2,
+         "FOLDER: no image for blob 12 (12-*.png)"},
+        {"blobset BLOBSET_1 1 \"art/blobs\"\n    5\nend\n", 2,
          "FOLDER: two images for blob 5: 05-a.png and 05-blob.png"},
-        {"blobset 1 \"art/blobs\"\n    1-2 16x15\nend\n", 2,
+        {"blobset BLOBSET_1 1 \"art/blobs\"\n    1-2 16x15\nend\n", 2,
          "FOLDER/01-blob.png: is 15 x 15, expected 16 x 15"},
-        {"blobset 1 \"art/blobs\"\n    1\nend\nblobset 2 \"art/blobs\"\n    2\n    1\nend\n", 6,
+        {"blobset BLOBSET_1 1 \"art/blobs\"\n    1\nend\nblobset BLOBSET_2 2 \"art/blobs\"\n    "
+         "2\n    1\nend\n",
+         6, "blob 1 is already in blob set 1"},
+        {"blobset BLOBSET_1 1 \"art/blobs\"\n    1\n    1\nend\n", 3,
          "blob 1 is already in blob set 1"},
-        {"blobset 1 \"art/blobs\"\n    1\n    1\nend\n", 3, "blob 1 is already in blob set 1"},
-        {"blobset 1 \"art/blobs\"\n    6\nend\n", 2,
+        {"blobset BLOBSET_1 1 \"art/blobs\"\n    6\nend\n", 2,
          "FOLDER/06-half.png: pixel (1, 0) has alpha 100; blob images take alpha 0 or 255 only"},
-        {"blobset 1 \"art/blobs\"\n    7\nend\n", 2, "FOLDER/07-bad.png: cannot be read as a PNG"},
-        {"blobset 1 \"art/blobs\"\nend\n", 2, "blob set 1 holds no blobs"},
-        {"blobset 1 \"art/blobs\"\n    4096\nend\n", 2, "blob ids go from 0 to 4095"},
-        {"blobset 1 \"art/blobs\"\n    2 15\nend\n", 2,
+        {"blobset BLOBSET_1 1 \"art/blobs\"\n    7\nend\n", 2,
+         "FOLDER/07-bad.png: cannot be read as a PNG"},
+        {"blobset BLOBSET_1 1 \"art/blobs\"\nend\n", 2, "blob set 1 holds no blobs"},
+        {"blobset BLOBSET_1 1 \"art/blobs\"\n    4096\nend\n", 2, "blob ids go from 0 to 4095"},
+        {"blobset BLOBSET_1 1 \"art/blobs\"\n    2 15\nend\n", 2,
          "blob set lines are: ID or FIRST-LAST, then optionally the size WxH"},
-        {"blobset 1 \"art/blobs\"\n    2\n", 2, "blobset without 'end'"},
-        {"blobset 1 \"nowhere\"\n    2\nend\n", 1, "NOWHERE: cannot be read"},
+        {"blobset BLOBSET_1 1 \"art/blobs\"\n    2\n", 2, "blobset without 'end'"},
+        {"blobset BLOBSET_1 1 \"nowhere\"\n    2\nend\n", 1, "NOWHERE: cannot be read"},
     };
     ScratchFolder dir;
     WriteBlobs(dir, 1, 5, 15, 15);
@@ -137,9 +141,9 @@ TEST(PictureStatements, PlanesBitmapsAndIcons) {
     ResourceSet set;
     std::string error;
     ASSERT_TRUE(CompileText(dir,
-                            "plane 3074 \"art/title.png\" 240x268\n"
-                            "bitmap 199 \"art/menubar.png\" 128x16\n"
-                            "icon 10 \"art/icon.png\" 32x32\n",
+                            "plane PLANE_3074 3074 \"art/title.png\" 240x268\n"
+                            "bitmap BITMAP_199 199 \"art/menubar.png\" 128x16\n"
+                            "icon ICON_10 10 \"art/icon.png\" 32x32\n",
                             &set, &error))
         << error;
     const Resource* plane = FindIn(set, PLAT_RT_APLN, 3074);
@@ -164,10 +168,10 @@ TEST(PictureStatements, PlanesBitmapsAndIcons) {
     EXPECT_EQ(icon->data.size(), 4 + 32 * 32 * 4u);
 
     const std::pair<const char*, std::string> bad[] = {
-        {"plane 3075 \"art/title.png\" 240x320\n",
+        {"plane PLANE_3075 3075 \"art/title.png\" 240x320\n",
          "art/title.png: is 240 x 268, expected 240 x 320"},
-        {"icon 10 \"art/missing.png\" 32x32\n", "art/missing.png: cannot be read as a PNG"},
-        {"bitmap 199 \"art/menubar.png\"\n",
+        {"icon ICON_10 10 \"art/missing.png\" 32x32\n", "art/missing.png: cannot be read as a PNG"},
+        {"bitmap BITMAP_199 199 \"art/menubar.png\"\n",
          "'bitmap' needs an id, a quoted PNG file and its size WxH"},
     };
     for (const auto& [script, message] : bad) {

@@ -12,7 +12,7 @@ TEST(AcceleratorsStatement, WritesModifiersKeysAndCommands) {
     ResourceSet set;
     std::string error;
     ASSERT_TRUE(CompileText(dir,
-                            "accelerators 11\n"
+                            "accelerators ACCELERATORS_11 11\n"
                             "    ctrl A 1809\n"
                             "    ctrl shift Q 1816\n"
                             "    alt enter 7\n"
@@ -44,10 +44,10 @@ TEST(AcceleratorsStatement, WritesModifiersKeysAndCommands) {
 
 TEST(AcceleratorsStatement, RefusesBadLines) {
     const char* scripts[] = {
-        "accelerators 11\n    ctrl a 1809\nend\n",  // lower-case key
-        "accelerators 11\n    ctrl A\nend\n",       // no command
-        "accelerators 11\n    ctrl A 70000\nend\n", // command out of range
-        "accelerators 11\n    ctrl A 1809\n",       // no end
+        "accelerators ACCELERATORS_11 11\n    ctrl a 1809\nend\n",  // lower-case key
+        "accelerators ACCELERATORS_11 11\n    ctrl A\nend\n",       // no command
+        "accelerators ACCELERATORS_11 11\n    ctrl A 70000\nend\n", // command out of range
+        "accelerators ACCELERATORS_11 11\n    ctrl A 1809\n",       // no end
     };
     int line[] = {2, 2, 2, 2};
     for (size_t i = 0; i < 4; ++i) {
@@ -65,13 +65,14 @@ TEST(DataStatement, StoresBytesUnderAFourCharacterType) {
     ScratchFolder dir;
     ResourceSet set;
     std::string error;
-    ASSERT_TRUE(CompileText(dir, "data AGFX 1024 0x00 0x01 0x00 0xF0\n", &set, &error)) << error;
+    ASSERT_TRUE(CompileText(dir, "data DATA_1024 AGFX 1024 0x00 0x01 0x00 0xF0\n", &set, &error))
+        << error;
     const Resource* r = FindIn(set, PLAT_RT_AGFX, 1024);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->data, (std::vector<uint8_t>{0x00, 0x01, 0x00, 0xF0}));
 
     for (const char* bad :
-         {"data AGF 1 0\n", "data AGFX 1 256\n", "data AGFX 1 x\n", "data AGFX\n"}) {
+         {"data AGF 1 0\n", "data DATA_1 AGFX 1 256\n", "data DATA_1 AGFX 1 x\n", "data AGFX\n"}) {
         ResourceSet s;
         EXPECT_FALSE(CompileText(dir, bad, &s, &error)) << bad;
         EXPECT_EQ(error.rfind(dir.File("test.rc") + ":1: ", 0), 0u) << error;

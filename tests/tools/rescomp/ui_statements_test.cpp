@@ -18,7 +18,7 @@ TEST(DialogStatement, WritesTheTemplateThePlatformReads) {
     ResourceSet set;
     std::string error;
     ASSERT_TRUE(CompileText(dir,
-                            "dialog 6120 0 0 125 69 \"New High Score\" modalframe\n"
+                            "dialog DIALOG_6120 6120 0 0 125 69 \"New High Score\" modalframe\n"
                             "    text      -1   7  7 111 13 \"Well done!\"\n"
                             "    edit     101   7 23 111 13 uppercase tabstop\n"
                             "    defbutton  1   7 48  50 14 \"OK\"\n"
@@ -70,7 +70,7 @@ TEST(MenuStatements, WriteMenusAndMenuBars) {
     ResourceSet set;
     std::string error;
     ASSERT_TRUE(CompileText(dir,
-                            "menu 7800\n"
+                            "menu MENU_7800 7800\n"
                             "    popup \"Game\"\n"
                             "        item 1800 \"New Game\"\n"
                             "        separator\n"
@@ -78,7 +78,7 @@ TEST(MenuStatements, WriteMenusAndMenuBars) {
                             "    popup \"Tools\"\n"
                             "        item 1809 \"About\"\n"
                             "end\n"
-                            "menubar 7800 7800\n"
+                            "menubar MENUBAR_7800 7800 7800\n"
                             "    button 1850 1450 0 dropdown enabled\n"
                             "    button 1851 1451 none\n"
                             "end\n",
@@ -138,18 +138,18 @@ TEST(UiStatements, ReportTheLineOfABadEntry) {
         int line;
     };
     const Case cases[] = {
-        {"dialog 1 0 0 10 10\n    knob 3 0 0 1 1\nend\n", 2},
-        {"dialog 1 0 0 10 10\n    text 3 0 0 -1 1\nend\n", 2},
-        {"dialog 1 0 0 10 10\n    text 3 0 0 1 1 \"a\" \"b\"\nend\n", 2},
-        {"dialog 1 0 0 10 10\n    text 3 0 0 1 1 bold\nend\n", 2},
-        {"dialog 1 0 0 10\nend\n", 1},
-        {"dialog 1 0 0 10 10\n    text 3 0 0 1 1\n", 2},
-        {"menu 5\n    item 1 \"x\"\nend\n", 2},
-        {"menu 5\n    popup \"a\"\n    item x \"x\"\nend\n", 3},
-        {"menu 5\n    popup a\nend\n", 2},
-        {"menubar 5 5\n    button 1 2\nend\n", 2},
-        {"menubar 5 5\n    button 1 2 3 sticky\nend\n", 2},
-        {"menubar 5\nend\n", 1},
+        {"dialog DIALOG_1 1 0 0 10 10\n    knob 3 0 0 1 1\nend\n", 2},
+        {"dialog DIALOG_1 1 0 0 10 10\n    text 3 0 0 -1 1\nend\n", 2},
+        {"dialog DIALOG_1 1 0 0 10 10\n    text 3 0 0 1 1 \"a\" \"b\"\nend\n", 2},
+        {"dialog DIALOG_1 1 0 0 10 10\n    text 3 0 0 1 1 bold\nend\n", 2},
+        {"dialog DIALOG_1 1 0 0 10\nend\n", 1},
+        {"dialog DIALOG_1 1 0 0 10 10\n    text 3 0 0 1 1\n", 2},
+        {"menu MENU_5 5\n    item 1 \"x\"\nend\n", 2},
+        {"menu MENU_5 5\n    popup \"a\"\n    item x \"x\"\nend\n", 3},
+        {"menu MENU_5 5\n    popup a\nend\n", 2},
+        {"menubar MENUBAR_5 5 5\n    button 1 2\nend\n", 2},
+        {"menubar MENUBAR_5 5 5\n    button 1 2 3 sticky\nend\n", 2},
+        {"menubar MENUBAR_5 5\nend\n", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

@@ -96,7 +96,7 @@ TEST(MakeEffectWave, RefusesWhatThePlayerCannotPlay) {
 
 TEST(WavesStatement, TakesAllTheSoundsOrNone) {
     std::vector<uint8_t> wave = Riff({{"fmt ", Format(1, 1, 8000, 8)}, {"data", {1, 2, 3, 4}}});
-    const char* script = "waves 4000-4002 \"sounds\"\n";
+    const char* script = "waves WAVES_4000 4000-4002 \"sounds\"\n";
     {
         ScratchFolder dir;
         ResourceSet set;

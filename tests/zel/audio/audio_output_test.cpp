@@ -1,3 +1,4 @@
+// pavonix-test: threads
 // Audio start and stop and the wave output: what is set up, what is heard and when, and how
 // the output closes and opens again.
 #include <gtest/gtest.h>

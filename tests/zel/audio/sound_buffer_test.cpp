@@ -1,3 +1,4 @@
+// pavonix-test: threads
 // The sound buffer: stepping every 40 ms, queueing by priority, clearing, and the ring's
 // absence.
 #include <gtest/gtest.h>

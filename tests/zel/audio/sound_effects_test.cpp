@@ -1,3 +1,4 @@
+// pavonix-test: threads
 // Sound effects: reading the WAVE resources, the effect channels taken in turn, the effects
 // volume and mode.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// pavonix-test: threads
 // The sound settings dialog: what it shows on opening, the sliders that switch their group on
 // and off, the test sound on letting go of the effects slider, the buttons, Done, and closing
 // when another window comes to the front.

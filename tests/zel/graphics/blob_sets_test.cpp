@@ -292,6 +292,47 @@ TEST(BlobSets, DamagedSetsAreRefusedNotRead) {
     }
 }
 
+// A compressed set's claimed expanded size is held against what its stream could expand to
+// and against the ceiling before anything is allocated for it.
+TEST(BlobSets, ClaimedSizesTheDataCannotHoldAllocateNothing) {
+    Bytes tiny; // 18 bytes: the header, one palette entry and no stream at all
+    Put16(&tiny, 16);
+    Put32(&tiny, 0xFFFFFFFFu);
+    Put32(&tiny, 0);
+    Put16(&tiny, 0);
+    tiny.insert(tiny.end(), {16, 1, 1, 0x5A});
+    Put16(&tiny, PaletteColour(0));
+    ASSERT_EQ(tiny.size(), 18u);
+    auto claiming = [](Bytes set, uint32_t expanded, size_t padding) {
+        set[2] = uint8_t(expanded);
+        set[3] = uint8_t(expanded >> 8);
+        set[4] = uint8_t(expanded >> 16);
+        set[5] = uint8_t(expanded >> 24);
+        set.resize(set.size() + padding, 0);
+        return set;
+    };
+    Bytes sound = BlobSet(TwoBlobs(), true);
+    struct Case {
+        const char* name;
+        Bytes set;
+    } cases[] = {
+        {"18 bytes claiming 4 GiB", tiny},
+        {"a stream claiming more than it can expand to", claiming(sound, 1u << 20, 0)},
+        {"more than any picture", claiming(sound, 5u << 20, 1000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Resources r;
+        r.Add(PLAT_RT_ABST, 3073, c.set);
+        r.Install();
+        PlatTestTakeLargestAllocation();
+        EXPECT_EQ(QVLoadBlobSet(1, 0), QV_GFX_FAILED);
+        EXPECT_LE(PlatTestTakeLargestAllocation(), c.set.size());
+        EXPECT_FALSE(QVGetBlob(34)->active);
+        ResetGraphicsEngine();
+    }
+}
+
 // The program's own fifteen sets: every blob loads, with the ids 1..86, and draws.
 TEST(BlobSets, TheProgramsSets) {
     StartGraphicsPlatform(nullptr, 0, true);
@@ -426,6 +467,15 @@ TEST(PlnImages, TheProgramsImages) {
     ResetGraphicsEngine();
 }
 
+// The image with its width and height changed, nothing else.
+Bytes Sized(Bytes pln, int16_t width, int16_t height) {
+    pln[10] = uint8_t(width);
+    pln[11] = uint8_t(uint16_t(width) >> 8);
+    pln[12] = uint8_t(height);
+    pln[13] = uint8_t(uint16_t(height) >> 8);
+    return pln;
+}
+
 TEST(PlnImages, FailuresAndDamage) {
     Bytes indices(12, 3);
     Bytes good = Pln(4, 3, indices, false, true, 3);
@@ -438,6 +488,10 @@ TEST(PlnImages, FailuresAndDamage) {
     longData[6] = 0xFF; // the image data length reaches past the resource
     // A compressed stream whose expanded size is far more than the plane holds.
     Bytes big = Pln(4, 3, Bytes(500, 9), true, false, 0);
+    // A stream long enough that only the ceiling refuses 5 million pixels.
+    Bytes literals(5000);
+    for (size_t i = 0; i < literals.size(); ++i)
+        literals[i] = uint8_t(i % 251);
     struct Case {
         const char* name;
         Bytes pln;
@@ -449,6 +503,11 @@ TEST(PlnImages, FailuresAndDamage) {
         {"data length past the end", longData, QV_GFX_FAILED},
         {"no width", zeroWidth, QV_GFX_FAILED},
         {"stream larger than the plane", big, 0},
+        {"more pixels than the stream can expand to",
+         Sized(Pln(4, 3, indices, true, false, 0), 32767, 32767), QV_GFX_FAILED},
+        {"more pixels than the data holds", Sized(good, 4, 4), QV_GFX_FAILED},
+        {"more pixels than any picture", Sized(Pln(4, 3, literals, true, false, 0), 2500, 2000),
+         QV_GFX_FAILED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

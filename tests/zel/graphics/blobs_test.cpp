@@ -131,12 +131,14 @@ TEST_F(Blobs, RunTablesOfTheProgramsKind) {
     std::vector<uint8_t> r3 = {0, 127, 0, 68, 0};
     uint16_t* block3 = static_cast<uint16_t*>(PlatAlloc(195 * 2 + 6));
     for (int i = 0; i < 195; ++i)
-        block3[i] = 0x0F0F;
+        block3[i] = uint16_t(0x1000 + i);
     uint8_t* runs3 = reinterpret_cast<uint8_t*>(block3) + 390;
     std::copy(r3.begin(), r3.end(), runs3);
     QVSetBlob(5, 195, 1, block3, 390, runs3);
     EXPECT_EQ(QVDrawBlob(5, 0, 0), 0);
-    EXPECT_EQ(BufferPixel(194, 0), 0x0F0F);
+    EXPECT_EQ(BufferPixel(126, 0), 0x1000 + 126);
+    EXPECT_EQ(BufferPixel(127, 0), 0x1000 + 127);
+    EXPECT_EQ(BufferPixel(194, 0), 0x1000 + 194);
     EXPECT_EQ(BufferPixel(195, 0), kBack);
 }
 
@@ -371,7 +373,40 @@ TEST(BlobRuns, Validation) {
             << c.name;
 }
 
-// Random blobs, positions, clip modes and flags against a per-pixel reference.
+// A blob drawn whole into planes of different pitches lands right in each, and again in the
+// first.
+TEST_F(Blobs, WholeBlobsInPlanesOfOtherPitches) {
+    TestBlob b = {37, Numbered(37, 5), true};
+    for (size_t i = 0; i < b.rows.size(); ++i)
+        if (i % 7 == 3 || (i / 37 == 2 && i % 37 < 20)) b.rows[i] = 0;
+    MakeBlob(1, 37, b.rows, true);
+    ASSERT_EQ(QVDrawBlob(1, 11, 9), 0);
+    EXPECT_EQ(Buffer(), Expected(b, 11, 9, 0, 0, 240, 268, false));
+    ASSERT_EQ(QVCreatePlane(10, 50, 8, 0), 0);
+    QVDrawToPlane(10);
+    QVFillPlane(0);
+    const uint16_t fill = PlaneWord(10, 0, 0);
+    ASSERT_EQ(QVDrawBlob(1, 13, 2), 0);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 50; ++x) {
+            bool inside = x >= 13 && x < 50 && y >= 2 && y < 7;
+            uint16_t want = inside ? b.rows[size_t((y - 2) * 37 + x - 13)] : 0;
+            ASSERT_EQ(PlaneWord(10, x, y), want ? want : fill) << x << "," << y;
+        }
+    QVDrawToBufferPlane();
+    FillBuffer(kBack);
+    ASSERT_EQ(QVDrawBlob(1, 200, 260), 0); // clipped
+    ASSERT_EQ(QVDrawBlob(1, 0, 0), 0);
+    Pixels want = Expected(b, 0, 0, 0, 0, 240, 268, false);
+    Pixels clipped = Expected(b, 200, 260, 0, 0, 240, 268, false);
+    for (size_t i = 0; i < want.size(); ++i)
+        if (clipped[i] != kBack) want[i] = clipped[i];
+    EXPECT_EQ(Buffer(), want);
+    QVDeletePlane(10);
+}
+
+// Random blobs, positions, clip modes and flags against a per-pixel reference; every fourth
+// blob with runs is made without memory for its spans and is drawn from its run table.
 TEST_F(Blobs, DrawingMatchesAReference) {
     std::mt19937 rng(7);
     for (int round = 0; round < 400; ++round) {
@@ -381,7 +416,11 @@ TEST_F(Blobs, DrawingMatchesAReference) {
         if (b.runs)
             for (auto& p : b.rows)
                 if (rng() % 3 == 0) p = 0;
+        bool noSpans = b.runs && round % 4 == 0;
+        if (noSpans) PlatTestFailAllocationAfter(1); // the pixel block only
         MakeBlob(1, w, b.rows, b.runs);
+        PlatTestFailAllocationAfter(-1);
+        ASSERT_EQ(QVGetBlob(1)->spanRows != nullptr, b.runs && !noSpans);
         int x = int(rng() % 300) - 40, y = int(rng() % 320) - 30;
         int mode = int(rng() % 3);
         bool additive = rng() % 4 == 0, unclipped = rng() % 4 == 0, list = rng() % 2 == 0;

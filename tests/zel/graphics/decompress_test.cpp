@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -262,6 +263,28 @@ TEST(Decompress, UnreadableHeaders) {
     EXPECT_EQ(decompress(nullptr, 100, out, sizeof out), 0u);
 }
 
+// The bound readers allocate by holds for the format's most expanding stream: one literal,
+// then copies of 65535 bytes from the start of the output.
+TEST(Decompress, NoStreamExpandsBeyondItsMostOutput) {
+    EXPECT_EQ(decompressMostOutput(0), 0u);
+    EXPECT_EQ(decompressMostOutput(DECOMPRESS_HEADER_BYTES - 1), 0u);
+    for (int copies : {0, 1, 10}) {
+        SCOPED_TRACE(copies);
+        Bytes act = {0x00}, ins;
+        for (int i = 0; i < copies; ++i) {
+            act.insert(act.end(), {0x02, 0x00, 0xFF, 0xFF});
+            ins.insert(ins.end(), {0x00, 0x00});
+        }
+        uint32_t expanded = 1 + 65535u * uint32_t(copies);
+        Bytes s = Stream(expanded, act, ins, {7});
+        Bytes out(expanded);
+        DecompressStats stats;
+        decompressChecked(s.data(), uint32_t(s.size()), out.data(), expanded, &stats);
+        ASSERT_TRUE(stats.exact);
+        EXPECT_LE(uint64_t(expanded), decompressMostOutput(uint32_t(s.size())));
+    }
+}
+
 TEST(Decompress, EveryTruncationOfASoundStream) {
     Bytes act = {0x01, 0x19, 0x05, 0x06, 0x06, 0x05, 0x01, 0x07, 0x05, 0x00, 0x01, 0x00, 0x08};
     Bytes ins = {0x08, 0x12, 0x1E, 0x2A, 0x05};
@@ -275,6 +298,138 @@ TEST(Decompress, EveryTruncationOfASoundStream) {
         EXPECT_FALSE(e.stats.exact);
         EXPECT_TRUE(e.stats.corrupt);
         EXPECT_LE(e.result, 68u);
+    }
+}
+
+// The format's steps one byte at a time, as plainly as they can be written: what the
+// expander must do, on any stream, byte for byte.
+struct Reference {
+    const Bytes& s;
+    uint64_t pos[3], end[3];
+    Bytes out;
+    uint32_t limit;
+    bool Take(int k, uint8_t* v) {
+        if (pos[k] >= end[k]) return false;
+        *v = s[pos[k]++];
+        return true;
+    }
+    bool Put(uint8_t v) {
+        if (out.size() >= limit) return false;
+        out.push_back(v);
+        return true;
+    }
+    bool Step() {
+        uint8_t op, n, k, b, p1, p2, q1 = 0, q2 = 0, v;
+        if (!Take(0, &op)) return false;
+        if (op == 0) return Take(2, &v) && Put(v);
+        if (op == 1) {
+            if (!Take(0, &n)) return false;
+            if (n == 0) {
+                if (!Take(0, &k)) return false;
+                if (k <= 3) return true;
+                if (!Take(2, &v)) return false;
+                for (int i = 0; i < k; ++i)
+                    if (!Put(v)) return false;
+                return true;
+            }
+            for (int i = 0; n >= 3 && i < n; ++i)
+                if (!Take(2, &v) || !Put(v)) return false;
+            return true;
+        }
+        uint32_t from, length;
+        if (op == 2) {
+            if (!Take(0, &n) || !Take(1, &p1) || !Take(1, &p2)) return false;
+            if (n <= 2 && (!Take(0, &q1) || !Take(0, &q2))) return false;
+            length = n > 2 ? n : q1 * 256u + q2;
+            from = p1 * 256u + p2;
+        } else {
+            if (!Take(1, &b)) return false;
+            length = op <= b ? op : b;
+            uint32_t distance = op <= b ? b : 511u - op;
+            if (length == 0) return true;
+            if (distance > out.size()) return false;
+            from = uint32_t(out.size()) - distance;
+        }
+        if (length == 0) return true;
+        if (from >= out.size()) return false;
+        for (uint32_t i = 0; i < length; ++i)
+            if (!Put(out[from + i])) return false;
+        return true;
+    }
+};
+
+// The expander against the reference on random streams: long sound ones of every step kind
+// (where the expander takes its quickest paths), then each cut short, lied about or given too
+// little room. The same result and the same bytes, and nothing written past them.
+TEST(Decompress, AgreesWithAOneByteAtATimeReference) {
+    std::mt19937 rng(2024);
+    for (int round = 0; round < 600; ++round) {
+        SCOPED_TRACE(round);
+        Bytes act, ins, dat;
+        uint32_t out = 0;
+        while (act.size() < 400) {
+            int kind = int(rng() % 6);
+            uint32_t n = 1 + rng() % (rng() % 4 == 0 ? 255 : 20);
+            if (kind == 0) {
+                act.push_back(0), dat.push_back(uint8_t(rng())), out += 1;
+            } else if (kind == 1 && n >= 3) {
+                act.insert(act.end(), {1, uint8_t(n)});
+                for (uint32_t i = 0; i < n; ++i)
+                    dat.push_back(uint8_t(rng() % 4));
+                out += n;
+            } else if (kind == 2 && n > 3) {
+                act.insert(act.end(), {1, 0, uint8_t(n)}), dat.push_back(uint8_t(rng())), out += n;
+            } else if (kind == 3 && out > 0) {
+                uint32_t from = rng() % out;
+                if (rng() % 2) {
+                    act.insert(act.end(), {2, uint8_t(n < 3 ? 3 : n)});
+                    out += n < 3 ? 3 : n;
+                } else {
+                    uint32_t length = rng() % 600;
+                    act.insert(act.end(), {2, 0, uint8_t(length >> 8), uint8_t(length)});
+                    out += length;
+                }
+                ins.insert(ins.end(), {uint8_t(from >> 8), uint8_t(from)});
+            } else if (kind == 4 && out >= 3) {
+                uint32_t distance = 3 + rng() % (out < 255 ? out - 2 : 253);
+                uint32_t length = 3 + rng() % (distance - 2);
+                act.push_back(uint8_t(length)), ins.push_back(uint8_t(distance)), out += length;
+            } else if (kind == 5 && out >= 256) {
+                uint32_t distance = 256 + rng() % 253, length = rng() % (510 - distance);
+                act.push_back(uint8_t(511 - distance)), ins.push_back(uint8_t(length));
+                out += length;
+            }
+        }
+        Bytes s = Stream(out, act, ins, dat);
+        uint32_t outSize = out;
+        if (round % 4 == 1) s.resize(28 + rng() % (s.size() - 28));
+        if (round % 4 == 2) s[12 + rng() % 12] = uint8_t(rng());
+        if (round % 4 == 3) outSize = rng() % (out + 1);
+        Expanded e = Expand(s, outSize);
+
+        uint32_t headerBytes = s.size() >= 28 ? s[1] : 0;
+        auto field = [&](int at) {
+            return s.size() >= 28 ? uint64_t(s[at] | s[at + 1] << 8 | s[at + 2] << 16) |
+                                        uint64_t(s[at + 3]) << 24
+                                  : 0;
+        };
+        Reference r{s, {}, {}, {}, 0};
+        uint64_t at = headerBytes;
+        for (int k = 0; k < 3; ++k) {
+            r.pos[k] = at;
+            at += field(12 + 4 * k);
+            r.end[k] = std::min<uint64_t>(at, s.size());
+        }
+        r.limit = uint32_t(std::min<uint64_t>(outSize, field(8)));
+        bool sound = true;
+        uint64_t actEnd = headerBytes + field(12);
+        while (sound && r.pos[0] < actEnd)
+            sound = r.Step();
+        ASSERT_EQ(e.stats.corrupt, !sound);
+        ASSERT_EQ(e.stats.written, r.out.size());
+        ASSERT_TRUE(std::equal(r.out.begin(), r.out.end(), e.out.begin()));
+        for (size_t i = r.out.size(); i < outSize; ++i)
+            ASSERT_EQ(e.out[i], 0xEE) << i;
     }
 }
 

@@ -1,3 +1,4 @@
+// pavonix-test: threads
 // The sample mixer: pitch steps, mixing and smoothing, sample ends and loops, tick callbacks,
 // and the checks that report and carry on.
 #include <gtest/gtest.h>

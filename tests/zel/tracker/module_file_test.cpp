@@ -208,7 +208,7 @@ TEST_F(ModuleFileTest, DamagedFilesAreRefusedOrSilencedWithoutReadingOutsideThem
          ""},
         {"packed rows past their length",
          [](Image* im, const TestModuleLayout& l) { Put16(im, l.patternAt[0], 8); }, false,
-         "pattern 0 runs past its end"},
+         "1 pattern(s) store a packed length shorter than their rows"},
         {"packed rows past the file",
          [](Image* im, const TestModuleLayout& l) {
              // Pattern 1 made the file's last bytes, cut in its first rows.
@@ -216,7 +216,7 @@ TEST_F(ModuleFileTest, DamagedFilesAreRefusedOrSilencedWithoutReadingOutsideThem
              im->resize((im->size() + 15) / 16 * 16);
              im->insert(im->end(), {0xFF, 0xFF, 0x21, 0x40});
          },
-         false, "pattern 1 runs past its end"},
+         false, "pattern 1 runs past the end of the file"},
         {"order naming a missing pattern",
          [](Image* im, const TestModuleLayout& l) { (*im)[l.orderTable + 1] = 77; }, false,
          "order 1 names pattern 77"},
@@ -247,6 +247,32 @@ TEST_F(ModuleFileTest, DamagedFilesAreRefusedOrSilencedWithoutReadingOutsideThem
         PlayAWhile();
         atrakReleaseModule(&g_atrakModule);
     }
+}
+
+// Stored packed lengths a few bytes short, as common files have them: every row still plays,
+// the last ones included, and the loader says so once for the module.
+TEST_F(ModuleFileTest, PatternsPlayToTheir64thRowWhateverTheirStoredLength) {
+    TestModuleDesc desc = Desc();
+    // Notes in the last rows, which a stored length would cut off.
+    desc.patterns = {{{0, 0, NOTE_C4, 1}, {63, 1, NOTE_G4, 2}}, {{62, 1, NOTE_C5, 2, 30}}};
+    TestModuleLayout layout;
+    Image whole = BuildTestModule(desc, &layout);
+    ASSERT_TRUE(Load(whole));
+    TraceAttach(&g_atrakModule);
+    std::vector<std::string> expected = TraceTicks(2 * 64 * 6, {0, 1});
+    atrakReleaseModule(&g_atrakModule);
+
+    Image shortened = whole;
+    for (uint32_t at : layout.patternAt) {
+        uint32_t length = uint32_t(whole[at] | (whole[at + 1] << 8));
+        Put16(&shortened, at, length - 6);
+    }
+    std::string report;
+    ASSERT_TRUE(Load(shortened, &report));
+    EXPECT_EQ(report, "pavonix: music module: 2 pattern(s) store a packed length shorter than "
+                      "their rows; they are read to their 64th row\n");
+    TraceAttach(&g_atrakModule);
+    EXPECT_EQ(TraceTicks(2 * 64 * 6, {0, 1}), expected);
 }
 
 TEST_F(ModuleFileTest, SilencedPartsAreWhatTheyShouldBe) {

@@ -1,3 +1,4 @@
+// pavonix-test: threads
 // The framework's music: finding the module, attaching it to the mixer, and the music volume
 // and on/off switch.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// pavonix-test: threads
 // The tracker player: timing of ticks, rows and patterns, the order list, decoding rows and
 // starting notes, and the order positions set from outside.
 #include <gtest/gtest.h>

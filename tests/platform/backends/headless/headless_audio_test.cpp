@@ -1,3 +1,4 @@
+// pavonix-test: threads
 // The headless sound output: samples played in lockstep with the virtual clock, and the
 // capture file with its list of openings.
 #include <gtest/gtest.h>

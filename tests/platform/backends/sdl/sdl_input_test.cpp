@@ -11,8 +11,11 @@ namespace {
 // The picture at scale 2 with a 100-pixel bar on the left.
 const PlatRect kPicture{100, 0, 480, 640};
 
+const PlatStylusAction UP = PLAT_STYLUS_UP, DOWN = PLAT_STYLUS_DOWN, MOVE = PLAT_STYLUS_MOVE;
+
 struct Step {
-    int action, source;
+    PlatStylusAction action;
+    int source;
     int64_t finger;
     int ox, oy;
     bool passed;
@@ -23,7 +26,7 @@ void RunSteps(SdlStylus* s, const Step* steps, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         const Step& st = steps[i];
         SdlPointer p{st.action, st.source, st.finger, st.ox, st.oy};
-        SdlStylusInput out{-1, -1, -1, false};
+        SdlStylusInput out{UP, -1, -1, false};
         bool passed = SdlStylusEvent(s, &kPicture, &p, &out);
         ASSERT_EQ(passed, st.passed) << "step " << i;
         if (!passed) continue;
@@ -37,16 +40,16 @@ void RunSteps(SdlStylus* s, const Step* steps, size_t count) {
 TEST(SdlInput, MouseDragIsClampedWhileHeld) {
     const int M = SDL_STYLUS_MOUSE, F = SDL_STYLUS_FINGER;
     const Step steps[] = {
-        {2, M, 0, 120, 40, true, {2, 10, 20, false}}, // hovering: a move without the button
-        {2, M, 0, 50, 40, false, {}},                 // hovering over the bar: nothing
-        {1, M, 0, 50, 40, false, {}},                 // a press on the bar is no tap
-        {0, M, 0, 120, 40, false, {}},                // nor is its release
-        {1, M, 0, 300, 300, true, {1, 100, 150, true}},
-        {1, F, 5, 200, 200, false, {}}, // a finger cannot take over
-        {2, F, 5, 210, 200, false, {}},
-        {2, M, 0, 700, -30, true, {2, 239, 0, true}}, // dragged off the picture: clamped
-        {0, M, 0, 20, 900, true, {0, 0, 319, false}},
-        {2, M, 0, 20, 900, false, {}}, // outside again, nothing held
+        {MOVE, M, 0, 120, 40, true, {MOVE, 10, 20, false}}, // hovering: a move without the button
+        {MOVE, M, 0, 50, 40, false, {}},                    // hovering over the bar: nothing
+        {DOWN, M, 0, 50, 40, false, {}},                    // a press on the bar is no tap
+        {UP, M, 0, 120, 40, false, {}},                     // nor is its release
+        {DOWN, M, 0, 300, 300, true, {DOWN, 100, 150, true}},
+        {DOWN, F, 5, 200, 200, false, {}}, // a finger cannot take over
+        {MOVE, F, 5, 210, 200, false, {}},
+        {MOVE, M, 0, 700, -30, true, {MOVE, 239, 0, true}}, // dragged off the picture: clamped
+        {UP, M, 0, 20, 900, true, {UP, 0, 319, false}},
+        {MOVE, M, 0, 20, 900, false, {}}, // outside again, nothing held
     };
     SdlStylus s{};
     RunSteps(&s, steps, sizeof steps / sizeof steps[0]);
@@ -56,15 +59,15 @@ TEST(SdlInput, MouseDragIsClampedWhileHeld) {
 TEST(SdlInput, OneFingerIsTheStylus) {
     const int M = SDL_STYLUS_MOUSE, F = SDL_STYLUS_FINGER;
     const Step steps[] = {
-        {2, F, 7, 120, 40, false, {}}, // fingers do not hover
-        {1, F, 7, 120, 40, true, {1, 10, 20, true}},
-        {1, F, 8, 300, 300, false, {}}, // a second finger is ignored
-        {2, F, 8, 310, 300, false, {}},
-        {0, F, 8, 310, 300, false, {}},
-        {1, M, 0, 300, 300, false, {}}, // and so is the mouse
-        {2, F, 7, 130, 60, true, {2, 15, 30, true}},
-        {0, F, 7, 130, 60, true, {0, 15, 30, false}},
-        {1, F, 8, 300, 300, true, {1, 100, 150, true}}, // now free for another finger
+        {MOVE, F, 7, 120, 40, false, {}}, // fingers do not hover
+        {DOWN, F, 7, 120, 40, true, {DOWN, 10, 20, true}},
+        {DOWN, F, 8, 300, 300, false, {}}, // a second finger is ignored
+        {MOVE, F, 8, 310, 300, false, {}},
+        {UP, F, 8, 310, 300, false, {}},
+        {DOWN, M, 0, 300, 300, false, {}}, // and so is the mouse
+        {MOVE, F, 7, 130, 60, true, {MOVE, 15, 30, true}},
+        {UP, F, 7, 130, 60, true, {UP, 15, 30, false}},
+        {DOWN, F, 8, 300, 300, true, {DOWN, 100, 150, true}}, // now free for another finger
     };
     SdlStylus s{};
     RunSteps(&s, steps, sizeof steps / sizeof steps[0]);
@@ -74,18 +77,18 @@ TEST(SdlInput, ReleaseEndsAPressAtItsLastPoint) {
     SdlStylus s{};
     SdlStylusInput out;
     EXPECT_FALSE(SdlStylusRelease(&s, &out));
-    SdlPointer down{1, SDL_STYLUS_MOUSE, 0, 300, 300};
-    SdlPointer move{2, SDL_STYLUS_MOUSE, 0, 302, 310};
+    SdlPointer down{DOWN, SDL_STYLUS_MOUSE, 0, 300, 300};
+    SdlPointer move{MOVE, SDL_STYLUS_MOUSE, 0, 302, 310};
     ASSERT_TRUE(SdlStylusEvent(&s, &kPicture, &down, &out));
     ASSERT_TRUE(SdlStylusEvent(&s, &kPicture, &move, &out));
     ASSERT_TRUE(SdlStylusRelease(&s, &out));
-    EXPECT_EQ(out.action, 0);
+    EXPECT_EQ(out.action, UP);
     EXPECT_EQ(out.x, 101);
     EXPECT_EQ(out.y, 155);
     EXPECT_FALSE(out.buttonDown);
     EXPECT_FALSE(SdlStylusRelease(&s, &out));
     // The host's own release comes later and is not passed on again.
-    SdlPointer up{0, SDL_STYLUS_MOUSE, 0, 302, 310};
+    SdlPointer up{UP, SDL_STYLUS_MOUSE, 0, 302, 310};
     EXPECT_FALSE(SdlStylusEvent(&s, &kPicture, &up, &out));
 }
 
@@ -142,35 +145,6 @@ TEST(SdlInput, TextIsDroppedUnderCtrlAlone) {
     EXPECT_TRUE(SdlTextAllowed(KMOD_LCTRL | KMOD_LALT));
     EXPECT_FALSE(SdlTextAllowed(KMOD_LCTRL));
     EXPECT_FALSE(SdlTextAllowed(KMOD_RCTRL | KMOD_LSHIFT));
-}
-
-TEST(SdlInput, Utf8BecomesSixteenBitUnits) {
-    struct Case {
-        const char* text;
-        size_t cap;
-        std::u16string units;
-    } cases[] = {
-        {"a", 8, u"a"},
-        {"a\xC3\xA9\xE2\x82\xAC", 8, u"a\u00E9\u20AC"},
-        {"\xF0\x9F\x98\x80!", 8, u"\xD83D\xDE00!"}, // beyond U+FFFF: a surrogate pair
-        {"\xC3(", 8, u"\xFFFD("},                   // cut short
-        {"\xC0\xAF", 8, u"\xFFFD"},                 // over-long
-        {"\xED\xA0\x80x", 8, u"\xFFFDx"},           // an encoded surrogate
-        {"\xF4\x90\x80\x80", 8, u"\xFFFD"},         // beyond U+10FFFF
-        {"\xFF"
-         "b",
-         8,
-         u"\xFFFD"
-         u"b"},
-        {"ab\xF0\x9F\x98\x80", 3, u"ab"}, // a pair that does not fit is left out
-        {"abcdef", 4, u"abcd"},
-        {"", 4, u""},
-    };
-    for (const Case& c : cases) {
-        char16_t out[8] = {};
-        size_t n = SdlUtf8ToUnits(c.text, out, c.cap);
-        EXPECT_EQ(std::u16string(out, n), c.units) << c.text;
-    }
 }
 
 } // namespace

@@ -1,77 +1,87 @@
-// Files by device path: where they map, refused paths, atomic replacement.
+// The host's files: a replacement takes the old file's place whole or not at all, its
+// temporary file is one the stale clean-up recognises, and a failure keeps its reason.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
-#include "platform/plat_files.h"
-#include "platform/plat_program.h"
-#include "platform/plat_test.h"
+#include "platform/host/host.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-class FilesTest : public ::testing::Test {
-  protected:
-    std::string home;
-    void SetUp() override { home = TestStartPlatform(); }
-};
-
-std::string Map(const char16_t* device, bool writing) {
-    char host[4096];
-    return PlatMapDevicePath(device, writing, host, sizeof host) ? std::string(host) : "<refused>";
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    while (dirent* e = dir ? readdir(dir) : nullptr)
+        if (e->d_name[0] != '.') names.push_back(e->d_name);
+    if (dir) closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
-bool WriteWhole(const char16_t* device, const std::string& data) {
-    PlatFile f = PlatFileOpen(device, PLAT_FILE_WRITE);
-    if (!f) return false;
-    if (PlatFileWrite(f, data.data(), uint32_t(data.size())) != int32_t(data.size())) {
-        PlatFileAbandon(f);
-        return false;
+TEST(HostFilesTest, AReplacementGrowsBesideTheFileAndTakesItsPlaceWhenCommitted) {
+    std::string dir = TestTempDir();
+    std::string path = dir + "/store.reg";
+    TestWriteFile(path, "old");
+    for (bool durable : {true, false}) {
+        PlatHostFile f = PlatHostBeginReplace(path.c_str());
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(PlatHostWrite(f, "new ", 4));
+        ASSERT_TRUE(PlatHostWrite(f, durable ? "durable" : "quick", durable ? 7 : 5));
+        // The clean-up of a later start must recognise the temporary, and leave this
+        // running copy's own alone.
+        std::string tmp = "store.reg.tmp." + std::to_string(getpid());
+        EXPECT_EQ(Entries(dir), (std::vector<std::string>{"store.reg", tmp}));
+        PlatHostRemoveStaleTemporaries(dir.c_str());
+        EXPECT_EQ(Entries(dir).size(), 2u);
+        EXPECT_EQ(TestReadFile(path), durable ? "old" : "new durable");
+        ASSERT_TRUE(PlatHostCommitReplace(f, durable));
+        EXPECT_EQ(TestReadFile(path), durable ? "new durable" : "new quick");
+        EXPECT_EQ(Entries(dir), std::vector<std::string>{"store.reg"});
+        EXPECT_EQ(PlatHostLastError(), 0);
     }
-    return PlatFileClose(f);
+    PlatHostFile f = PlatHostBeginReplace(path.c_str());
+    ASSERT_TRUE(PlatHostWrite(f, "dropped", 7));
+    PlatHostAbandonReplace(f);
+    EXPECT_EQ(TestReadFile(path), "new quick");
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"store.reg"});
 }
 
-TEST_F(FilesTest, DevicePathsMapBelowTheDataFolder) {
-    EXPECT_EQ(Map(u"\\Program Files\\Pavonix\\ga-DATA.ADF", true), home + "/ga-DATA.ADF");
-    EXPECT_EQ(Map(u".\\ga-DATA.ADF", true), home + "/ga-DATA.ADF");
-    EXPECT_EQ(Map(u"\\My Documents\\x.txt", true), home + "/My Documents/x.txt");
-    EXPECT_EQ(Map(u"\\Program Files\\Pavonix\\..\\..\\etc\\passwd", false), "<refused>");
-    EXPECT_EQ(Map(u"C:\\autoexec.bat", false), "<refused>");
-    EXPECT_EQ(Map(u"", false), "<refused>");
+TEST(HostFilesTest, AFailedReplacementLeavesNothingBehindAndKeepsItsReason) {
+    std::string dir = TestTempDir();
+    // No folder to put the temporary file in.
+    std::string missing = dir + "/none/shot.png";
+    EXPECT_FALSE(PlatHostReplaceFile(missing.c_str(), "x", 1, true));
+    EXPECT_EQ(PlatHostLastError(), ENOENT);
+    EXPECT_STRNE(PlatHostLastErrorText(), "");
+    // A folder in the file's place: the rename fails after the data was written.
+    std::string folder = dir + "/taken";
+    ASSERT_TRUE(PlatHostMakeFolders((folder + "/inside").c_str()));
+    EXPECT_FALSE(PlatHostReplaceFile(folder.c_str(), "data", 4, true));
+    EXPECT_NE(PlatHostLastError(), 0);
+    EXPECT_TRUE(PlatHostFolderExists((folder + "/inside").c_str()));
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"taken"});
+    // A success clears the reason.
+    EXPECT_TRUE(PlatHostReplaceFile((dir + "/ok").c_str(), "ok", 2, false));
+    EXPECT_EQ(PlatHostLastError(), 0);
 }
 
-TEST_F(FilesTest, ReadsFallBackToTheShippedCopyUntilTheUserHasOne) {
-    // The fonts are shipped with the program.
-    EXPECT_EQ(Map(u"\\Program Files\\Pavonix\\fonts\\tahoma.ttf", false),
-              std::string(PlatShareFolder()) + "/fonts/tahoma.ttf");
-    ASSERT_TRUE(WriteWhole(u"\\Program Files\\Pavonix\\notes.txt", "mine"));
-    EXPECT_EQ(Map(u"\\Program Files\\Pavonix\\notes.txt", false), home + "/notes.txt");
-}
-
-TEST_F(FilesTest, AWriteReplacesTheFileOnlyWhenClosed) {
-    const char16_t* path = u"\\Program Files\\Pavonix\\ga-DATA.ADF";
-    ASSERT_TRUE(WriteWhole(path, "old contents"));
-    PlatFile f = PlatFileOpen(path, PLAT_FILE_WRITE);
-    ASSERT_NE(f, nullptr);
-    PlatFileWrite(f, "new", 3);
-    EXPECT_EQ(TestReadFile(home + "/ga-DATA.ADF"), "old contents"); // not yet
-    PlatFileAbandon(f);
-    EXPECT_EQ(TestReadFile(home + "/ga-DATA.ADF"), "old contents");
-    ASSERT_TRUE(WriteWhole(path, "new contents"));
-    EXPECT_EQ(TestReadFile(home + "/ga-DATA.ADF"), "new contents");
-
-    PlatFile r = PlatFileOpen(path, PLAT_FILE_READ);
-    ASSERT_NE(r, nullptr);
-    char buf[64];
-    EXPECT_EQ(PlatFileSize(r), 12);
-    EXPECT_EQ(PlatFileRead(r, buf, sizeof buf), 12); // a short read reports what it got
-    PlatFileClose(r);
-}
-
-TEST_F(FilesTest, MissingFilesAndRefusedWrites) {
-    EXPECT_EQ(PlatFileOpen(u"\\Program Files\\Pavonix\\none.bin", PLAT_FILE_READ), nullptr);
-    PlatTestSetFailures(PLAT_FAIL_FILE_WRITE);
-    EXPECT_FALSE(WriteWhole(u"\\Program Files\\Pavonix\\x.bin", "x"));
+TEST(HostFilesTest, WholeFilesAreReadOrRefused) {
+    std::string dir = TestTempDir();
+    TestWriteFile(dir + "/a.txt", std::string("ab\0c", 4));
+    size_t size = 99;
+    uint8_t* data = PlatHostReadFile((dir + "/a.txt").c_str(), &size);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data), size), std::string("ab\0c", 4));
+    PlatHostFreeFile(data);
+    EXPECT_EQ(PlatHostReadFile((dir + "/none").c_str(), &size), nullptr);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(PlatHostReadFile(dir.c_str(), &size), nullptr); // a folder
 }
 
 } // namespace

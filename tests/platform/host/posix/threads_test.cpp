@@ -1,3 +1,4 @@
+// pavonix-test: threads
 // The re-entrant lock and the main-thread test.
 #include <gtest/gtest.h>
 

@@ -1,16 +1,13 @@
 // Running the program: the command line, the folders, the backend.
 #include <cerrno>
-#include <climits>
-#include <cstdio>
+#include <cstdarg>
+#include <cstdio> // snprintf only
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <signal.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/backend.h"
+#include "platform/host/host.h"
 #include "platform/plat_debug.h"
 #include "platform/plat_program.h"
 #include "platform/plat_resources.h"
@@ -21,7 +18,6 @@ static PlatOptions s_options;
 static bool s_haveOptions;
 static const PlatProgramInfo* s_info;
 static const PlatBackend* s_backend;
-static std::string s_configFolder, s_dataFolder, s_shareFolder;
 
 const PlatOptions* PlatGetOptions(void) {
     return s_haveOptions ? &s_options : nullptr;
@@ -34,98 +30,51 @@ const PlatBackend* PlatGetBackend(void) {
 }
 
 const char* PlatConfigFolder(void) {
-    return s_configFolder.c_str();
+    return PlatHostConfigFolder();
 }
 const char* PlatDataFolder(void) {
-    return s_dataFolder.c_str();
+    return PlatHostDataFolder();
 }
 const char* PlatShareFolder(void) {
-    return s_shareFolder.c_str();
+    return PlatHostShareFolder();
 }
 
-static std::string ExecutableFolder(void) {
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return ".";
-    buf[n] = 0;
-    std::string path(buf);
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-static bool IsFolder(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-static std::string FindShareFolder(void) {
-    if (const char* env = std::getenv("PAVONIX_SHARE_DIR")) {
-        if (*env) return env;
-    }
-    std::string exe = ExecutableFolder();
-    for (const std::string& candidate : {exe + "/share/pavonix", exe + "/../share/pavonix"})
-        if (IsFolder(candidate)) return candidate;
-#ifdef PAVONIX_BUILD_SHARE_DIR
-    return PAVONIX_BUILD_SHARE_DIR;
-#else
-    return exe;
-#endif
-}
-
-// The folders: --home (or $PAVONIX_HOME) holds everything; otherwise the XDG configuration
-// folder keeps the settings and the XDG data folder the saved game.
-static void SetFolders(const char* name) {
-    s_shareFolder = FindShareFolder();
-    if (s_options.home[0]) {
-        s_configFolder = s_dataFolder = s_options.home;
-        return;
-    }
-    const char* home = std::getenv("HOME");
-    std::string homeDir = home && *home ? home : ".";
-    const char* xdgConfig = std::getenv("XDG_CONFIG_HOME");
-    const char* xdgData = std::getenv("XDG_DATA_HOME");
-    s_configFolder =
-        (xdgConfig && *xdgConfig ? std::string(xdgConfig) : homeDir + "/.config") + "/" + name;
-    s_dataFolder =
-        (xdgData && *xdgData ? std::string(xdgData) : homeDir + "/.local/share") + "/" + name;
-}
-
-// Temporary files of writes that a killed copy of the program left half done: "NAME.tmp.PID"
-// whose process is gone. The file they were to replace is still whole beside them.
-static void RemoveStaleTemporaries(const std::string& folder) {
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return;
-    while (dirent* e = readdir(dir)) {
-        const char* tmp = std::strstr(e->d_name, ".tmp.");
-        if (!tmp) continue;
-        char* end = nullptr;
-        long pid = std::strtol(tmp + 5, &end, 10);
-        if (pid <= 0 || *end || pid == long(getpid())) continue;
-        if (kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
-        unlink((folder + "/" + e->d_name).c_str());
-    }
-    closedir(dir);
+// Formats one message and writes it to the standard output or error.
+static void _Say(bool error, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+static void _Say(bool error, const char* fmt, ...) {
+    va_list ap, again;
+    va_start(ap, fmt);
+    va_copy(again, ap);
+    int n = std::vsnprintf(nullptr, 0, fmt, ap);
+    std::string text(n > 0 ? size_t(n) + 1 : 1, '\0');
+    if (n > 0) std::vsnprintf(&text[0], text.size(), fmt, again);
+    va_end(again);
+    va_end(ap);
+    if (error)
+        PlatHostWriteError(text.c_str());
+    else
+        PlatHostWriteOutput(text.c_str());
 }
 
 static void Usage(const PlatProgramInfo* info) {
-    std::printf(
-        "Usage: %s [OPTION]...\n"
-        "%s, a puzzle game: move the pieces to fill the gaps before the bar sweeps over them.\n"
-        "\n"
-        "  --scale N         show the screen N times its size (default: the largest that fits)\n"
-        "  --fullscreen      start in full screen (F11 or Alt+Enter switch)\n"
-        "  --windowed        start in a window\n"
-        "  --home DIR        keep settings and saved games in DIR (also $PAVONIX_HOME)\n"
-        "  --headless        run without a window (for tests and scripts)\n"
-        "  --script FILE     drive the headless program from FILE ('-': standard input)\n"
-        "  --seed N          seed the random numbers with N\n"
-        "  --record FILE     record this session as a headless script\n"
-        "  --audio-out FILE  headless: write what is played to FILE (WAV)\n"
-        "  --debug-output    print the platform's debug output (also $PAVONIX_DEBUG_OUTPUT=1)\n"
-        "  --verbose         say where settings and saved games are read and written\n"
-        "  --help            show this help and exit\n"
-        "  --version         show the version and exit\n",
-        info->name, info->displayName);
+    _Say(false,
+         "Usage: %s [OPTION]...\n"
+         "%s, a puzzle game: move the pieces to fill the gaps before the bar sweeps over them.\n"
+         "\n"
+         "  --scale N         show the screen N times its size (default: the largest that fits)\n"
+         "  --fullscreen      start in full screen (F11 or Alt+Enter switch)\n"
+         "  --windowed        start in a window\n"
+         "  --home DIR        keep settings and saved games in DIR (also $PAVONIX_HOME)\n"
+         "  --headless        run without a window (for tests and scripts)\n"
+         "  --script FILE     drive the headless program from FILE ('-': standard input)\n"
+         "  --seed N          seed the random numbers with N\n"
+         "  --record FILE     record this session as a headless script\n"
+         "  --audio-out FILE  headless: write what is played to FILE (WAV)\n"
+         "  --debug-output    print the platform's debug output (also $PAVONIX_DEBUG_OUTPUT=1)\n"
+         "  --verbose         say where settings and saved games are read and written\n"
+         "  --help            show this help and exit\n"
+         "  --version         show the version and exit\n",
+         info->name, info->displayName);
 }
 
 // long long: a long of 32 bits (wasm, 32-bit hosts) cannot hold every seed.
@@ -141,9 +90,9 @@ static bool ParseNumber(const char* s, long long min, long long max, long long* 
 // Parses the command line into s_options. Returns -1 to go on, else an exit code.
 static int ParseCommandLine(int argc, char** argv, const PlatProgramInfo* info) {
     s_options = PlatOptions{};
-    const char* envHome = std::getenv("PAVONIX_HOME");
+    const char* envHome = PlatHostEnvironment("PAVONIX_HOME");
     if (envHome && *envHome) std::snprintf(s_options.home, sizeof s_options.home, "%s", envHome);
-    const char* envDebug = std::getenv("PAVONIX_DEBUG_OUTPUT");
+    const char* envDebug = PlatHostEnvironment("PAVONIX_DEBUG_OUTPUT");
     s_options.debugOutput = envDebug && !std::strcmp(envDebug, "1");
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i], value;
@@ -169,7 +118,7 @@ static int ParseCommandLine(int argc, char** argv, const PlatProgramInfo* info) 
             return true;
         };
         auto fail = [&](const char* what) {
-            std::fprintf(stderr, "%s: %s (try --help)\n", info->name, what);
+            _Say(true, "%s: %s (try --help)\n", info->name, what);
             return 2;
         };
         std::string v;
@@ -178,7 +127,7 @@ static int ParseCommandLine(int argc, char** argv, const PlatProgramInfo* info) 
             Usage(info);
             return 0;
         } else if (arg == "--version") {
-            std::printf("%s %s\n", info->name, info->version);
+            _Say(false, "%s %s\n", info->name, info->version);
             return 0;
         } else if (arg == "--headless") {
             s_options.headless = true;
@@ -223,10 +172,9 @@ static int ParseCommandLine(int argc, char** argv, const PlatProgramInfo* info) 
             return fail((arg + " takes no value").c_str());
     }
     if (s_options.record[0] && s_options.headless) {
-        std::fprintf(
-            stderr,
-            "%s: --record records a session in the window; it cannot be used with --headless\n",
-            info->name);
+        _Say(true,
+             "%s: --record records a session in the window; it cannot be used with --headless\n",
+             info->name);
         return 2;
     }
     return -1;
@@ -235,8 +183,7 @@ static int ParseCommandLine(int argc, char** argv, const PlatProgramInfo* info) 
 static const PlatBackend* ChooseBackend(const PlatProgramInfo* info) {
     const PlatBackend* fallback = nullptr;
     for (const PlatBackend* const* b = info->backends; b && *b; ++b) {
-        bool headless = !std::strcmp((*b)->name, "headless");
-        if (headless == s_options.headless) return *b;
+        if ((*b)->headless == s_options.headless) return *b;
         if (!fallback) fallback = *b;
     }
     return s_options.headless ? nullptr : fallback;
@@ -247,19 +194,19 @@ int PlatRunProgram(int argc, char** argv, const PlatProgramInfo* info) {
     int code = ParseCommandLine(argc, argv, info);
     if (code >= 0) return code;
     s_haveOptions = true;
-    SetFolders(info->name);
+    PlatHostSetUpFolders(info->name, s_options.home);
     if (s_options.verbose)
-        std::fprintf(stderr, "%s: settings in %s, saved games in %s, program files from %s\n",
-                     info->name, s_configFolder.c_str(), s_dataFolder.c_str(),
-                     s_shareFolder.c_str());
-    RemoveStaleTemporaries(s_configFolder);
-    if (s_dataFolder != s_configFolder) RemoveStaleTemporaries(s_dataFolder);
+        _Say(true, "%s: settings in %s, saved games in %s, program files from %s\n", info->name,
+             PlatConfigFolder(), PlatDataFolder(), PlatShareFolder());
+    PlatHostRemoveStaleTemporaries(PlatConfigFolder());
+    if (std::strcmp(PlatDataFolder(), PlatConfigFolder()) != 0)
+        PlatHostRemoveStaleTemporaries(PlatDataFolder());
     PlatResetAll();
     PlatSetResourceTable(info->resources, info->resourceCount);
     s_backend = ChooseBackend(info);
     if (!s_backend) {
-        std::fprintf(stderr, "%s: this build has no %s backend\n", info->name,
-                     s_options.headless ? "headless" : "window");
+        _Say(true, "%s: this build has no %s backend\n", info->name,
+             s_options.headless ? "headless" : "window");
         return 1;
     }
     if (!s_backend->start(&s_options)) {
@@ -278,6 +225,6 @@ void PlatTestUseBackend(const PlatBackend* backend, const PlatProgramInfo* info,
     s_info = info;
     s_options = options ? *options : PlatOptions{};
     s_haveOptions = true;
-    SetFolders(info && info->name ? info->name : "pavonix");
+    PlatHostSetUpFolders(info && info->name ? info->name : "pavonix", s_options.home);
     s_backend = backend;
 }

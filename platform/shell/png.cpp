@@ -1,18 +1,22 @@
-// Writing 5-6-5 pixels as a PNG file.
-#include <cstdio>
+// Writing 5-6-5 pixels as a PNG file: encoded in memory, then put in place as a whole by the
+// host's replacement, so a shot is never seen half written.
 #include <png.h>
-#include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/host/host.h"
 #include "platform/plat_types.h"
-#include "platform/platform_internal.h"
 
-bool PlatWritePng565(const char* path, const uint16_t* pixels, int width, int height,
-                     int pitchPixels) {
-    std::string tmp = std::string(path) + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
+static void _Append(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+static void _Flush(png_structp) {}
+
+// Encodes the pixels into *out; false when libpng refused.
+static bool _Encode(std::vector<uint8_t>* out, const uint16_t* pixels, int width, int height,
+                    int pitchPixels) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<uint8_t> row(size_t(width) * 3);
@@ -20,7 +24,7 @@ bool PlatWritePng565(const char* path, const uint16_t* pixels, int width, int he
     if (ok && setjmp(png_jmpbuf(png))) {
         ok = false;
     } else if (ok) {
-        png_init_io(png, f);
+        png_set_write_fn(png, out, _Append, _Flush);
         png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
@@ -36,8 +40,12 @@ bool PlatWritePng565(const char* path, const uint16_t* pixels, int width, int he
         png_write_end(png, nullptr);
     }
     png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    bool done = std::fclose(f) == 0 && ok;
-    if (done) done = std::rename(tmp.c_str(), path) == 0;
-    if (!done) std::remove(tmp.c_str());
-    return done;
+    return ok;
+}
+
+bool PlatWritePng565(const char* path, const uint16_t* pixels, int width, int height,
+                     int pitchPixels) {
+    std::vector<uint8_t> encoded;
+    return _Encode(&encoded, pixels, width, height, pitchPixels) &&
+           PlatHostReplaceFile(path, encoded.data(), encoded.size(), true);
 }

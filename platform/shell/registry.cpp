@@ -7,15 +7,12 @@
 //
 // Names and texts escape backslash and quote with a backslash and every character outside
 // printable ASCII as \uXXXX, so value names holding control characters survive.
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <pwd.h>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "platform/host/host.h"
 #include "platform/plat_debug.h"
 #include "platform/plat_program.h"
 #include "platform/plat_registry.h"
@@ -225,21 +222,14 @@ void PlatTestSetOwnerName(const char* name) {
     s_ownerOverride = name ? name : "";
 }
 
-// The full name of the host account: the first field of its comment, as the account lists it.
-// A headless run has none, so that it goes the same way for every user.
+// The full name of the host account. A headless run has none, so that it goes the same way
+// for every user.
 static void HostOwnerName(char16_t* out, size_t cap) {
-    std::string name;
     const PlatOptions* options = PlatGetOptions();
-    if (s_ownerOverridden) {
-        name = s_ownerOverride;
-    } else if (options && options->headless) {
-        name.clear();
-    } else if (const passwd* pw = getpwuid(getuid())) {
-        name = pw->pw_gecos ? pw->pw_gecos : "";
-        size_t comma = name.find(',');
-        if (comma != std::string::npos) name.resize(comma);
-    }
-    PlatUtf8To16(out, cap, name.c_str());
+    char name[1024] = "";
+    if (!s_ownerOverridden && !(options && options->headless))
+        PlatHostUserFullName(name, sizeof name);
+    PlatUtf8To16(out, cap, s_ownerOverridden ? s_ownerOverride.c_str() : name);
 }
 
 static Root* LoadRoot(PlatRegRoot which) {
@@ -247,15 +237,16 @@ static Root* LoadRoot(PlatRegRoot which) {
     if (root->loaded) return root;
     root->loaded = true;
     std::string path = RootFile(which);
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
+    size_t size = 0;
+    if (uint8_t* bytes = PlatHostReadFile(path.c_str(), &size)) {
+        std::istringstream in(std::string(reinterpret_cast<const char*>(bytes), size));
+        PlatHostFreeFile(bytes);
         int bad = 0;
         if (!ParseRoot(in, root, &bad)) {
             // Keep the damaged file for the user and start from nothing.
             root->keys.clear();
-            in.close();
             std::string aside = path + ".bad";
-            std::rename(path.c_str(), aside.c_str());
+            PlatHostRename(path.c_str(), aside.c_str());
             PlatReportProblem("the settings file %s is damaged (line %d); it was kept as %s and "
                               "the defaults are used",
                               path.c_str(), bad, aside.c_str());
@@ -398,8 +389,8 @@ int PlatRegCloseKey(PlatKey key) {
     if (key->dirty) {
         std::string text = Serialise(key->root);
         std::string path = RootFile(key->root);
-        if (PlatTestFailing(PLAT_FAIL_REGISTRY_WRITE) ||
-            !PlatReplaceHostFile(path.c_str(), text.data(), text.size()))
+        if (PlatTestFailing(PLAT_FAIL_REGISTRY_WRITE) || !PlatHostMakeFolders(PlatConfigFolder()) ||
+            !PlatHostReplaceFile(path.c_str(), text.data(), text.size(), true))
             status = PLAT_REG_ERROR;
     }
     delete key;

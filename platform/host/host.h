@@ -1,0 +1,101 @@
+// The host floor: every call the platform makes into the machine it runs on. platform/shell
+// reaches the operating system only through these functions; each host (host/posix today)
+// implements all of them, so a new host is this header made again and nothing else.
+//
+// Paths are the host's own, in UTF-8. Texts written to the console are UTF-8 too. Nothing
+// here names a type of one operating system.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/plat_files.h"
+
+// --- why the last call failed ---------------------------------------------------------------
+// The host's error number of the last file call that failed (0 after a success) and its text,
+// so that a failed save can be explained to the player.
+int PlatHostLastError(void);
+const char* PlatHostLastErrorText(void);
+
+// --- files ----------------------------------------------------------------------------------
+typedef struct PlatHostFileRec* PlatHostFile;
+
+bool PlatHostFileExists(const char* path); // a file, not a folder
+bool PlatHostCanRead(const char* path);    // exists and may be read
+bool PlatHostFolderExists(const char* path);
+// Creates a folder and its parents; true when it exists afterwards.
+bool PlatHostMakeFolders(const char* path);
+bool PlatHostRename(const char* from, const char* to);
+
+// Reads a whole file into memory (freed with PlatHostFreeFile); null when it cannot be read.
+uint8_t* PlatHostReadFile(const char* path, size_t* size);
+void PlatHostFreeFile(uint8_t* data);
+
+// Files read piece by piece.
+PlatHostFile PlatHostOpenRead(const char* path);
+// Bytes read (short at the end of the file), -1 on failure.
+int64_t PlatHostRead(PlatHostFile file, void* buffer, size_t bytes);
+bool PlatHostSeek(PlatHostFile file, int64_t offset, PlatSeek whence);
+int64_t PlatHostTell(PlatHostFile file);
+int64_t PlatHostSize(PlatHostFile file);
+void PlatHostClose(PlatHostFile file);
+
+// Replacing a file as a whole: the data grows in a temporary file beside it, which takes the
+// old file's place only when it is committed, so a crash leaves the old file or the new one.
+// The folder must exist. Null when the temporary file cannot be made.
+PlatHostFile PlatHostBeginReplace(const char* path);
+// Writes all the bytes or fails; a failed write makes the commit fail.
+bool PlatHostWrite(PlatHostFile file, const void* data, size_t bytes);
+// Puts the new file in place. Durable: waits until the data and the new name are on the
+// disk, so the file survives a crash of the machine; not durable, only one of the program
+// (for snapshots written often). On failure the old file stays and the temporary one goes.
+bool PlatHostCommitReplace(PlatHostFile file, bool durable);
+// Drops the new data: the old file stays as it was.
+void PlatHostAbandonReplace(PlatHostFile file);
+// Begin, write and commit in one call.
+bool PlatHostReplaceFile(const char* path, const void* data, size_t size, bool durable);
+// Removes the temporary files of replacements that a copy of the program, since killed, left
+// half done in folder. The files they were to replace are still whole beside them.
+void PlatHostRemoveStaleTemporaries(const char* folder);
+
+// --- the program's folders ------------------------------------------------------------------
+// Works out the folders for the program called name: home, when not empty, holds the settings
+// and the saved games; otherwise the host's usual places for them do.
+void PlatHostSetUpFolders(const char* name, const char* home);
+const char* PlatHostConfigFolder(void); // settings
+const char* PlatHostDataFolder(void);   // saved games, the user's copies of program files
+const char* PlatHostShareFolder(void);  // files shipped with the program
+
+// --- the environment and the console --------------------------------------------------------
+// The value of an environment variable, null when it is not set.
+const char* PlatHostEnvironment(const char* name);
+// The full name of the person using the host's account, empty when the host knows none.
+void PlatHostUserFullName(char* out, size_t cap);
+// Writes text as it stands to the standard output or the standard error.
+void PlatHostWriteOutput(const char* text);
+void PlatHostWriteError(const char* text);
+
+// --- threads --------------------------------------------------------------------------------
+// A re-entrant lock; null when there is no memory for it.
+typedef struct PlatHostLockRec* PlatHostLock;
+PlatHostLock PlatHostCreateLock(void);
+void PlatHostEnterLock(PlatHostLock lock);
+void PlatHostLeaveLock(PlatHostLock lock);
+void PlatHostDeleteLock(PlatHostLock lock);
+// True on the thread that started the program.
+bool PlatHostIsMainThread(void);
+
+// --- other programs -------------------------------------------------------------------------
+// Shows a document (the help file) in the host's viewer for it; false when none started.
+bool PlatHostShowDocument(const char* path);
+
+// --- one copy per settings folder -----------------------------------------------------------
+// True when another copy of the program holds folder. Otherwise this copy takes the folder
+// (once) and listens for requests from later copies.
+bool PlatHostOtherCopyRunning(const char* folder);
+// Asks the copy holding folder to come to the front; false when it could not be reached.
+bool PlatHostAskOtherCopyToRaise(const char* folder);
+// How many times later copies asked this one to come to the front since the last poll.
+int PlatHostPollRaiseRequests(void);
+// Lets the folder go.
+void PlatHostReleaseInstance(void);

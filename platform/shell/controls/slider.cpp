@@ -1,0 +1,120 @@
+// Vertical sliders: a channel and a thumb. The stylus drags the thumb or pages beside it; the
+// up and down keys move a line, left and right a page.
+#include "platform/shell/controls/controls_internal.h"
+
+enum { THUMB_H = 11, THUMB_MAX_W = 22 };
+
+static int Travel(const PlatControl* c) {
+    int t = c->rect.h - THUMB_H - 2;
+    return t > 1 ? t : 1;
+}
+
+static PlatRect ThumbRect(const PlatControl* c) {
+    int w = c->rect.w - 4 < THUMB_MAX_W ? c->rect.w - 4 : THUMB_MAX_W;
+    int span = c->rangeMax - c->rangeMin;
+    int offset = span > 0 ? int(int64_t(c->pos - c->rangeMin) * Travel(c) / span) : 0;
+    return PlatRect{c->rect.x + (c->rect.w - w) / 2, c->rect.y + 1 + offset, w, THUMB_H};
+}
+
+void PlatSliderSetPosition(PlatControl* c, int pos) {
+    c->pos = pos < c->rangeMin ? c->rangeMin : pos > c->rangeMax ? c->rangeMax : pos;
+}
+
+// The position whose thumb top lies at y (dialog pixels), rounded to the nearest.
+static int PositionAt(const PlatControl* c, int thumbTop) {
+    int span = c->rangeMax - c->rangeMin;
+    int offset = thumbTop - c->rect.y - 1;
+    if (offset < 0) offset = 0;
+    if (offset > Travel(c)) offset = Travel(c);
+    int travel = Travel(c);
+    return c->rangeMin + int((int64_t(offset) * span + travel / 2) / travel);
+}
+
+static int LineSize(const PlatControl* c) {
+    int s = (c->rangeMax - c->rangeMin) / 32;
+    return s > 0 ? s : 1;
+}
+
+static int PageSize(const PlatControl* c) {
+    int s = (c->rangeMax - c->rangeMin) / 8;
+    return s > 0 ? s : 1;
+}
+
+static void PaintSlider(PlatSurface s, const PlatControl* c, bool focused, bool cues) {
+    int cx = c->rect.x + c->rect.w / 2;
+    int top = c->rect.y + 1 + THUMB_H / 2, h = Travel(c);
+    PlatUiFill(s, cx - 2, top, 4, h + 1, PLAT_UI_WHITE);
+    PlatUiFrame(s, PlatRect{cx - 2, top, 4, h + 1}, PLAT_UI_SHADOW);
+    PlatUiFill(s, cx - 1, top + 1, 1, h - 1, PLAT_UI_BLACK);
+    PlatRect t = ThumbRect(c);
+    bool dragging = c->pressed && c->dragOffset >= 0;
+    PlatUiFill(s, t.x, t.y, t.w, t.h, dragging ? PLAT_UI_HIGHLIGHT : PLAT_UI_FACE);
+    PlatUiFill(s, t.x + 1, t.y + 1, t.w - 2, 1, dragging ? 0x5A7AD8 : PLAT_UI_WHITE);
+    PlatUiFrame(s, t, PlatControlInk(c));
+    PlatUiFill(s, t.x + 3, t.y + t.h / 2, t.w - 6, 1, dragging ? PLAT_UI_WHITE : PLAT_UI_SHADOW);
+    if (focused && cues) PlatUiFocusFrame(s, c->rect);
+}
+
+// Moves the slider to pos and tells the dialog when it moved (or always, for a page or a key).
+static void Move(PlatDialogRec* d, PlatControl* c, int pos, uint32_t code, bool always) {
+    int old = c->pos;
+    PlatSliderSetPosition(c, pos);
+    PlatDialogRedraw(d);
+    if (always || c->pos != old) PlatDialogScroll(d, c, code);
+}
+
+static bool StylusDown(PlatDialogRec* d, PlatControl* c, int, int y) {
+    PlatRect t = ThumbRect(c);
+    c->pressed = true;
+    if (y >= t.y && y < t.y + t.h) {
+        c->dragOffset = y - t.y;
+    } else {
+        // Beside the thumb: a page towards the stylus.
+        c->dragOffset = -1;
+        bool up = y < t.y;
+        Move(d, c, c->pos + (up ? -PageSize(c) : PageSize(c)),
+             up ? PLAT_SL_PAGEUP : PLAT_SL_PAGEDOWN, true);
+    }
+    return true;
+}
+
+static void StylusMove(PlatDialogRec* d, PlatControl* c, int, int y) {
+    if (c->dragOffset >= 0) Move(d, c, PositionAt(c, y - c->dragOffset), PLAT_SL_THUMBTRACK, false);
+}
+
+static void StylusUp(PlatDialogRec* d, PlatControl* c, int, int) {
+    bool dragged = c->dragOffset >= 0;
+    c->pressed = false;
+    c->dragOffset = -1;
+    PlatDialogRedraw(d);
+    if (dragged) PlatDialogScroll(d, c, PLAT_SL_THUMBPOSITION);
+    PlatDialogScroll(d, c, PLAT_SL_ENDTRACK);
+}
+
+static bool Key(PlatDialogRec* d, PlatControl* c, uint32_t key) {
+    int pos;
+    uint32_t code;
+    switch (key) {
+    case PLAT_KEY_UP:
+        pos = c->pos - LineSize(c), code = PLAT_SL_LINEUP;
+        break;
+    case PLAT_KEY_DOWN:
+        pos = c->pos + LineSize(c), code = PLAT_SL_LINEDOWN;
+        break;
+    case PLAT_KEY_LEFT:
+        pos = c->pos - PageSize(c), code = PLAT_SL_PAGEUP;
+        break;
+    case PLAT_KEY_RIGHT:
+        pos = c->pos + PageSize(c), code = PLAT_SL_PAGEDOWN;
+        break;
+    default:
+        return false;
+    }
+    Move(d, c, pos, code, true);
+    PlatDialogScroll(d, c, PLAT_SL_ENDTRACK);
+    return true;
+}
+
+const PlatControlKind g_platSliderControl = {
+    true, PaintSlider, StylusDown, StylusMove, StylusUp, Key, nullptr, nullptr,
+};

@@ -1,0 +1,14 @@
+// Static text: left-aligned, centred or right-aligned by its style, broken at words.
+#include "platform/shell/controls/controls_internal.h"
+
+static void PaintStatic(PlatSurface s, const PlatControl* c, bool, bool) {
+    uint32_t align = (c->style & PLAT_SS_CENTER)  ? uint32_t(PLAT_DT_CENTER)
+                     : (c->style & PLAT_SS_RIGHT) ? uint32_t(PLAT_DT_RIGHT)
+                                                  : 0u;
+    PlatUiText(s, c->rect, c->text, PlatControlInk(c),
+               PLAT_DT_WORDBREAK | PLAT_DT_NOPREFIX | align);
+}
+
+const PlatControlKind g_platStaticControl = {
+    false, PaintStatic, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+};

@@ -1,0 +1,140 @@
+// Files named by device paths: where a device path lies on the host, and the files opened by
+// it (a file written replaces the old one as a whole when it is closed).
+#include <cstring>
+#include <string>
+
+#include "platform/host/host.h"
+#include "platform/plat_files.h"
+#include "platform/plat_program.h"
+#include "platform/plat_test.h"
+#include "platform/plat_text.h"
+#include "platform/platform_internal.h"
+
+struct PlatFileRec {
+    PlatHostFile host;
+    bool writing;
+};
+
+static char _LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+}
+
+// Whether text begins with prefix, without regard to ASCII case.
+static bool _StartsWithNoCase(const std::string& text, const std::string& prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (_LowerAscii(text[i]) != _LowerAscii(prefix[i])) return false;
+    return true;
+}
+
+// Splits a device path into its components below the install folder or the root; refuses
+// ".." and drive letters. *installRelative tells whether it lies in the install folder.
+static bool DeviceComponents(const char16_t* devicePath, std::string* relative,
+                             bool* installRelative) {
+    char narrow[2048];
+    PlatUtf16To8(narrow, sizeof narrow, devicePath);
+    std::string path = narrow;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    if (path.size() >= 2 && path[1] == ':') return false;
+    std::string install;
+    if (const PlatProgramInfo* info = PlatGetProgramInfo()) {
+        char buf[1024];
+        PlatUtf16To8(buf, sizeof buf, info->installDir ? info->installDir : u"");
+        install = buf;
+        for (char& c : install)
+            if (c == '\\') c = '/';
+        while (!install.empty() && install.back() == '/')
+            install.pop_back();
+    }
+    *installRelative = false;
+    if (!install.empty() && path.size() > install.size() && _StartsWithNoCase(path, install) &&
+        path[install.size()] == '/') {
+        path = path.substr(install.size() + 1);
+        *installRelative = true;
+    }
+    std::string out;
+    size_t i = 0;
+    while (i <= path.size()) {
+        size_t j = path.find('/', i);
+        if (j == std::string::npos) j = path.size();
+        std::string part = path.substr(i, j - i);
+        if (part == "..") return false;
+        if (!part.empty() && part != ".") out += (out.empty() ? "" : "/") + part;
+        i = j + 1;
+    }
+    if (out.empty()) return false;
+    // Relative paths and the install folder both live in the data folder.
+    if (!*installRelative && !path.empty() && narrow[0] != '\\' && narrow[0] != '/')
+        *installRelative = true;
+    *relative = out;
+    return true;
+}
+
+bool PlatMapDevicePath(const char16_t* devicePath, bool forWriting, char* hostPath, size_t cap) {
+    std::string rel;
+    bool install;
+    if (!devicePath || !DeviceComponents(devicePath, &rel, &install)) return false;
+    std::string path = std::string(PlatDataFolder()) + "/" + rel;
+    if (!forWriting && install && !PlatHostFileExists(path.c_str())) {
+        std::string shipped = std::string(PlatShareFolder()) + "/" + rel;
+        if (PlatHostFileExists(shipped.c_str())) path = shipped;
+    }
+    if (path.size() + 1 > cap) return false;
+    std::memcpy(hostPath, path.c_str(), path.size() + 1);
+    return true;
+}
+
+PlatFile PlatFileOpen(const char16_t* devicePath, PlatFileMode mode) {
+    char host[4096];
+    if (!PlatMapDevicePath(devicePath, mode == PLAT_FILE_WRITE, host, sizeof host)) return nullptr;
+    bool writing = mode == PLAT_FILE_WRITE;
+    if (writing && PlatTestFailing(PLAT_FAIL_FILE_WRITE)) return nullptr;
+    if (const char* slash = writing ? std::strrchr(host, '/') : nullptr)
+        PlatHostMakeFolders(std::string(host, size_t(slash - host)).c_str());
+    PlatHostFile h = writing ? PlatHostBeginReplace(host) : PlatHostOpenRead(host);
+    if (!h) return nullptr;
+    return new PlatFileRec{h, writing};
+}
+
+int32_t PlatFileRead(PlatFile file, void* buffer, uint32_t bytes) {
+    if (!file || file->writing) return -1;
+    return int32_t(PlatHostRead(file->host, buffer, bytes));
+}
+
+int32_t PlatFileWrite(PlatFile file, const void* buffer, uint32_t bytes) {
+    if (!file || !file->writing) return -1;
+    return PlatHostWrite(file->host, buffer, bytes) ? int32_t(bytes) : -1;
+}
+
+bool PlatFileSeek(PlatFile file, int64_t offset, PlatSeek whence) {
+    return file && PlatHostSeek(file->host, offset, whence);
+}
+
+int64_t PlatFileTell(PlatFile file) {
+    return file ? PlatHostTell(file->host) : -1;
+}
+
+int64_t PlatFileSize(PlatFile file) {
+    return file ? PlatHostSize(file->host) : -1;
+}
+
+bool PlatFileClose(PlatFile file) {
+    if (!file) return false;
+    bool ok = true;
+    if (file->writing)
+        ok = PlatHostCommitReplace(file->host, true);
+    else
+        PlatHostClose(file->host);
+    delete file;
+    return ok;
+}
+
+void PlatFileAbandon(PlatFile file) {
+    if (!file) return;
+    if (file->writing)
+        PlatHostAbandonReplace(file->host);
+    else
+        PlatHostClose(file->host);
+    delete file;
+}
