@@ -79,5 +79,8 @@ serve-web: web
 	@echo "Pavonix: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
 	@$(PYTHON) -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB)/site
 
+web-test:
+	@WEB=$(WEB) JOBS=$(JOBS) scripts/web-test
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB)

@@ -219,6 +219,19 @@ async function main() {
     const backDiff = await waitForPicture(page, title, 5000);
     check(backDiff === 0, 'the About box closes onto the title', backDiff + ' pixels differ');
 
+    // Tools > Instructions: the help page in a tab of its own.
+    await tap(page, 67, 280);
+    await page.waitForTimeout(300);
+    const [help] = await Promise.all([context.waitForEvent('page', {timeout: 5000}).catch(() => null),
+      tap(page, 90, 237)]);
+    if (help) await help.waitForURL(/\/pavonix\.htm$/, {timeout: 5000}).catch(() => {});
+    const helpUrl = help ? help.url() : 'no tab';
+    check(help && /\/pavonix\.htm$/.test(helpUrl), 'Tools > Instructions opens the help page in a new tab', helpUrl);
+    if (help) await help.close();
+    await page.bringToFront();
+    const afterHelp = await waitForPicture(page, title, 5000);
+    check(afterHelp === 0, 'the title is back after the help', afterHelp + ' pixels differ');
+
     // An Easy game: the player's name, the two pages before the first game, then moves.
     await tap(page, 30, 215);
     await page.waitForTimeout(800);
