@@ -55,7 +55,7 @@ async function launch(profile) {
     '--disable-component-update', '--disable-sync'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return chromium.launchPersistentContext(profile, {
-    executablePath: findChromium(), headless: true, args, acceptDownloads: true,
+    executablePath: findChromium(), headless: true, args, acceptDownloads: true, hasTouch: true,
     viewport: {width: 480, height: 760},
   });
 }
@@ -175,6 +175,7 @@ async function main() {
     await probe.goto(base + '/pavonix.htm');
     const title = await referencePixels(probe, path.join(refDir, 'title.png'));
     const about = await referencePixels(probe, path.join(refDir, 'about.png'));
+    const menu = await referencePixels(probe, path.join(refDir, 'menu.png'));
     await probe.close();
 
     const started = Date.now();
@@ -218,6 +219,24 @@ async function main() {
     await tap(page, 224, -13);
     const backDiff = await waitForPicture(page, title, 5000);
     check(backDiff === 0, 'the About box closes onto the title', backDiff + ' pixels differ');
+
+    // The keyboard as on the desktop: Ctrl+A shows the About box.
+    await page.keyboard.press('Control+a');
+    const ctrlDiff = await waitForPicture(page, about, 5000);
+    check(ctrlDiff === 0, 'Ctrl+A shows the About box', ctrlDiff + ' pixels differ');
+    await tap(page, 224, -13);
+    await waitForPicture(page, title, 5000);
+
+    // A finger is the stylus too: the Tools menu opens as the desktop's does, and a touch
+    // beside it closes it.
+    const toolsAt = await at(page, 67, 280);
+    await page.touchscreen.tap(toolsAt.x, toolsAt.y);
+    const menuDiff = await waitForPicture(page, menu, 5000);
+    check(menuDiff === 0, 'a touch opens the Tools menu', menuDiff + ' pixels differ');
+    const besideAt = await at(page, 200, 20);
+    await page.touchscreen.tap(besideAt.x, besideAt.y);
+    const closedDiff = await waitForPicture(page, title, 5000);
+    check(closedDiff === 0, 'a touch beside the menu closes it', closedDiff + ' pixels differ');
 
     // Tools > Instructions: the help page in a tab of its own.
     await tap(page, 67, 280);
