@@ -125,6 +125,25 @@ async function waitForPicture(page, want, ms) {
   return diff;
 }
 
+// The title gives way to the high scores after ten seconds on it, and comes back ten seconds
+// later. A check on the title first makes sure it has `need` seconds left, waiting for the
+// title to come round again when not; titleSince is when it was last seen arriving.
+let titleSince = 0;
+async function freshTitle(page, title, need) {
+  const onTitle = differing(await canvasPixels(page), title) === 0;
+  if (onTitle && Date.now() - titleSince + need * 1000 <= 8500) return;
+  const until = Date.now() + 30000;
+  while (Date.now() < until && differing(await canvasPixels(page), title) === 0) await page.waitForTimeout(50);
+  while (Date.now() < until && differing(await canvasPixels(page), title) !== 0) await page.waitForTimeout(50);
+  titleSince = Date.now();
+}
+
+// Waits until the canvas no longer shows was (or the time runs out).
+async function waitForChange(page, was, ms) {
+  const until = Date.now() + ms;
+  while (Date.now() < until && differing(await canvasPixels(page), was) === 0) await page.waitForTimeout(30);
+}
+
 // Device-screen points in the main window's client pixels, as the headless scripts give them.
 async function at(page, x, y) {
   const r = await page.locator('#canvas').boundingBox();
@@ -184,6 +203,7 @@ async function main() {
     await page.goto(base + '/?seed=' + SEED);
     const diff = await waitForPicture(page, title, 30000);
     const navigation = await page.evaluate(() => performance.now());
+    titleSince = Date.now();
     check(diff === 0, 'the title frame matches the desktop shot', diff + ' pixels differ');
     console.log('time to the title frame: ' + Math.round(navigation) + ' ms after navigation (' +
                 (Date.now() - started) + ' ms here)');
@@ -211,6 +231,7 @@ async function main() {
     check(audio.peak > 0.001, 'the title music is heard', 'peak ' + audio.peak.toFixed(4));
 
     // Tools > About, and back.
+    await freshTitle(page, title, 3);
     await tap(page, 67, 280);
     await page.waitForTimeout(300);
     await tap(page, 70, 257);
@@ -221,6 +242,7 @@ async function main() {
     check(backDiff === 0, 'the About box closes onto the title', backDiff + ' pixels differ');
 
     // The keyboard as on the desktop: Ctrl+A shows the About box.
+    await freshTitle(page, title, 3);
     await page.keyboard.press('Control+a');
     const ctrlDiff = await waitForPicture(page, about, 5000);
     check(ctrlDiff === 0, 'Ctrl+A shows the About box', ctrlDiff + ' pixels differ');
@@ -229,6 +251,7 @@ async function main() {
 
     // A finger is the stylus too: the Tools menu opens as the desktop's does, and a touch
     // beside it closes it.
+    await freshTitle(page, title, 3);
     const toolsAt = await at(page, 67, 280);
     await page.touchscreen.tap(toolsAt.x, toolsAt.y);
     const menuDiff = await waitForPicture(page, menu, 5000);
@@ -239,6 +262,7 @@ async function main() {
     check(closedDiff === 0, 'a touch beside the menu closes it', closedDiff + ' pixels differ');
 
     // Tools > Instructions: the help page in a tab of its own.
+    await freshTitle(page, title, 4);
     await tap(page, 67, 280);
     await page.waitForTimeout(300);
     const [help] = await Promise.all([context.waitForEvent('page', {timeout: 5000}).catch(() => null),
@@ -249,24 +273,31 @@ async function main() {
     if (help) await help.close();
     await page.bringToFront();
     const afterHelp = await waitForPicture(page, title, 5000);
+    await step(page, 'after-help');
     check(afterHelp === 0, 'the title is back after the help', afterHelp + ' pixels differ');
 
-    // An Easy game: the player's name, the two pages before the first game, then moves.
+    // An Easy game. The first one is the tutorial: abandon it (A, then Enter to confirm),
+    // tap through the high scores to the title, and start a real one.
+    await freshTitle(page, title, 3);
     await tap(page, 30, 215);
-    await page.waitForTimeout(800);
-    await step(page, 'name');
+    await waitForChange(page, title, 5000);
+    await page.waitForTimeout(600);
+    await step(page, 'tutorial');
+    let before = await canvasPixels(page);
     await page.keyboard.press('a');
+    await waitForChange(page, before, 5000);
     await page.waitForTimeout(300);
+    before = await canvasPixels(page);
     await page.keyboard.press('Enter');
-    await page.waitForTimeout(800);
-    await step(page, 'named');
-    await tap(page, 120, 140);
-    await page.waitForTimeout(800);
-    await step(page, 'page1');
-    await tap(page, 120, 140);
-    await page.waitForTimeout(800);
-    await step(page, 'page2');
+    await waitForChange(page, before, 5000);
+    await step(page, 'abandoned');
+    for (let i = 0; i < 10 && differing(await canvasPixels(page), title) !== 0; ++i) {
+      await page.waitForTimeout(800);
+      if (differing(await canvasPixels(page), title) !== 0) await tap(page, 120, 140);
+    }
+    check(differing(await canvasPixels(page), title) === 0, 'the abandoned tutorial leads back to the title');
     await tap(page, 30, 215);
+    await waitForChange(page, title, 5000);
     await page.waitForTimeout(200);
     await step(page, 'game');
     const moves = [[57, 51, 111, 90], [87, 51, 141, 90], [147, 51, 96, 210], [162, 51, 171, 120],

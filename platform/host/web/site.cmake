@@ -20,12 +20,16 @@ file(COPY ${WEB_SHARED_FILES} DESTINATION ${WEB_SHARE_DIR})
 set_target_properties(pavonix PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${PAVONIX_SITE_DIR}
     SUFFIX ".js"
-    LINK_DEPENDS "${WEB_DIR}/web_host.js;${WEB_DIR}/web_library.js")
+    LINK_DEPENDS "${WEB_DIR}/web_host.js;${WEB_DIR}/web_library.js;${WEB_DIR}/asyncify-remove.json")
 target_link_options(pavonix PRIVATE
     # The framework's loops (the main one, and those of dialogs and message boxes) wait for
     # input in place; asyncify lets those waits give the page back to the browser.
+    # Only the page's wait and SDL's sleep unwind; every function that can reach them is
+    # instrumented, calls through pointers included (window and dialog procedures), except
+    # FreeType's, which never waits.
     -sASYNCIFY=1
     -sASYNCIFY_IMPORTS=[pavonix_web_wait,emscripten_sleep]
+    -sASYNCIFY_REMOVE=@${WEB_DIR}/asyncify-remove.json
     -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
