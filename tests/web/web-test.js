@@ -50,13 +50,15 @@ function findChromium() {
   throw new Error('no chromium on PATH (scripts/web-bootstrap installs it)');
 }
 
-async function launch(profile) {
+async function launch(profile, phone) {
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return chromium.launchPersistentContext(profile, {
     executablePath: findChromium(), headless: true, args, acceptDownloads: true, hasTouch: true,
-    viewport: {width: 480, height: 760},
+    // A phone in portrait (a 1080-pixel-wide screen), or a small desktop window.
+    viewport: phone ? {width: 360, height: 740} : {width: 480, height: 760},
+    deviceScaleFactor: phone ? 3 : 1, isMobile: !!phone,
   });
 }
 
@@ -201,6 +203,7 @@ async function main() {
     const page = await context.newPage();
     page.on('pageerror', e => console.log('page error: ' + e.message));
     await page.goto(base + '/?seed=' + SEED);
+    check(await page.title() === 'Pavonix', 'the page is called Pavonix');
     const diff = await waitForPicture(page, title, 30000);
     const navigation = await page.evaluate(() => performance.now());
     titleSince = Date.now();
@@ -336,9 +339,22 @@ async function main() {
     await context.close();
 
     const freshProfile = fs.mkdtempSync(path.join(os.tmpdir(), 'pavonix-web-'));
-    const fresh = await launch(freshProfile);
+    const fresh = await launch(freshProfile, true);
     try {
       const page2 = await open(fresh, base);
+      // On the phone the screen is scaled by a whole number of the phone's pixels and fills
+      // most of its width, with nothing to scroll.
+      const layout = await page2.evaluate(() => {
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        return {w: r.width * devicePixelRatio, h: r.height * devicePixelRatio, css: r.width,
+          view: innerWidth, scroll: document.scrollingElement.scrollHeight - innerHeight};
+      });
+      // (Within half a pixel: CSS sizes in fractions of a pixel are laid out rounded.)
+      const scale = Math.round(layout.w / 240);
+      check(scale >= 1 && Math.abs(layout.w - 240 * scale) < 0.5 && Math.abs(layout.h - 320 * scale) < 0.5 &&
+            layout.css >= 0.8 * layout.view &&
+            layout.scroll <= 0, 'on a phone the screen is scaled whole and fills the width',
+            JSON.stringify(layout));
       const bad = path.join(freshProfile, 'bad.json');
       fs.writeFileSync(bad, '{"not": "saves"}');
       await page2.setInputFiles('#import-file', bad);
