@@ -9,8 +9,10 @@ ARGS     ?=
 CMAKE_FLAGS ?=
 PYTHON   ?= /usr/bin/python3
 ART_PREVIEW ?=
+PREFIX   ?= /usr/local
+DEB_BUILD ?= build-deb
 
-.PHONY: all bootstrap configure build run test bench contact-sheet update-replays art music format format-check clean web serve-web web-test
+.PHONY: all bootstrap configure build run test check-release install deb dist bench contact-sheet update-replays art music format format-check clean web serve-web web-test
 
 all: build
 
@@ -27,7 +29,29 @@ run: build
 	./$(BUILD)/pavonix $(ARGS)
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE release
+
+# The long checks of what is shipped: the Debian package and the source tarball built and
+# unpacked, the build without Debian's tools. CI runs them once.
+check-release: build
+	ctest --test-dir $(BUILD) --output-on-failure -L release
+
+# Installs under PREFIX (DESTDIR=DIR stages it there, as packagers do).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, in DEB_BUILD/packages: the program in /usr/games, its files in
+# /usr/share/games/pavonix, as Debian's policy has it for games.
+deb: bootstrap
+	@cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+		-DPAVONIX_INSTALL_BINDIR=games -DPAVONIX_INSTALL_DATADIR=share/games/pavonix \
+		-DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(DEB_BUILD) -j $(JOBS) --target pavonix screenshots
+	@cd $(DEB_BUILD) && cpack -G DEB
+
+# The source tarball, in BUILD/packages.
+dist: configure
+	@cd $(BUILD) && cpack --config CPackSourceConfig.cmake
 
 # The engine's benchmarks, then the table of its hot paths against the libraries one would
 # otherwise use (their packages installed for this target alone), on the game's pictures and

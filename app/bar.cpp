@@ -6,12 +6,10 @@
 
 #include "app/board.h"
 #include "app/game_record.h"
-#include "app/level.h"
-#include "app/pieces.h"
+#include "app/layout.h"
 #include "app/shading.h"
 #include "app/sound_effects.h"
 #include "app/states.h"
-#include "app/tutorial.h"
 #include "zel/audio/audio_output.h"
 #include "zel/audio/sound_buffer.h"
 #include "zel/graphics/dirty_grid.h"
@@ -21,28 +19,12 @@
 
 AppBarLatches g_appBar;
 
-enum {
-    BAR_TOP_Y = APP_BOARD_TOP - 10,
-    INTRO_DEEPEST_Y = BAR_TOP_Y + 3,
-    LEVEL_END_STEP = 5,
-    LEVEL_END_ENERGY = 50,
-    LEVEL_END_PAUSE_CS = 200,
-    ENERGY_OUT_WAIT_CS = 100,
-    HIT_SOUND_GAP_CS = 150,
-};
+enum { HIT_SOUND_GAP_CS = 150 };
 
-static const QVRect kPanel = {57, 75, 162, 103};
 static const QVRect kCountdown = {135, 0, 15, 30};
-static const QVRect kScoreField = {31, 15, 63, 12};
-static const QVRect kLevelField = {138, 15, 18, 12};
-static const QVRect kEnergyField = {206, 15, 18, 12};
 
 static void _Mark(const QVRect& r) {
     KGLMarkDirty(r.x, r.y, r.width, r.height);
-}
-
-void AppResetBarLatches(void) {
-    memset(&g_appBar, 0, sizeof g_appBar);
 }
 
 void AppClearIntroLatches(void) {
@@ -59,7 +41,7 @@ void AppMarkBar(void) {
     KGLMarkDirty(0, int16_t(g_game.barY), APP_SCREEN_WIDTH, APP_BAR_MARK_HEIGHT);
 }
 
-static void _ClampEnergy(void) {
+void AppClampEnergy(void) {
     if (g_game.energy >= APP_MAX_ENERGY) g_game.energy = APP_MAX_ENERGY;
 }
 
@@ -72,7 +54,7 @@ static int32_t _BarRow(int32_t y) {
 
 static void _EnergyOut(void) {
     g_game.phaseTime = QVGetTime();
-    _Mark(kPanel);
+    _Mark(kAppLevelPanel);
     AppMarkBar();
     g_game.phase = APP_PHASE_ENERGY_OUT;
     AppPlaySoundEffect(APP_SFX_ENERGY_OUT);
@@ -112,12 +94,12 @@ void AppBarHitTest(void) {
         g_appBar.recoveryToggle ^= 1;
         if (g_appBar.recoveryToggle) g_game.energy += 1;
     }
-    _ClampEnergy();
-    AppKeepFramePaceFast();
+    AppClampEnergy();
+    AppBoardChanged();
 }
 
 static void _LevelComplete(void) {
-    _Mark(kPanel);
+    _Mark(kAppLevelPanel);
     g_game.phase = APP_PHASE_COMPLETE;
     AppPlaySoundEffect(APP_SFX_LEVEL_DONE);
 }
@@ -153,7 +135,7 @@ void AppBarStep(int32_t step, bool tutorial) {
                 AppBarHitTest();
             }
         }
-        if (AppShadingOn()) AppRecomputeShadeTiles();
+        AppUpdateShading();
         AppMarkBar();
         // The part of a step not yet due carries over, so that frames which do not fall on
         // the tenths of a second do not slow the bar down.
@@ -161,7 +143,7 @@ void AppBarStep(int32_t step, bool tutorial) {
             g_game.lastBarStep += uint32_t(n) * APP_BAR_STEP_CS;
         else
             g_game.lastBarStep = now;
-        AppKeepFramePaceFast();
+        AppBoardChanged();
     }
     if (g_game.barY <= APP_BAR_LAST_Y) {
         AppBarHitTest();
@@ -177,108 +159,10 @@ bool AppBoardClearBelowBar(void) {
     return true;
 }
 
-static void _ClearEarly(void) {
+void AppClearEarly(void) {
     int32_t row = AppRowOfY(g_game.barY);
     g_game.bonusPoints = ((g_game.level - 1) / 10 + 2) * (APP_BOARD_ROWS - row) * 5;
     int32_t byRow = 70 - 5 * row, byEnergy = (APP_MAX_ENERGY - g_game.energy) / 20;
     g_game.percentSaved = byRow < byEnergy ? byRow : byEnergy;
     _LevelComplete();
-}
-
-static void _LevelEndRun(void) {
-    if (g_game.barY <= APP_BAR_LAST_Y) {
-        AppMarkBar();
-        g_game.barY += LEVEL_END_STEP;
-        g_game.energy += LEVEL_END_ENERGY;
-        AppMarkBar();
-        AppKeepFramePaceFast();
-        _ClampEnergy();
-    } else {
-        uint32_t now = QVGetTime();
-        if (!g_appBar.bonusAdded) {
-            AppAddScore(g_game.bonusPoints);
-            g_game.phaseTime = now;
-            g_appBar.bonusAdded = 1;
-        }
-        if (now - g_game.phaseTime >= LEVEL_END_PAUSE_CS) {
-            g_appBar.bonusAdded = 0;
-            g_game.level += 1;
-            InitialiseLevel(g_game.level, false);
-        }
-    }
-    _Mark(kPanel);
-}
-
-static void _EnergyOutWait(void) {
-    AppKeepFramePaceFast();
-    if (QVGetTime() - g_game.phaseTime >= ENERGY_OUT_WAIT_CS) QVRequestState(StateGameOver);
-}
-
-static void _IntroStep(void) {
-    g_appBar.lastHitSound = QVGetTime();
-    AppMarkBar();
-    if (g_appBar.introDirection == 0) {
-        g_game.barY += 1;
-        AppMarkBar();
-        if (g_game.barY >= INTRO_DEEPEST_Y) g_appBar.introDirection = 1;
-    } else {
-        g_game.barY -= 1;
-        AppMarkBar();
-        if (g_game.barY <= BAR_TOP_Y) {
-            g_game.phase = APP_PHASE_FIRST_TAP;
-            g_appBar.introDirection = 0;
-        }
-    }
-    AppKeepFramePaceFast();
-}
-
-void AppGameStep(void) {
-    if (g_game.energy < 0) g_game.energy = 0;
-    _Mark(kScoreField);
-    _Mark(kLevelField);
-    _Mark(kEnergyField);
-    if (g_game.selected && !AppTapAndDrop()) {
-        KGLMarkDirty(int16_t(g_game.stylusX - g_game.handleX),
-                     int16_t(g_game.stylusY - g_game.handleY), APP_PIECE_BOX, APP_PIECE_BOX);
-        AppSnapPiece(g_game.stylusX, g_game.stylusY);
-    }
-    switch (g_game.phase) {
-    case APP_PHASE_RUNNING:
-        g_game.inputEnabled = 1;
-        AppBarStep(1, false);
-        AppStepPopup();
-        // The energy may have run out on the way down; a dead player clears nothing.
-        if (g_game.phase != APP_PHASE_ENERGY_OUT && AppBoardClearBelowBar()) _ClearEarly();
-        break;
-    case APP_PHASE_COMPLETE:
-        g_game.inputEnabled = 0;
-        AppStepPopup();
-        _LevelEndRun();
-        break;
-    case APP_PHASE_FIRST_TAP:
-        g_game.inputEnabled = 1;
-        g_appBar.countdownStarted = 0;
-        break;
-    case APP_PHASE_ENERGY_OUT:
-        g_game.inputEnabled = 0;
-        AppStepPopup();
-        _EnergyOutWait();
-        break;
-    case APP_PHASE_INTRO:
-        g_game.inputEnabled = 0;
-        _IntroStep();
-        if (!g_appBar.introDrawn) {
-            KGLSetFullRedraw();
-            g_appBar.introDrawn = 1;
-        }
-        break;
-    case APP_PHASE_TUTORIAL:
-        g_game.inputEnabled = 1;
-        AppStepPopup();
-        AppTutorialStep();
-        break;
-    default:
-        break;
-    }
-    AppUpdateCommandButtons();
 }

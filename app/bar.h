@@ -1,20 +1,13 @@
-// The game's frame step: the bar sweeping down the board, its hit test and the energy, the
-// end of a level (early clear, the level-end run), the energy running out, and the intro.
+// The bar sweeping down the board, its hit test and the energy, and the ends of a level that
+// the bar decides (reaching the bottom, clearing early, the energy running out).
 #pragma once
 
 #include <cstdint>
 
-// The phases of a level (game.phase).
-enum : uint8_t {
-    APP_PHASE_RUNNING = 0,
-    APP_PHASE_COMPLETE = 1,
-    APP_PHASE_FIRST_TAP = 2, // waiting for the first tap on the board
-    APP_PHASE_ENERGY_OUT = 3,
-    APP_PHASE_INTRO = 7,
-    APP_PHASE_TUTORIAL = 8,
-};
+#include "app/board.h"
 
 enum {
+    APP_BAR_TOP_Y = APP_BOARD_TOP - 10, // where the bar starts a level
     APP_BAR_HEIGHT = 8,
     APP_BAR_MARK_HEIGHT = 15,
     APP_BAR_LAST_Y = 251, // the board's bottom less 3: below this the bar has reached it
@@ -35,14 +28,11 @@ struct AppBarLatches {
 };
 extern AppBarLatches g_appBar;
 
-void AppResetBarLatches(void);
 // A level with an intro starts it afresh.
 void AppClearIntroLatches(void);
 // The window is active again: the bar's clock starts now and the countdown runs again.
 void AppResetBarTimeBase(void);
 
-// One frame of game logic, before the frame is drawn.
-void AppGameStep(void);
 // Moves the bar by step pixels when its time has come (tutorial: without the per-pixel test).
 void AppBarStep(int32_t step, bool tutorial);
 void AppBarHitTest(void);
@@ -50,3 +40,8 @@ void AppBarHitTest(void);
 void AppMarkBar(void);
 // No blank cell from the bar's row down to the board's bottom.
 bool AppBoardClearBelowBar(void);
+// Ends the level before the bar reached the bottom: the bonus for the rows left and the share
+// of energy saved.
+void AppClearEarly(void);
+// The energy never exceeds the full amount.
+void AppClampEnergy(void);

@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "app/shading.h"
 #include "zel/shell/services.h"
 
 AppBoardTables g_appBoard;
@@ -27,10 +26,6 @@ static const ShapeSource kShapes[APP_SHAPE_COUNT] = {
 
 static int16_t _HalfCells(int halves) {
     return int16_t(halves / 2 * APP_CELL_SIZE + halves % 2 * APP_CELL_HALF);
-}
-
-void AppResetBoardTables(void) {
-    memset(&g_appBoard, 0, sizeof g_appBoard);
 }
 
 void AppInitShapeTable(void) {
@@ -154,7 +149,6 @@ int AppRemovePiece(uint16_t id) {
             n++;
         }
     if (id < APP_POSLIST_SIZE) g_game.poslist[id] = PoslistEntry{};
-    if (AppShadingOn()) AppRecomputeShadeTiles();
     return n;
 }
 

@@ -41,8 +41,6 @@ struct AppBoardTables {
 };
 extern AppBoardTables g_appBoard;
 
-// Zeroes the tables (tests); the two start-up steps below fill them again.
-void AppResetBoardTables(void);
 // The shapes' handles and offsets in pixels, from the cell size.
 void AppInitShapeTable(void);
 // The column of each pixel x and the row of each pixel y.
@@ -70,7 +68,8 @@ bool AppShapeFits(uint16_t mask, int32_t row, int32_t column);
 uint16_t AppPlacePiece(uint16_t mask, int32_t row, int32_t column);
 // The number of board cells the piece covers.
 int AppPieceCells(uint16_t id);
-// Takes the piece off the board and returns how many cells it covered.
+// Takes the piece off the board and returns how many cells it covered; the freed cells'
+// shade tiles are the caller's to update (AppUpdateShading).
 int AppRemovePiece(uint16_t id);
 // Shading is on unless the preferences turn it off.
 bool AppShadingOn(void);

@@ -4,6 +4,8 @@
 
 #include "app/dialogs/about.h"
 #include "app/dialogs/options.h"
+#include "app/level.h"
+#include "app/shading.h"
 #include "app/states.h"
 #include "platform/plat_menubar.h"
 #include "platform/plat_process.h"
@@ -23,10 +25,6 @@
 #include "zel/tracker/music.h"
 
 AppMenuBar g_appMenuBar;
-
-void AppResetMenuBar(void) {
-    g_appMenuBar = AppMenuBar{};
-}
 
 void AppSetupMenuBar(PlatWindow menuBar) {
     g_appMenuBar.bar = menuBar;
@@ -55,6 +53,15 @@ void AppShowCommandButtonImages(int pauseImage, int effectsImage, int musicImage
     PlatMenuBarSetButtonImage(bar, APP_CMD_PAUSE_BUTTON, first + pauseImage);
     PlatMenuBarSetButtonImage(bar, APP_CMD_EFFECTS_BUTTON, first + effectsImage);
     PlatMenuBarSetButtonImage(bar, APP_CMD_MUSIC_BUTTON, first + musicImage);
+}
+
+void AppUpdateCommandButtons(void) {
+    AppCommandButtons& b = g_appMenuBar.shown;
+    b.pauseImage = QVGetCurrentState() == StatePaused ? APP_BAR_IMAGE_PAUSED : APP_BAR_IMAGE_PAUSE;
+    b.effectsImage = QVGetSoundEffectMode() == QV_EFFECTS_OFF ? APP_BAR_IMAGE_EFFECTS_OFF
+                                                              : APP_BAR_IMAGE_EFFECTS;
+    b.musicImage = g_qvSettings.musicMuted ? APP_BAR_IMAGE_MUSIC_OFF : APP_BAR_IMAGE_MUSIC;
+    AppShowCommandButtonImages(b.pauseImage, b.effectsImage, b.musicImage);
 }
 
 static void StartHelp(void) {

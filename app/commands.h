@@ -23,17 +23,27 @@ enum {
     APP_BAR_IMAGES = 8,
 };
 
-// The menu bar the buttons were added to, and where the menu bar bitmap's images start in its
-// list.
+// The images the three toggle buttons of the menu bar show (APP_BAR_IMAGE_...).
+struct AppCommandButtons {
+    int pauseImage;   // APP_CMD_PAUSE_BUTTON
+    int effectsImage; // APP_CMD_EFFECTS_BUTTON
+    int musicImage;   // APP_CMD_MUSIC_BUTTON
+};
+
+// The menu bar the buttons were added to, where the menu bar bitmap's images start in its
+// list, and what its toggle buttons show.
 struct AppMenuBar {
     PlatWindow bar;
     int firstImage;
+    AppCommandButtons shown;
 };
 extern AppMenuBar g_appMenuBar;
-void AppResetMenuBar(void);
 
 // Adds the separator and the music, effects, pause and abandon buttons to the menu bar
 // (the framework's menu bar set-up callback).
 void AppSetupMenuBar(PlatWindow menuBar);
 // Shows the images of the three toggle buttons (strip images 0 to 7) on the menu bar.
 void AppShowCommandButtonImages(int pauseImage, int effectsImage, int musicImage);
+
+// Shows what the toggle buttons stand for now: paused, effects off, music off.
+void AppUpdateCommandButtons(void);

@@ -13,9 +13,10 @@ void AppResetGameRecord(void) {
     memset(&g_game, 0, sizeof g_game);
 }
 
+const AppPrefs kAppDefaultPrefs = {0, 0, 1, 0, 0, 0, 0, {}, 0, {}};
+
 void AppSetDefaultPrefs(void) {
-    memset(&g_appPrefs, 0, sizeof g_appPrefs);
-    g_appPrefs.gameOverPace = 1;
+    memcpy(&g_appPrefs, &kAppDefaultPrefs, sizeof g_appPrefs);
 }
 
 static bool _InRange(int32_t value, int32_t low, int32_t high) {

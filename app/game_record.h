@@ -16,6 +16,16 @@ enum {
     APP_TILE_KINDS = 8, // shade kinds 0 .. 7
 };
 
+// The phases of a level (game.phase).
+enum : uint8_t {
+    APP_PHASE_RUNNING = 0,
+    APP_PHASE_COMPLETE = 1,
+    APP_PHASE_FIRST_TAP = 2, // waiting for the first tap on the board
+    APP_PHASE_ENERGY_OUT = 3,
+    APP_PHASE_INTRO = 7,
+    APP_PHASE_TUTORIAL = 8,
+};
+
 // A piece lying on the board.
 struct PoslistEntry {
     uint16_t mask; // 0: a free entry
@@ -165,6 +175,8 @@ static_assert(offsetof(AppPrefs, musicOrder) == 28, "stored layout");
 
 extern Game g_game;
 extern AppPrefs g_appPrefs;
+// All zero but a game-over pace of 1.
+extern const AppPrefs kAppDefaultPrefs;
 
 // Zero-fills the game record.
 void AppResetGameRecord(void);

@@ -5,10 +5,10 @@
 
 #include "app/bar.h"
 #include "app/board.h"
+#include "app/buttons.h"
 #include "app/game_record.h"
 #include "app/shading.h"
 #include "app/states.h"
-#include "app/stylus.h"
 #include "app/tutorial.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/shell/qv_app.h"
@@ -17,11 +17,7 @@
 
 AppLevelState g_appLevel;
 
-enum { BAR_START_Y = APP_BOARD_TOP - 10, START_ENERGY = 2000 };
-
-void AppResetLevelState(void) {
-    memset(&g_appLevel, 0, sizeof g_appLevel);
-}
+enum { START_ENERGY = 2000 };
 
 void AppNewGame(bool tutorial) {
     // The running mark survives: a crash during this game must not resume it at the next start.
@@ -90,7 +86,11 @@ int AppCarveBoard(int32_t level, bool tutorial) {
         // The tutorial's one blank area: the first 4-cell piece on row 2.
         for (int column = 1; column < APP_BOARD_COLS; column++) {
             uint16_t id = AppPieceAt(2, column);
-            if (id != 0 && AppPieceCells(id) == 4) return AppRemovePiece(id);
+            if (id != 0 && AppPieceCells(id) == 4) {
+                int removed = AppRemovePiece(id);
+                AppUpdateShading();
+                return removed;
+            }
         }
         return 0;
     }
@@ -103,6 +103,7 @@ int AppCarveBoard(int32_t level, bool tutorial) {
         int cells = AppPieceCells(id);
         if (cells > budget) continue;
         AppRemovePiece(id);
+        AppUpdateShading();
         budget -= cells;
         carved += cells;
     }
@@ -119,7 +120,7 @@ void InitialiseLevel(int32_t level, bool tutorial) {
     memset(g_game.shade, 0, sizeof g_game.shade);
     memset(&g_game.store, 0, sizeof g_game.store);
     g_game.reserved8444 = 2;
-    g_game.barY = BAR_START_Y;
+    g_game.barY = APP_BAR_TOP_Y;
     g_game.selected = 0;
     if (tutorial)
         g_game.phase = APP_PHASE_TUTORIAL;
@@ -129,7 +130,7 @@ void InitialiseLevel(int32_t level, bool tutorial) {
     g_game.tutorialStep = 1;
     AppFillBoard(level);
     AppCarveBoard(level, tutorial);
-    if (AppShadingOn()) AppRecomputeShadeTiles();
+    AppUpdateShading();
     g_game.lastBarStep = QVGetTime();
     QVDebugLog(1, "%s exits", "InitialiseLevel:");
 }

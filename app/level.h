@@ -9,7 +9,9 @@ struct AppLevelState {
 };
 extern AppLevelState g_appLevel;
 
-void AppResetLevelState(void);
+// Starts a new game (the tutorial when the flag is set or the tutorial is due); requests
+// state 16.
+void AppNewGame(bool tutorial);
 
 // The carve budget of a level: the number of board cells made blank at its start.
 int AppCarveBudget(int32_t level, bool tutorial);

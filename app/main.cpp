@@ -10,6 +10,9 @@
 #ifndef PAVONIX_VERSION
 #define PAVONIX_VERSION "1.0.0"
 #endif
+#ifndef PAVONIX_APP_ID
+#define PAVONIX_APP_ID "example.pavonix.Pavonix"
+#endif
 
 int main(int argc, char** argv) {
     static const PlatBackend* const backends[] = {
@@ -21,6 +24,13 @@ int main(int argc, char** argv) {
     info.name = "pavonix";
     info.displayName = "Pavonix";
     info.version = PAVONIX_VERSION;
+    info.copyright = "Copyright (C) 2026 the Pavonix developers.";
+    info.licence = "The code is under the MIT licence; the artwork, sounds and music under "
+                   "CC-BY-4.0.\nThis is free software: you are free to change and redistribute it.";
+    info.bugReport = "https://pavonix.example/bugs";
+    info.homePage = "https://pavonix.example/";
+    info.appId = PAVONIX_APP_ID;
+    info.iconId = 10; // the icon of resources/pavonix.rc, the picture the About box shows
     info.installKeyPath = u"SOFTWARE\\Apps\\Qorvell Pavonix";
     info.installDir = u"\\Program Files\\Pavonix";
     info.resources = g_pavonixResources;

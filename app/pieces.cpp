@@ -4,13 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/bar.h"
 #include "app/board.h"
 #include "app/game_record.h"
+#include "app/layout.h"
 #include "app/shading.h"
 #include "app/sound_effects.h"
 #include "app/states.h"
-#include "app/tutorial.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/shell/services.h"
 
@@ -68,6 +67,7 @@ int AppSelectPiece(int32_t x, int32_t y) {
     // stylus is, not by where the last piece was snapped.
     g_game.snapped = 0;
     AppRemovePiece(id);
+    AppUpdateShading();
     AppBuildSlotList(store.mask);
     _MarkBox(store.homeX, store.homeY);
     if (AppTapAndDrop()) {
@@ -122,7 +122,7 @@ void AppSnapPiece(int32_t sx, int32_t sy) {
         g_game.snapped = 0;
     }
     _MarkBox(store.drawX, store.drawY);
-    AppKeepFramePaceFast();
+    AppBoardChanged();
 }
 
 // The slot a drop goes to, or null; *addScore is false for the piece's own former slot.
@@ -167,17 +167,19 @@ static void _MarkDrawnBox(void) {
         _MarkBox(g_game.store.drawX, g_game.store.drawY);
 }
 
-void AppDropPiece(int32_t x, int32_t y) {
+bool AppDropPiece(int32_t x, int32_t y) {
     QVDebugLog(1, "setting addScore = true");
-    bool addScore = true;
+    bool addScore = true, scored = false;
     const SlotEntry* target = _DropTarget(x, y, &addScore);
     MovedPiece& store = g_game.store;
     if (target) {
         int32_t row = target->slotRow, column = target->slotCol;
         _MarkDrawnBox();
         AppPlacePiece(store.mask, row, column);
-        AppPlaySoundEffect(APP_SFX_SET_DOWN);
-        AppKeepFramePaceFast();
+        // A piece set back into its own place is heard putting back: the put-back below would
+        // lose its sound step to a set-down of the same priority queued before it.
+        if (addScore) AppPlaySoundEffect(APP_SFX_SET_DOWN);
+        AppBoardChanged();
         _MarkBox(GetX(column), GetY(row));
         QVDebugLog(1, "addscore = %d", int(addScore));
         if (addScore) {
@@ -185,7 +187,7 @@ void AppDropPiece(int32_t x, int32_t y) {
             AppAddScore(points);
             AppStartPopup(points, GetX(column) + g_game.handleX, GetY(row) + g_game.handleY);
             AppPlaySoundEffect(APP_SFX_SET_DOWN);
-            if (g_game.phase == APP_PHASE_TUTORIAL) AppAdvanceTutorial();
+            scored = true;
         } else {
             AppPlaySoundEffect(APP_SFX_PUT_BACK);
         }
@@ -199,6 +201,7 @@ void AppDropPiece(int32_t x, int32_t y) {
     memset(&g_game.store, 0, sizeof g_game.store);
     memset(g_game.slots, 0, sizeof g_game.slots);
     AppRecomputeShadeTiles();
+    return scored;
 }
 
 int32_t AppMovePoints(uint16_t mask, int32_t level) {

@@ -5,8 +5,6 @@
 #include <cstdint>
 
 enum {
-    APP_PREVIEW_X = 0, // the preview box of tap-and-drop mode, below the board on the left
-    APP_PREVIEW_Y = 223,
     APP_MAX_SCORE = 9999999,
     APP_POPUP_FRAMES = 10,
 };
@@ -20,8 +18,9 @@ int AppSelectPiece(int32_t x, int32_t y);
 void AppBuildSlotList(uint16_t mask);
 // Shows the dragged piece in the nearest slot in reach of the stylus, or under it.
 void AppSnapPiece(int32_t sx, int32_t sy);
-// Sets the lifted piece down in the slot chosen by the stylus, or back home.
-void AppDropPiece(int32_t x, int32_t y);
+// Sets the lifted piece down in the slot chosen by the stylus, or back home. True when the
+// move scored (a new slot); during the tutorial such a move takes it on a step.
+bool AppDropPiece(int32_t x, int32_t y);
 // The points for setting a piece of mask down in a new slot on level.
 int32_t AppMovePoints(uint16_t mask, int32_t level);
 void AppAddScore(int32_t points);

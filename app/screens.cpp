@@ -5,10 +5,11 @@
 
 #include "app/bar.h"
 #include "app/board.h"
+#include "app/buttons.h"
 #include "app/game_record.h"
+#include "app/layout.h"
 #include "app/pieces.h"
 #include "app/states.h"
-#include "app/stylus.h"
 #include "app/tutorial.h"
 #include "resources/pavonix_ids.h"
 #include "zel/audio/sound_effects.h"
@@ -21,14 +22,6 @@
 #include "zel/shell/state.h"
 #include "zel/store/highscore.h"
 #include "zel/store/kgl_highscore.h"
-
-const AppScreenLayout g_appLayout240 = {
-    240,
-    268,
-    {{1, 205, 57, 27}, {60, 205, 57, 27}, {120, 205, 57, 27}, {180, 205, 57, 27}},
-    {{99, 50, 36, 36}, {144, 50, 36, 36}, {189, 50, 36, 36}},
-};
-const AppScreenLayout* g_appLayout = &g_appLayout240;
 
 AppDrawList g_appDrawList;
 
@@ -67,16 +60,8 @@ enum {
 
 static const QVRect kBoard = {APP_BOARD_LEFT, APP_BOARD_TOP, APP_BOARD_RIGHT - APP_BOARD_LEFT,
                               APP_BOARD_BOTTOM - APP_BOARD_TOP};
-static const QVRect kScoreField = {31, 15, 63, 12};
-static const QVRect kEnergyField = {206, 15, 18, 12};
-static const QVRect kLevelField = {138, 15, 18, 12};
 static const QVRect kPreview = {APP_PREVIEW_X, APP_PREVIEW_Y, APP_PIECE_BOX, APP_PIECE_BOX};
 static const int16_t kTitlePressedX[4] = {13, 73, 131, 191};
-
-void AppResetScreens(void) {
-    memset(&g_appDrawList, 0, sizeof g_appDrawList);
-    g_appLayout = &g_appLayout240;
-}
 
 void AppFlushBlobs(void) {
     if (g_appDrawList.count > 0) QVDrawBlobs(g_appDrawList.count, g_appDrawList.entries);
@@ -170,10 +155,10 @@ static void _DrawPauseScreen(void) {
 
 static void _DrawTopLine(void) {
     uint32_t score = g_game.score > SCORE_WRAP ? g_game.score - SCORE_WRAP : g_game.score;
-    if (_Dirty(kScoreField)) AppDrawNumber(94, 15, score, 2, false);
+    if (_Dirty(kAppScoreField)) AppDrawNumber(94, 15, score, 2, false);
     int32_t energy = g_game.energy > 0 ? g_game.energy : 0;
-    if (_Dirty(kEnergyField)) AppDrawNumber(224, 15, uint32_t(energy / 20), 2, false);
-    if (_Dirty(kLevelField)) AppDrawNumber(156, 15, g_game.level, 2, false);
+    if (_Dirty(kAppEnergyField)) AppDrawNumber(224, 15, uint32_t(energy / 20), 2, false);
+    if (_Dirty(kAppLevelField)) AppDrawNumber(156, 15, g_game.level, 2, false);
 }
 
 static void _DrawTilesAndPieces(void) {
@@ -229,7 +214,7 @@ static void _DrawBar(void) {
 static void _DrawPhase(void) {
     switch (g_game.phase) {
     case APP_PHASE_COMPLETE:
-        AppQueueBlob(BLOB_PANEL, 57, 75, true);
+        AppQueueBlob(BLOB_PANEL, kAppLevelPanel.x, kAppLevelPanel.y, true);
         AppQueueBlob(BLOB_BONUS, 87, 96, true);
         AppQueueBlob(BLOB_SAVED, 141, 129, true);
         AppFlushBlobs();
@@ -239,7 +224,7 @@ static void _DrawPhase(void) {
         break;
     case APP_PHASE_ENERGY_OUT:
         _DrawBar();
-        AppQueueBlob(BLOB_PANEL, 57, 75, true);
+        AppQueueBlob(BLOB_PANEL, kAppLevelPanel.x, kAppLevelPanel.y, true);
         AppQueueBlob(BLOB_GAME_OVER, 83, 119, true);
         AppFlushBlobs();
         break;

@@ -4,25 +4,11 @@
 
 #include <cstdint>
 
+#include "app/layout.h"
 #include "zel/graphics/blobs.h"
 #include "zel/graphics/graphics.h"
 
-enum {
-    APP_DRAW_LIST_SIZE = 150,
-    APP_TITLE_PLANE = 2,
-    APP_GAME_PLANE = 3,
-};
-
-// The one screen layout: where the buttons of the title and pause screens lie.
-struct AppScreenLayout {
-    int16_t width;
-    int16_t height;
-    QVRect titleButtons[4]; // Easy, Medium, Hard, Help
-    QVRect pauseButtons[3]; // resume, abandon, sound
-};
-extern const AppScreenLayout g_appLayout240;
-// The layout in force, chosen at start-up.
-extern const AppScreenLayout* g_appLayout;
+enum { APP_DRAW_LIST_SIZE = 150 };
 
 // Sprites waiting to be drawn, in order.
 struct AppDrawList {
@@ -30,8 +16,6 @@ struct AppDrawList {
     int16_t count;
 };
 extern AppDrawList g_appDrawList;
-
-void AppResetScreens(void);
 
 // Queues a blob; a full list is drawn first. Unclipped blobs must lie inside the screen.
 void AppQueueBlob(uint16_t id, int32_t x, int32_t y, bool clipped);

@@ -30,6 +30,10 @@ void AppSetShadeTile(int32_t row, int32_t column) {
     KGLMarkDirty(int16_t(t.x), int16_t(t.y), APP_CELL_SIZE, APP_CELL_SIZE);
 }
 
+void AppUpdateShading(void) {
+    if (AppShadingOn()) AppRecomputeShadeTiles();
+}
+
 void AppRecomputeShadeTiles(void) {
     for (int row = 0; row < APP_BOARD_ROWS; row++)
         for (int column = 0; column < APP_BOARD_COLS; column++)

@@ -9,3 +9,5 @@
 void AppSetShadeTile(int32_t row, int32_t column);
 // Visits every blank cell in row-major order; covered cells keep their old records.
 void AppRecomputeShadeTiles(void);
+// After the board changed: recomputes the tiles when shading is on.
+void AppUpdateShading(void);

@@ -1,9 +1,9 @@
 // The game's start-up and shut-down: screen mode and back buffer, incremental redraw, the
 // blob sets, the high score tables, the saved game, and the first state.
-#include "app/startup.h"
-
 #include "app/bar.h"
 #include "app/board.h"
+#include "app/buttons.h"
+#include "app/commands.h"
 #include "app/extra_tables.h"
 #include "app/game_record.h"
 #include "app/level.h"
@@ -11,7 +11,6 @@
 #include "app/saved_state.h"
 #include "app/screens.h"
 #include "app/states.h"
-#include "app/stylus.h"
 #include "app/tutorial.h"
 #include "resources/pavonix_ids.h"
 #include "zel/graphics/blob_sets.h"
@@ -38,20 +37,6 @@ static int16_t _Failed(const char* step, int16_t status) {
     return status;
 }
 
-void AppResetGame(void) {
-    AppResetGameRecord();
-    AppSetDefaultPrefs();
-    AppResetSavedState();
-    AppResetBoardTables();
-    AppResetLevelState();
-    AppResetStateTiming();
-    AppResetBarLatches();
-    AppResetTutorialState();
-    AppResetButtons();
-    AppResetScreens();
-    g_appCommandButtons = AppCommandButtons{};
-}
-
 static int16_t AppStartSetupScreenMode(void) {
     int16_t chosen = 0, firstScreen = 0, firstBoth = 0;
     int16_t status = QVSelectGraphicsMode(2, kModes, &chosen, &firstScreen, &firstBoth);
@@ -65,7 +50,6 @@ static int16_t AppStartSetupScreenMode(void) {
 static int16_t AppStartGraphics(void) {
     int16_t status = AppStartSetupScreenMode();
     if (status < 0) return _Failed("AppStartGraphics: AppStartSetupScreenMode failed", status);
-    g_appLayout = &g_appLayout240;
     status = KGLStartIncremental();
     if (status < 0) return _Failed("AppStartGraphics: KGLStartIncremental failed", status);
     for (int16_t set : kBlobSets) {
@@ -97,7 +81,7 @@ int16_t AppStartApplication(void) {
     }
     AppSetTitleButtonRects();
     AppSetPauseButtonRects();
-    g_appStateTiming.stateEntrySeconds = QVGetTime() / 100;
+    AppMarkStateEntry();
     return 0;
 }
 

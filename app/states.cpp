@@ -1,22 +1,17 @@
-// The application states: what each frame does, the entry actions of a new state, the frame
-// pace, pausing and abandoning, and where keys and the stylus go.
+// The application states' operations: the planes and music of each state, the frame pace,
+// pausing and abandoning, the menu bar's toggle images, and offering a high score.
 #include "app/states.h"
 
 #include <cstring>
 
-#include "app/bar.h"
-#include "app/commands.h"
+#include "app/buttons.h"
 #include "app/game_record.h"
-#include "app/level.h"
+#include "app/layout.h"
 #include "app/music.h"
-#include "app/saved_state.h"
-#include "app/screens.h"
-#include "app/stylus.h"
 #include "resources/pavonix_ids.h"
 #include "zel/audio/sound_effects.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/graphics/planes.h"
-#include "zel/shell/app_hooks.h"
 #include "zel/shell/messages.h"
 #include "zel/shell/qv_app.h"
 #include "zel/shell/services.h"
@@ -25,11 +20,8 @@
 #include "zel/store/settings.h"
 
 AppStateTiming g_appStateTiming;
-AppCommandButtons g_appCommandButtons;
-AppFrameWatcher g_appFrameWatcher;
 
 enum {
-    SCREEN_TIMEOUT_SECONDS = 10,
     MUSIC_PLAYING_ORDER = 22,
     MUSIC_OTHER_ORDER = 0,
     FAST_INTERVAL = 2, // 50 frames a second while the board changes
@@ -50,11 +42,6 @@ static uint32_t _NowSeconds(void) {
 
 bool AppIsInGame(int32_t state) {
     return state == StatePlaying || state == StatePaused;
-}
-
-int16_t AppOnFirstRun(void) {
-    g_appLevel.startTutorialNext = 1;
-    return 0;
 }
 
 int16_t AppLoadStatePlanes(int32_t state) {
@@ -105,7 +92,11 @@ void AppUpdateFramePace(void) {
     }
 }
 
-void AppKeepFramePaceFast(void) {
+void AppMarkStateEntry(void) {
+    g_appStateTiming.stateEntrySeconds = _NowSeconds();
+}
+
+void AppBoardChanged(void) {
     g_appStateTiming.idleFrames = 0;
     AppUpdateFramePace();
 }
@@ -118,15 +109,6 @@ void AppOfferHighscore(void) {
     uint32_t d = g_appPrefs.difficulty;
     int16_t table = int16_t(d == 1 || d == 2 ? d : 0);
     KGLDoEnterHighscore(table, g_game.score, table);
-}
-
-void AppUpdateCommandButtons(void) {
-    AppCommandButtons& b = g_appCommandButtons;
-    b.pauseImage = QVGetCurrentState() == StatePaused ? APP_BAR_IMAGE_PAUSED : APP_BAR_IMAGE_PAUSE;
-    b.effectsImage = QVGetSoundEffectMode() == QV_EFFECTS_OFF ? APP_BAR_IMAGE_EFFECTS_OFF
-                                                              : APP_BAR_IMAGE_EFFECTS;
-    b.musicImage = g_qvSettings.musicMuted ? APP_BAR_IMAGE_MUSIC_OFF : APP_BAR_IMAGE_MUSIC;
-    AppShowCommandButtonImages(b.pauseImage, b.effectsImage, b.musicImage);
 }
 
 void AppTogglePause(void) {
@@ -147,119 +129,5 @@ void AppTogglePause(void) {
 int AppConfirmAbandon(void) {
     if (QVShowMessage(APP_MSG_ABANDON) != 0) return 0;
     g_game.score = 0;
-    return 1;
-}
-
-void AppOnChar(uint16_t c) {
-    if (!AppIsInGame(QVGetCurrentState())) return;
-    if ((c == 'a' || c == 'e') && AppConfirmAbandon()) QVRequestState(StateGameOver);
-}
-
-void AppOnStylus(PlatStylusAction kind, int16_t x, int16_t y) {
-    switch (QVGetCurrentState()) {
-    case StateTitle:
-        AppTitleStylus(kind, x, y);
-        break;
-    case StateHighscores:
-        if (kind == PLAT_STYLUS_DOWN) QVRequestState(StateTitle);
-        break;
-    case StatePlaying:
-        AppBoardStylus(kind, x, y);
-        break;
-    case StatePaused:
-        AppPauseStylus(kind, x, y);
-        break;
-    case StateGameOver:
-        if (kind == PLAT_STYLUS_DOWN) QVRequestState(StateEnterHighscore);
-        break;
-    default:
-        break; // the start-up state behaves as the title but takes no stylus
-    }
-}
-
-void AppOnActivate(bool active) {
-    if (active) {
-        AppResetBarTimeBase();
-        return;
-    }
-    int32_t state = QVGetCurrentState();
-    KGLSetFullRedraw();
-    if (AppIsInGame(state)) {
-        QVRequestState(StatePaused);
-        QVSetCurrentState(StatePaused);
-    }
-    AppSaveState();
-}
-
-void AppDrawCurrentScreen(void) {
-    QVDebugLog(1, "loaded prefs");
-    int32_t state = QVGetCurrentState();
-    if (state == StatePlaying || state == StatePaused || state == StateGameOver) {
-        KGLSetFullRedraw();
-        AppDrawGameScreen();
-    } else if (state == StateTitle || state == StateStartup) {
-        AppDrawTitleScreen();
-    } else if (state == StateHighscores) {
-        AppDraw_HighscoreTable();
-    }
-}
-
-// The entry actions of a newly adopted state; a negative status when its background cannot
-// be loaded (the state stays current, its music already chosen).
-static int16_t _EnterState(int32_t state) {
-    int16_t status = AppLoadStatePlanes(state);
-    AppSelectMusicForState(state);
-    if (status < 0) return status;
-    g_appStateTiming.stateEntrySeconds = _NowSeconds();
-    if (state == StateEnterHighscore) {
-        AppOfferHighscore();
-    } else if (state == StatePaused) {
-        AppUpdateCommandButtons();
-        AppDrawGameScreen();
-    }
-    AppDrawCurrentScreen();
-    AppSaveState();
-    AppUpdateCommandButtons();
-    return 0;
-}
-
-int16_t AppOnTimer(void) {
-    int32_t newState = QVTakeRequestedState();
-    int32_t state = QVGetCurrentState();
-    QVDebugLog(1, "AppOnTimer: newState=%hd, currentState=%hd", int16_t(newState), int16_t(state));
-    if (newState != 0) {
-        int16_t status = _EnterState(newState);
-        if (status < 0) return status;
-    }
-    AppUpdateFramePace();
-    switch (state) {
-    case StateTitle:
-    case StateStartup:
-        AppDrawTitleScreen();
-        AppAdvanceAfterSeconds(StateHighscores, SCREEN_TIMEOUT_SECONDS);
-        break;
-    case StateHighscores:
-        AppDraw_HighscoreTable();
-        AppAdvanceAfterSeconds(StateTitle, SCREEN_TIMEOUT_SECONDS);
-        break;
-    case StateEnterHighscore:
-        QVRequestState(StateHighscores);
-        break;
-    case StatePlaying:
-        AppGameStep();
-        AppDrawGameScreen();
-        break;
-    case StatePaused:
-        AppUpdateCommandButtons();
-        AppDrawGameScreen();
-        break;
-    case StateGameOver:
-        AppDrawGameScreen();
-        AppAdvanceAfterSeconds(StateEnterHighscore, SCREEN_TIMEOUT_SECONDS);
-        break;
-    default:
-        break;
-    }
-    if (g_appFrameWatcher) g_appFrameWatcher(newState);
     return 1;
 }

@@ -1,13 +1,15 @@
 // The stylus handlers of the title screen, the pause screen and the board.
 #include "app/stylus.h"
+#include "app/commands.h"
 
 #include <cstring>
 
 #include "app/bar.h"
 #include "app/board.h"
+#include "app/buttons.h"
 #include "app/game_record.h"
+#include "app/level.h"
 #include "app/pieces.h"
-#include "app/screens.h"
 #include "app/states.h"
 #include "app/tutorial.h"
 #include "zel/audio/sound_effects.h"
@@ -15,57 +17,11 @@
 #include "zel/shell/state.h"
 #include "zel/store/settings.h"
 
-AppButtons g_appButtons;
-
-void AppResetButtons(void) {
-    memset(&g_appButtons, 0, sizeof g_appButtons);
-}
-
-void AppSetTitleButtonRects(void) {
-    for (int i = 0; i < APP_TITLE_BUTTONS; i++)
-        g_appButtons.title[i].rect = g_appLayout->titleButtons[i];
-}
-
-void AppSetPauseButtonRects(void) {
-    for (int i = 0; i < APP_PAUSE_BUTTONS; i++) {
-        g_appButtons.pause[i].rect = g_appLayout->pauseButtons[i];
-        g_appButtons.pause[i].armed = 0;
-    }
-}
-
-static bool _Inside(const QVRect& r, int32_t x, int32_t y) {
-    return r.x <= x && x < r.x + r.width && r.y <= y && y < r.y + r.height;
-}
-
-// Arms the first button containing the point and disarms the others; a press outside all of
-// them changes nothing.
-static void _Press(AppButton* buttons, int count, int32_t x, int32_t y) {
-    for (int i = 0; i < count; i++) {
-        if (!_Inside(buttons[i].rect, x, y)) continue;
-        for (int j = 0; j < count; j++)
-            buttons[j].armed = uint8_t(j == i);
-        return;
-    }
-}
-
-// The button a release acts on: the first containing the point, when it is armed; -1
-// otherwise, and then every button is disarmed.
-static int _Release(AppButton* buttons, int count, int32_t x, int32_t y) {
-    for (int i = 0; i < count; i++)
-        if (_Inside(buttons[i].rect, x, y) && buttons[i].armed) {
-            buttons[i].armed = 0;
-            return i;
-        }
-    for (int i = 0; i < count; i++)
-        buttons[i].armed = 0;
-    return -1;
-}
-
 void AppTitleStylus(PlatStylusAction kind, int32_t x, int32_t y) {
     AppButton* b = g_appButtons.title;
-    if (kind == PLAT_STYLUS_DOWN) _Press(b, APP_TITLE_BUTTONS, x, y);
+    if (kind == PLAT_STYLUS_DOWN) AppPressButton(b, APP_TITLE_BUTTONS, x, y);
     if (kind != PLAT_STYLUS_UP) return;
-    int button = _Release(b, APP_TITLE_BUTTONS, x, y);
+    int button = AppReleaseButton(b, APP_TITLE_BUTTONS, x, y);
     if (button < 0) return;
     if (button == APP_TITLE_HELP) {
         g_appPrefs.difficulty = 0;
@@ -86,9 +42,9 @@ static void _ToggleSound(void) {
 
 void AppPauseStylus(PlatStylusAction kind, int32_t x, int32_t y) {
     AppButton* b = g_appButtons.pause;
-    if (kind == PLAT_STYLUS_DOWN) _Press(b, APP_PAUSE_BUTTONS, x, y);
+    if (kind == PLAT_STYLUS_DOWN) AppPressButton(b, APP_PAUSE_BUTTONS, x, y);
     if (kind == PLAT_STYLUS_UP) {
-        switch (_Release(b, APP_PAUSE_BUTTONS, x, y)) {
+        switch (AppReleaseButton(b, APP_PAUSE_BUTTONS, x, y)) {
         case APP_PAUSE_RESUME:
             KGLSetFullRedraw();
             AppTogglePause();
@@ -111,9 +67,14 @@ static bool _InsideBoard(int32_t x, int32_t y) {
     return APP_BOARD_LEFT < x && x < APP_BOARD_RIGHT && APP_BOARD_TOP < y && y < APP_BOARD_BOTTOM;
 }
 
+// Sets the lifted piece down; a scoring drop during the tutorial moves the tutorial on.
+static void _Drop(int32_t x, int32_t y) {
+    if (AppDropPiece(x, y) && g_game.phase == APP_PHASE_TUTORIAL) AppAdvanceTutorial();
+}
+
 static void _DropIfLifted(int32_t x, int32_t y) {
     if (!g_game.selected) return;
-    AppDropPiece(x, y);
+    _Drop(x, y);
     g_game.selected = 0;
 }
 
@@ -125,11 +86,11 @@ static void _BoardPress(int32_t x, int32_t y) {
         g_game.phase = APP_PHASE_RUNNING;
     }
     if (g_game.phase == APP_PHASE_TUTORIAL) {
-        DoTutorialTap(x, y);
+        if (DoTutorialTap(x, y)) AppNewGame(false);
         return;
     }
     if (AppTapAndDrop() && g_game.selected) {
-        AppDropPiece(x, y);
+        _Drop(x, y);
         g_game.selected = 0;
         return;
     }

@@ -7,7 +7,6 @@
 #include "app/board.h"
 #include "app/game_record.h"
 #include "app/pieces.h"
-#include "app/states.h"
 #include "resources/pavonix_ids.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/graphics/graphics.h"
@@ -55,10 +54,6 @@ static const Lesson kLessons[8] = {
      APP_STR_TUTORIAL_START},
 };
 
-void AppResetTutorialState(void) {
-    memset(&g_appTutorial, 0, sizeof g_appTutorial);
-}
-
 void AppClearLessonMarker(void) {
     g_appTutorial.lesson3Marker = 0;
 }
@@ -75,7 +70,7 @@ static int _BlankCells(void) {
 static void _LiftOrLay(int32_t x, int32_t y, const char* layLog, const char* liftLog) {
     if (g_game.selected) {
         if (layLog) QVDebugLog(1, "%s", layLog);
-        AppDropPiece(x, y);
+        if (AppDropPiece(x, y)) AppAdvanceTutorial();
         g_game.selected = 0;
     } else {
         if (liftLog) QVDebugLog(1, "%s", liftLog);
@@ -84,7 +79,7 @@ static void _LiftOrLay(int32_t x, int32_t y, const char* layLog, const char* lif
     }
 }
 
-void DoTutorialTap(int32_t x, int32_t y) {
+bool DoTutorialTap(int32_t x, int32_t y) {
     QVDebugLog(1, "DoTutorialTap(%d,%d)", int(x), int(y));
     uint16_t id = AppPieceAt(AppRowOfY(y), AppColumnOfX(x));
     int n = id != 0 ? AppPieceCells(id) : _BlankCells();
@@ -107,11 +102,11 @@ void DoTutorialTap(int32_t x, int32_t y) {
         if (n >= 2) _LiftOrLay(x, y, nullptr, nullptr);
         break;
     case 7:
-        AppNewGame(false);
-        break;
+        return true;
     default:
         break;
     }
+    return false;
 }
 
 static void _MarkPanel(void) {

@@ -12,14 +12,14 @@ struct AppTutorialState {
 };
 extern AppTutorialState g_appTutorial;
 
-void AppResetTutorialState(void);
 void AppClearLessonMarker(void);
 
-// A press on the board during the tutorial.
-void DoTutorialTap(int32_t x, int32_t y);
+// A press on the board during the tutorial; true when it ends the tutorial, and the caller
+// then starts a real game.
+bool DoTutorialTap(int32_t x, int32_t y);
 // One frame of the tutorial.
 void AppTutorialStep(void);
-// A scoring drop during the tutorial moves it on.
+// A scoring drop during the tutorial moves it on (the callers of AppDropPiece tell it).
 void AppAdvanceTutorial(void);
 // Draws the step's text panel, when the step has one.
 void AppDrawLessonText(void);

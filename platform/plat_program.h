@@ -10,6 +10,17 @@ struct PlatProgramInfo {
     const char* name;        // "pavonix": command name, folder names
     const char* displayName; // "Pavonix"
     const char* version;
+    // The lines --version shows after the name and version, and where --help sends bug
+    // reports; null: left out.
+    const char* copyright;
+    const char* licence;
+    const char* bugReport;
+    const char* homePage;
+    // The name the desktop knows the program by: the window's class and Wayland app id, and
+    // the name of its desktop file. Null: the command name.
+    const char* appId;
+    // The program's icon (a PLAT_RT_ICON resource), shown as the window's icon; 0: none.
+    int iconId;
     // The machine key and the "InstallDir" value the platform provides under it.
     const char16_t* installKeyPath;
     const char16_t* installDir;
@@ -46,3 +57,4 @@ const PlatProgramInfo* PlatGetProgramInfo(void);
 const char* PlatConfigFolder(void); // registry files, host settings
 const char* PlatDataFolder(void);   // saved game, the user's copies of program files
 const char* PlatShareFolder(void);  // files shipped with the program (fonts, help, music)
+const char* PlatStateFolder(void);  // the window's placement, the log

@@ -64,7 +64,7 @@ PlatFont PlatSystemFont(int height, bool bold);
 
 // Input routing can be taken over while a popup menu is open: the filter sees stylus input
 // first (device pixels) and returns true when it consumed it.
-typedef bool (*PlatStylusFilter)(int action, int x, int y);
+typedef bool (*PlatStylusFilter)(PlatStylusAction action, int x, int y);
 void PlatSetStylusFilter(PlatStylusFilter filter);
 
 // Modal loops that must end when the program is asked to close (message boxes, dialogs):

@@ -46,3 +46,5 @@ std::string BenchFormat(const BenchFigure& f, double scale, bool invert, const c
 void BenchBlobs(std::vector<BenchRow>* table);
 void BenchPictures(std::vector<BenchRow>* table);
 void BenchModules(const std::vector<std::string>& modules, std::vector<BenchRow>* table);
+// Headless play of one of the recorded games (tests/replay), the program run as it stands.
+void BenchHeadless(std::vector<BenchRow>* table);

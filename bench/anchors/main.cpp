@@ -56,11 +56,20 @@ static bool _Met(const BenchRow& row) {
 }
 
 int main(int argc, char** argv) {
-    std::vector<std::string> modules(argv + 1, argv + argc);
+    // --only=blobs, pictures, modules or headless runs that harness alone.
+    std::string only;
+    std::vector<std::string> modules;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--only=", 7) == 0)
+            only = argv[i] + 7;
+        else
+            modules.push_back(argv[i]);
+    }
     std::vector<BenchRow> table;
-    BenchBlobs(&table);
-    BenchPictures(&table);
-    BenchModules(modules, &table);
+    if (only.empty() || only == "blobs") BenchBlobs(&table);
+    if (only.empty() || only == "pictures") BenchPictures(&table);
+    if (only.empty() || only == "modules") BenchModules(modules, &table);
+    if (only.empty() || only == "headless") BenchHeadless(&table);
 
     size_t widths[5] = {4, 6, 13, 4, 0};
     for (const BenchRow& row : table) {

@@ -92,7 +92,7 @@ void BenchModules(const std::vector<std::string>& modules, std::vector<BenchRow>
                 openmpt_module_read_mono(mpt, kRate, buffer.size(), buffer.data());
             return double(kSamples) / kRate;
         };
-        std::vector<BenchFigure> f = BenchTimeSides({ours, withXmp, withOpenmpt}, 5, 0.05);
+        std::vector<BenchFigure> f = BenchTimeSides({ours, withXmp, withOpenmpt}, 7, 0.05);
         char work[128];
         std::snprintf(work, sizeof work, "render %s (%d voices)", BaseName(path).c_str(),
                       ourVoices);

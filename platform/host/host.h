@@ -59,12 +59,14 @@ bool PlatHostReplaceFile(const char* path, const void* data, size_t size, bool d
 void PlatHostRemoveStaleTemporaries(const char* folder);
 
 // --- the program's folders ------------------------------------------------------------------
-// Works out the folders for the program called name: home, when not empty, holds the settings
-// and the saved games; otherwise the host's usual places for them do.
+// Works out the folders for the program called name: home, when not empty, holds the settings,
+// the saved games and the program's state; otherwise the host's usual places for them do.
 void PlatHostSetUpFolders(const char* name, const char* home);
-const char* PlatHostConfigFolder(void); // settings
-const char* PlatHostDataFolder(void);   // saved games, the user's copies of program files
-const char* PlatHostShareFolder(void);  // files shipped with the program
+const char* PlatHostConfigFolder(void);  // settings
+const char* PlatHostDataFolder(void);    // saved games, the user's copies of program files
+const char* PlatHostShareFolder(void);   // files shipped with the program
+const char* PlatHostStateFolder(void);   // what the program keeps for itself: window, log
+const char* PlatHostRuntimeFolder(void); // the lock of the running copy; empty: none
 
 // --- the environment and the console --------------------------------------------------------
 // The value of an environment variable, null when it is not set.
@@ -73,7 +75,21 @@ const char* PlatHostEnvironment(const char* name);
 void PlatHostUserFullName(char* out, size_t cap);
 // Writes text as it stands to the standard output or the standard error.
 void PlatHostWriteOutput(const char* text);
+// Flushes the standard output; false when what was written to it could not all be written.
+bool PlatHostFinishOutput(void);
 void PlatHostWriteError(const char* text);
+// Holds back what anything in the process writes to the standard error (a library's chatter)
+// until PlatHostEndErrorCapture, which gives it back, cut to cap - 1 characters and
+// terminated, and lets the standard error through again. False when it cannot be held back.
+bool PlatHostBeginErrorCapture(void);
+void PlatHostEndErrorCapture(char* out, size_t cap);
+
+// --- the log ----------------------------------------------------------------------------------
+// The log a player can attach to a report: folder/NAME.log, each line stamped with the UTC
+// time. Past PLAT_HOST_LOG_LIMIT bytes the log becomes NAME.log.1 (replacing the one before)
+// and a new one starts, so at most twice the limit is kept.
+enum { PLAT_HOST_LOG_LIMIT = 256 * 1024 };
+void PlatHostAppendLog(const char* folder, const char* name, const char* text);
 
 // --- threads --------------------------------------------------------------------------------
 // A re-entrant lock; null when there is no memory for it.

@@ -39,4 +39,10 @@ void PlatReportProblem(const char* fmt, ...) {
     va_end(ap);
     line += '\n';
     PlatHostWriteError(line.c_str());
+    PlatLogText(line.c_str());
+}
+
+void PlatLogText(const char* text) {
+    const PlatProgramInfo* info = PlatGetProgramInfo();
+    PlatHostAppendLog(PlatStateFolder(), info && info->name ? info->name : "pavonix", text);
 }

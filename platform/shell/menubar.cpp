@@ -227,7 +227,7 @@ static void ClosePopup(Bar* b) {
     PaintBar(b);
 }
 
-static bool PopupFilter(int action, int x, int y);
+static bool PopupFilter(PlatStylusAction action, int x, int y);
 
 static intptr_t PopupProc(PlatWindow window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     Bar* b = BarOf(window);
@@ -287,7 +287,7 @@ static void Choose(Bar* b, int item) {
 }
 
 // Follows the stylus anywhere while a popup is open.
-static bool PopupFilter(int action, int x, int y) {
+static bool PopupFilter(PlatStylusAction action, int x, int y) {
     Bar* b = nullptr;
     for (Bar& bar : s_bars)
         if (bar.used && bar.openButton >= 0) b = &bar;
@@ -300,7 +300,7 @@ static bool PopupFilter(int action, int x, int y) {
     int item = HitItem(b, x, y);
     PlatRect popupRect{};
     PlatGetWindowRect(b->popupWindow, &popupRect);
-    if (action == 1) {
+    if (action == PLAT_STYLUS_DOWN) {
         if (PlatRectContains(popupRect, x, y)) {
             b->tracking = true;
             b->hot = item;
@@ -318,7 +318,7 @@ static bool PopupFilter(int action, int x, int y) {
         ClosePopup(b);
         return true;
     }
-    if (action == 2) {
+    if (action == PLAT_STYLUS_MOVE) {
         if (b->tracking && item != b->hot) {
             b->hot = item;
             PaintPopup(b);

@@ -1,5 +1,4 @@
 // Running the program: the command line, the folders, the backend.
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio> // snprintf only
 #include <cstdlib>
@@ -38,6 +37,9 @@ const char* PlatDataFolder(void) {
 const char* PlatShareFolder(void) {
     return PlatHostShareFolder();
 }
+const char* PlatStateFolder(void) {
+    return PlatHostStateFolder();
+}
 
 // Formats one message and writes it to the standard output or error.
 static void _Say(bool error, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
@@ -56,35 +58,160 @@ static void _Say(bool error, const char* fmt, ...) {
         PlatHostWriteOutput(text.c_str());
 }
 
-static void Usage(const PlatProgramInfo* info) {
+// The options, in the order --help lists them. The one table drives both the parsing and
+// the help text, so the two cannot disagree.
+enum _OptionId {
+    OPT_SCALE,
+    OPT_FULLSCREEN,
+    OPT_WINDOWED,
+    OPT_HOME,
+    OPT_HEADLESS,
+    OPT_SCRIPT,
+    OPT_SEED,
+    OPT_RECORD,
+    OPT_AUDIO_OUT,
+    OPT_DEBUG_OUTPUT,
+    OPT_VERBOSE,
+    OPT_HELP,
+    OPT_VERSION,
+};
+
+struct _Option {
+    _OptionId id;
+    const char* name;  // "--scale"
+    const char* value; // what it takes ("N", "DIR"), or null for none
+    const char* help;
+};
+
+static const _Option kOptions[] = {
+    {OPT_SCALE, "--scale", "N", "show the screen N times its size, 1 to 16 (default: to fit)"},
+    {OPT_FULLSCREEN, "--fullscreen", nullptr, "start in full screen (F11 or Alt+Enter switch)"},
+    {OPT_WINDOWED, "--windowed", nullptr, "start in a window"},
+    {OPT_HOME, "--home", "DIR", "keep settings and saved games in DIR (also $PAVONIX_HOME)"},
+    {OPT_HEADLESS, "--headless", nullptr, "run without a window (for tests and scripts)"},
+    {OPT_SCRIPT, "--script", "FILE", "drive the headless program from FILE ('-': standard input)"},
+    {OPT_SEED, "--seed", "N", "seed the random numbers with N, 0 to 4294967295"},
+    {OPT_RECORD, "--record", "FILE", "record this session as a headless script"},
+    {OPT_AUDIO_OUT, "--audio-out", "FILE", "headless: write what is played to FILE (WAV)"},
+    {OPT_DEBUG_OUTPUT, "--debug-output", nullptr,
+     "print the platform's debug output (also $PAVONIX_DEBUG_OUTPUT=1)"},
+    {OPT_VERBOSE, "--verbose", nullptr, "say where settings and saved games are read and written"},
+    {OPT_HELP, "--help", nullptr, "show this help and exit"},
+    {OPT_VERSION, "--version", nullptr, "show the version and exit"},
+};
+
+// Writes the help or the version to the standard output. GNU programs fail when that text
+// cannot be written (a full disk, a closed pipe): the exit code says so.
+static int _FinishOutput(const PlatProgramInfo* info) {
+    if (PlatHostFinishOutput()) return 0;
+    _Say(true, "%s: cannot write to the standard output\n", info->name);
+    return 1;
+}
+
+static int _Usage(const PlatProgramInfo* info) {
     _Say(false,
          "Usage: %s [OPTION]...\n"
          "%s, a puzzle game: move the pieces to fill the gaps before the bar sweeps over them.\n"
-         "\n"
-         "  --scale N         show the screen N times its size (default: the largest that fits)\n"
-         "  --fullscreen      start in full screen (F11 or Alt+Enter switch)\n"
-         "  --windowed        start in a window\n"
-         "  --home DIR        keep settings and saved games in DIR (also $PAVONIX_HOME)\n"
-         "  --headless        run without a window (for tests and scripts)\n"
-         "  --script FILE     drive the headless program from FILE ('-': standard input)\n"
-         "  --seed N          seed the random numbers with N\n"
-         "  --record FILE     record this session as a headless script\n"
-         "  --audio-out FILE  headless: write what is played to FILE (WAV)\n"
-         "  --debug-output    print the platform's debug output (also $PAVONIX_DEBUG_OUTPUT=1)\n"
-         "  --verbose         say where settings and saved games are read and written\n"
-         "  --help            show this help and exit\n"
-         "  --version         show the version and exit\n",
+         "\n",
          info->name, info->displayName);
+    for (const _Option& o : kOptions) {
+        std::string left = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
+        _Say(false, "  %-17s %s\n", left.c_str(), o.help);
+    }
+    _Say(false, "\nOptions may also be written --name=VALUE; -- ends the options.\n");
+    if (info->bugReport) _Say(false, "\nReport bugs to: %s\n", info->bugReport);
+    if (info->homePage) _Say(false, "%s home page: <%s>\n", info->displayName, info->homePage);
+    return _FinishOutput(info);
 }
 
-// long long: a long of 32 bits (wasm, 32-bit hosts) cannot hold every seed.
-static bool ParseNumber(const char* s, long long min, long long max, long long* out) {
-    char* end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(s, &end, 10);
-    if (errno || !*s || *end || v < min || v > max) return false;
-    *out = v;
+static int _Version(const PlatProgramInfo* info) {
+    _Say(false, "%s %s\n", info->name, info->version);
+    if (info->copyright) _Say(false, "%s\n", info->copyright);
+    if (info->licence) _Say(false, "%s\n", info->licence);
+    return _FinishOutput(info);
+}
+
+// A whole number of 32 bits from min to max: decimal digits only (no sign, no space), the
+// same on every machine whatever the width of its long.
+static bool _ParseU32(const std::string& s, uint32_t min, uint32_t max, uint32_t* out) {
+    if (s.empty() || s.size() > 10) return false;
+    uint64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + uint64_t(c - '0');
+    }
+    if (v < min || v > max) return false;
+    *out = uint32_t(v);
     return true;
+}
+
+static bool _CopyText(const std::string& v, char* dst, size_t cap) {
+    if (v.empty() || v.size() >= cap) return false;
+    std::memcpy(dst, v.c_str(), v.size() + 1);
+    return true;
+}
+
+static const _Option* _FindOption(const std::string& name) {
+    for (const _Option& o : kOptions)
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+// Sets one option. Returns -1 to go on, else an exit code.
+static int _Apply(const _Option& o, const std::string& v, const PlatProgramInfo* info) {
+    uint32_t n = 0;
+    const char* wrong = nullptr;
+    switch (o.id) {
+    case OPT_SCALE:
+        if (!_ParseU32(v, 1, 16, &n)) wrong = "--scale needs a whole number from 1 to 16";
+        s_options.scale = int(n);
+        break;
+    case OPT_FULLSCREEN:
+        s_options.fullscreen = true;
+        s_options.windowed = false;
+        break;
+    case OPT_WINDOWED:
+        s_options.windowed = true;
+        s_options.fullscreen = false;
+        break;
+    case OPT_HOME:
+        if (!_CopyText(v, s_options.home, sizeof s_options.home)) wrong = "--home needs a folder";
+        break;
+    case OPT_HEADLESS:
+        s_options.headless = true;
+        break;
+    case OPT_SCRIPT:
+        if (!_CopyText(v, s_options.script, sizeof s_options.script))
+            wrong = "--script needs a file";
+        s_options.headless = true;
+        break;
+    case OPT_SEED:
+        if (!_ParseU32(v, 0, UINT32_MAX, &n)) wrong = "--seed needs a number from 0 to 4294967295";
+        s_options.haveSeed = true;
+        s_options.seed = n;
+        break;
+    case OPT_RECORD:
+        if (!_CopyText(v, s_options.record, sizeof s_options.record))
+            wrong = "--record needs a file";
+        break;
+    case OPT_AUDIO_OUT:
+        if (!_CopyText(v, s_options.audioOut, sizeof s_options.audioOut))
+            wrong = "--audio-out needs a file";
+        break;
+    case OPT_DEBUG_OUTPUT:
+        s_options.debugOutput = true;
+        break;
+    case OPT_VERBOSE:
+        s_options.verbose = true;
+        break;
+    case OPT_HELP:
+        return _Usage(info);
+    case OPT_VERSION:
+        return _Version(info);
+    }
+    if (!wrong) return -1;
+    _Say(true, "%s: %s (try --help)\n", info->name, wrong);
+    return 2;
 }
 
 // Parses the command line into s_options. Returns -1 to go on, else an exit code.
@@ -94,8 +221,21 @@ static int ParseCommandLine(int argc, char** argv, const PlatProgramInfo* info) 
     if (envHome && *envHome) std::snprintf(s_options.home, sizeof s_options.home, "%s", envHome);
     const char* envDebug = PlatHostEnvironment("PAVONIX_DEBUG_OUTPUT");
     s_options.debugOutput = envDebug && !std::strcmp(envDebug, "1");
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i], value;
+        auto fail = [&](const std::string& what) {
+            _Say(true, "%s: %s (try --help)\n", info->name, what.c_str());
+            return 2;
+        };
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        // The program takes no operands.
+        if (optionsEnded || arg.empty() || arg[0] != '-')
+            return fail("unexpected argument '" + arg + "'");
+        if (arg == "-h") arg = "--help";
         bool hasValue = false;
         size_t eq = arg.find('=');
         if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
@@ -103,73 +243,15 @@ static int ParseCommandLine(int argc, char** argv, const PlatProgramInfo* info) 
             arg = arg.substr(0, eq);
             hasValue = true;
         }
-        auto needValue = [&](std::string* out) {
-            if (!hasValue) {
-                if (i + 1 >= argc) return false;
-                value = argv[++i];
-            }
-            *out = value;
-            return true;
-        };
-        auto copyTo = [&](char* dst, size_t cap) {
-            std::string v;
-            if (!needValue(&v) || v.empty() || v.size() >= cap) return false;
-            std::memcpy(dst, v.c_str(), v.size() + 1);
-            return true;
-        };
-        auto fail = [&](const char* what) {
-            _Say(true, "%s: %s (try --help)\n", info->name, what);
-            return 2;
-        };
-        std::string v;
-        long long n;
-        if (arg == "--help" || arg == "-h") {
-            Usage(info);
-            return 0;
-        } else if (arg == "--version") {
-            _Say(false, "%s %s\n", info->name, info->version);
-            return 0;
-        } else if (arg == "--headless") {
-            s_options.headless = true;
-        } else if (arg == "--fullscreen") {
-            s_options.fullscreen = true;
-            s_options.windowed = false;
-        } else if (arg == "--windowed") {
-            s_options.windowed = true;
-            s_options.fullscreen = false;
-        } else if (arg == "--debug-output") {
-            s_options.debugOutput = true;
-        } else if (arg == "--verbose") {
-            s_options.verbose = true;
-        } else if (arg == "--home") {
-            if (!copyTo(s_options.home, sizeof s_options.home))
-                return fail("--home needs a folder");
-        } else if (arg == "--script") {
-            if (!copyTo(s_options.script, sizeof s_options.script))
-                return fail("--script needs a file");
-            s_options.headless = true;
-        } else if (arg == "--record") {
-            if (!copyTo(s_options.record, sizeof s_options.record))
-                return fail("--record needs a file");
-        } else if (arg == "--audio-out") {
-            if (!copyTo(s_options.audioOut, sizeof s_options.audioOut))
-                return fail("--audio-out needs a file");
-        } else if (arg == "--seed") {
-            if (!needValue(&v) || !ParseNumber(v.c_str(), 0, UINT32_MAX, &n))
-                return fail("--seed needs a number from 0 to 4294967295");
-            s_options.haveSeed = true;
-            s_options.seed = uint32_t(n);
-        } else if (arg == "--scale") {
-            if (!needValue(&v) || !ParseNumber(v.c_str(), 1, 16, &n))
-                return fail("--scale needs a whole number from 1 to 16");
-            s_options.scale = int(n);
-        } else {
-            std::string what = "unknown option '" + std::string(argv[i]) + "'";
-            return fail(what.c_str());
+        const _Option* o = _FindOption(arg);
+        if (!o) return fail("unknown option '" + std::string(argv[i]) + "'");
+        if (o->value && !hasValue) {
+            if (i + 1 < argc) value = argv[++i];
+        } else if (!o->value && hasValue) {
+            return fail(arg + " takes no value");
         }
-        if (hasValue && (arg == "--headless" || arg == "--fullscreen" || arg == "--windowed" ||
-                         arg == "--debug-output" || arg == "--verbose"))
-            return fail((arg + " takes no value").c_str());
+        int code = _Apply(*o, value, info);
+        if (code >= 0) return code;
     }
     if (s_options.record[0] && s_options.headless) {
         _Say(true,
@@ -196,8 +278,11 @@ int PlatRunProgram(int argc, char** argv, const PlatProgramInfo* info) {
     s_haveOptions = true;
     PlatHostSetUpFolders(info->name, s_options.home);
     if (s_options.verbose)
-        _Say(true, "%s: settings in %s, saved games in %s, program files from %s\n", info->name,
-             PlatConfigFolder(), PlatDataFolder(), PlatShareFolder());
+        _Say(true,
+             "%s: settings in %s, saved games in %s, the window and the log in %s, program "
+             "files from %s\n",
+             info->name, PlatConfigFolder(), PlatDataFolder(), PlatStateFolder(),
+             PlatShareFolder());
     PlatHostRemoveStaleTemporaries(PlatConfigFolder());
     if (std::strcmp(PlatDataFolder(), PlatConfigFolder()) != 0)
         PlatHostRemoveStaleTemporaries(PlatDataFolder());

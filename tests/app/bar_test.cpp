@@ -1,4 +1,5 @@
 // The bar's sweep and hit test, energy, the end of a level and the intro.
+#include "app/game_step.h"
 #include "app/level.h"
 #include "app/pieces.h"
 #include "tests/app/game_fixture.h"

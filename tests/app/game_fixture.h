@@ -12,7 +12,7 @@
 #include "app/bar.h"
 #include "app/board.h"
 #include "app/game_record.h"
-#include "app/startup.h"
+#include "app/records.h"
 #include "app/states.h"
 #include "platform/plat_random.h"
 #include "tests/support/test_support.h"

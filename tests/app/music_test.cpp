@@ -84,11 +84,11 @@ TEST_F(AppMusicTest, RestartingGoesToTheOrderFromItsFirstRow) {
     Render(1);
     EXPECT_EQ(g_atrakPlayer.orderPosition, 22);
     EXPECT_EQ(g_atrakPlayer.row, 0);
-    EXPECT_EQ(g_atrakPlayer.tempo, 132); // the theme for play sets its own
+    EXPECT_EQ(g_atrakPlayer.tempo, 175); // the theme for play sets its own
     AppRestartMusic(APP_MUSIC_OTHER_ORDER);
     Render(1);
     EXPECT_EQ(g_atrakPlayer.orderPosition, 0);
-    EXPECT_EQ(g_atrakPlayer.tempo, 96);
+    EXPECT_EQ(g_atrakPlayer.tempo, 125);
 }
 
 // The whole program: the title plays the title theme, play switches to the theme for play,

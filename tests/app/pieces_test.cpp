@@ -122,6 +122,7 @@ TEST_F(PiecesTest, ADropOnThePiecesOwnPlaceScoresNothing) {
     EXPECT_NE(AppPieceAt(3, 5), 0);
     EXPECT_EQ(g_game.score, 0u);
     EXPECT_EQ(g_game.popupActive, 0);
+    EXPECT_EQ(TestQueuedSound(), 4003); // put back, not set down
 }
 
 TEST_F(PiecesTest, ADraggedPieceSnapsToTheNearestSlotInReachAndScoresThere) {

@@ -27,16 +27,58 @@ TEST(ProgramTest, AHeadlessScriptWritesAScreenshotWithoutADisplay) {
 }
 
 TEST(ProgramTest, AWrongCommandLineSaysSoInOneLineAndEndsWithCodeTwo) {
-    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"--scale", "0"}, {"--scale"}, {"--seed", "x"}, {"--headless=yes"}}) {
+    for (std::vector<std::string> args :
+         std::vector<std::vector<std::string>>{{"--bogus"},
+                                               {"--scale", "0"},
+                                               {"--scale"},
+                                               {"--seed", "x"},
+                                               {"--seed", "-1"},
+                                               {"--seed", "4294967296"},
+                                               {"--seed", " 5"},
+                                               {"--seed=+5"},
+                                               {"--headless=yes"},
+                                               {"stray"},
+                                               {"--", "--headless"}}) {
         TestRunResult r = TestRunPavonix(args);
         EXPECT_EQ(r.exitCode, 2) << args[0];
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
     }
-    EXPECT_EQ(TestRunPavonix({"--help"}).exitCode, 0);
+}
+
+// The GNU habits: --version names the program, its version, copyright and licence; --help
+// lists every option and ends with where bugs go; either fails when its text cannot be
+// written; "--" ends the options; a seed takes all 32 bits on any machine.
+TEST(ProgramTest, HelpAndVersionFollowTheGnuHabits) {
     TestRunResult v = TestRunPavonix({"--version"});
     EXPECT_EQ(v.exitCode, 0);
-    EXPECT_EQ(v.output.rfind("pavonix ", 0), 0u);
+    EXPECT_EQ(v.output, "pavonix " PAVONIX_VERSION "\n"
+                        "Copyright (C) 2026 the Pavonix developers.\n"
+                        "The code is under the MIT licence; the artwork, sounds and music under "
+                        "CC-BY-4.0.\n"
+                        "This is free software: you are free to change and redistribute it.\n");
+
+    TestRunResult h = TestRunPavonix({"--help"});
+    EXPECT_EQ(h.exitCode, 0);
+    for (const char* option :
+         {"--scale N", "--fullscreen", "--windowed", "--home DIR", "--headless", "--script FILE",
+          "--seed N", "--record FILE", "--audio-out FILE", "--debug-output", "--verbose", "--help",
+          "--version"})
+        EXPECT_NE(h.output.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+    EXPECT_NE(h.output.find("\nReport bugs to: https://pavonix.example/bugs\n"), std::string::npos)
+        << h.output;
+    for (const char* which : {"--help", "--version"}) {
+        int status;
+        std::string err = TestRunCommand(
+            std::string("'") + PAVONIX_EXECUTABLE + "' " + which + " 2>&1 >/dev/full", &status);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << which;
+        EXPECT_EQ(err, "pavonix: cannot write to the standard output\n");
+    }
+
+    std::string dir = TestTempDir();
+    TestWriteFile(dir + "/s.txt", "quit\n");
+    TestRunResult r = TestRunPavonix(
+        {"--headless", "--seed=4294967295", "--home", dir, "--script", dir + "/s.txt", "--"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
 TEST(ProgramTest, VerboseSaysWhereItReadsAndWrites) {

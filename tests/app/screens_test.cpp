@@ -1,8 +1,11 @@
 // Drawing the screens with the real engine and the program's own pictures: the draw list,
 // numbers, the incremental game picture, the bar's red part, the pause and title screens.
+#include "app/buttons.h"
+#include "app/game_step.h"
 #include "app/level.h"
 #include "app/pieces.h"
 #include "app/screens.h"
+#include "app/shading.h"
 #include "app/stylus.h"
 #include "tests/app/game_fixture.h"
 #include "tests/zel/graphics/graphics_fixture.h"

@@ -2,6 +2,7 @@
 // cannot load its pictures failing with the box for it instead of going on without them.
 #include <vector>
 
+#include "app/buttons.h"
 #include "app/saved_state.h"
 #include "app/screens.h"
 #include "app/stylus.h"

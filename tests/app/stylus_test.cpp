@@ -1,5 +1,7 @@
 // The stylus handlers: the title screen's and the pause screen's buttons, and the board in
 // both stylus modes.
+#include "app/buttons.h"
+#include "app/commands.h"
 #include "app/level.h"
 #include "app/pieces.h"
 #include "app/stylus.h"
@@ -81,7 +83,7 @@ TEST_F(StylusTest, ThePauseScreensButtonsResumeAbandonAndSwitchTheSound) {
         EXPECT_EQ(QVGetSoundEffectMode(), mode);
         EXPECT_EQ(g_qvSettings.musicMuted, mode == QV_EFFECTS_OFF ? 1 : 0);
         EXPECT_EQ(g_appButtons.pause[APP_PAUSE_SOUND].armed, 0);
-        EXPECT_EQ(g_appCommandButtons.effectsImage, mode == QV_EFFECTS_OFF ? 3 : 2);
+        EXPECT_EQ(g_appMenuBar.shown.effectsImage, mode == QV_EFFECTS_OFF ? 3 : 2);
     }
     AppPauseStylus(DOWN, 200, 70);
     AppPauseStylus(UP, 20, 20); // a release elsewhere disarms them all

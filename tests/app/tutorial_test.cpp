@@ -1,4 +1,5 @@
 // The tutorial's seven steps, played through the board's stylus handler.
+#include "app/game_step.h"
 #include "app/level.h"
 #include "app/stylus.h"
 #include "app/tutorial.h"

@@ -1,9 +1,13 @@
 // The layer check run over small source trees of its own: a host call placed in the shell
-// floor fails the check and is named; the same code in the host floor or a clean shell file
-// passes.
+// floor fails the check and is named, while the same code in the host floor or a clean shell
+// file passes; so do a circle of includes among the game's modules and a bare resource id.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/test_support.h"
 
@@ -37,21 +41,72 @@ const Case kCases[] = {
      ""},
 };
 
+// Runs the check over a tree of the given files; returns its report, *passed its verdict.
+std::string CheckTree(const std::vector<std::pair<std::string, std::string>>& files, bool* passed) {
+    std::string tree = TestTempDir();
+    int status = 0;
+    for (const auto& f : files) {
+        std::string file = tree + "/" + f.first;
+        TestRunCommand("mkdir -p \"$(dirname '" + file + "')\"", &status);
+        TestWriteFile(file, f.second);
+    }
+    TestRunCommand("cd '" + tree + "' && git init -q . && git add -A", &status);
+    EXPECT_EQ(status, 0);
+    std::string report = TestRunCommand(
+        std::string(PAVONIX_SOURCE_DIR) + "/scripts/check-layers '" + tree + "' 2>&1", &status);
+    *passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return report;
+}
+
 TEST(CheckLayersTest, HostCallsAreRefusedInTheShellFloorOnly) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.path);
-        std::string tree = TestTempDir();
-        std::string file = tree + "/" + c.path;
-        int status = 0;
-        TestRunCommand("mkdir -p \"$(dirname '" + file + "')\"", &status);
-        TestWriteFile(file, c.source);
-        TestRunCommand("cd '" + tree + "' && git init -q . && git add -A", &status);
-        ASSERT_EQ(status, 0);
-        std::string report = TestRunCommand(
-            std::string(PAVONIX_SOURCE_DIR) + "/scripts/check-layers '" + tree + "' 2>&1", &status);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status) == 0, c.passes) << report;
+        bool passed = false;
+        std::string report = CheckTree({{c.path, c.source}}, &passed);
+        EXPECT_EQ(passed, c.passes) << report;
         EXPECT_NE(report.find(c.named), std::string::npos) << report;
+    }
+}
+
+TEST(CheckLayersTest, TheGamesModulesIncludeOneAnotherOneWayOnly) {
+    const std::pair<std::string, std::string> a = {"app/a.cpp",
+                                                   "#include \"app/a.h\"\n#include \"app/b.h\"\n"};
+    bool passed = false;
+    std::string report = CheckTree({a, {"app/b.cpp", "#include \"app/b.h\"\n"}}, &passed);
+    EXPECT_TRUE(passed) << report;
+    // b's header reaching back to a closes the circle, through any number of modules.
+    report = CheckTree(
+        {a, {"app/b.h", "#include \"app/c.h\"\n"}, {"app/c.cpp", "#include \"app/a.h\"\n"}},
+        &passed);
+    EXPECT_FALSE(passed);
+    EXPECT_NE(report.find("app/ modules include one another in a circle"), std::string::npos)
+        << report;
+    for (const char* module : {"app/a", "app/b", "app/c"})
+        EXPECT_NE(report.find(module), std::string::npos) << module << "\n" << report;
+}
+
+TEST(CheckLayersTest, ResourceIdsAreNamesNotNumbers) {
+    const struct {
+        const char* source;
+        bool passes;
+    } cases[] = {
+        {"void F() { QVShowMessage(APP_MSG_ABANDON); }\n", true},
+        {"void F() { QVShowMessage(1003); }\n", false},
+        {"void F() { PlatLoadString(APP_STR_TITLE, buffer, 128); }\n", true}, // a capacity
+        {"void F() { PlatFindResource(PLAT_RT_STRING, 7420); }\n", false},
+        {"void F() { Draw(int16_t(1403 + d)); QVDrawTextResource(int16_t(1403 + d), 1, 2); }\n",
+         false},
+        {"// QVShowMessage(1003) was the old way\nconst char* s = \"QVShowMessage(1003)\";\n",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        bool passed = false;
+        std::string report = CheckTree({{"zel/shell/ids.cpp", c.source}}, &passed);
+        EXPECT_EQ(passed, c.passes) << report;
+        if (!c.passes) {
+            EXPECT_NE(report.find("zel/shell/ids.cpp:"), std::string::npos) << report;
+        }
     }
 }
 

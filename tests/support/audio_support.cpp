@@ -1,6 +1,8 @@
 // Helpers for the audio tests.
 #include "tests/support/audio_support.h"
 
+#include <cmath>
+#include <complex>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -118,4 +120,75 @@ std::string AudioTestPath(const char* name) {
                   ++serial, name);
     std::remove(path);
     return path;
+}
+
+namespace {
+
+// The A-weighting curve's gain at f Hz (1 at 1 kHz).
+double AWeighting(double f) {
+    const double f2 = f * f;
+    const double c1 = 20.598997 * 20.598997, c2 = 107.65265 * 107.65265;
+    const double c3 = 737.86223 * 737.86223, c4 = 12194.217 * 12194.217;
+    double r = c4 * f2 * f2 / ((f2 + c1) * std::sqrt((f2 + c2) * (f2 + c3)) * (f2 + c4));
+    return r * 1.2589254; // +2.00 dB
+}
+
+// In-place radix-2 transform of n (a power of two) complex values.
+void Fourier(std::vector<std::complex<double>>* x) {
+    const size_t n = x->size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap((*x)[i], (*x)[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> w = std::polar(1.0, -2 * M_PI / double(len));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> wk = 1;
+            for (size_t k = 0; k < len / 2; ++k, wk *= w) {
+                std::complex<double> a = (*x)[i + k], b = (*x)[i + k + len / 2] * wk;
+                (*x)[i + k] = a + b;
+                (*x)[i + k + len / 2] = a - b;
+            }
+        }
+    }
+}
+
+} // namespace
+
+double TestAWeightedRms(const std::vector<int16_t>& samples, uint32_t rate) {
+    const size_t kBlock = 4096;
+    if (samples.empty()) return 0;
+    std::vector<double> gain(kBlock / 2 + 1);
+    for (size_t k = 0; k <= kBlock / 2; ++k) {
+        double g = AWeighting(double(k) * rate / kBlock);
+        gain[k] = g * g;
+    }
+    // Blocks of kBlock samples, the last one padded with silence; by Parseval's theorem the
+    // weighted energy of the spectrum is the weighted energy of the block.
+    double energy = 0;
+    std::vector<std::complex<double>> x(kBlock);
+    for (size_t at = 0; at < samples.size(); at += kBlock) {
+        for (size_t i = 0; i < kBlock; ++i)
+            x[i] = at + i < samples.size() ? double(samples[at + i]) : 0.0;
+        Fourier(&x);
+        for (size_t k = 0; k < kBlock; ++k) {
+            size_t bin = k <= kBlock / 2 ? k : kBlock - k;
+            energy += std::norm(x[k]) * gain[bin];
+        }
+    }
+    return std::sqrt(energy / double(kBlock) / double(samples.size()));
+}
+
+double TestDecibels(double a, double b) {
+    return 20 * std::log10(a / b);
+}
+
+int TestClippedSamples(const std::vector<int16_t>& samples) {
+    int n = 0;
+    for (int16_t s : samples)
+        n += (s >= 32767 || s <= -32767) ? 1 : 0;
+    return n;
 }

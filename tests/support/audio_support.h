@@ -76,3 +76,13 @@ CaptureFile ReadCaptureFile(const std::string& path);
 
 // A fresh path in the build tree for a test's files.
 std::string AudioTestPath(const char* name);
+
+// --- measuring what is heard, without a sound card
+
+// The A-weighted RMS of samples at rate (the ear's loudness curve over the spectrum, taken
+// block by block through a Fourier transform); 0 for no samples.
+double TestAWeightedRms(const std::vector<int16_t>& samples, uint32_t rate);
+// Decibels of a over b (both RMS values).
+double TestDecibels(double a, double b);
+// Samples at full scale (+-32767, where the mixer limits its output).
+int TestClippedSamples(const std::vector<int16_t>& samples);

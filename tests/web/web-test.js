@@ -234,7 +234,7 @@ async function main() {
     check(audio.peak > 0.001, 'the title music is heard', 'peak ' + audio.peak.toFixed(4));
 
     // Tools > About, and back.
-    await freshTitle(page, title, 3);
+    await freshTitle(page, title, 5);
     await tap(page, 67, 280);
     await page.waitForTimeout(300);
     await tap(page, 70, 257);
@@ -245,7 +245,7 @@ async function main() {
     check(backDiff === 0, 'the About box closes onto the title', backDiff + ' pixels differ');
 
     // The keyboard as on the desktop: Ctrl+A shows the About box.
-    await freshTitle(page, title, 3);
+    await freshTitle(page, title, 5);
     await page.keyboard.press('Control+a');
     const ctrlDiff = await waitForPicture(page, about, 5000);
     check(ctrlDiff === 0, 'Ctrl+A shows the About box', ctrlDiff + ' pixels differ');
@@ -254,7 +254,7 @@ async function main() {
 
     // A finger is the stylus too: the Tools menu opens as the desktop's does, and a touch
     // beside it closes it.
-    await freshTitle(page, title, 3);
+    await freshTitle(page, title, 5);
     const toolsAt = await at(page, 67, 280);
     await page.touchscreen.tap(toolsAt.x, toolsAt.y);
     const menuDiff = await waitForPicture(page, menu, 5000);
@@ -265,7 +265,7 @@ async function main() {
     check(closedDiff === 0, 'a touch beside the menu closes it', closedDiff + ' pixels differ');
 
     // Tools > Instructions: the help page in a tab of its own.
-    await freshTitle(page, title, 4);
+    await freshTitle(page, title, 5);
     await tap(page, 67, 280);
     await page.waitForTimeout(300);
     const [help] = await Promise.all([context.waitForEvent('page', {timeout: 5000}).catch(() => null),
@@ -281,7 +281,7 @@ async function main() {
 
     // An Easy game. The first one is the tutorial: abandon it (A, then Enter to confirm),
     // tap through the high scores to the title, and start a real one.
-    await freshTitle(page, title, 3);
+    await freshTitle(page, title, 5);
     await tap(page, 30, 215);
     await waitForChange(page, title, 5000);
     await page.waitForTimeout(600);

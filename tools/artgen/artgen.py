@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the game's artwork and writes it as the PNG sources the resource compiler reads.
 
-    artgen.py OUT_DIR               the blobs, both screens, the menu bar strip and the icon
+    artgen.py OUT_DIR               the blobs, both screens, the menu bar strip, the icon, and
+                                    the desktop icons at every size (icons/NxN.png)
     artgen.py OUT_DIR --preview DIR also enlarged sheets and mock-ups of the screens in DIR
 
 The pictures are drawn from code so that every change stays reviewable and the set can be
@@ -48,6 +49,9 @@ def main(argv):
     cv.save(frame, os.path.join(out, "frame.png"))
     cv.save(menubar, os.path.join(out, "menubar.png"))
     cv.save(icon, os.path.join(out, "icon.png"))
+    os.makedirs(os.path.join(out, "icons"), exist_ok=True)
+    for n in icons.ICON_SIZES:
+        cv.save(icons.app_icon(n), os.path.join(out, "icons", "%dx%d.png" % (n, n)))
     if preview_dir:
         preview.write(preview_dir, B, title, frame, menubar, icon)
     return 0

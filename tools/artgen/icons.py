@@ -89,39 +89,54 @@ def menubar_strip():
     return img
 
 
-def app_icon():
-    """A peacock feather's eye set in a gold bezel."""
-    n = 32
+# The sizes the desktop asks for; each is drawn afresh rather than scaled from another.
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
+
+
+def app_icon(n=32):
+    """A peacock feather's eye set in a gold bezel, n pixels square. The shapes are laid out
+    on the 32-pixel grid and measured again at each size; the rings never grow thinner than
+    a pixel, so the small sizes keep their outline."""
     img = cv.new(n, n)
+    s = n / 32.0
     c = (n - 1) / 2.0
+    outer = 15.6 * s
+    ink_out = outer - max(1.0, 1.0 * s)
+    bezel_in = ink_out - max(1.0, 2.2 * s)
+    ink_in = bezel_in - max(0.8, 0.8 * s)
     for y in range(n):
         for x in range(n):
             dx, dy = x - c, y - c
             r = math.hypot(dx, dy)
-            if r > 15.6:
+            if r > outer:
                 continue
             lit = -(dx + dy) / max(r, 0.01)
-            if r > 14.6:
+            if r > ink_out:
                 col = INK
-            elif r > 12.4:
+            elif r > bezel_in:
                 col = GOLD[6] if lit > 0.9 else GOLD[5] if lit > 0.2 else GOLD[3] if lit > -0.5 else GOLD[2]
-            elif r > 11.6:
+            elif r > ink_in:
                 col = INK
             else:
                 # The eye, taller than wide, its heart a little above the middle.
-                e = math.hypot(dx / 11.4, (dy + 0.5) / 11.6)
-                h = math.hypot(dx / 5.2, (dy + 1.6) / 6.4)
+                ux, uy = dx / s, dy / s
+                e = math.hypot(ux / 11.4, (uy + 0.5) / 11.6)
+                h = math.hypot(ux / 5.2, (uy + 1.6) / 6.4)
                 if h < 0.55:
                     col = NIGHT[0]
                 elif h < 1.0:
-                    col = GEMS[4][1] if dx + dy > -3 else GEMS[4][2]
+                    col = GEMS[4][1] if ux + uy > -3 else GEMS[4][2]
                 elif e < 0.62:
-                    col = GEMS[2][3] if dx + dy < 0 else GEMS[2][2]
+                    col = GEMS[2][3] if ux + uy < 0 else GEMS[2][2]
                 elif e < 0.8:
-                    col = GOLD[4] if dx + dy < 0 else GOLD[2]
+                    col = GOLD[4] if ux + uy < 0 else GOLD[2]
                 else:
-                    col = GEMS[3][3] if dx + dy < 0 else GEMS[3][2]
+                    col = GEMS[3][3] if ux + uy < 0 else GEMS[3][2]
             cv.put(img, x, y, col)
-    for (x, y) in ((12, 9), (13, 9), (12, 10)):
-        cv.put(img, x, y, WHITE)
+    # The glint on the heart: three pixels on the 32-pixel grid, the same spot at each size.
+    glint = {(12, 9), (13, 9), (12, 10)}
+    for y in range(n):
+        for x in range(n):
+            if (int((x + 0.5) / s), int((y + 0.5) / s)) in glint:
+                cv.put(img, x, y, WHITE)
     return img

@@ -4,6 +4,7 @@
 //   rescomp --output FILE.cpp [--ids FILE.h] SCRIPT   write the generated table (and the
 //                                                     header of the script's names)
 //   rescomp --dump SCRIPT                             list every resource
+//   --define NAME=VALUE                               "@NAME@" in the script stands for VALUE
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,20 +12,25 @@
 #include "tools/rescomp/rescomp.h"
 
 static int Usage() {
-    std::fprintf(
-        stderr, "usage: rescomp --output FILE.cpp [--ids FILE.h] SCRIPT | rescomp --dump SCRIPT\n");
+    std::fprintf(stderr, "usage: rescomp [--define NAME=VALUE]... (--output FILE.cpp [--ids "
+                         "FILE.h] | --dump) SCRIPT\n");
     return 2;
 }
 
 int main(int argc, char** argv) {
     std::string output, ids, script;
     bool dump = false;
+    ResourceSet set;
     for (int i = 1; i < argc; ++i) {
+        const char* eq = i + 1 < argc ? std::strchr(argv[i + 1], '=') : nullptr;
         if (!std::strcmp(argv[i], "--output") && i + 1 < argc)
             output = argv[++i];
         else if (!std::strcmp(argv[i], "--ids") && i + 1 < argc)
             ids = argv[++i];
-        else if (!std::strcmp(argv[i], "--dump"))
+        else if (!std::strcmp(argv[i], "--define") && eq && eq != argv[i + 1]) {
+            set.defines[std::string(argv[i + 1], size_t(eq - argv[i + 1]))] = eq + 1;
+            ++i;
+        } else if (!std::strcmp(argv[i], "--dump"))
             dump = true;
         else if (argv[i][0] == '-')
             return Usage();
@@ -36,7 +42,6 @@ int main(int argc, char** argv) {
     if (script.empty() || (output.empty() && !dump) || (!ids.empty() && output.empty()))
         return Usage();
 
-    ResourceSet set;
     std::string error;
     if (!CompileScript(script, &set, &error)) {
         std::fprintf(stderr, "rescomp: %s\n", error.c_str());

@@ -25,6 +25,9 @@ struct ResourceSet {
     uint64_t compressedBytes = 0;
     // Remarks for the build log (e.g. resources left out on purpose).
     std::vector<std::string> notes;
+    // What "@NAME@" in the script stands for (rescomp --define NAME=VALUE): values the build
+    // knows, such as the version, written once there.
+    std::map<std::string, std::string> defines;
     // The script's names for its ids, in the order they are given: the generated ids header.
     std::vector<std::pair<std::string, long>> names;
 };

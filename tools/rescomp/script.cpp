@@ -281,8 +281,15 @@ bool CompileScript(const std::string& path, ResourceSet* set, std::string* error
     reader.path = path;
     size_t slash = path.find_last_of('/');
     reader.dir = slash == std::string::npos ? "." : path.substr(0, slash);
-    for (std::string line; std::getline(in, line);)
+    for (std::string line; std::getline(in, line);) {
+        for (const auto& define : set->defines) {
+            const std::string name = "@" + define.first + "@";
+            for (size_t at = line.find(name); at != std::string::npos;
+                 at = line.find(name, at + define.second.size()))
+                line.replace(at, name.size(), define.second);
+        }
         reader.lines.push_back(line);
+    }
     std::vector<Token> tokens;
     while (ReadStatement(&reader, &tokens, error)) {
         const StatementKind* kind = g_statementKinds;

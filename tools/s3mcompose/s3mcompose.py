@@ -14,7 +14,10 @@ The score, one statement a line; '#' after a space starts a comment:
     song "NAME"                 the song name (28 characters at most)
     speed N / tempo N           the initial speed (ticks a row) and tempo
     global N                    the global volume, 0..64
-    channel NAME K [K ...]      names channel K (a group of several for chords)
+    channel NAME K [K ...] [alternate]
+                                names channel K (a group of several for chords; with
+                                'alternate' a group's single notes take its channels in turn,
+                                so that each rings on under the next)
     instrument NAME KIND key=value ...
                                 KIND: loop (a looped tone), oneshot (a decaying tone), or one
                                 of the drums kick, snare, hat
@@ -36,7 +39,13 @@ of the notes that follow), '$NAME' (a phrase; '$NAME^+12' transposed by semitone
 '[ ... ]*N' (repeated), 'v=NN' (the volume of the notes that follow) and '|' (a bar line,
 which must fall on a multiple of 16 rows). A note, chord, drum or event may carry ':ROWS' (how
 many rows it takes; it stays the default for the tokens after it), 'vNN' (its volume) and
-'!Xhh' (its command).
+'!Xhh' (its command). '~' before a note or chord ties it to the note sounding on its channel:
+the pitch moves there without a new start (a voice whose note stays the same is left alone),
+so held chords change without a break; the first pattern of an orders statement cannot tie.
+
+Clicks are taken out on the way: a note struck or cut on a channel that may still sound (a
+looped tone, or a oneshot not yet died away) is faded out by a volume slide over the row
+before, also across the patterns that follow each other in the order list.
 
 Only the standard library is used; the build does not run this: the module is committed.
 """
@@ -173,7 +182,9 @@ def make_drum(kind, p):
             n = noise.next()
             low += 0.35 * (n - low)
             v = (n - low) * math.exp(-t * float(p.get("damp", 60.0)))
-        fade = min(1.0, (length - i) / (0.05 * length + 1))
+        # A start from silence (a strike on a quiet channel must not step either) and a short
+        # fade at the end.
+        fade = min(1.0, i / (0.0015 * rate), (length - i) / (0.05 * length + 1))
         out.append(v * fade)
     return to_bytes(normalise(out, float(p.get("peak", 1.0)))), rate, None
 
@@ -223,6 +234,8 @@ class Score:
         self.patterns = {}     # name -> {"lines": {}, "tempo", "speed", "jump", "fx"}
         self.pattern_order = []
         self.orders = {}       # position -> pattern name
+        self.starts = []       # the first position of each orders statement
+        self.alternate = set() # groups whose single notes take their channels in turn
 
 
 def tokenize(text):
@@ -279,6 +292,9 @@ def parse_line(score, pattern, line):
         score.global_volume = int(rest)
     elif word == "channel":
         name, *ks = rest.split()
+        if ks and ks[-1] == "alternate":
+            score.alternate.add(name)
+            ks = ks[:-1]
         score.channels[name] = [int(k) for k in ks]
     elif word == "instrument":
         name, kind, *kv = rest.split()
@@ -302,6 +318,7 @@ def parse_line(score, pattern, line):
         return rest
     elif word == "orders":
         at, _, names = rest.partition(":")
+        score.starts.append(int(at))
         for i, name in enumerate(names.split()):
             score.orders[int(at) + i] = name
     else:
@@ -364,6 +381,8 @@ def render_line(score, name, tokens):
     channels = score.channels[name]
     cells = {}
     row, length, instrument, default_volume = 0, 4, 0, None
+    last = {}  # channel -> the note it was last given in this line
+    turn = 0  # of an alternating group: the channel the next single note takes
     for t in expand(score, tokens):
         if t.startswith("@"):
             instrument = instrument_number(score, t[1:])
@@ -381,6 +400,9 @@ def render_line(score, name, tokens):
         head, rows, vol, cmd, info = m.groups()
         if rows:
             length = int(rows)
+        tie = bool(head) and head.startswith("~")
+        if tie:
+            head = head[1:]
         if head and head.startswith("v") and head[1:].isdigit():
             vol = head[1:]
             head = None
@@ -405,11 +427,28 @@ def render_line(score, name, tokens):
             notes = [note_value(head)] * len(channels)
         else:
             raise ScoreError("unknown token " + t)
+        if name in score.alternate and head not in score.chords and head not in (None, ".", "^"):
+            # One channel rings on while the other takes the next note.
+            notes = [notes[0] if i == turn % len(channels) else None for i in range(len(channels))]
+            turn += 1
         if vol is None and default_volume is not None and head not in (None, ".", "^"):
             vol = str(default_volume)
         if row + length > ROWS:
             raise ScoreError("line %s runs past row 63" % name)
         for k, note in zip(channels, notes):
+            if tie and note is not None:
+                if cmd:
+                    raise ScoreError("a tied note takes no command: " + t)
+                if last.get(k) == note and vol is None:
+                    continue  # the voice holds its note through the change
+                # A glide fast enough to land on the note at the next tick in any player: the
+                # sample runs on, so the pitch changes without a restart (and without a step).
+                last[k] = note
+                cells.setdefault(row, {})[k] = [note, 0, int(vol) if vol is not None else None,
+                                                TONE_PORTAMENTO, 0xFF]
+                continue
+            if note is not None:
+                last[k] = note
             if note is None and vol is None and cmd is None:
                 continue
             cell = [note, ins if note not in (None, 254) else 0,
@@ -423,6 +462,7 @@ def render_line(score, name, tokens):
 
 
 def render_pattern(score, name):
+    """The cells the lines of pattern name give, without the pattern's own commands."""
     p = score.patterns[name]
     cells = {}
     for line, tokens in p["lines"].items():
@@ -437,6 +477,12 @@ def render_pattern(score, name):
                 if k in cells.get(row, {}):
                     raise ScoreError("pattern %s: two lines on channel %d" % (name, k))
                 cells.setdefault(row, {})[k] = cell
+    return cells
+
+
+def add_pattern_commands(score, name, cells):
+    """The speed, tempo and jump of pattern name, on its fx channel or the next free one."""
+    p = score.patterns[name]
     fx = score.channels[p["fx"]][0] if p["fx"] else max(k for ks in score.channels.values()
                                                         for k in ks)
     for word, row, command in (("speed", 0, 1), ("tempo", 0, 20), ("jump", 63, 2)):
@@ -450,7 +496,159 @@ def render_pattern(score, name):
                 raise ScoreError("pattern %s: no channel free for %s" % (name, word))
             cell = cells[row].setdefault(free[-1], [None, 0, None, 0, 0])
         cell[3], cell[4] = command, p[word]
-    return cells
+
+
+# --- taking the clicks out ----------------------------------------------------------------
+#
+# The player has no ramp: a note struck on a channel that still sounds jumps from wherever the
+# old waveform was to the new sample's first byte, and a cut jumps to silence. So before every
+# strike or cut on a channel that may still sound, its note fades out over the row before (a
+# volume slide down, on the later ticks of that row), and the strike begins from silence. A
+# pattern's last row fades a note that the next pattern in the order list strikes over at
+# its first row, and a note sounding into a pattern fades before that pattern strikes again.
+
+VOLUME_SLIDE = 4
+TONE_PORTAMENTO = 7
+# A oneshot note counts as sounding until this share of its sample has played (its end fades
+# to silence anyway).
+SOUNDING_SHARE = 0.9
+
+
+def pattern_timing(score):
+    """Seconds a row lasts, and the ticks of a row, for each pattern: its own tempo and speed,
+    else those of the pattern before it in the score."""
+    timing = {}
+    tempo, speed = score.tempo, score.speed
+    for name in score.pattern_order:
+        p = score.patterns[name]
+        tempo = p["tempo"] or tempo
+        speed = p["speed"] or speed
+        per_tick = 22050 // max(1, (2 * tempo) // 5)
+        timing[name] = (speed * per_tick / 22050.0, speed)
+    return timing
+
+
+def order_successors(score, orders):
+    """For each pattern, the patterns that follow it in the order list (or by its jump)."""
+    def next_named(i):
+        for _ in range(len(orders) + 1):
+            if i >= len(orders):
+                i = 0  # past the end the song starts again
+            if orders[i] is not None:
+                return orders[i]
+            i += 1  # a marker
+        return None
+
+    successors = {}
+    for i, name in enumerate(orders):
+        if name is None:
+            continue
+        jump = score.patterns[name]["jump"]
+        successors.setdefault(name, set()).add(next_named(jump if jump is not None else i + 1))
+    return successors
+
+
+def strike_note(cell):
+    """The note a cell strikes (a new start or a cut), or None."""
+    if cell is None or cell[0] is None or cell[0] == 255:
+        return None
+    if cell[3] == TONE_PORTAMENTO:
+        return None
+    return cell[0]
+
+
+class Voice:
+    """A note sounding on a channel: its instrument, volume and when it was struck."""
+
+    def __init__(self, ins, volume, note, struck):
+        self.ins, self.volume, self.note, self.struck = ins, volume, note, struck
+
+
+def sounds_at(voice, t, instruments):
+    if voice is None:
+        return False
+    length, c2spd, looped, _ = instruments[voice.ins - 1]
+    if looped:
+        return True
+    rate = c2spd * 2.0 ** ((semitones(voice.note) - 48) / 12.0)
+    return t - voice.struck < SOUNDING_SHARE * length / rate
+
+
+def add_fade(cells, row, k, volume, speed):
+    """A slide that takes volume to 0 by the row's last tick, unless the cell has a command."""
+    cell = cells.setdefault(row, {}).get(k)
+    if cell is not None and cell[3]:
+        return
+    if cell is None:
+        cell = cells[row][k] = [None, 0, None, 0, 0]
+    cell[3] = VOLUME_SLIDE
+    cell[4] = max(1, min(15, -(-volume // max(1, speed - 1))))
+
+
+def declick_pattern(cells, channels, row_seconds, speed, entry, instruments, fade=True):
+    """Adds the fades one pattern needs; returns the voices still sounding at its end (as of a
+    time 0 at its first row). entry: the voices sounding into it, struck at negative times."""
+    voices = dict(entry)
+    for k in channels:
+        for row in range(ROWS):
+            cell = cells.get(row, {}).get(k)
+            if cell is None:
+                continue
+            t = row * row_seconds
+            note = strike_note(cell)
+            if note is not None:
+                old = voices.get(k)
+                # At the first row the fade belongs to the last row of the pattern before.
+                if fade and row > 0 and sounds_at(old, t, instruments):
+                    add_fade(cells, row - 1, k, old.volume, speed)
+                if note == 254:
+                    voices[k] = None
+                    continue
+                ins = cell[1] or (old.ins if old else 0)
+                if not ins:
+                    voices[k] = None
+                    continue
+                volume = cell[2] if cell[2] is not None else instruments[ins - 1][3]
+                voices[k] = Voice(ins, volume, note, t)
+            elif cell[2] is not None and voices.get(k):
+                v = voices[k]  # a new volume for the note sounding (shared with other patterns)
+                voices[k] = Voice(v.ins, cell[2], v.note, v.struck)
+    end = ROWS * row_seconds
+    return {k: Voice(v.ins, v.volume, v.note, v.struck - end)
+            for k, v in voices.items() if v and sounds_at(v, end, instruments)}
+
+
+def declick(score, cells_of, orders, instruments):
+    timing = pattern_timing(score)
+    successors = order_successors(score, orders)
+    channels = range(channel_count(score))
+    names = list(cells_of)
+    # The voices sounding into each pattern: those its predecessors leave sounding, found by
+    # going round the order list until nothing changes (a few passes).
+    entry = {name: {} for name in names}
+    for _ in range(4):
+        for name in names:
+            seconds, speed = timing[name]
+            end = declick_pattern(copy_cells(cells_of[name]), channels, seconds, speed,
+                                  entry[name], instruments, fade=False)
+            for following in successors.get(name, ()):
+                for k, v in end.items():
+                    entry[following].setdefault(k, v)
+    for name in names:
+        seconds, speed = timing[name]
+        cells = cells_of[name]
+        end = declick_pattern(cells, channels, seconds, speed, entry[name], instruments)
+        # A note still sounding at the end fades in the last row when a following pattern
+        # strikes over it at its first row.
+        for k, v in end.items():
+            for following in successors.get(name, ()):
+                if strike_note(cells_of[following].get(0, {}).get(k)) is not None:
+                    add_fade(cells, ROWS - 1, k, v.volume, speed)
+                    break
+
+
+def copy_cells(cells):
+    return {row: {k: list(c) for k, c in by_channel.items()} for row, by_channel in cells.items()}
 
 
 def channel_count(score):
@@ -502,7 +700,18 @@ def build(score):
     if len(orders) % 2:
         orders.append(255)  # Scream Tracker keeps an even count
     samples = [make_instrument(kind, params) for _, kind, params in score.instruments]
-    packed = [pack_pattern(render_pattern(score, name)) for name in used]
+    cells_of = {name: render_pattern(score, name) for name in used}
+    for at in score.starts:
+        first = cells_of[score.orders[at]].get(0, {})
+        if any(c[3] == TONE_PORTAMENTO for c in first.values()):
+            raise ScoreError("pattern %s starts order %d with a tie: nothing sounds to tie to"
+                             % (score.orders[at], at))
+    instruments = [(len(data), c2spd, loop is not None, int(params.get("volume", 64)))
+                   for (data, c2spd, loop), (_, _, params) in zip(samples, score.instruments)]
+    declick(score, cells_of, [score.orders.get(i) for i in range(len(orders))], instruments)
+    for name in used:
+        add_pattern_commands(score, name, cells_of[name])
+    packed = [pack_pattern(cells_of[name]) for name in used]
 
     header = bytearray(0x60)
     header[0:28] = score.song.encode("ascii")[:27].ljust(28, b"\0")

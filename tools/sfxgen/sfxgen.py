@@ -9,7 +9,14 @@ so that they sit together: soft bell tones for the events, a glide for lifting a
 wooden knock for setting it down, a low hum for the energy loss (it repeats every 1.5 s while
 the bar bites, so it is soft and slow), a rising arpeggio when a level ends well and a falling
 one when the energy runs out. Every file starts and ends on silence (byte 128) through short
-raised-cosine fades, carries no DC offset and peaks well below clipping.
+raised-cosine fades and carries no DC offset.
+
+The levels are set for the game's mix: an effect channel plays its bytes at the effects volume
+(256 by default, 512 at the top of the slider) while a music channel plays at most at 64, so
+each effect peaks only as high as it must to sit about 5 dB under the play music's loudness
+(A-weighted RMS over the effect's length against the music's) and four of them together at
+the top of the slider still leave headroom. tests/resources/sounds/sound_mix_test.cpp holds
+them to that.
 
 Only the standard library is used; the build does not run this: the WAV files are committed.
 """
@@ -21,8 +28,6 @@ import sys
 import wave
 
 RATE = 8000
-PEAK = 0.82          # loudest sample, as a fraction of full scale
-QUIET_PEAK = 0.6     # for the sound that repeats while the bar bites
 FADE_IN_MS = 3.0     # long enough to avoid a click, short enough to keep the attack
 FADE_OUT_MS = 12.0
 
@@ -143,9 +148,10 @@ def effect_energy_lost(n):
 
 
 def effect_lift(n):
-    # Up it comes: a quick rising glide.
+    # Up it comes: a quick rising glide that dies away as it rises (heard at every lift, it
+    # stays light, and its short body lets its samples use more of their 8 bits).
     return voice(n, glide(note("A4"), note("A5"), 0.12), [(1.0, 1.0), (2.0, 0.25)],
-                 swell(0.006, 0.08, n / RATE - 0.086))
+                 percussive(0.006, 0.05))
 
 
 def effect_set_down(n):
@@ -183,18 +189,20 @@ def effect_fanfare(n):
     return out
 
 
-# Resource id, file name, length in samples (bytes), maker, peak level.
+# Resource id, file name, length in samples (bytes), maker, and the loudest sample as a
+# fraction of full scale: the effect's level in the mix. The effects the game does not play
+# (the settings' test sound excepted) keep the level of the events they are like.
 EFFECTS = [
-    (4000, "4000-test.wav", 1463, effect_test, PEAK),
-    (4001, "4001-ping-high.wav", 1463, effect_ping_high, PEAK),
-    (4002, "4002-ping-low.wav", 1463, effect_ping_low, PEAK),
-    (4003, "4003-put-back.wav", 3505, effect_put_back, PEAK),
-    (4004, "4004-energy-lost.wav", 7983, effect_energy_lost, QUIET_PEAK),
-    (4005, "4005-lift.wav", 1463, effect_lift, PEAK),
-    (4006, "4006-set-down.wav", 2270, effect_set_down, PEAK),
-    (4007, "4007-level-done.wav", 6435, effect_level_done, PEAK),
-    (4008, "4008-energy-out.wav", 14420, effect_energy_out, PEAK),
-    (4009, "4009-fanfare.wav", 14016, effect_fanfare, PEAK),
+    (4000, "4000-test.wav", 1463, effect_test, 0.309),
+    (4001, "4001-ping-high.wav", 1463, effect_ping_high, 0.309),
+    (4002, "4002-ping-low.wav", 1463, effect_ping_low, 0.309),
+    (4003, "4003-put-back.wav", 3505, effect_put_back, 0.300),
+    (4004, "4004-energy-lost.wav", 7983, effect_energy_lost, 0.336),
+    (4005, "4005-lift.wav", 1463, effect_lift, 0.261),
+    (4006, "4006-set-down.wav", 2270, effect_set_down, 0.377),
+    (4007, "4007-level-done.wav", 6435, effect_level_done, 0.217),
+    (4008, "4008-energy-out.wav", 14420, effect_energy_out, 0.162),
+    (4009, "4009-fanfare.wav", 14016, effect_fanfare, 0.217),
 ]
 
 
@@ -221,7 +229,7 @@ def write(path, data):
         w.writeframes(data)
 
 
-def check(path, length):
+def check(path, length, peak):
     """Problems with one file, as text lines."""
     problems = []
     with wave.open(path, "rb") as w:
@@ -241,10 +249,10 @@ def check(path, length):
     mean = sum(data) / len(data)
     if abs(mean - 128) > 0.5:
         problems.append("DC offset %.2f" % (mean - 128))
-    if min(data) < 16 or max(data) > 240:
-        problems.append("peaks %d..%d too close to clipping" % (min(data), max(data)))
-    if max(data) - min(data) < 100:
-        problems.append("too quiet (%d..%d)" % (min(data), max(data)))
+    # The loudest sample is the level the table gives, within a step either way.
+    loudest = max(abs(v - 128) for v in data)
+    if abs(loudest - round(127 * peak)) > 1:
+        problems.append("peaks at %d, not %d" % (loudest, round(127 * peak)))
     return problems
 
 
@@ -262,7 +270,7 @@ def main():
             samples = make(length)
             assert len(samples) == length, name
             write(path, finish(samples, peak))
-        for problem in check(path, length):
+        for problem in check(path, length, peak):
             print("%s: %s" % (name, problem), file=sys.stderr)
             failed = True
     return 1 if failed else 0

@@ -182,19 +182,104 @@ void renderSamples(AtrakMixer* mixer, int16_t* outPtr, int32_t outSamples) {
     }
 }
 
-// Moves the channel on by one output sample's step, looping or falling silent at the end.
-static inline void _AdvanceChannel(AtrakChannel* c, int32_t s) {
-    c->fraction += c->step;
-    if (c->fraction < 65536) return;
-    c->previousValue = s;
-    uintptr_t advance = uintptr_t(c->fraction >> 16);
-    c->fraction &= 0xFFFF;
-    if (advance < uintptr_t(c->playingEndPtr - c->currentPtr)) {
-        c->currentPtr += advance;
-        return;
+enum { ATRAK_MIX_BLOCK = 1024 };
+
+// The channel's position of play or loop start, unless it lies outside the sample being
+// played (reported once, and the channel then falls silent). A fixed lowest address would
+// say nothing where data may sit anywhere from address 0, as in wasm.
+static const uint8_t* _CheckedPlayPointer(const AtrakChannel* c, const uint8_t* p) {
+    if (p && !ATRAK_CHECK(uintptr_t(p) < uintptr_t(c->playingEndPtr),
+                          "channelPtr->currentPtr < channelPtr->playingEndPtr"))
+        return nullptr;
+    return p;
+}
+
+// How many more output samples the channel can take before one would step onto or past its
+// end: those may advance without looking at the end.
+static inline int32_t _SamplesBeforeEnd(const uint8_t* p, const uint8_t* end, int32_t fraction,
+                                        int32_t step, int32_t count) {
+    if (step <= 0) return count;
+    // The sample that reaches the end is the first with fraction + j x step >= left x 65536.
+    int64_t left = (int64_t(end - p) << 16) - fraction - 1;
+    int64_t safe = left < 0 ? 0 : left / step; // 0: a position already past the end
+    return safe < count ? int32_t(safe) : count;
+}
+
+// Adds count samples of one channel into acc, voice by voice: between its end checks, as many
+// samples as it takes to get near its end or loop point go through a loop with neither.
+// Each sample adds (3 s + previous) / 4, s the source byte times the volume, and moves the
+// position on by the step; when the position passes a byte, s becomes the previous value.
+// Stepping onto or past the end restarts a looped sample at its loop start, the overshoot
+// dropped, and silences any other.
+static void _MixChannel(AtrakChannel* c, int32_t* acc, int32_t count) {
+    const uint8_t* p = c->currentPtr;
+    const uint8_t* end = c->playingEndPtr;
+    int32_t fraction = c->fraction, step = c->step, previous = c->previousValue;
+    const int32_t volume = PlatAtomicLoad(&c->volume);
+    int32_t i = 0;
+    while (p && i < count) {
+        int32_t run = i + _SamplesBeforeEnd(p, end, fraction, step, count - i);
+        if (volume == 0 && previous == 0) {
+            // Silent: every s is 0 and so stays the previous value; only the position moves.
+            int64_t moved = int64_t(fraction) + int64_t(run - i) * step;
+            p += moved >> 16;
+            fraction = int32_t(moved & 0xFFFF);
+            i = run;
+        } else if (step < 65536 && run > i) {
+            // Slower than the output: the position passes at most one byte per sample, so a
+            // sample at byte k of the stretch adds (3 s(k) + s(k - 1)) / 4, the one before
+            // the stretch's first byte standing in for s(-1). Those are worked out once per
+            // byte rather than once per sample.
+            int32_t added[ATRAK_MIX_BLOCK + 1];
+            uint32_t last = (uint32_t(fraction) + uint32_t(run - 1 - i) * uint32_t(step)) >> 16;
+            added[0] = (3 * (int32_t(p[0]) - 128) * volume + previous) / 4;
+            // 3 (a - 128) v + (b - 128) v, with one multiplication
+            for (uint32_t k = 1; k <= last; ++k)
+                added[k] = (int32_t(3 * p[k] + p[k - 1]) - 512) * volume / 4;
+            uint32_t position = uint32_t(fraction);
+            for (; i + 4 <= run; i += 4, position += 4 * uint32_t(step)) {
+                acc[i] += added[position >> 16];
+                acc[i + 1] += added[(position + uint32_t(step)) >> 16];
+                acc[i + 2] += added[(position + 2 * uint32_t(step)) >> 16];
+                acc[i + 3] += added[(position + 3 * uint32_t(step)) >> 16];
+            }
+            for (; i < run; ++i, position += uint32_t(step))
+                acc[i] += added[position >> 16];
+            uint32_t moved = position >> 16;
+            // The previous value is that of the last byte passed, if the stretch passed one.
+            if (moved > 0) previous = (int32_t(p[moved - 1]) - 128) * volume;
+            p += moved;
+            fraction = int32_t(position & 0xFFFF);
+        } else {
+            // Faster than the output: every sample passes a byte, so each one's value is the
+            // next one's previous.
+            uint64_t position = uint64_t(fraction);
+            for (; i < run; ++i, position += uint64_t(step)) {
+                int32_t s = (int32_t(p[position >> 16]) - 128) * volume;
+                acc[i] += (3 * s + previous) / 4;
+                previous = s;
+            }
+            p += position >> 16;
+            fraction = int32_t(position & 0xFFFF);
+        }
+        if (i == count) break;
+        // The sample that reaches the end.
+        int32_t s = (int32_t(*p) - 128) * volume;
+        acc[i++] += (3 * s + previous) / 4;
+        fraction += step;
+        if (fraction >= 65536) {
+            previous = s;
+            uintptr_t advance = uintptr_t(fraction >> 16);
+            fraction &= 0xFFFF;
+            if (advance < uintptr_t(end - p))
+                p += advance;
+            else
+                p = _CheckedPlayPointer(c, c->playingLoopPtr);
+        }
     }
-    // Looped samples restart exactly at the loop start; the overshoot is dropped.
-    c->currentPtr = c->playingLoopPtr;
+    c->currentPtr = p;
+    c->fraction = fraction;
+    c->previousValue = previous;
 }
 
 void playInterpolatedMono(AtrakMixer* mixer, int16_t* out, int32_t count) {
@@ -206,25 +291,21 @@ void playInterpolatedMono(AtrakMixer* mixer, int16_t* out, int32_t count) {
         return;
     }
     int32_t scale = 256 / channels;
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t acc = 0;
+    int32_t acc[ATRAK_MIX_BLOCK];
+    for (int32_t done = 0; done < count; done += ATRAK_MIX_BLOCK) {
+        int32_t n = count - done < ATRAK_MIX_BLOCK ? count - done : int32_t(ATRAK_MIX_BLOCK);
+        std::memset(acc, 0, size_t(n) * sizeof acc[0]);
         for (int32_t k = 0; k < channels; ++k) {
-            AtrakChannel* channelPtr = &mixer->channel[k];
-            if (!channelPtr->currentPtr) continue;
-            // A playing position lies inside the sample being played. (A fixed lowest address
-            // would say nothing where data may sit anywhere from address 0, as in wasm.)
-            if (!ATRAK_CHECK(uintptr_t(channelPtr->currentPtr) <
-                                 uintptr_t(channelPtr->playingEndPtr),
-                             "channelPtr->currentPtr < channelPtr->playingEndPtr")) {
-                channelPtr->currentPtr = nullptr; // reported once, then treated as silent
-                continue;
-            }
-            int32_t s = (int32_t(*channelPtr->currentPtr) - 128) *
-                        int32_t(PlatAtomicLoad(&channelPtr->volume));
-            acc += (3 * s + channelPtr->previousValue) / 4;
-            _AdvanceChannel(channelPtr, s);
+            AtrakChannel* c = &mixer->channel[k];
+            // Silent channels cost nothing.
+            if (!c->currentPtr) continue;
+            c->currentPtr = _CheckedPlayPointer(c, c->currentPtr);
+            if (c->currentPtr) _MixChannel(c, acc, n);
         }
-        int32_t v = (acc * scale) >> 6;
-        out[i] = int16_t(v > 32767 ? 32767 : v < -32767 ? -32767 : v);
+        int16_t* o = out + done;
+        for (int32_t i = 0; i < n; ++i) {
+            int32_t v = (acc[i] * scale) >> 6;
+            o[i] = int16_t(v > 32767 ? 32767 : v < -32767 ? -32767 : v);
+        }
     }
 }

@@ -1,14 +1,12 @@
-// The headless backend's sound output: an audio thread that plays in lockstep with the
-// virtual clock, and the WAV capture.
+// The headless backend's sound output: played in lockstep with the virtual clock on the main
+// thread, and the WAV capture.
 #include "platform/backends/headless/headless_audio.h"
 
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
-#include <thread>
 
 #include "platform/backends/headless/headless.h"
+#include "platform/plat_debug.h"
 #include "platform/plat_program.h"
 
 namespace {
@@ -35,12 +33,7 @@ struct Capture {
 };
 
 struct HeadlessAudio {
-    std::mutex lock;
-    std::condition_variable wake;     // the audio thread waits for samples to fall due
-    std::condition_variable caughtUp; // the main thread waits for them to be played
-    std::thread thread;
     bool open;
-    bool quit;
     uint32_t rate;
     PlatAudioPull pull;
     void* user;
@@ -108,7 +101,7 @@ void StartCapture(uint32_t rate, uint32_t nowMs) {
             std::fclose(c->file);
             c->file = nullptr;
         }
-        if (!c->file) std::fprintf(stderr, "pavonix: cannot write the audio capture %s\n", c->path);
+        if (!c->file) PlatReportProblem("cannot write the audio capture %s", c->path);
     } else {
         c->file = std::fopen(c->path, "r+b");
     }
@@ -123,7 +116,6 @@ void StartCapture(uint32_t rate, uint32_t nowMs) {
     std::fseek(c->file, long(WAV_DATA + c->dataBytes), SEEK_SET);
 }
 
-// On the audio thread, which owns the open file while the output is open.
 void WriteCapture(const int16_t* samples, int count) {
     Capture* c = &s_audio.capture;
     if (!c->file) return;
@@ -144,33 +136,20 @@ void FinishCapture(void) {
     c->file = nullptr;
 }
 
-void AudioThread(void) {
-    std::unique_lock<std::mutex> hold(s_audio.lock);
-    for (;;) {
-        s_audio.wake.wait(hold, [] { return s_audio.quit || s_audio.played < s_audio.due; });
-        if (s_audio.quit) return;
-        while (s_audio.played < s_audio.due) {
-            uint64_t left = s_audio.due - s_audio.played;
-            int n = left < PULL_BLOCK ? int(left) : int(PULL_BLOCK);
-            hold.unlock();
-            s_audio.pull(s_audio.block, n, s_audio.user);
-            WriteCapture(s_audio.block, n);
-            hold.lock();
-            s_audio.played += uint64_t(n);
-        }
-        s_audio.caughtUp.notify_all();
-    }
-}
-
-// After every move of the virtual clock, on the main thread: play what fell due.
+// After every move of the virtual clock: play what fell due, there and then. Waking a thread
+// of its own for each move and waiting for it would cost more than the playing.
 void ClockMoved(uint32_t nowMs) {
-    std::unique_lock<std::mutex> hold(s_audio.lock);
     if (!s_audio.open) return;
     uint64_t due = uint64_t(uint32_t(nowMs - s_audio.openMs)) * s_audio.rate / 1000;
     if (due <= s_audio.due) return;
     s_audio.due = due;
-    s_audio.wake.notify_one();
-    s_audio.caughtUp.wait(hold, [] { return s_audio.played >= s_audio.due; });
+    while (s_audio.played < s_audio.due) {
+        uint64_t left = s_audio.due - s_audio.played;
+        int n = left < PULL_BLOCK ? int(left) : int(PULL_BLOCK);
+        s_audio.pull(s_audio.block, n, s_audio.user);
+        WriteCapture(s_audio.block, n);
+        s_audio.played += uint64_t(n);
+    }
 }
 
 } // namespace
@@ -179,18 +158,13 @@ bool HeadlessAudioOpen(uint32_t rate, PlatAudioPull pull, void* user) {
     if (s_audio.open || rate == 0 || !pull) return false;
     uint32_t now = HeadlessNow();
     StartCapture(rate, now);
-    {
-        std::lock_guard<std::mutex> hold(s_audio.lock);
-        s_audio.open = true;
-        s_audio.quit = false;
-        s_audio.rate = rate;
-        s_audio.pull = pull;
-        s_audio.user = user;
-        s_audio.openMs = now;
-        s_audio.due = 0;
-        s_audio.played = 0;
-    }
-    s_audio.thread = std::thread(AudioThread);
+    s_audio.open = true;
+    s_audio.rate = rate;
+    s_audio.pull = pull;
+    s_audio.user = user;
+    s_audio.openMs = now;
+    s_audio.due = 0;
+    s_audio.played = 0;
     HeadlessSetClockHook(ClockMoved);
     return true;
 }
@@ -198,13 +172,7 @@ bool HeadlessAudioOpen(uint32_t rate, PlatAudioPull pull, void* user) {
 void HeadlessAudioClose(void) {
     if (!s_audio.open) return;
     HeadlessSetClockHook(nullptr);
-    {
-        std::lock_guard<std::mutex> hold(s_audio.lock);
-        s_audio.quit = true;
-        s_audio.open = false;
-    }
-    s_audio.wake.notify_one();
-    s_audio.thread.join();
+    s_audio.open = false;
     FinishCapture();
 }
 
@@ -215,6 +183,5 @@ void HeadlessAudioSetCapturePath(const char* path) {
 }
 
 uint64_t HeadlessAudioSamplesPlayed(void) {
-    std::lock_guard<std::mutex> hold(s_audio.lock);
     return s_audio.played;
 }

@@ -1,9 +1,9 @@
 // The headless backend's sound output: played in step with the virtual clock, and written to
 // a WAV file when one is asked for.
 //
-// While the output is open, a thread of its own plays exactly the samples that fall due as
-// the clock moves: after every move the main thread waits until the audio thread has caught
-// up, so the same script always plays the same samples at the same virtual times.
+// While the output is open, every move of the clock plays exactly the samples that fell due,
+// on the main thread before the move returns, so the same script always plays the same
+// samples at the same virtual times.
 //
 // The capture (--audio-out FILE.wav) is a 16-bit mono PCM WAV at the output's rate holding
 // everything played while the output was open, in order; the time the output was closed is

@@ -4,11 +4,15 @@
 
 #include <SDL.h>
 
+#include "platform/host/host.h"
+#include "platform/plat_debug.h"
+
 struct SdlAudio {
     SDL_AudioDeviceID device;
     bool subsystemStarted;
     PlatAudioPull pull;
     void* user;
+    bool toldNoSound; // "no sound" is said once a run
 };
 static SdlAudio s_audio;
 
@@ -17,8 +21,30 @@ static void Callback(void* userdata, Uint8* stream, int len) {
     a->pull(reinterpret_cast<int16_t*>(stream), len / int(sizeof(int16_t)), a->user);
 }
 
+static bool OpenDevice(uint32_t rate, PlatAudioPull pull, void* user);
+
+// Without a sound card the audio drivers SDL tries print a dozen lines each. Those go to the
+// log, and the standard error gets one line saying there is no sound; when a device opens,
+// whatever the drivers said is passed on as it was.
 bool SdlAudioOpen(uint32_t rate, PlatAudioPull pull, void* user) {
     if (s_audio.device || !pull || rate == 0) return false;
+    bool capturing = PlatHostBeginErrorCapture();
+    bool opened = OpenDevice(rate, pull, user);
+    static char chatter[16384];
+    if (capturing) PlatHostEndErrorCapture(chatter, sizeof chatter);
+    if (opened) {
+        if (capturing && chatter[0]) PlatHostWriteError(chatter);
+        return true;
+    }
+    if (!s_audio.toldNoSound) {
+        PlatReportProblem("no sound: %s", SDL_GetError()[0] ? SDL_GetError() : "no audio device");
+        s_audio.toldNoSound = true;
+    }
+    if (capturing && chatter[0]) PlatLogText(chatter);
+    return false;
+}
+
+static bool OpenDevice(uint32_t rate, PlatAudioPull pull, void* user) {
     if (!s_audio.subsystemStarted) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         s_audio.subsystemStarted = true;

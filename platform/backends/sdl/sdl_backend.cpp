@@ -13,8 +13,10 @@
 #include "platform/backends/sdl/sdl_layout.h"
 #include "platform/backends/sdl/sdl_recorder.h"
 #include "platform/backends/sdl/sdl_window_settings.h"
+#include "platform/plat_debug.h"
 #include "platform/plat_program.h"
 #include "platform/plat_random.h"
+#include "platform/plat_resources.h"
 #include "platform/plat_text.h"
 
 SdlBackendState g_sdlBackend;
@@ -40,6 +42,34 @@ static const char* ProgramName(void) {
 static const char* WindowTitle(void) {
     const PlatProgramInfo* info = PlatGetProgramInfo();
     return info && info->displayName ? info->displayName : "Pavonix";
+}
+
+// The window's class on X11 and its app id on Wayland name the desktop file, which gives the
+// window its name and icon in task bars; a value the user set is left alone.
+static void NameTheWindowForTheDesktop(void) {
+    const PlatProgramInfo* info = PlatGetProgramInfo();
+    const char* id = info && info->appId ? info->appId : ProgramName();
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", id, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", id, 0);
+}
+
+SDL_Surface* SdlIconSurface(int id) {
+    const PlatResource* r = PlatFindResource(PLAT_RT_ICON, id);
+    if (!r || r->size < 4) return nullptr;
+    int w = r->data[0] | r->data[1] << 8, h = r->data[2] | r->data[3] << 8;
+    if (w == 0 || h == 0 || r->size - 4 != uint32_t(w) * uint32_t(h) * 4) return nullptr;
+    // SDL only reads the pixels of an icon.
+    void* pixels = const_cast<uint8_t*>(r->data + 4);
+    return SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+}
+
+static void SetWindowIcon(void) {
+    const PlatProgramInfo* info = PlatGetProgramInfo();
+    if (!info || !info->iconId) return;
+    if (SDL_Surface* icon = SdlIconSurface(info->iconId)) {
+        SDL_SetWindowIcon(g_sdlBackend.window, icon);
+        SDL_FreeSurface(icon);
+    }
 }
 
 static uint32_t Ticks(void) {
@@ -76,8 +106,7 @@ static void OfferDisplayDrivers(void) {
 }
 
 static void NoWindow(const char* why) {
-    std::fprintf(stderr, "%s: cannot open a window: %s; use --headless to run without a display\n",
-                 ProgramName(), why);
+    PlatReportProblem("cannot open a window: %s; use --headless to run without a display", why);
 }
 
 #ifdef __EMSCRIPTEN__
@@ -180,9 +209,8 @@ static void SaveWindowSettings(void) {
     s.x = b.windowedX;
     s.y = b.windowedY;
     s.fullscreen = b.fullscreen;
-    if (!SdlSaveWindowSettings(PlatConfigFolder(), &s))
-        std::fprintf(stderr, "%s: cannot save the window's placement in %s\n", ProgramName(),
-                     PlatConfigFolder());
+    if (!SdlSaveWindowSettings(PlatStateFolder(), &s))
+        PlatReportProblem("cannot save the window's placement in %s", PlatStateFolder());
 }
 
 static bool CreateWindow(const PlatOptions* options) {
@@ -190,7 +218,8 @@ static bool CreateWindow(const PlatOptions* options) {
     PlatRect displays[PLAT_SDL_MAX_DISPLAYS];
     int count = UsableDisplays(displays, PLAT_SDL_MAX_DISPLAYS);
     SdlWindowSettings remembered;
-    SdlLoadWindowSettings(PlatConfigFolder(), &remembered);
+    SdlMoveWindowSettings(PlatConfigFolder(), PlatStateFolder());
+    SdlLoadWindowSettings(PlatStateFolder(), &remembered);
     SdlPlacement p = SdlPlaceWindow(&remembered, displays, count, options->scale,
                                     options->fullscreen, options->windowed);
     int x = p.centred ? int(SDL_WINDOWPOS_CENTERED_DISPLAY(p.display)) : p.x;
@@ -206,6 +235,7 @@ static bool CreateWindow(const PlatOptions* options) {
     b.window = SDL_CreateWindow(WindowTitle(), x, y, PLAT_SCREEN_WIDTH * p.scale,
                                 PLAT_SCREEN_HEIGHT * p.scale, windowFlags);
     if (!b.window) return false;
+    SetWindowIcon();
     b.windowId = SDL_GetWindowID(b.window);
     b.windowedScale = p.scale;
     b.havePosition = !p.centred;
@@ -259,6 +289,7 @@ static bool Start(const PlatOptions* options) {
     // The close button is the program's close request, not a reason for SDL to quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     OfferDisplayDrivers();
+    NameTheWindowForTheDesktop();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         NoWindow(SDL_GetError());
         return false;
@@ -287,8 +318,7 @@ static void Stop(void) {
     if (b.recording) {
         SdlRecordSeed(PlatRandomSeedUsed());
         if (!SdlRecordFinish(Ticks()))
-            std::fprintf(stderr, "%s: cannot write the recorded session to %s\n", ProgramName(),
-                         g_sdlRecorder.path);
+            PlatReportProblem("cannot write the recorded session to %s", g_sdlRecorder.path);
         SdlRecorderReset();
     }
     SaveWindowSettings();

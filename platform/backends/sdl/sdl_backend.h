@@ -6,6 +6,8 @@
 
 #include "platform/backends/sdl/sdl_input.h"
 
+struct SDL_Surface;
+
 struct PlatBackend;
 extern const PlatBackend g_platSdlBackend;
 
@@ -47,5 +49,8 @@ void SdlBackendReset(void);
 // screen (offscreen, dummy) when there is no display; those count only when the user asked
 // for them by name (requested: $SDL_VIDEODRIVER).
 bool SdlDriverShowsWindows(const char* driver, const char* requested);
+// A surface of icon resource id (its pixels stay in the resource table), or null when the
+// table has no such icon or it is damaged. The caller frees the surface.
+SDL_Surface* SdlIconSurface(int id);
 // Switches between the window and full screen, as F11 and Alt+Enter do.
 void SdlToggleFullscreen(void);

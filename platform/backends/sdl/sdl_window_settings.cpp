@@ -154,6 +154,18 @@ bool SdlLoadWindowSettings(const char* folder, SdlWindowSettings* out) {
     return true;
 }
 
+void SdlMoveWindowSettings(const char* oldFolder, const char* folder) {
+    char from[4096], to[4096], text[4096];
+    if (!oldFolder || !folder || !std::strcmp(oldFolder, folder)) return;
+    if (!SettingsPath(oldFolder, from, sizeof from) || !SettingsPath(folder, to, sizeof to)) return;
+    if (SdlReadSmallFile(to, text, sizeof text) || !SdlReadSmallFile(from, text, sizeof text))
+        return;
+    // A copy first, and the old file removed only once the new one is whole: the placement
+    // is never lost, even across file systems.
+    if (SdlMakeFolders(folder) && SdlWriteFileAtomic(to, text, std::strlen(text)))
+        std::remove(from);
+}
+
 bool SdlSaveWindowSettings(const char* folder, const SdlWindowSettings* s) {
     char path[4096], text[512];
     if (!SettingsPath(folder, path, sizeof path) || !SdlMakeFolders(folder)) return false;

@@ -42,3 +42,6 @@ SdlPlacement SdlPlaceWindow(const SdlWindowSettings* remembered, const PlatRect*
 // The settings file in the configuration folder; false (settings zeroed) when there is none.
 bool SdlLoadWindowSettings(const char* folder, SdlWindowSettings* out);
 bool SdlSaveWindowSettings(const char* folder, const SdlWindowSettings* s);
+// Moves the settings file from oldFolder (where earlier versions kept it) to folder, unless
+// folder has one already.
+void SdlMoveWindowSettings(const char* oldFolder, const char* folder);

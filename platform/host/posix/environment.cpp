@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -27,6 +28,43 @@ void PlatHostWriteOutput(const char* text) {
     std::fputs(text, stdout);
 }
 
+bool PlatHostFinishOutput(void) {
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
 void PlatHostWriteError(const char* text) {
     std::fputs(text, stderr);
+}
+
+static int s_savedError = -1;
+static FILE* s_captured;
+
+bool PlatHostBeginErrorCapture(void) {
+    if (s_savedError >= 0) return false;
+    std::fflush(stderr);
+    s_captured = std::tmpfile();
+    if (!s_captured) return false;
+    s_savedError = fcntl(2, F_DUPFD_CLOEXEC, 3);
+    if (s_savedError < 0 || dup2(fileno(s_captured), 2) < 0) {
+        if (s_savedError >= 0) close(s_savedError);
+        s_savedError = -1;
+        std::fclose(s_captured);
+        s_captured = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void PlatHostEndErrorCapture(char* out, size_t cap) {
+    if (cap) out[0] = 0;
+    if (s_savedError < 0) return;
+    std::fflush(stderr);
+    dup2(s_savedError, 2);
+    close(s_savedError);
+    s_savedError = -1;
+    std::rewind(s_captured);
+    size_t n = cap ? std::fread(out, 1, cap - 1, s_captured) : 0;
+    if (cap) out[n] = 0;
+    std::fclose(s_captured);
+    s_captured = nullptr;
 }

@@ -1,15 +1,21 @@
 // The program's folders on a desktop: --home (or $PAVONIX_HOME) holds everything; otherwise
-// the XDG configuration folder keeps the settings and the XDG data folder the saved game.
-// The shipped files come from $PAVONIX_SHARE_DIR, the folder beside the executable, or the
-// build tree.
+// the XDG configuration folder keeps the settings, the XDG data folder the saved game, the
+// XDG state folder what the program keeps for itself (the window's placement, the log), and
+// the XDG runtime folder, when there is one, the lock of the running copy. As the XDG rules
+// say, a relative XDG_* value is ignored; a home folder that is not set comes from the
+// password database, never from the current folder.
+// The shipped files come from $PAVONIX_SHARE_DIR or from a place relative to the executable.
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <pwd.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/host/host.h"
 
-static std::string s_configFolder, s_dataFolder, s_shareFolder;
+static std::string s_configFolder, s_dataFolder, s_stateFolder, s_runtimeFolder, s_shareFolder;
 
 const char* PlatHostConfigFolder(void) {
     return s_configFolder.c_str();
@@ -19,6 +25,30 @@ const char* PlatHostDataFolder(void) {
 }
 const char* PlatHostShareFolder(void) {
     return s_shareFolder.c_str();
+}
+const char* PlatHostStateFolder(void) {
+    return s_stateFolder.c_str();
+}
+const char* PlatHostRuntimeFolder(void) {
+    return s_runtimeFolder.c_str();
+}
+
+// An environment variable holding an absolute path; null when it is unset, empty or relative.
+static const char* _AbsolutePath(const char* name) {
+    const char* v = std::getenv(name);
+    return v && v[0] == '/' ? v : nullptr;
+}
+
+// The user's home folder: $HOME when it is an absolute path, else the password database's.
+static std::string _UserHome(void) {
+    if (const char* home = _AbsolutePath("HOME")) return home;
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buf(size > 0 ? size_t(size) : 16384);
+    passwd entry, *found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found &&
+        found->pw_dir && found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return "/"; // an account without a home: the root folder, never the current one
 }
 
 static std::string ExecutableFolder(void) {
@@ -31,32 +61,47 @@ static std::string ExecutableFolder(void) {
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-static std::string FindShareFolder(void) {
+#ifndef PAVONIX_SHARE_FROM_BIN
+#define PAVONIX_SHARE_FROM_BIN "../share/pavonix"
+#endif
+
+// The program's own files, found from where the program is: beside it in the build tree
+// (where the tests also find them, one folder up), at the data folder once installed. Only
+// places relative to the executable count, so a copy moved elsewhere never reads a build
+// tree's files by chance; when none is there, the program says so and where it looked.
+static std::string FindShareFolder(const char* name) {
     if (const char* env = std::getenv("PAVONIX_SHARE_DIR")) {
         if (*env) return env;
     }
     std::string exe = ExecutableFolder();
-    for (const std::string& candidate : {exe + "/share/pavonix", exe + "/../share/pavonix"})
+    const std::string candidates[] = {exe + "/share/pavonix", exe + "/" PAVONIX_SHARE_FROM_BIN,
+                                      exe + "/../share/pavonix"};
+    for (const std::string& candidate : candidates)
         if (PlatHostFolderExists(candidate.c_str())) return candidate;
-#ifdef PAVONIX_BUILD_SHARE_DIR
-    return PAVONIX_BUILD_SHARE_DIR;
-#else
+    char text[2048];
+    std::snprintf(text, sizeof text,
+                  "%s: cannot find the program's files (fonts, help, music) in %s or %s; "
+                  "set PAVONIX_SHARE_DIR to their folder\n",
+                  name, candidates[0].c_str(), candidates[1].c_str());
+    PlatHostWriteError(text);
     return exe;
-#endif
 }
 
 void PlatHostSetUpFolders(const char* name, const char* home) {
-    s_shareFolder = FindShareFolder();
+    s_shareFolder = FindShareFolder(name);
+    s_runtimeFolder.clear();
     if (home && home[0]) {
-        s_configFolder = s_dataFolder = home;
+        s_configFolder = s_dataFolder = s_stateFolder = home;
         return;
     }
-    const char* userHome = std::getenv("HOME");
-    std::string homeDir = userHome && *userHome ? userHome : ".";
-    const char* xdgConfig = std::getenv("XDG_CONFIG_HOME");
-    const char* xdgData = std::getenv("XDG_DATA_HOME");
-    s_configFolder =
-        (xdgConfig && *xdgConfig ? std::string(xdgConfig) : homeDir + "/.config") + "/" + name;
-    s_dataFolder =
-        (xdgData && *xdgData ? std::string(xdgData) : homeDir + "/.local/share") + "/" + name;
+    std::string homeDir = _UserHome();
+    if (homeDir == "/") homeDir.clear();
+    auto folder = [&](const char* variable, const char* fallback) {
+        const char* v = _AbsolutePath(variable);
+        return (v ? std::string(v) : homeDir + fallback) + "/" + name;
+    };
+    s_configFolder = folder("XDG_CONFIG_HOME", "/.config");
+    s_dataFolder = folder("XDG_DATA_HOME", "/.local/share");
+    s_stateFolder = folder("XDG_STATE_HOME", "/.local/state");
+    if (const char* runtime = _AbsolutePath("XDG_RUNTIME_DIR")) s_runtimeFolder = runtime;
 }

@@ -1,6 +1,7 @@
-// One copy of the program per settings folder: the first copy holds a lock file in the
-// folder and listens on a local socket; a later copy finds the lock taken and asks the first
-// to come to the front through the socket.
+// One copy of the program per settings folder: the first copy holds a lock file (in the XDG
+// runtime folder when there is one, named after the settings folder; else in that folder) and
+// listens on a local socket; a later copy finds the lock taken and asks the first to come to
+// the front through the socket.
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "platform/host/host.h"
@@ -19,20 +21,34 @@
 static int s_lockFd = -1;
 static int s_listenFd = -1;
 
-// The socket lives in the abstract namespace under a name made from the folder, so that
-// long folder paths and stale socket files are no concern.
-static socklen_t SocketAddress(const char* configFolder, sockaddr_un* addr) {
+// A name made from the settings folder, the same for every copy that uses it.
+static uint64_t _FolderHash(const char* configFolder) {
     std::string folder = configFolder;
     char real[4096];
     if (realpath(folder.c_str(), real)) folder = real;
     uint64_t h = 1469598103934665603ull;
     for (unsigned char c : folder)
         h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+// The socket lives in the abstract namespace under a name made from the folder, so that
+// long folder paths and stale socket files are no concern.
+static socklen_t SocketAddress(const char* configFolder, sockaddr_un* addr) {
     std::memset(addr, 0, sizeof *addr);
     addr->sun_family = AF_UNIX;
     int n = std::snprintf(addr->sun_path + 1, sizeof addr->sun_path - 1, "pavonix-%016llx",
-                          (unsigned long long)h);
+                          (unsigned long long)_FolderHash(configFolder));
     return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(n));
+}
+
+static std::string _LockPath(const char* configFolder) {
+    const char* runtime = PlatHostRuntimeFolder();
+    if (!runtime || !runtime[0]) return std::string(configFolder) + "/instance.lock";
+    char name[64];
+    std::snprintf(name, sizeof name, "/pavonix-%016llx.lock",
+                  (unsigned long long)_FolderHash(configFolder));
+    return runtime + std::string(name);
 }
 
 static void Listen(const char* folder) {
@@ -50,7 +66,7 @@ static void Listen(const char* folder) {
 bool PlatHostOtherCopyRunning(const char* folder) {
     if (s_lockFd >= 0) return false;
     PlatHostMakeFolders(folder);
-    std::string path = std::string(folder) + "/instance.lock";
+    std::string path = _LockPath(folder);
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return false; // no lock possible: let this copy run
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -76,6 +92,14 @@ bool PlatHostAskOtherCopyToRaise(const char* folder) {
 int PlatHostPollRaiseRequests(void) {
     int raises = 0;
     if (s_listenFd < 0) return 0;
+    // Looked at every time the program asks for a message, which a headless run does
+    // thousands of times a second; a request to come to the front can wait 20 ms.
+    static int64_t s_nextPollNs = 0;
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    int64_t nowNs = int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+    if (nowNs < s_nextPollNs) return 0;
+    s_nextPollNs = nowNs + 20000000;
     for (;;) {
         int fd = accept4(s_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) return raises;

@@ -73,7 +73,7 @@ static void DropChoose(PlatDialogRec* d, int item) {
     if (changed) PlatDialogCommand(d, c, PLAT_NC_SELCHANGE);
 }
 
-static bool DropFilter(int action, int x, int y) {
+static bool DropFilter(PlatStylusAction action, int x, int y) {
     PlatDialogRec* d = s_dropDialog;
     if (!d || !d->used || !d->dropList) {
         s_dropDialog = nullptr;
@@ -83,7 +83,7 @@ static bool DropFilter(int action, int x, int y) {
     int item = DropItemAt(d, x, y);
     PlatRect r;
     PlatGetWindowRect(d->dropList, &r);
-    if (action == 1) {
+    if (action == PLAT_STYLUS_DOWN) {
         if (!PlatRectContains(r, x, y)) {
             // A tap anywhere else (the box itself too) closes the list and goes no further.
             PlatDropListClose(d);
@@ -96,7 +96,7 @@ static bool DropFilter(int action, int x, int y) {
         d->dropHot = item;
         PaintList(d);
     }
-    if (action == 0 && d->dropTracking) {
+    if (action == PLAT_STYLUS_UP && d->dropTracking) {
         d->dropTracking = false;
         if (item >= 0) DropChoose(d, item);
     }

@@ -134,7 +134,9 @@ TEST_F(WaveOutTest, HeaderStatesGuardTheQueue) {
     device = nullptr;
 }
 
-TEST_F(WaveOutTest, BlocksPlayInOrderAndAreNotifiedOnTheAudioThread) {
+// The headless output plays in the clock's moves, so the notifications come on the thread
+// that moved it.
+TEST_F(WaveOutTest, BlocksPlayInOrderAndAreNotifiedAsTheyFinish) {
     Block a, b;
     Fill(&a, 100, 30);
     Fill(&b, 200, 20);
@@ -148,7 +150,7 @@ TEST_F(WaveOutTest, BlocksPlayInOrderAndAreNotifiedOnTheAudioThread) {
     ASSERT_EQ(done.headers, (std::vector<PlatWaveHeader*>{&a.header, &b.header}));
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(done.flags[i], uint32_t(PLAT_WAVE_PREPARED | PLAT_WAVE_DONE));
-        EXPECT_NE(done.threads[i], std::this_thread::get_id());
+        EXPECT_EQ(done.threads[i], std::this_thread::get_id());
     }
     std::vector<int16_t> expected;
     expected.insert(expected.end(), a.samples.begin(), a.samples.end());

@@ -1,6 +1,8 @@
 // The game's music module: it loads cleanly, stays within the player's capacities and the
-// effects it plays, each theme loops on itself, our player renders it at sane levels without
-// silence, and a well-known S3M player reads and renders it without a warning.
+// effects it plays, each theme comes round on itself after its length (the play theme after
+// four minutes of distinct music), our player renders it at sane levels, without silence and
+// without a click at any note, and a well-known S3M player reads it without a warning and
+// plays it at the same length.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,16 +26,72 @@ namespace {
 const char* kModule = PAVONIX_SOURCE_DIR "/resources/music/pavonix-music.s3m";
 const int kRate = 22050;
 
-struct Render {
+// A theme played from its first order position: what it gave, with the row starts and the steps
+// its notes made, kept for the tests of this program (the module does not change while it runs).
+struct RowStart {
+    int order, pattern;
+    uint64_t sample;
+};
+struct ThemeRun {
     std::vector<int16_t> samples;
     std::vector<int> orderAt; // the order position after each block of 2000 samples
+    std::vector<RowStart> rows;
+    int clicks = 0;      // steps above kClickStep
+    int largestStep = 0; // in output units
+    std::string firstClick;
 };
+
+const int kClickStep = 400; // about 1.2 % of full scale
+
+// --- steps at the ticks: the player changes a channel's note or volume only when a tick
+// runs, so every click it makes falls on a tick boundary, in one channel.
+
+// What a channel puts into the next output sample, as the mixer computes it (before scaling).
+int32_t ChannelValue(const AtrakChannel& c) {
+    if (!c.currentPtr) return 0;
+    return (3 * (int32_t(*c.currentPtr) - 128) * c.volume + c.previousValue) / 4;
+}
+
+ThemeRun* s_run;
+uint64_t s_rendered;
+
+int32_t MeasuringTick(AtrakMixer* mixer, void* user, int32_t since) {
+    AtrakPlayer* p = static_cast<AtrakPlayer*>(user);
+    s_rendered += uint64_t(since);
+    int32_t before[ATRAK_MAX_CHANNELS];
+    const int first = p->firstMusicChannel, count = p->musicChannelCount;
+    for (int k = 0; k < count; ++k)
+        before[k] = ChannelValue(mixer->channel[first + k]);
+    int32_t next = onTick(mixer, user, since);
+    if (p->tick == 0) s_run->rows.push_back({p->orderPosition, p->pattern, s_rendered});
+    const int scale = 256 / mixer->channels;
+    for (int k = 0; k < count; ++k) {
+        int step = std::abs(ChannelValue(mixer->channel[first + k]) - before[k]) * scale / 64;
+        s_run->largestStep = std::max(s_run->largestStep, step);
+        if (step > kClickStep && s_run->clicks++ == 0)
+            s_run->firstClick = "order " + std::to_string(p->orderPosition) + " row " +
+                                std::to_string(p->row) + " tick " + std::to_string(p->tick) +
+                                " channel " + std::to_string(k) + ": " + std::to_string(step);
+    }
+    return next;
+}
+
+struct Theme {
+    int startOrder;
+    int seconds;       // rendered: more than once round
+    double minSeconds; // before it comes round
+    bool title;        // the title theme stays below order 22, the play theme from it on
+    const char* wav;
+};
+const Theme kThemes[] = {{0, 150, 120.0, true, "pavonix-music-title.wav"},
+                         {22, 270, 240.0, false, "pavonix-music-play.wav"}};
 
 class PavonixMusicTest : public ::testing::Test {
   protected:
     void SetUp() override {
         home = TestStartPlatform();
         ResetMusicForTest(kRate);
+        LoadShipped();
     }
     void TearDown() override {
         QVResetMusic();
@@ -47,17 +105,24 @@ class PavonixMusicTest : public ::testing::Test {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
 
-    Render Play(int order, int seconds) {
-        Render r;
+    // The theme played once in this program, through the player's own tick and a measure.
+    const ThemeRun& Played(const Theme& t) {
+        static ThemeRun runs[2];
+        ThemeRun& r = runs[t.title ? 0 : 1];
+        if (!r.samples.empty()) return r;
         QVAttachMusic(&g_atrakModule);
         resetPlayer(&g_atrakPlayer);
-        startAtOrder(&g_atrakPlayer, order);
+        startAtOrder(&g_atrakPlayer, t.startOrder);
+        s_run = &r;
+        s_rendered = 0;
+        setTickCallback(&g_atrakMixer, MeasuringTick, &g_atrakPlayer);
         int16_t block[2000];
-        for (int done = 0; done < seconds * kRate; done += 2000) {
+        for (int done = 0; done < t.seconds * kRate; done += 2000) {
             renderSamples(&g_atrakMixer, block, 2000);
             r.samples.insert(r.samples.end(), block, block + 2000);
             r.orderAt.push_back(g_atrakPlayer.orderPosition);
         }
+        WriteWav(t.wav, r.samples);
         return r;
     }
 
@@ -90,21 +155,25 @@ class PavonixMusicTest : public ::testing::Test {
         }
     }
 
-    // Seconds from the start until the order position first comes back to first.
-    static double LoopSeconds(const Render& r, int first) {
+    // The row at which the theme first comes back to its first order position (the rows'
+    // count when it never does).
+    static size_t LoopEnd(const ThemeRun& r, int first) {
         bool left = false;
-        for (size_t i = 0; i < r.orderAt.size(); ++i) {
-            if (r.orderAt[i] != first) left = true;
-            if (left && r.orderAt[i] == first) return i * 2000.0 / kRate;
+        for (size_t i = 0; i < r.rows.size(); ++i) {
+            if (r.rows[i].order != first) left = true;
+            if (left && r.rows[i].order == first) return i;
         }
-        return -1;
+        return r.rows.size();
+    }
+    static double LoopSeconds(const ThemeRun& r, int first) {
+        size_t end = LoopEnd(r, first);
+        return end < r.rows.size() ? double(r.rows[end].sample) / kRate : -1;
     }
 
     std::string home;
 };
 
 TEST_F(PavonixMusicTest, StaysWithinThePlayersCapacitiesAndEffects) {
-    LoadShipped();
     const AtrakModule& m = g_atrakModule;
     EXPECT_GE(m.orderCount, 23);
     EXPECT_LE(m.instrumentCount, ATRAK_MAX_INSTRUMENTS);
@@ -135,37 +204,61 @@ TEST_F(PavonixMusicTest, StaysWithinThePlayersCapacitiesAndEffects) {
     }
 }
 
-TEST_F(PavonixMusicTest, EachThemeLoopsOnItselfForAMinuteOrMoreAtAGoodLevel) {
-    const struct {
-        int startOrder;
-        int seconds;
-        bool title; // the title theme stays below order 22, the play theme from it on
-        const char* wav;
-    } themes[] = {{0, 150, true, "pavonix-music-title.wav"},
-                  {22, 140, false, "pavonix-music-play.wav"}};
-    LoadShipped();
-    for (const auto& t : themes) {
-        Render r = Play(t.startOrder, t.seconds);
+TEST_F(PavonixMusicTest, EachThemeComesRoundOnItselfAfterItsLengthAtAGoodLevel) {
+    for (const Theme& t : kThemes) {
+        const ThemeRun& r = Played(t);
         for (int order : r.orderAt)
             EXPECT_EQ(order < 22, t.title) << t.wav;
-        EXPECT_GE(LoopSeconds(r, t.startOrder), 60.0) << t.wav;
+        EXPECT_GE(LoopSeconds(r, t.startOrder), t.minSeconds) << t.wav;
         int peak;
         double quietest;
         Levels(r.samples, &peak, &quietest);
         EXPECT_LT(peak, 32767) << t.wav;
         EXPECT_GT(peak, 4000) << t.wav;
         EXPECT_GT(quietest, 400.0) << t.wav;
-        WriteWav(t.wav, r.samples);
     }
 }
 
-// The module plays in a well-known S3M player without a word of complaint: the proof that it
-// is a real module and not one only this player accepts.
+// Once round the play theme, counting each pattern only the first time it is heard (and
+// patterns of the same notes as one): the music a player hears before anything repeats.
+TEST_F(PavonixMusicTest, ThePlayThemeHoldsFourMinutesOfDistinctMusic) {
+    const Theme& play = kThemes[1];
+    const ThemeRun& r = Played(play);
+    const size_t end = LoopEnd(r, play.startOrder);
+    ASSERT_LT(end, r.rows.size()) << "the play theme does not come round";
+    std::set<std::string> heard;
+    bool fresh = false;
+    uint64_t distinct = 0;
+    for (size_t i = 0; i < end; ++i) {
+        if (i == 0 || r.rows[i].pattern != r.rows[i - 1].pattern ||
+            r.rows[i].order != r.rows[i - 1].order) {
+            const uint8_t* data = g_atrakModule.patterns[r.rows[i].pattern];
+            std::string bytes(reinterpret_cast<const char*>(data), data[0] | data[1] << 8);
+            fresh = heard.insert(bytes).second;
+        }
+        if (fresh) distinct += r.rows[i + 1].sample - r.rows[i].sample;
+    }
+    EXPECT_GE(double(distinct) / kRate, 240.0);
+}
+
+// A note struck over one still sounding, a cut, or a volume set on a sounding note would step
+// the output (the player has no ramp); the score fades such notes out first.
+TEST_F(PavonixMusicTest, NoNoteStartsOrStopsWithAClick) {
+    for (const Theme& t : kThemes) {
+        const ThemeRun& r = Played(t);
+        EXPECT_EQ(r.clicks, 0) << t.wav << ", the first at " << r.firstClick;
+        EXPECT_GT(r.largestStep, 0) << "no note measured";
+    }
+}
+
+// The module plays in a well-known S3M player without a word of complaint and takes as long
+// there as here: the proof that it is a real module, not one only this player accepts, and
+// that its tempos give the same ticks everywhere.
 std::string RunCommand(const std::string& command, int* status) {
     return TestRunCommand(command + " 2>&1", status);
 }
 
-TEST(PavonixMusicElsewhere, OpenMptReadsAndRendersItWithoutWarnings) {
+TEST_F(PavonixMusicTest, OpenMptPlaysItWithoutWarningsAndAtTheSameLength) {
     int status = -1;
     RunCommand("command -v openmpt123", &status);
     if (status != 0) GTEST_SKIP() << "openmpt123 is not installed (scripts/bootstrap installs it)";
@@ -173,7 +266,7 @@ TEST(PavonixMusicElsewhere, OpenMptReadsAndRendersItWithoutWarnings) {
     EXPECT_EQ(status, 0) << info;
     EXPECT_NE(info.find("Type.......: s3m"), std::string::npos) << info;
     EXPECT_NE(info.find("Subsongs...: 2"), std::string::npos) << info;
-    EXPECT_NE(info.find("Channels...: 9"), std::string::npos) << info;
+    EXPECT_NE(info.find("Channels...: 12"), std::string::npos) << info;
     for (const char* word : {"arning", "rror", "nvalid"})
         EXPECT_EQ(info.find(word), std::string::npos) << info;
 
@@ -181,7 +274,9 @@ TEST(PavonixMusicElsewhere, OpenMptReadsAndRendersItWithoutWarnings) {
     std::string copy = dir + "/pavonix-music.s3m";
     std::string bytes = TestReadFile(kModule);
     TestWriteFile(copy, bytes);
+    // Its subsongs in the order of their first positions: the title's, then the play theme's.
     for (int subsong : {0, 1}) {
+        const Theme& theme = kThemes[subsong];
         std::string out = RunCommand("openmpt123 --render --quiet --force --no-float --channels 1 "
                                      "--samplerate 22050 --subsong " +
                                          std::to_string(subsong) + " " + copy,
@@ -189,9 +284,13 @@ TEST(PavonixMusicElsewhere, OpenMptReadsAndRendersItWithoutWarnings) {
         EXPECT_EQ(status, 0) << out;
         for (const char* word : {"arning", "rror", "nvalid"})
             EXPECT_EQ(out.find(word), std::string::npos) << out;
+        // 16-bit mono at 22050 Hz, once round.
         std::string wav = TestReadFile(copy + ".wav");
-        // 16-bit mono at 22050 Hz, a minute or more.
-        EXPECT_GT(wav.size(), size_t(60 * 22050 * 2)) << subsong;
+        ASSERT_GT(wav.size(), 44u) << subsong;
+        double there = double(wav.size() - 44) / 2 / kRate;
+        double here = LoopSeconds(Played(theme), theme.startOrder);
+        EXPECT_NEAR(there / here, 1.0, 0.005)
+            << theme.wav << ": " << there << " s there, " << here << " s here";
         std::remove((copy + ".wav").c_str());
     }
 }

@@ -71,6 +71,22 @@ TEST(Rescomp, FailsWithOneLineNamingTheFileAndLine) {
     EXPECT_EQ(Rescomp("").status, 2);
     EXPECT_EQ(Rescomp("--bogus " + dir.File("bad.rc")).status, 2);
     EXPECT_EQ(Rescomp("--ids " + dir.File("ids.h") + " " + dir.File("bad.rc")).status, 2);
+    EXPECT_EQ(Rescomp("--define =1 --dump " + dir.File("bad.rc")).status, 2);
+    EXPECT_EQ(Rescomp("--define VERSION --dump " + dir.File("bad.rc")).status, 2);
+}
+
+// The build passes values it owns (the version) for "@NAME@"; a name not defined stays as
+// written, and a value may hold what the script would read as syntax.
+TEST(Rescomp, PutsDefinedValuesInPlaceOfTheirNames) {
+    ScratchFolder dir;
+    WriteText(dir.File("a.rc"), "string STRING_1 1 \"v@VERSION@ @VERSION@@OTHER@\"\n");
+    CommandRun run = Rescomp("--define VERSION=2.3.4 --define EMPTY= --output " +
+                             dir.File("table.cpp") + " " + dir.File("a.rc"));
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::ifstream table(dir.File("table.cpp"));
+    std::string text((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());
+    // "v2.3.4 2.3.4@OTHER@": 19 characters of two bytes.
+    EXPECT_NE(text.find("{1u, 1, r0, 38u}"), std::string::npos) << text.substr(0, 400);
 }
 
 } // namespace

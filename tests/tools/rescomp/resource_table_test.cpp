@@ -145,7 +145,7 @@ TEST_F(ResourceTable, HoldsTheFourDialogs) {
          154,
          u"",
          {{PLAT_CTL_ICON, none, 11, 8, 20, 20, u"10"},
-          {PLAT_CTL_CSTATIC, none, 51, 9, 50, 17, u"Pavonix\nversion 1.0"},
+          {PLAT_CTL_CSTATIC, none, 51, 9, 50, 17, u"Pavonix\nversion " PAVONIX_VERSION},
           {PLAT_CTL_TAB, 201, 1, 34, 135, 114, u""},
           {PLAT_CTL_STATIC, 202, 5, 49, 127, 95, u""}}},
         {300,

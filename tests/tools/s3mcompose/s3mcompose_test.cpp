@@ -131,6 +131,90 @@ orders 2: B A
     EXPECT_EQ(row(2).info, 120);
 }
 
+// The player has no ramp, so the compiler fades a sounding note out over the row before a
+// strike lands on it, and a tie changes the pitch of a sounding note without a restart.
+TEST_F(S3mComposeTest, AStrikeOverASoundingNoteFadesItFirstAndATieGlides) {
+    int status = -1;
+    std::string out = Compile(R"(
+speed 8
+tempo 125
+channel lead 0
+channel pad 1 2
+channel hit 3
+channel arp 4 5 alternate
+instrument tone loop partials=1:1 cycle=32 volume=56
+instrument tick oneshot partials=1:1 cycle=32 length=0.05 volume=40
+chord A = a3 c4
+chord B = a3 d4
+pattern P
+    lead: @tone c4:4 d4:2v21 ^:2 .:8 | .:16 | .:16 | .:15 c4:1
+    pad:  @tone A:16 | ~B | ~A:8 ~B:8 | B:16
+    hit:  @tick c4:16 c4 | .:32
+    arp:  @tone c4:2 e4 g4:4 .:8 | .:48
+end
+pattern Q
+    lead: e4:64
+end
+orders 0: P Q
+)",
+                              &status);
+    ASSERT_EQ(status, 0) << out;
+    std::string image = TestReadFile(dir + "/test.s3m");
+    std::string home = TestStartPlatform(dir);
+    ASSERT_TRUE(LoadTestModule(&g_atrakModule, std::vector<uint8_t>(image.begin(), image.end()),
+                               home, "test.s3m"));
+    AtrakPlayer player = {};
+    player.module = &g_atrakModule;
+    std::vector<std::vector<AtrakRowEntry>> rows;
+    for (int p = 0; p < 2; ++p) {
+        loadPattern(&player, p);
+        for (int row = 0; row < 64; ++row) {
+            unpackRow(&player);
+            rows.emplace_back(player.rowBuffer, player.rowBuffer + 6);
+        }
+    }
+    auto fade = [](const AtrakRowEntry& e) { return e.command == 4 ? int(e.info) : -1; };
+    // The tone at volume 56 fades over the 7 later ticks of row 3: 8 a tick; d4 at volume 21
+    // fades by 3 before the cut.
+    EXPECT_EQ(fade(rows[3][0]), 8);
+    EXPECT_EQ(fade(rows[5][0]), 3);
+    EXPECT_EQ(fade(rows[2][0]), -1);
+    // After the cut nothing sounds, so the strike at row 63 needs no fade; but it sounds on
+    // into Q, whose first row strikes over it.
+    EXPECT_EQ(fade(rows[62][0]), -1);
+    EXPECT_EQ(fade(rows[63][0]), 8);
+    EXPECT_EQ(fade(rows[64][0]), -1); // and not on the strike itself
+    // A tie: the voice whose note changes glides at once and keeps its instrument and volume;
+    // the voice that keeps its note is left alone.
+    EXPECT_EQ(rows[16][2].note, 0x42);
+    EXPECT_EQ(rows[16][2].instrument, 0);
+    EXPECT_EQ(rows[16][2].command, 7);
+    EXPECT_EQ(rows[16][2].info, 0xFF);
+    EXPECT_EQ(rows[16][1].note, 0);
+    EXPECT_EQ(rows[40][2].command, 7);
+    EXPECT_EQ(fade(rows[39][2]), -1);
+    // A strike (not a tie) over the held chord fades both voices first.
+    EXPECT_EQ(fade(rows[47][1]), 8);
+    EXPECT_EQ(fade(rows[47][2]), 8);
+    // The short oneshot has died away by row 16: no fade before it is struck again.
+    EXPECT_EQ(fade(rows[15][3]), -1);
+    // An alternating group gives its single notes to its channels in turn; each rings on
+    // until its channel's next note, which fades it first.
+    EXPECT_EQ(rows[0][4].note, 0x40);
+    EXPECT_EQ(rows[2][5].note, 0x44);
+    EXPECT_EQ(rows[2][4].note, 0);
+    EXPECT_EQ(rows[4][4].note, 0x47);
+    EXPECT_EQ(fade(rows[1][4]), -1);
+    EXPECT_EQ(fade(rows[3][4]), 8);
+
+    atrakReleaseModule(&g_atrakModule);
+    out = Compile("channel pad 0\ninstrument tone loop partials=1:1\n"
+                  "pattern P\n pad: @tone ~c4:64\nend\norders 0: P\n",
+                  &status);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(out.find("starts order 0 with a tie"), std::string::npos) << out;
+}
+
 TEST_F(S3mComposeTest, AFaultyScoreIsRefusedWithItsLine) {
     const char* head = "channel lead 0\ninstrument tone loop partials=1:1 volume=50\n";
     struct Case {

@@ -56,7 +56,7 @@ TEST_F(HeadlessAudioTest, PlaysExactlyWhatFellDueAsTheClockMoves) {
         PlatSleep(s.waitMs);
         EXPECT_EQ(HeadlessAudioSamplesPlayed(), s.played) << "after " << s.waitMs << " ms";
     }
-    EXPECT_NE(ramp.thread, std::this_thread::get_id());
+    EXPECT_EQ(ramp.thread, std::this_thread::get_id()) << "played in the clock's move";
     for (int n : ramp.pulls)
         EXPECT_LE(n, 1024) << "pulled a device buffer at a time";
 }

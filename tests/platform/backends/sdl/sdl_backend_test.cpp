@@ -18,6 +18,7 @@
 #include "platform/backends/sdl/sdl_recorder.h"
 #include "platform/backends/sdl/sdl_window_settings.h"
 #include "platform/plat_program.h"
+#include "platform/plat_resources.h"
 #include "platform/plat_test.h"
 
 namespace {
@@ -287,6 +288,23 @@ TEST_F(SdlBackendTest, AudioPullsUntilClosed) {
     ASSERT_TRUE(g_platSdlBackend.audioOpen(22050, Pull, &lastSamples));
 }
 
+// Without a usable audio driver the drivers' messages go to the log and the standard error
+// hears one line, once.
+TEST_F(SdlBackendTest, NoSoundIsOneLineAndTheDetailsGoToTheLog) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ASSERT_TRUE(Start());
+    int lastSamples = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(g_platSdlBackend.audioOpen(22050, Pull, &lastSamples));
+    EXPECT_FALSE(g_platSdlBackend.audioOpen(22050, Pull, &lastSamples));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("pavonix: no sound: ", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    std::string log = ReadFile(std::string(home) + "/pavonix.log");
+    EXPECT_NE(log.find("Z pavonix: no sound: "), std::string::npos) << log;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 TEST_F(SdlBackendTest, NoDisplayIsOneClearLine) {
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     testing::internal::CaptureStderr();
@@ -296,6 +314,43 @@ TEST_F(SdlBackendTest, NoDisplayIsOneClearLine) {
     EXPECT_NE(err.find("; use --headless to run without a display\n"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(g_sdlBackend.window, nullptr);
+}
+
+// The window is named for the desktop file and shows the program's icon resource.
+TEST_F(SdlBackendTest, TheWindowCarriesTheAppIdAndTheIcon) {
+    unsetenv("SDL_VIDEO_X11_WMCLASS");
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "chosen.by.the.user", 1);
+    info.appId = "example.test.App";
+    ASSERT_TRUE(Start());
+    EXPECT_STREQ(SDL_getenv("SDL_VIDEO_X11_WMCLASS"), "example.test.App");
+    EXPECT_STREQ(SDL_getenv("SDL_VIDEO_WAYLAND_WMCLASS"), "chosen.by.the.user");
+    unsetenv("SDL_VIDEO_X11_WMCLASS");
+    unsetenv("SDL_VIDEO_WAYLAND_WMCLASS");
+}
+
+TEST(SdlBackendIcon, TheIconResourceBecomesASurfaceUnlessDamaged) {
+    // A 2 x 1 icon: a red pixel and a half-transparent blue one.
+    static const uint8_t good[] = {2, 0, 1, 0, 255, 0, 0, 255, 0, 0, 255, 128};
+    static const uint8_t shortPixels[] = {2, 0, 1, 0, 255, 0, 0, 255};
+    static const uint8_t empty[] = {0, 0, 1, 0};
+    static const PlatResource table[] = {{PLAT_RT_ICON, 1, good, sizeof good},
+                                         {PLAT_RT_ICON, 2, shortPixels, sizeof shortPixels},
+                                         {PLAT_RT_ICON, 3, empty, sizeof empty},
+                                         {PLAT_RT_BITMAP, 4, good, sizeof good}};
+    PlatSetResourceTable(table, 4);
+    SDL_Surface* s = SdlIconSurface(1);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 2);
+    EXPECT_EQ(s->h, 1);
+    uint8_t r, g, b, a;
+    SDL_GetRGBA(static_cast<const uint32_t*>(s->pixels)[1], s->format, &r, &g, &b, &a);
+    EXPECT_EQ(r + g, 0);
+    EXPECT_EQ(b, 255);
+    EXPECT_EQ(a, 128);
+    SDL_FreeSurface(s);
+    for (int id : {2, 3, 4, 5})
+        EXPECT_EQ(SdlIconSurface(id), nullptr) << id;
+    PlatTestReset();
 }
 
 TEST(SdlBackendDriver, ScreenlessDriversCountOnlyWhenAskedFor) {

@@ -184,6 +184,34 @@ TEST(SdlWindowSettings, SavedFileLoadsBack) {
     EXPECT_EQ(tmp.Entries("/config/pavonix"), 1);
 }
 
+// The placement moves from the settings folder, where it was kept before, to the state
+// folder once; a placement already in the state folder wins and the old one stays put.
+TEST(SdlWindowSettings, AnOldPlacementMovesToTheStateFolder) {
+    TempFolder tmp;
+    ASSERT_TRUE(tmp.path[0]);
+    std::string config = std::string(tmp.path) + "/config/pavonix";
+    std::string state = std::string(tmp.path) + "/state/pavonix";
+    SdlWindowSettings old{3, true, 10, 20, false}, s;
+    ASSERT_TRUE(SdlSaveWindowSettings(config.c_str(), &old));
+    SdlMoveWindowSettings(config.c_str(), state.c_str());
+    ASSERT_TRUE(SdlLoadWindowSettings(state.c_str(), &s));
+    EXPECT_EQ(s.scale, 3);
+    EXPECT_EQ(s.x, 10);
+    EXPECT_EQ(s.y, 20);
+    EXPECT_FALSE(SdlLoadWindowSettings(config.c_str(), &s));
+    EXPECT_EQ(tmp.Entries("/config/pavonix"), 0);
+
+    ASSERT_TRUE(SdlSaveWindowSettings(config.c_str(), &old));
+    SdlWindowSettings newer{2, false, 0, 0, true};
+    ASSERT_TRUE(SdlSaveWindowSettings(state.c_str(), &newer));
+    SdlMoveWindowSettings(config.c_str(), state.c_str());
+    ASSERT_TRUE(SdlLoadWindowSettings(state.c_str(), &s));
+    EXPECT_EQ(s.scale, 2);
+    EXPECT_TRUE(SdlLoadWindowSettings(config.c_str(), &s));
+    SdlMoveWindowSettings(state.c_str(), state.c_str()); // the same folder: nothing to do
+    EXPECT_EQ(tmp.Entries("/state/pavonix"), 1);
+}
+
 TEST(SdlWindowSettings, UnwritableFolderFailsAndLeavesNothing) {
     TempFolder tmp;
     ASSERT_TRUE(tmp.path[0]);

@@ -1,0 +1,47 @@
+// The table of the game's records.
+#include "app/records.h"
+
+#include <cstring>
+
+#include "app/bar.h"
+#include "app/board.h"
+#include "app/buttons.h"
+#include "app/commands.h"
+#include "app/extra_tables.h"
+#include "app/game_record.h"
+#include "app/hooks.h"
+#include "app/level.h"
+#include "app/saved_state.h"
+#include "app/screens.h"
+#include "app/states.h"
+#include "app/tutorial.h"
+
+#define APP_RECORD(r, defaults)                                                                    \
+    { &r, sizeof r, defaults, #r }
+
+const AppRecord g_appRecords[] = {
+    APP_RECORD(g_game, nullptr),
+    APP_RECORD(g_appPrefs, &kAppDefaultPrefs),
+    APP_RECORD(g_appSavedState, nullptr),
+    APP_RECORD(g_appBoard, nullptr),
+    APP_RECORD(g_appLevel, nullptr),
+    APP_RECORD(g_appStateTiming, nullptr),
+    APP_RECORD(g_appBar, nullptr),
+    APP_RECORD(g_appTutorial, nullptr),
+    APP_RECORD(g_appButtons, nullptr),
+    APP_RECORD(g_appDrawList, nullptr),
+    APP_RECORD(g_appMenuBar, nullptr),
+    APP_RECORD(g_appExtraTables, nullptr),
+    APP_RECORD(g_appFrameWatcher, nullptr),
+};
+const int g_appRecordCount = int(sizeof g_appRecords / sizeof g_appRecords[0]);
+
+void AppResetGame(void) {
+    for (int i = 0; i < g_appRecordCount; i++) {
+        const AppRecord& r = g_appRecords[i];
+        if (r.defaults)
+            memcpy(r.record, r.defaults, r.size);
+        else
+            memset(r.record, 0, r.size);
+    }
+}

@@ -1,0 +1,17 @@
+// Every record of the game's state in one table, so that putting the game back as the program
+// starts it is one loop that cannot forget a record, and a test can check each one.
+#pragma once
+
+#include <cstddef>
+
+struct AppRecord {
+    void* record;
+    size_t size;
+    const void* defaults; // the record's image after a reset; null: all zero
+    const char* name;
+};
+extern const AppRecord g_appRecords[];
+extern const int g_appRecordCount;
+
+// Puts every record of the game back as it is when the program starts (tests).
+void AppResetGame(void);
