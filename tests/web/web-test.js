@@ -366,6 +366,16 @@ async function main() {
       const importedDiff = await waitForPicture(page2, paused, 10000);
       check(importedDiff === 0, 'the imported saves bring the paused game', importedDiff + ' pixels differ');
       check(await savedScore(page2) === score, 'the imported saves keep the score');
+
+      // Ctrl+Q ends the program as on the desktop; the page offers to start again, and the
+      // game is still there.
+      await page2.keyboard.press('Control+q');
+      await page2.waitForSelector('#ended', {state: 'visible', timeout: 10000}).catch(() => {});
+      check(await page2.isVisible('#ended'), 'Ctrl+Q ends the program and the page says so');
+      await Promise.all([page2.waitForEvent('load'), page2.click('#ended')]);
+      await page2.waitForFunction(() => window.Module && Module.calledRun, null, {timeout: 30000});
+      const againDiff = await waitForPicture(page2, paused, 10000);
+      check(againDiff === 0, 'started again, the game comes back paused', againDiff + ' pixels differ');
     } finally {
       await fresh.close();
       fs.rmSync(freshProfile, {recursive: true, force: true});

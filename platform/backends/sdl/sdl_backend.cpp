@@ -326,6 +326,12 @@ static void Stop(void) {
     DestroyWindow();
     SDL_Quit();
     SdlBackendReset();
+#ifdef __EMSCRIPTEN__
+    // The program has ended (Quit, or the page being left): the page offers to start again.
+    EM_ASM({
+        if (Module.pavonixEnded) Module.pavonixEnded();
+    });
+#endif
 }
 
 static void Raise(void) {

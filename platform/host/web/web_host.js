@@ -134,6 +134,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   function pageHidden(leaving) {
     if (!Module._SdlWebPageHidden || !runtimeInitialized || left) return;
     left = leaving;
+    // The page is going (or starting afresh): it says nothing of the program's end.
+    Module.pavonixLeaving = leaving;
     Module._SdlWebPageHidden(leaving ? 1 : 0);
     // The first wake hands the program the news; its sleeps on the way (the sound draining,
     // the music changing) are cut short until it waits for input again or, when the page is
