@@ -12,7 +12,7 @@ ART_PREVIEW ?=
 PREFIX   ?= /usr/local
 DEB_BUILD ?= build-deb
 
-.PHONY: all bootstrap configure build run test check-release install deb dist bench contact-sheet update-replays art music format format-check clean web serve-web web-test
+.PHONY: all bootstrap configure build run test check-release install deb dist bench contact-sheet update-replays art music format format-check fuzz fuzz-build clean web serve-web web-test
 
 all: build
 
@@ -82,6 +82,23 @@ art:
 # Compiles the score resources/music/pavonix-music.score into the committed module.
 music:
 	@$(PYTHON) -B tools/s3mcompose/s3mcompose.py resources/music/pavonix-music.score resources/music/pavonix-music.s3m
+
+# The fuzz targets of fuzz/, built with clang, AddressSanitizer and UndefinedBehaviorSanitizer
+# in a build of their own; each runs FUZZ_SECONDS on the free cores (FUZZ_ARGS: e.g.
+# "--parallel", or the names of some targets; FUZZ_WORKERS=N: N cores for each target).
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_ARGS    ?=
+
+fuzz-build:
+	@PAVONIX_BOOTSTRAP_EXTRA="clang-14 libclang-rt-14-dev" scripts/bootstrap
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+		-DCMAKE_CXX_COMPILER=clang++-14 -DPAVONIX_SANITIZE=address,undefined -DPAVONIX_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-targets
+	@fuzz/make-seeds $(FUZZ_BUILD) $(FUZZ_BUILD)/fuzz/seeds
+
+fuzz: fuzz-build
+	@fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_ARGS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -28,12 +28,15 @@ void AppStartExtraTables(void) {
     }
 }
 
-void AppReleaseExtraTables(void) {
+int16_t AppReleaseExtraTables(void) {
+    int16_t status = 0;
     for (int i = 0; i < APP_EXTRA_TABLE_COUNT; i++) {
         HighscoreTable* table = g_appExtraTables.tables[i];
         if (!table) continue;
-        QVWriteHighscoreTable(table, _PrefsId(i));
+        int16_t written = QVWriteHighscoreTable(table, _PrefsId(i));
+        if (written < 0 && status == 0) status = written;
         QVDeleteHighscoreTable(table);
         g_appExtraTables.tables[i] = nullptr;
     }
+    return status;
 }

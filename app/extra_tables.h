@@ -15,4 +15,4 @@ extern AppExtraTables g_appExtraTables;
 void AppResetExtraTables(void);
 void AppStartExtraTables(void);
 // Stores and frees the tables; does nothing once they are gone.
-void AppReleaseExtraTables(void);
+int16_t AppReleaseExtraTables(void); // 0, or the first failed write

@@ -15,6 +15,7 @@
 #include "zel/shell/app_hooks.h"
 #include "zel/shell/services.h"
 #include "zel/shell/state.h"
+#include "zel/store/save_report.h"
 
 AppFrameWatcher g_appFrameWatcher;
 
@@ -63,7 +64,7 @@ void AppOnActivate(bool active) {
         QVRequestState(StatePaused);
         QVSetCurrentState(StatePaused);
     }
-    AppSaveState();
+    QVReportSave(QV_SAVE_GAME, AppSaveState());
 }
 
 void AppDrawCurrentScreen(void) {
@@ -93,7 +94,7 @@ static int16_t _EnterState(int32_t state) {
         AppDrawGameScreen();
     }
     AppDrawCurrentScreen();
-    AppSaveState();
+    QVReportSave(QV_SAVE_GAME, AppSaveState());
     AppUpdateCommandButtons();
     return 0;
 }

@@ -2,6 +2,8 @@
 // change, on deactivation and at shut-down.
 #pragma once
 
+#include <cstdint>
+
 struct AppSavedState {
     // Nothing is stored before the start-up has read what is there.
     bool saveAllowed;
@@ -11,4 +13,5 @@ extern AppSavedState g_appSavedState;
 void AppResetSavedState(void);
 
 void AppLoadSavedState(void);
-void AppSaveState(void);
+// 0, or the first failure of its writes (the caller tells the player).
+int16_t AppSaveState(void);

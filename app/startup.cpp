@@ -22,6 +22,7 @@
 #include "zel/shell/services.h"
 #include "zel/shell/state.h"
 #include "zel/store/kgl_highscore.h"
+#include "zel/store/save_report.h"
 
 // The screen modes the game has artwork for; the last one that the screen can show wins.
 static const QVGraphicsModeEntry kModes[2] = {
@@ -91,6 +92,6 @@ void AppStopApplication(void) {
     KGLStopIncremental();
     KGLStopScreen();
     KGLStopHighscore();
-    AppSaveState();
+    QVReportSave(QV_SAVE_GAME, AppSaveState());
     QVDeleteAllPlanes();
 }

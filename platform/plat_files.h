@@ -26,6 +26,17 @@ int64_t PlatFileSize(PlatFile file);
 bool PlatFileClose(PlatFile file);
 // Discards a file opened for writing: the old file stays.
 void PlatFileAbandon(PlatFile file);
+// Renames a file (replacing any file of the new name); false when it could not be done.
+bool PlatFileRename(const char16_t* from, const char16_t* to);
 // The host path a device path maps to for reading (the user's copy or the shipped one) or
 // writing; false when the path is refused.
 bool PlatMapDevicePath(const char16_t* devicePath, bool forWriting, char* hostPath, size_t cap);
+
+// Why the last failed write of a file or of the settings failed: the host folder it was to go
+// to and the host's reason ("No space left on device"), both UTF-16. False (and both empty)
+// when no write has failed.
+bool PlatGetWriteFailure(char16_t* folder, int folderCap, char16_t* reason, int reasonCap);
+// Whether the folders the program stores its settings and saved games in can be written
+// (made when missing, and a file begun in each and dropped again). False with the folder and
+// the reason, as PlatGetWriteFailure gives them, when one cannot.
+bool PlatCheckStoreFolders(char16_t* folder, int folderCap, char16_t* reason, int reasonCap);

@@ -108,3 +108,7 @@ void PlatKillWindowTimers(PlatWindow window);
 
 // The single-instance service: polls for requests from another copy.
 void PlatPollInstance(void);
+
+// Notes the outcome of a write to hostPath for PlatGetWriteFailure: a failure keeps the
+// folder and the reason (the host's last error when null).
+void PlatNoteWrite(const char* hostPath, bool ok, const char* reason = nullptr);

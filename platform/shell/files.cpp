@@ -13,7 +13,57 @@
 struct PlatFileRec {
     PlatHostFile host;
     bool writing;
+    std::string path; // the host path, for the report of a failed write
 };
+
+// The last failed write. A later success leaves it: a save is often several writes, and the
+// one that failed is the one to explain.
+static std::string s_failedFolder, s_failedReason;
+
+void PlatNoteWrite(const char* hostPath, bool ok, const char* reason) {
+    if (ok) return;
+    std::string folder = hostPath ? hostPath : "";
+    size_t slash = folder.rfind('/');
+    if (slash != std::string::npos) folder.resize(slash ? slash : 1);
+    s_failedFolder = folder;
+    s_failedReason = reason ? reason : PlatHostLastErrorText();
+    if (s_failedReason.empty()) s_failedReason = "the write failed";
+}
+
+bool PlatFileRename(const char16_t* from, const char16_t* to) {
+    char hostFrom[4096], hostTo[4096];
+    if (!PlatMapDevicePath(from, true, hostFrom, sizeof hostFrom) ||
+        !PlatMapDevicePath(to, true, hostTo, sizeof hostTo))
+        return false;
+    return PlatHostRename(hostFrom, hostTo);
+}
+
+bool PlatGetWriteFailure(char16_t* folder, int folderCap, char16_t* reason, int reasonCap) {
+    if (folder && folderCap > 0) PlatUtf8To16(folder, size_t(folderCap), s_failedFolder.c_str());
+    if (reason && reasonCap > 0) PlatUtf8To16(reason, size_t(reasonCap), s_failedReason.c_str());
+    return !s_failedReason.empty();
+}
+
+bool PlatCheckStoreFolders(char16_t* folder, int folderCap, char16_t* reason, int reasonCap) {
+    for (const char* f : {PlatConfigFolder(), PlatDataFolder()}) {
+        std::string probe = std::string(f) + "/.pavonix-write-check";
+        if (PlatHostFileExists(f)) {
+            PlatNoteWrite(probe.c_str(), false, "it is a file, not a folder");
+            return PlatGetWriteFailure(folder, folderCap, reason, reasonCap), false;
+        }
+        bool ok = PlatHostMakeFolders(f);
+        if (ok) {
+            PlatHostFile h = PlatHostBeginReplace(probe.c_str());
+            ok = h != nullptr;
+            if (h) PlatHostAbandonReplace(h);
+        }
+        if (!ok) {
+            PlatNoteWrite(probe.c_str(), false);
+            return PlatGetWriteFailure(folder, folderCap, reason, reasonCap), false;
+        }
+    }
+    return true;
+}
 
 static char _LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
@@ -89,12 +139,18 @@ PlatFile PlatFileOpen(const char16_t* devicePath, PlatFileMode mode) {
     char host[4096];
     if (!PlatMapDevicePath(devicePath, mode == PLAT_FILE_WRITE, host, sizeof host)) return nullptr;
     bool writing = mode == PLAT_FILE_WRITE;
-    if (writing && PlatTestFailing(PLAT_FAIL_FILE_WRITE)) return nullptr;
+    if (writing && PlatTestFailing(PLAT_FAIL_FILE_WRITE)) {
+        PlatNoteWrite(host, false, "No space left on device (a failure made by a test)");
+        return nullptr;
+    }
     if (const char* slash = writing ? std::strrchr(host, '/') : nullptr)
         PlatHostMakeFolders(std::string(host, size_t(slash - host)).c_str());
     PlatHostFile h = writing ? PlatHostBeginReplace(host) : PlatHostOpenRead(host);
-    if (!h) return nullptr;
-    return new PlatFileRec{h, writing};
+    if (!h) {
+        if (writing) PlatNoteWrite(host, false);
+        return nullptr;
+    }
+    return new PlatFileRec{h, writing, host};
 }
 
 int32_t PlatFileRead(PlatFile file, void* buffer, uint32_t bytes) {
@@ -104,7 +160,9 @@ int32_t PlatFileRead(PlatFile file, void* buffer, uint32_t bytes) {
 
 int32_t PlatFileWrite(PlatFile file, const void* buffer, uint32_t bytes) {
     if (!file || !file->writing) return -1;
-    return PlatHostWrite(file->host, buffer, bytes) ? int32_t(bytes) : -1;
+    if (PlatHostWrite(file->host, buffer, bytes)) return int32_t(bytes);
+    PlatNoteWrite(file->path.c_str(), false);
+    return -1;
 }
 
 bool PlatFileSeek(PlatFile file, int64_t offset, PlatSeek whence) {
@@ -122,9 +180,10 @@ int64_t PlatFileSize(PlatFile file) {
 bool PlatFileClose(PlatFile file) {
     if (!file) return false;
     bool ok = true;
-    if (file->writing)
+    if (file->writing) {
         ok = PlatHostCommitReplace(file->host, true);
-    else
+        PlatNoteWrite(file->path.c_str(), ok);
+    } else
         PlatHostClose(file->host);
     delete file;
     return ok;

@@ -37,6 +37,7 @@ struct Key {
 
 struct Root {
     bool loaded;
+    bool damaged; // the file read had damaged lines: its previous generation is kept as it is
     std::vector<Key> keys;
 };
 
@@ -169,36 +170,72 @@ static bool ParseValueLine(const std::string& line, Value* v) {
     return false;
 }
 
-// Parses a root's file. false with the number of the first bad line when it is damaged.
-static bool ParseRoot(std::istream& in, Root* root, int* badLine) {
+static Key* FindKey(Root* root, const std::u16string& path);
+static Value* FindValue(Key* k, const char16_t* name);
+
+// What reading a root's file found wrong: the lines it could not read (their values are left
+// out, so their readers take their defaults) and the first of them.
+struct ParseDamage {
+    int badLines;
+    int firstBad;
+};
+
+// Parses a root's file line by line: a damaged line loses its own value and nothing else. A
+// file that does not end with a line break was cut short, and its last line with it (a value
+// cut between two bytes still looks whole).
+static void ParseRoot(const std::string& text, Root* root, ParseDamage* damage) {
+    std::istringstream in(text);
     std::string line;
     int number = 0;
     Key* key = nullptr;
+    bool cutShort = !text.empty() && text.back() != '\n';
+    auto bad = [&]() {
+        if (damage->badLines++ == 0) damage->firstBad = number;
+    };
     while (std::getline(in, line)) {
         ++number;
+        if (cutShort && in.eof()) {
+            bad();
+            break;
+        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
-            if (line.back() != ']') break;
+            // Values under a damaged key line cannot be placed: they are lost with it.
+            key = nullptr;
+            if (line.back() != ']') {
+                bad();
+                continue;
+            }
             std::string narrow = line.substr(1, line.size() - 2);
             char16_t path[1024];
             PlatUtf8To16(path, 1024, narrow.c_str());
-            root->keys.push_back(Key{NormalisePath(path), {}, false});
-            key = &root->keys.back();
+            // A path that is not UTF-8, or too long to keep, would be written back as
+            // something else: the line is damaged.
+            char again[2048];
+            PlatUtf16To8(again, sizeof again, path);
+            if (narrow != again) {
+                bad();
+                continue;
+            }
+            std::u16string normal = NormalisePath(path);
+            for (Key& k : root->keys)
+                if (SameName(k.path, normal)) key = &k;
+            if (!key) {
+                root->keys.push_back(Key{normal, {}, false});
+                key = &root->keys.back();
+            }
             continue;
         }
         Value v{};
-        if (!key || !ParseValueLine(line, &v)) break;
+        // A second value of a name was never written by us; readers see the first.
+        if (!key || !ParseValueLine(line, &v) || FindValue(key, v.name.c_str())) {
+            bad();
+            continue;
+        }
         key->values.push_back(std::move(v));
-        continue;
     }
-    if (in.eof()) return true;
-    *badLine = number;
-    return false;
 }
-
-static Key* FindKey(Root* root, const std::u16string& path);
-static Value* FindValue(Key* k, const char16_t* name);
 
 // A value the platform offers when the file holds none: seen by every reader, never stored.
 static void Provide(Root* root, const char16_t* path, const char16_t* name, PlatRegType type,
@@ -232,25 +269,66 @@ static void HostOwnerName(char16_t* out, size_t cap) {
     PlatUtf8To16(out, cap, s_ownerOverridden ? s_ownerOverride.c_str() : name);
 }
 
+// Adds the values of the previous generation at path that root lacks; returns how many.
+static int _TakeMissingValues(Root* root, const std::string& path) {
+    size_t size = 0;
+    uint8_t* bytes = PlatHostReadFile(path.c_str(), &size);
+    if (!bytes) return 0;
+    Root older{};
+    ParseDamage damage{};
+    ParseRoot(std::string(reinterpret_cast<const char*>(bytes), size), &older, &damage);
+    PlatHostFreeFile(bytes);
+    int taken = 0;
+    for (Key& k : older.keys) {
+        Key* into = FindKey(root, k.path);
+        if (!into) {
+            root->keys.push_back(Key{k.path, {}, false});
+            into = &root->keys.back();
+        }
+        for (Value& v : k.values) {
+            if (FindValue(into, v.name.c_str())) continue;
+            into->values.push_back(v);
+            ++taken;
+        }
+    }
+    return taken;
+}
+
 static Root* LoadRoot(PlatRegRoot which) {
     Root* root = &s_roots[which];
     if (root->loaded) return root;
     root->loaded = true;
     std::string path = RootFile(which);
+    std::string previous = path + ".bak";
     size_t size = 0;
     if (uint8_t* bytes = PlatHostReadFile(path.c_str(), &size)) {
-        std::istringstream in(std::string(reinterpret_cast<const char*>(bytes), size));
+        std::string text(reinterpret_cast<const char*>(bytes), size);
         PlatHostFreeFile(bytes);
-        int bad = 0;
-        if (!ParseRoot(in, root, &bad)) {
-            // Keep the damaged file for the user and start from nothing.
-            root->keys.clear();
+        ParseDamage damage{};
+        ParseRoot(text, root, &damage);
+        if (text.empty() || damage.badLines > 0) {
+            root->damaged = true;
+            // Keep the file as it was for the user; the values that could be read stay, and
+            // the next write replaces the file without the damaged lines.
             std::string aside = path + ".bad";
-            PlatHostRename(path.c_str(), aside.c_str());
-            PlatReportProblem("the settings file %s is damaged (line %d); it was kept as %s and "
-                              "the defaults are used",
-                              path.c_str(), bad, aside.c_str());
+            PlatHostReplaceFile(aside.c_str(), text.data(), text.size(), true);
+            int recovered = _TakeMissingValues(root, previous);
+            if (text.empty())
+                PlatReportProblem("the settings file %s is empty; it was kept as %s, and %d "
+                                  "value(s) were taken from its previous generation %s",
+                                  path.c_str(), aside.c_str(), recovered, previous.c_str());
+            else
+                PlatReportProblem("the settings file %s is damaged: %d line(s) could not be "
+                                  "read (the first is line %d); %d value(s) were taken from "
+                                  "its previous generation %s, the others missing take their "
+                                  "defaults; the file was kept as %s",
+                                  path.c_str(), damage.badLines, damage.firstBad, recovered,
+                                  previous.c_str(), aside.c_str());
         }
+    } else if (PlatHostFileExists(previous.c_str())) {
+        // The program stopped between setting the old file aside and putting the new one in
+        // its place: the old one is whole.
+        _TakeMissingValues(root, previous);
     }
     if (which == PLAT_REG_LOCAL_MACHINE) {
         // The install folder is the platform's own: it is always there.
@@ -389,9 +467,22 @@ int PlatRegCloseKey(PlatKey key) {
     if (key->dirty) {
         std::string text = Serialise(key->root);
         std::string path = RootFile(key->root);
-        if (PlatTestFailing(PLAT_FAIL_REGISTRY_WRITE) || !PlatHostMakeFolders(PlatConfigFolder()) ||
-            !PlatHostReplaceFile(path.c_str(), text.data(), text.size(), true))
+        if (PlatTestFailing(PLAT_FAIL_REGISTRY_WRITE)) {
+            PlatNoteWrite(path.c_str(), false,
+                          "No space left on device (a failure made by a test)");
             status = PLAT_REG_ERROR;
+        } else {
+            // The file replaced becomes the previous generation, unless it was damaged: then
+            // the one before it stays. A stop between the two steps leaves the previous
+            // generation whole, and the next start reads it.
+            bool ok = PlatHostMakeFolders(PlatConfigFolder());
+            if (ok && !s_roots[key->root].damaged && PlatHostFileExists(path.c_str()))
+                PlatHostRename(path.c_str(), (path + ".bak").c_str());
+            ok = ok && PlatHostReplaceFile(path.c_str(), text.data(), text.size(), true);
+            if (ok) s_roots[key->root].damaged = false;
+            PlatNoteWrite(path.c_str(), ok);
+            if (!ok) status = PLAT_REG_ERROR;
+        }
     }
     delete key;
     return status;

@@ -10,6 +10,8 @@
 
 #include "app/extra_tables.h"
 #include "app/game_record.h"
+#include "platform/plat_msgbox.h"
+#include "platform/plat_text.h"
 #include "tests/zel/store/store_test_support.h"
 #include "zel/store/kgl_highscore.h"
 
@@ -116,10 +118,18 @@ TEST_F(SavedStateTest, AGameEndedInOrderResumesPaused) {
     EXPECT_EQ(g_game.programRunning, 1);
 }
 
+// One flipped bit anywhere: no score, no resumed game; the damaged file is kept aside as .bad
+// and the player told, once (the next start finds nothing to tell).
 TEST_F(SavedStateTest, AnEditedSavedGameLosesItsScoreAndDoesNotResume) {
     SavePausedGameInOrder(4321);
     const std::vector<uint8_t> good = ReadBytes(StoreDataFile(home));
-    for (size_t at : {4, 5, 7, 8, 20, 347, 348, 2600, 7300, 8412, 8448, 8529, 8530, 8531}) {
+    const size_t flips[] = {4, 5, 7, 8, 20, 347, 348, 2600, 7300, 8412, 8448, 8529, 8530, 8531};
+    std::string answers;
+    for (size_t i = 0; i < sizeof flips / sizeof flips[0]; ++i)
+        answers += "key enter\n";
+    StoreStart(home, answers);
+    int boxes = 0;
+    for (size_t at : flips) {
         std::vector<uint8_t> edited = good;
         edited[at] ^= 0x01;
         TestWriteFile(StoreDataFile(home), std::string(edited.begin(), edited.end()));
@@ -128,7 +138,18 @@ TEST_F(SavedStateTest, AnEditedSavedGameLosesItsScoreAndDoesNotResume) {
         EXPECT_EQ(g_game.score, 0u) << "byte " << at;
         EXPECT_NE(QVGetCurrentState(), 16) << "byte " << at;
         EXPECT_NE(QVGetCurrentState(), 32) << "byte " << at;
+        EXPECT_EQ(ReadBytes(StoreDataFile(home) + ".bad"), edited) << "byte " << at;
+        EXPECT_FALSE(FileExists(StoreDataFile(home))) << "byte " << at;
+        ASSERT_EQ(PlatMessageBoxCount(), ++boxes) << "byte " << at;
     }
+    char16_t keptAt[512];
+    PlatUtf8To16(keptAt, 512, (StoreDataFile(home) + ".bad").c_str());
+    EXPECT_EQ(std::u16string(PlatMessageBoxAt(0)->text),
+              u"The saved game was damaged and could not be resumed; a copy was kept as " +
+                  std::u16string(keptAt) + u".");
+    StoreReloadRegistry();
+    StartRun();
+    EXPECT_EQ(PlatMessageBoxCount(), boxes);
 }
 
 TEST_F(SavedStateTest, AShortDataFileIsNotResumed) {
@@ -158,7 +179,9 @@ TEST_F(SavedStateTest, AnUncleanEndLeadsToTheTitle) {
     EXPECT_EQ(g_game.programRunning, 1);
 }
 
-TEST_F(SavedStateTest, ARecordWithAMatchingChecksumButOutOfRangeIdsIsNotResumed) {
+// A record whose checksum matches but whose ids lie outside the tables is not resumed; the
+// game saved before it (the previous generation the write kept) is, and the player is told.
+TEST_F(SavedStateTest, ARecordWithOutOfRangeIdsGivesWayToTheGameSavedBeforeIt) {
     SavePausedGameInOrder(4321);
     std::vector<uint8_t> file = ReadBytes(StoreDataFile(home));
     Game crafted;
@@ -166,6 +189,19 @@ TEST_F(SavedStateTest, ARecordWithAMatchingChecksumButOutOfRangeIdsIsNotResumed)
     crafted.board[40] = 5000;
     crafted.checksum = QVComputeChecksum(&crafted, sizeof crafted);
     QVWriteDataFile(kGa, &crafted, sizeof crafted);
+    EXPECT_EQ(ReadBytes(StoreDataFile(home) + ".bak"), file);
+    StoreStart(home, "key enter\n");
+    StartRun();
+    EXPECT_EQ(g_game.score, 4321u);
+    EXPECT_EQ(QVGetCurrentState(), 32);
+    ASSERT_EQ(PlatMessageBoxCount(), 1);
+    EXPECT_NE(std::u16string(PlatMessageBoxAt(0)->text).find(u"resumed instead"),
+              std::u16string::npos);
+    EXPECT_EQ(ReadBytes(StoreDataFile(home) + ".bad").size(), sizeof crafted);
+    // Without a sound previous generation the crafted record is not resumed.
+    QVWriteDataFile(kGa, &crafted, sizeof crafted);
+    TestWriteFile(StoreDataFile(home) + ".bak", "");
+    StoreStart(home, "key enter\n");
     StartRun();
     EXPECT_EQ(g_game.score, 0u);
     EXPECT_EQ(QVGetCurrentState(), 1);

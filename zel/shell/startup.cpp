@@ -12,6 +12,7 @@
 #include "zel/shell/services.h"
 #include "zel/shell/state.h"
 #include "zel/store/preferences.h"
+#include "zel/store/save_report.h"
 #include "zel/store/settings.h"
 
 // Whether this run read the framework settings: a run that never started (a second copy of
@@ -22,6 +23,8 @@ int16_t QVStartApplication(void) {
     // The framework settings come first; a first start has the defaults.
     QVLoadFrameworkSettings();
     s_settingsLoaded = true;
+    // A folder nothing can be stored in is said once, now; the game still runs.
+    QVCheckStoreFolders();
     PlatSeedRandom(PlatGetTickCount());
     int16_t graphics = QVStartGraphics();
     if (graphics < 0) return graphics;
@@ -47,7 +50,7 @@ void QVStopApplication(void) {
     QVStopFonts();
     QVStopAudio();
     QVStopGraphics();
-    if (s_settingsLoaded) QVSaveFrameworkSettings();
+    if (s_settingsLoaded) QVReportSave(QV_SAVE_SETTINGS, QVSaveFrameworkSettings());
     s_settingsLoaded = false;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/plat_heap.h"
 #include "zel/shell/messages.h"
 #include "zel/shell/services.h"
+#include "zel/store/save_report.h"
 
 KGLHighscoreGlue g_kglHighscore;
 
@@ -53,8 +54,13 @@ void KGLStartHighscore(int16_t count, uint16_t entries, int16_t baseId) {
 
 void KGLStopHighscore(void) {
     QVDebugLog(1, "KGLStopeHighscore: enters");
-    for (int i = 0; i < g_kglHighscore.tableCount; i++)
-        QVWriteHighscoreTable(g_kglHighscore.tables[i], uint16_t(g_kglHighscore.baseId + i));
+    int16_t status = 0;
+    for (int i = 0; i < g_kglHighscore.tableCount; i++) {
+        int16_t written =
+            QVWriteHighscoreTable(g_kglHighscore.tables[i], uint16_t(g_kglHighscore.baseId + i));
+        if (written < 0 && status == 0) status = written;
+    }
+    QVReportSave(QV_SAVE_HIGHSCORES, status);
     _FreeTables();
     QVDebugLog(1, "KGLStopHighscore: leaves");
 }
@@ -70,7 +76,8 @@ void KGLDoEnterHighscore(int16_t index, uint32_t score, int32_t extra) {
     if (table) {
         // The game takes an empty name as a name.
         QVEnterHighscore(table, score, QV_NAME_DIALOG, true, 0, extra);
-        QVWriteHighscoreTable(table, uint16_t(g_kglHighscore.baseId + index));
+        QVReportSave(QV_SAVE_HIGHSCORES,
+                     QVWriteHighscoreTable(table, uint16_t(g_kglHighscore.baseId + index)));
     }
     QVDebugLog(1, "KGLDoEnterHighscore: leaves");
 }

@@ -3,6 +3,7 @@
 #include "zel/store/preferences.h"
 
 #include "platform/plat_files.h"
+#include "platform/plat_heap.h"
 #include "platform/plat_registry.h"
 #include "platform/plat_text.h"
 #include "zel/shell/qv_app.h"
@@ -118,22 +119,15 @@ void QVGetDataFilePath(uint16_t id, char16_t* path, int cap) {
     PlatFormat16(path, size_t(cap), "%ls\\%c%c-DATA.ADF", folder, id >> 8, id & 0xFF);
 }
 
-int16_t QVWriteDataFile(uint16_t id, const void* data, uint32_t size) {
-    char16_t path[INSTALL_DIR_CHARS + 16];
-    QVGetDataFilePath(id, path, INSTALL_DIR_CHARS + 16);
-    PlatFile file = PlatFileOpen(path, PLAT_FILE_WRITE);
-    if (!file) return QV_ERR_FAILED;
-    if (PlatFileWrite(file, data, size) != int32_t(size)) {
-        // A short write must not replace the old file with half a record.
-        PlatFileAbandon(file);
-        return QV_ERR_FAILED;
-    }
-    return PlatFileClose(file) ? QV_OK : QV_ERR_FAILED;
+// The data file's path with suffix (empty, ".bak" or ".bad").
+static void _DataFilePath(uint16_t id, const char* suffix, char16_t* path, int cap) {
+    char16_t base[INSTALL_DIR_CHARS + 16];
+    QVGetDataFilePath(id, base, INSTALL_DIR_CHARS + 16);
+    PlatFormat16(path, size_t(cap), "%ls%s", base, suffix);
 }
 
-int16_t QVReadDataFile(uint16_t id, void* data, uint32_t size) {
-    char16_t path[INSTALL_DIR_CHARS + 16];
-    QVGetDataFilePath(id, path, INSTALL_DIR_CHARS + 16);
+// Reads size bytes from the file at path; 0 when it held at least that many.
+static int16_t _ReadFile(const char16_t* path, void* data, uint32_t size) {
     PlatFile file = PlatFileOpen(path, PLAT_FILE_READ);
     if (!file) return QV_ERR_FAILED;
     uint8_t* bytes = static_cast<uint8_t*>(data);
@@ -145,6 +139,72 @@ int16_t QVReadDataFile(uint16_t id, void* data, uint32_t size) {
     }
     PlatFileClose(file);
     return got == size ? QV_OK : QV_ERR_FAILED;
+}
+
+// Replaces the file at path with size bytes, as a whole or not at all.
+static int16_t _WriteFile(const char16_t* path, const void* data, uint32_t size) {
+    PlatFile file = PlatFileOpen(path, PLAT_FILE_WRITE);
+    if (!file) return QV_ERR_FAILED;
+    if (PlatFileWrite(file, data, size) != int32_t(size)) {
+        // A short write must not replace the old file with half a record.
+        PlatFileAbandon(file);
+        return QV_ERR_FAILED;
+    }
+    return PlatFileClose(file) ? QV_OK : QV_ERR_FAILED;
+}
+
+enum : uint32_t { DATA_FILE_MOST_BYTES = 64 * 1024 };
+
+// Copies the current data file, when it reads whole, over the previous generation. A missing
+// current file (set aside as damaged, or never written) leaves the previous one as it is.
+static void _KeepPreviousGeneration(uint16_t id, uint32_t size) {
+    if (size > DATA_FILE_MOST_BYTES) return;
+    char16_t current[INSTALL_DIR_CHARS + 24], previous[INSTALL_DIR_CHARS + 24];
+    _DataFilePath(id, "", current, INSTALL_DIR_CHARS + 24);
+    _DataFilePath(id, ".bak", previous, INSTALL_DIR_CHARS + 24);
+    uint8_t* bytes = static_cast<uint8_t*>(PlatAlloc(size));
+    if (!bytes) return;
+    if (_ReadFile(current, bytes, size) == QV_OK) _WriteFile(previous, bytes, size);
+    PlatFree(bytes);
+}
+
+int16_t QVWriteDataFile(uint16_t id, const void* data, uint32_t size) {
+    _KeepPreviousGeneration(id, size);
+    char16_t path[INSTALL_DIR_CHARS + 24];
+    _DataFilePath(id, "", path, INSTALL_DIR_CHARS + 24);
+    return _WriteFile(path, data, size);
+}
+
+int16_t QVReadDataFile(uint16_t id, void* data, uint32_t size) {
+    char16_t path[INSTALL_DIR_CHARS + 24];
+    _DataFilePath(id, "", path, INSTALL_DIR_CHARS + 24);
+    return _ReadFile(path, data, size);
+}
+
+bool QVDataFileExists(uint16_t id) {
+    char16_t path[INSTALL_DIR_CHARS + 24];
+    _DataFilePath(id, "", path, INSTALL_DIR_CHARS + 24);
+    PlatFile file = PlatFileOpen(path, PLAT_FILE_READ);
+    if (!file) return false;
+    PlatFileClose(file);
+    return true;
+}
+
+int16_t QVReadPreviousDataFile(uint16_t id, void* data, uint32_t size) {
+    char16_t path[INSTALL_DIR_CHARS + 24];
+    _DataFilePath(id, ".bak", path, INSTALL_DIR_CHARS + 24);
+    return _ReadFile(path, data, size);
+}
+
+int16_t QVSetDamagedDataFileAside(uint16_t id, char16_t* keptAt, int cap) {
+    char16_t current[INSTALL_DIR_CHARS + 24], aside[INSTALL_DIR_CHARS + 24];
+    _DataFilePath(id, "", current, INSTALL_DIR_CHARS + 24);
+    _DataFilePath(id, ".bad", aside, INSTALL_DIR_CHARS + 24);
+    if (!PlatFileRename(current, aside)) return QV_ERR_FAILED;
+    char host[1024];
+    if (keptAt && cap > 0 && PlatMapDevicePath(aside, true, host, sizeof host))
+        PlatUtf8To16(keptAt, size_t(cap), host);
+    return QV_OK;
 }
 
 uint32_t QVComputeChecksum(const void* record, uint32_t size) {

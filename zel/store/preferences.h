@@ -24,9 +24,17 @@ void QVFormatPrefsName(uint16_t id, int index, int chunk, char16_t name[QV_PREFS
 int16_t QVWritePreferences(uint16_t id, int index, const void* record, uint16_t size);
 int16_t QVReadPreferences(uint16_t id, int index, void* record, uint16_t size);
 
-// The data file "<InstallDir>\<id>-DATA.ADF". Both return 0 or -1.
+// The data file "<InstallDir>\<id>-DATA.ADF". Both return 0 or -1. A write keeps the file it
+// replaces, when that could be read whole, as the previous generation "<id>-DATA.ADF.bak".
 int16_t QVWriteDataFile(uint16_t id, const void* data, uint32_t size);
 int16_t QVReadDataFile(uint16_t id, void* data, uint32_t size);
+// Whether the data file is there at all (read or not).
+bool QVDataFileExists(uint16_t id);
+// Reads the previous generation; 0 or -1.
+int16_t QVReadPreviousDataFile(uint16_t id, void* data, uint32_t size);
+// Moves a damaged data file aside to "<id>-DATA.ADF.bad" and gives the host path it was
+// kept at; 0 or -1.
+int16_t QVSetDamagedDataFileAside(uint16_t id, char16_t* keptAt, int cap);
 // The device path of id's data file, from the "InstallDir" value ("." when it is missing).
 void QVGetDataFilePath(uint16_t id, char16_t* path, int cap);
 
@@ -35,4 +43,5 @@ void QVGetDataFilePath(uint16_t id, char16_t* path, int cap);
 uint32_t QVComputeChecksum(const void* record, uint32_t size);
 
 void QVLoadFrameworkSettings(void);
-void QVSaveFrameworkSettings(void);
+// 0, or the first failure of the two writes.
+int16_t QVSaveFrameworkSettings(void);

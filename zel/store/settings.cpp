@@ -30,7 +30,10 @@ void QVLoadFrameworkSettings(void) {
     }
 }
 
-void QVSaveFrameworkSettings(void) {
-    QVWritePreferences(SETTINGS_ID, TIMER_BLOCK_INDEX, &g_qvTimerBlock, sizeof g_qvTimerBlock);
-    QVWritePreferences(SETTINGS_ID, SETTINGS_BLOCK_INDEX, &g_qvSettings, sizeof g_qvSettings);
+int16_t QVSaveFrameworkSettings(void) {
+    int16_t timer =
+        QVWritePreferences(SETTINGS_ID, TIMER_BLOCK_INDEX, &g_qvTimerBlock, sizeof g_qvTimerBlock);
+    int16_t settings =
+        QVWritePreferences(SETTINGS_ID, SETTINGS_BLOCK_INDEX, &g_qvSettings, sizeof g_qvSettings);
+    return timer < 0 ? timer : settings;
 }

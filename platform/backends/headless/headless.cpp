@@ -165,6 +165,9 @@ void WaitEvents(uint32_t deadline) {
             PlatInputClose();
             return;
         }
+        // Nobody is left to answer a box the ending program opens (a save that failed as it
+        // quit): it is dismissed, as the close dismissed those open then.
+        PlatCancelModals();
         if (!timer || int32_t(s_h.now - s_h.endTime) > int32_t(kGraceMs)) {
             PlatReportProblem("the program did not end after its script");
             std::exit(3);

@@ -79,15 +79,15 @@ static bool BeginCommand(uint32_t now) {
     return true;
 }
 
-void SdlRecordStylus(uint32_t now, int action, int deviceX, int deviceY) {
+void SdlRecordStylus(uint32_t now, PlatStylusAction action, int deviceX, int deviceY) {
     SdlRecorder& r = g_sdlRecorder;
-    if (action == 2 && !r.pressed) return;
-    if (action == 0 && !r.pressed) return;
+    if (action != PLAT_STYLUS_DOWN && !r.pressed) return;
     if (!BeginCommand(now)) return;
-    static const char* const kNames[] = {"up", "down", "move"};
-    if (action < 0 || action > 2) return;
-    Append("%s %d %d\n", kNames[action], deviceX, deviceY - PLAT_NAV_BAR_HEIGHT);
-    r.pressed = action != 0;
+    const char* name = action == PLAT_STYLUS_DOWN   ? "down"
+                       : action == PLAT_STYLUS_MOVE ? "move"
+                                                    : "up";
+    Append("%s %d %d\n", name, deviceX, deviceY - PLAT_NAV_BAR_HEIGHT);
+    r.pressed = action != PLAT_STYLUS_UP;
 }
 
 // The script's names of keys other than characters.

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/plat_window.h"
+
 struct SdlRecorder {
     bool active;
     bool ended;       // the close was written: nothing more follows
@@ -31,9 +33,9 @@ bool SdlRecordStart(const char* path);
 void SdlRecordSeed(uint32_t seed);
 // Fixes the time origin (the program's first wait for input) when it is not fixed yet.
 void SdlRecordClock(uint32_t now);
-// Stylus input in device-screen pixels, as the platform received it. action: 1 down, 2 move,
-// 0 up; moves are written only while the stylus is down.
-void SdlRecordStylus(uint32_t now, int action, int deviceX, int deviceY);
+// Stylus input in device-screen pixels, as the platform received it; moves (and a release)
+// are written only while the stylus is down.
+void SdlRecordStylus(uint32_t now, PlatStylusAction action, int deviceX, int deviceY);
 // A key (PLAT_KEY_* or an upper-case letter) with its modifiers.
 void SdlRecordKey(uint32_t now, uint32_t key, uint32_t mods);
 // A character typed (one 16-bit unit).

@@ -20,6 +20,7 @@
 
 static int s_lockFd = -1;
 static int s_listenFd = -1;
+static int64_t s_nextPollNs = 0; // CLOCK_MONOTONIC
 
 // A name made from the settings folder, the same for every copy that uses it.
 static uint64_t _FolderHash(const char* configFolder) {
@@ -92,14 +93,13 @@ bool PlatHostAskOtherCopyToRaise(const char* folder) {
 int PlatHostPollRaiseRequests(void) {
     int raises = 0;
     if (s_listenFd < 0) return 0;
-    // Looked at every time the program asks for a message, which a headless run does
-    // thousands of times a second; a request to come to the front can wait 20 ms.
-    static int64_t s_nextPollNs = 0;
+    // Looked at every time the program asks for a message, which a headless run does a
+    // hundred thousand times a second; a request to come to the front can wait a millisecond.
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     int64_t nowNs = int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
     if (nowNs < s_nextPollNs) return 0;
-    s_nextPollNs = nowNs + 20000000;
+    s_nextPollNs = nowNs + 1000000;
     for (;;) {
         int fd = accept4(s_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) return raises;
@@ -113,5 +113,6 @@ int PlatHostPollRaiseRequests(void) {
 void PlatHostReleaseInstance(void) {
     if (s_listenFd >= 0) close(s_listenFd);
     if (s_lockFd >= 0) close(s_lockFd);
+    s_nextPollNs = 0;
     s_listenFd = s_lockFd = -1;
 }

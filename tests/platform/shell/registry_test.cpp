@@ -66,20 +66,80 @@ TEST_F(RegistryTest, AFailedWriteLeavesTheOldFileWhole) {
     closedir(dir);
 }
 
-TEST_F(RegistryTest, ADamagedFileIsKeptAsideReportedOnceAndDefaultsUsed) {
-    TestWriteFile(File(), "[Software\\Qorvell\\Pavonix]\n\"a\"=hex:zz\n");
+// A damaged line loses its own value only; the file as it was is kept aside and the damage
+// reported once. An empty or cut-short file is damage too.
+TEST_F(RegistryTest, ADamagedFileLosesOnlyItsDamagedValues) {
+    const std::string head = "; Pavonix settings (current user)\n\n[Software\\Qorvell\\Pavonix]\n";
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string a, b; // what values a and b read afterwards
+        const char* report;
+    } cases[] = {
+        {"one bad line", head + "\"a\"=hex:61\n\"b\"=hex:zz\n\"c\"=hex:63\n", "a", "<none>",
+         "1 line(s) could not be read (the first is line 5)"},
+        {"a line cut between two bytes, at the end", head + "\"b\"=hex:62\n\"a\"=hex:61,62",
+         "<none>", "b", "1 line(s) could not be read (the first is line 5)"},
+        {"a damaged key line takes its values along",
+         head + "\"a\"=hex:61\n[Software\\Else\n\"b\"=hex:62\n", "a", "<none>",
+         "2 line(s) could not be read (the first is line 5)"},
+        {"a key path that is not UTF-8 (it would be written back otherwise)",
+         head + "\"a\"=hex:61\n[Software\\\xce\xce]\n\"b\"=hex:62\n", "a", "<none>",
+         "2 line(s) could not be read (the first is line 5)"},
+        {"a name given twice (readers see the first)",
+         head + "\"a\"=hex:61\n\"b\"=hex:62\n\"a\"=hex:63\n", "a", "b",
+         "1 line(s) could not be read (the first is line 6)"},
+        {"an empty file", "", "<no key>", "<no key>", "is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWriteFile(File(), c.file);
+        Restart();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Read(u"a"), c.a);
+        EXPECT_EQ(Read(u"b"), c.b);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.report), std::string::npos) << err;
+        EXPECT_EQ(err.find("settings file"), err.rfind("settings file")) << err; // once
+        EXPECT_EQ(TestReadFile(File() + ".bad"), c.file);
+        // The program goes on and stores afresh, keeping what could be read.
+        EXPECT_EQ(Write(u"d", "fresh"), PLAT_REG_OK);
+        Restart();
+        EXPECT_EQ(Read(u"d"), "fresh");
+        EXPECT_EQ(Read(u"a"), c.a == "<no key>" ? "<none>" : c.a);
+    }
+}
+
+// Each write keeps the file it replaces as the previous generation; its values stand in for
+// those the current file lost, and for the whole file when the program stopped between
+// setting the old file aside and putting the new one in place.
+TEST_F(RegistryTest, ThePreviousGenerationStandsInForLostValues) {
+    ASSERT_EQ(Write(u"a", "first"), PLAT_REG_OK);
+    ASSERT_EQ(Write(u"b", "second"), PLAT_REG_OK);
+    ASSERT_EQ(Write(u"a", "third"), PLAT_REG_OK);
+    std::string current = TestReadFile(File());
+    EXPECT_NE(TestReadFile(File() + ".bak").find("\"a\"=hex:66,69,72,73,74"), std::string::npos);
+    // Value a damaged in the current file: the previous generation's a is read.
+    std::string damaged = current;
+    damaged.replace(damaged.find("\"a\"=hex:") + 6, 1, "z");
+    TestWriteFile(File(), damaged);
     Restart();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Read(u"a"), "<no key>");
-    EXPECT_EQ(Read(u"a"), "<no key>");
+    EXPECT_EQ(Read(u"a"), "first");
+    EXPECT_EQ(Read(u"b"), "second");
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("damaged"), std::string::npos);
-    EXPECT_EQ(err.find("damaged"), err.rfind("damaged")); // once
-    EXPECT_EQ(TestReadFile(File() + ".bad"), "[Software\\Qorvell\\Pavonix]\n\"a\"=hex:zz\n");
-    // The program goes on and stores afresh.
-    EXPECT_EQ(Write(u"a", "fresh"), PLAT_REG_OK);
+    EXPECT_NE(err.find("1 value(s) were taken from its previous generation"), std::string::npos)
+        << err;
+    // The next write does not put the damaged file over the previous generation.
+    std::string previous = TestReadFile(File() + ".bak");
+    ASSERT_EQ(Write(u"c", "fourth"), PLAT_REG_OK);
+    EXPECT_EQ(TestReadFile(File() + ".bak"), previous);
+    // Only the previous generation there: it is read, without a word.
+    std::rename(File().c_str(), (File() + ".bak").c_str());
     Restart();
-    EXPECT_EQ(Read(u"a"), "fresh");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Read(u"c"), "fourth");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(RegistryTest, ShortBuffersAndMissingValues) {

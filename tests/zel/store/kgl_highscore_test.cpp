@@ -166,3 +166,35 @@ TEST_F(KGLHighscoreTest, ResettingAsksFirst) {
 }
 
 } // namespace
+
+namespace {
+
+// One damaged line of the settings file (the framework's settings block) touches that block
+// only: the high score tables beside it read back as they were stored.
+TEST_F(KGLHighscoreTest, ADamagedSettingsLineKeepsTheTables) {
+    KGLStartHighscore(3, 5, 900);
+    KGLDoEnterHighscore(1, 6500, 1);
+    g_qvSettings.musicVolume = 300;
+    QVSaveFrameworkSettings();
+    KGLStopHighscore();
+    std::string file = TestReadFile(home + "/current-user.reg");
+    size_t line = file.find("\"QV-saved#0\"=hex:");
+    ASSERT_NE(line, std::string::npos) << file;
+    file[line + 20] = 'z';
+    TestWriteFile(home + "/current-user.reg", file);
+
+    StoreReloadRegistry();
+    testing::internal::CaptureStderr();
+    QVLoadFrameworkSettings();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("1 line(s) could not be read"), std::string::npos) << err;
+    // The block comes back from the file's previous generation, written before the tables.
+    EXPECT_EQ(g_qvSettings.musicVolume, 300);
+    KGLStartHighscore(3, 5, 900);
+    EXPECT_EQ(Scores(KGLGetHighscoreTable(0)), kEasy);
+    EXPECT_EQ(Scores(KGLGetHighscoreTable(1)),
+              (std::vector<uint32_t>{7000, 6500, 6000, 4000, 2000}));
+    EXPECT_EQ(Scores(KGLGetHighscoreTable(2)), kHard);
+}
+
+} // namespace

@@ -45,13 +45,13 @@ TEST_F(RecorderTest, SessionBecomesAScript) {
     SdlRecordSeed(999); // the seed of the start-up counts
     SdlRecordClock(1000);
     SdlRecordClock(1200);
-    SdlRecordStylus(1500, 2, 5, 40); // hovering is not written
-    SdlRecordStylus(1500, 0, 5, 40); // nor a release without a press
-    SdlRecordStylus(1500, 1, 10, 126);
-    SdlRecordStylus(1516, 2, 12, 130);
-    SdlRecordStylus(1516, 2, 13, 10); // over the navigation bar: negative client y
-    SdlRecordStylus(1600, 0, 13, 300);
-    SdlRecordStylus(1610, 2, 14, 300);
+    SdlRecordStylus(1500, PLAT_STYLUS_MOVE, 5, 40); // hovering is not written
+    SdlRecordStylus(1500, PLAT_STYLUS_UP, 5, 40);   // nor a release without a press
+    SdlRecordStylus(1500, PLAT_STYLUS_DOWN, 10, 126);
+    SdlRecordStylus(1516, PLAT_STYLUS_MOVE, 12, 130);
+    SdlRecordStylus(1516, PLAT_STYLUS_MOVE, 13, 10); // over the navigation bar: negative client y
+    SdlRecordStylus(1600, PLAT_STYLUS_UP, 13, 300);
+    SdlRecordStylus(1610, PLAT_STYLUS_MOVE, 14, 300);
     SdlRecordKey(2000, 'Q', PLAT_MOD_CTRL);
     SdlRecordKey(2000, PLAT_KEY_ENTER, 0);
     SdlRecordKey(2001, PLAT_KEY_TAB, PLAT_MOD_SHIFT);
@@ -105,8 +105,8 @@ TEST_F(RecorderTest, ProgramThatEndsByItselfIsClosedAfterTheSameTime) {
     ASSERT_TRUE(SdlRecordStart(path.c_str()));
     SdlRecordSeed(7);
     SdlRecordClock(100);
-    SdlRecordStylus(300, 1, 0, 26);
-    SdlRecordStylus(300, 0, 0, 26);
+    SdlRecordStylus(300, PLAT_STYLUS_DOWN, 0, 26);
+    SdlRecordStylus(300, PLAT_STYLUS_UP, 0, 26);
     ASSERT_TRUE(SdlRecordFinish(2300));
     EXPECT_EQ(Read(),
               std::string(kHeader) + "seed 7\nwait 200\ndown 0 0\nup 0 0\nwait 2000\nquit\n");
@@ -164,10 +164,10 @@ TEST_F(RecorderTest, UnwritableFileIsReported) {
 TEST_F(RecorderTest, LongSessionsGrowTheBuffer) {
     ASSERT_TRUE(SdlRecordStart(path.c_str()));
     SdlRecordClock(0);
-    SdlRecordStylus(0, 1, 0, 26);
+    SdlRecordStylus(0, PLAT_STYLUS_DOWN, 0, 26);
     for (uint32_t t = 1; t <= 20000; ++t)
-        SdlRecordStylus(t, 2, int(t % 240), 26 + int(t % 268));
-    SdlRecordStylus(20001, 0, 0, 26);
+        SdlRecordStylus(t, PLAT_STYLUS_MOVE, int(t % 240), 26 + int(t % 268));
+    SdlRecordStylus(20001, PLAT_STYLUS_UP, 0, 26);
     ASSERT_TRUE(SdlRecordFinish(20001));
     std::string text = Read();
     const std::string tail = "move 80 168\nwait 1\nup 0 0\nquit\n";
@@ -186,9 +186,9 @@ TEST_F(RecorderTest, ReplayDrivesTheSameInputs) {
     ASSERT_TRUE(SdlRecordStart(path.c_str()));
     SdlRecordSeed(4000000000u);
     SdlRecordClock(10);
-    SdlRecordStylus(30, 1, 10, 126);
-    SdlRecordStylus(50, 2, 239, 0);
-    SdlRecordStylus(50, 0, 239, 319);
+    SdlRecordStylus(30, PLAT_STYLUS_DOWN, 10, 126);
+    SdlRecordStylus(50, PLAT_STYLUS_MOVE, 239, 0);
+    SdlRecordStylus(50, PLAT_STYLUS_UP, 239, 319);
     SdlRecordKey(60, 'Q', PLAT_MOD_CTRL);
     SdlRecordKey(60, PLAT_KEY_ENTER, 0);
     SdlRecordKey(60, PLAT_KEY_BACK, 0);

@@ -1,0 +1,71 @@
+// Telling the player about saves that fail. The game goes on either way: nothing stored is
+// replaced by a partial write, so the player only needs to know that this run's progress is
+// not being kept, and where and why.
+#include "zel/store/save_report.h"
+
+#include "platform/plat_debug.h"
+#include "platform/plat_files.h"
+#include "platform/plat_msgbox.h"
+#include "platform/plat_text.h"
+#include "zel/shell/qv_app.h"
+#include "zel/shell/qv_status.h"
+
+enum { FOLDER_CHARS = 512, REASON_CHARS = 160, TEXT_CHARS = 1024 };
+
+// Whether a failure of each kind was shown to the player and not yet followed by a success.
+static bool s_reported[QV_SAVE_KINDS];
+
+void QVResetSaveReports(void) {
+    for (bool& r : s_reported)
+        r = false;
+}
+
+static const char* _What(QVSaveKind kind) {
+    switch (kind) {
+    case QV_SAVE_SETTINGS:
+        return "the settings";
+    case QV_SAVE_GAME:
+        return "the saved game";
+    default:
+        return "the high scores";
+    }
+}
+
+// The message box and the log line of a failure to save what (a short phrase).
+static void _Tell(const char* what, bool box) {
+    char16_t folder[FOLDER_CHARS], reason[REASON_CHARS];
+    PlatGetWriteFailure(folder, FOLDER_CHARS, reason, REASON_CHARS);
+    char folder8[FOLDER_CHARS * 3], reason8[REASON_CHARS * 3];
+    PlatUtf16To8(folder8, sizeof folder8, folder);
+    PlatUtf16To8(reason8, sizeof reason8, reason);
+    PlatReportProblem("could not save %s to %s: %s", what, folder8, reason8);
+    if (!box) return;
+    char16_t text[TEXT_CHARS];
+    PlatFormat16(text, TEXT_CHARS,
+                 "Pavonix could not save %s to %ls: %ls. Your game goes on; free some space or "
+                 "choose another folder with --home.",
+                 what, folder, reason);
+    PlatMessageBox(QVGetMainWindow(), text, u"Pavonix",
+                   PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION | PLAT_MB_FOREGROUND);
+}
+
+int16_t QVReportSave(QVSaveKind kind, int16_t status) {
+    if (kind < 0 || kind >= QV_SAVE_KINDS) return status;
+    if (status >= 0) {
+        s_reported[kind] = false;
+        return status;
+    }
+    _Tell(_What(kind), !s_reported[kind]);
+    s_reported[kind] = true;
+    return status;
+}
+
+int16_t QVCheckStoreFolders(void) {
+    char16_t folder[FOLDER_CHARS], reason[REASON_CHARS];
+    if (PlatCheckStoreFolders(folder, FOLDER_CHARS, reason, REASON_CHARS)) return QV_OK;
+    // One box for the whole folder; each kind's later failures only go to the log.
+    _Tell("anything", true);
+    for (bool& r : s_reported)
+        r = true;
+    return QV_ERR_FAILED;
+}
