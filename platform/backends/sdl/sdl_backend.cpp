@@ -111,7 +111,7 @@ static void NoWindow(const char* why) {
 
 #ifdef __EMSCRIPTEN__
 // The page's wait (platform/host/web/web_library.js); idle: waiting for input.
-extern "C" void pavonix_web_wait(int ms, int idle);
+extern "C" void PlatWebWait(int ms, int idle);
 
 // The page is hidden: the program hears it as the window losing the focus, which pauses a
 // game and stores it. When the page is being left, the close request follows, so that the
@@ -344,7 +344,7 @@ static void Raise(void) {
 static void Sleep(uint32_t ms) {
 #ifdef __EMSCRIPTEN__
     // A sleep the page can cut short when it must let the program finish its work at once.
-    pavonix_web_wait(int(ms), 0);
+    PlatWebWait(int(ms), 0);
 #else
     SDL_Delay(ms);
 #endif
@@ -544,7 +544,7 @@ static void WaitEvents(uint32_t deadline) {
     // wait early when input arrives.
     bool got = SDL_PollEvent(&e) != 0;
     if (!got && timeout > 0) {
-        pavonix_web_wait(timeout, 1);
+        PlatWebWait(timeout, 1);
         got = SDL_PollEvent(&e) != 0;
     }
 #else

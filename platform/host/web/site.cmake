@@ -29,7 +29,7 @@ target_link_options(pavonix PRIVATE
     # instrumented, calls through pointers included (window and dialog procedures), except
     # FreeType's, which never waits.
     -sASYNCIFY=1
-    -sASYNCIFY_IMPORTS=[pavonix_web_wait,emscripten_sleep]
+    -sASYNCIFY_IMPORTS=[PlatWebWait,emscripten_sleep]
     -sASYNCIFY_REMOVE=@${WEB_DIR}/asyncify-remove.json
     -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH=1

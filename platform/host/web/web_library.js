@@ -24,8 +24,8 @@ mergeInto(LibraryManager.library, {
 
   // SDL's audio and input scripts call these runtime helpers, which only the library's own
   // users would otherwise pull in.
-  pavonix_web_wait__deps: ['$pavonixWait', '$autoResumeAudioContext', '$dynCall'],
-  pavonix_web_wait: function(ms, idle) {
+  PlatWebWait__deps: ['$pavonixWait', '$autoResumeAudioContext', '$dynCall'],
+  PlatWebWait: function(ms, idle) {
     pavonixWait(ms, idle);
   },
 
