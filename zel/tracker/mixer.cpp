@@ -236,8 +236,12 @@ static void _MixChannel(AtrakChannel* c, int32_t* acc, int32_t count) {
             uint32_t last = (uint32_t(fraction) + uint32_t(run - 1 - i) * uint32_t(step)) >> 16;
             added[0] = (3 * (int32_t(p[0]) - 128) * volume + previous) / 4;
             // 3 (a - 128) v + (b - 128) v, with one multiplication
-            for (uint32_t k = 1; k <= last; ++k)
+            uint32_t k = 1;
+            for (; k + 1 <= last; k += 2) {
                 added[k] = (int32_t(3 * p[k] + p[k - 1]) - 512) * volume / 4;
+                added[k + 1] = (int32_t(3 * p[k + 1] + p[k]) - 512) * volume / 4;
+            }
+            if (k <= last) added[k] = (int32_t(3 * p[k] + p[k - 1]) - 512) * volume / 4;
             uint32_t position = uint32_t(fraction);
             for (; i + 4 <= run; i += 4, position += 4 * uint32_t(step)) {
                 acc[i] += added[position >> 16];
