@@ -102,6 +102,9 @@ TEST_F(InstallTest, PutsEveryPartInItsPlace) {
         EXPECT_EQ(w, n) << path;
         EXPECT_EQ(h, n) << path;
     }
+    // The desktop's 32-pixel icon is the picture the window and the About box show.
+    EXPECT_EQ(TestReadFile(s_root + "/share/icons/hicolor/32x32/apps/pavonix.png"),
+              TestReadFile(std::string(PAVONIX_SOURCE_DIR) + "/resources/art/icon.png"));
 }
 
 TEST_F(InstallTest, TheDesktopFilesAreValidAndAgree) {

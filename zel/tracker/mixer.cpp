@@ -199,8 +199,10 @@ static inline int32_t _SamplesBeforeEnd(const uint8_t* p, const uint8_t* end, in
     if (step <= 0) return count;
     // The sample that reaches the end is the first with fraction + j x step >= left x 65536.
     int64_t left = (int64_t(end - p) << 16) - fraction - 1;
-    int64_t safe = left < 0 ? 0 : left / step; // 0: a position already past the end
-    return safe < count ? int32_t(safe) : count;
+    if (left < 0) return 0; // a position already past the end
+    // Mostly the whole block fits, which a multiplication shows without a division.
+    if (left >= int64_t(count) * step) return count;
+    return int32_t(left <= INT32_MAX ? int32_t(left) / step : left / step);
 }
 
 // Adds count samples of one channel into acc, voice by voice: between its end checks, as many

@@ -243,9 +243,16 @@ bool loadModuleFile(AtrakModule* module, const char16_t* path) {
     atrakReleaseModule(module);
     if (!file) return false;
     int64_t size = PlatFileSize(file);
-    if (size < 0 || size > int64_t(UINT32_MAX)) {
+    if (size < 0) {
         PlatFileClose(file);
         return false;
+    }
+    // Nothing past what the module's offsets can reach is read or allocated.
+    if (size > ATRAK_MOST_MODULE_BYTES) {
+        PlatReportProblem("music module: %lld bytes, more than a module can address; only the "
+                          "first %d are read",
+                          (long long)size, int(ATRAK_MOST_MODULE_BYTES));
+        size = ATRAK_MOST_MODULE_BYTES;
     }
     // An empty file still gets a block of its own, which the checks then refuse.
     uint8_t* image = static_cast<uint8_t*>(PlatAlloc(size_t(size ? size : 1)));

@@ -33,6 +33,11 @@ struct AtrakInstrument {
     const uint8_t* endPtr;
 };
 
+// The furthest byte a sound module reaches: a 16-bit parapointer (x 16) with a 16-bit sample
+// length after it, or 64 rows of 32 full entries (6 bytes) and their ends (only a damaged row
+// names a channel twice). A longer file is read only this far.
+enum : uint32_t { ATRAK_MOST_MODULE_BYTES = 0xFFFF * 16 + 0xFFFF + 64 * (32 * 6 + 1) };
+
 struct AtrakModule {
     uint16_t orderCount;
     uint16_t instrumentCount;

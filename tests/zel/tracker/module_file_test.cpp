@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/plat_test.h"
 #include "tests/support/test_support.h"
 #include "tests/support/tracker_support.h"
 #include "zel/tracker/module_file.h"
@@ -271,6 +272,27 @@ TEST_F(ModuleFileTest, PatternsPlayToTheir64thRowWhateverTheirStoredLength) {
     ASSERT_TRUE(Load(shortened, &report));
     EXPECT_EQ(report, "pavonix: music module: 2 pattern(s) store a packed length shorter than "
                       "their rows; they are read to their 64th row\n");
+    TraceAttach(&g_atrakModule);
+    EXPECT_EQ(TraceTicks(2 * 64 * 6, {0, 1}), expected);
+}
+
+// A file longer than a module's offsets can reach loads and plays as the module it starts
+// with; the rest is neither read nor allocated.
+TEST_F(ModuleFileTest, BytesNoOffsetCanReachAreNotRead) {
+    Image module = BuildTestModule(Desc());
+    ASSERT_TRUE(Load(module));
+    TraceAttach(&g_atrakModule);
+    std::vector<std::string> expected = TraceTicks(2 * 64 * 6, {0, 1});
+    atrakReleaseModule(&g_atrakModule);
+
+    Image padded = module;
+    padded.resize(3u << 20, 0xAB);
+    std::string report;
+    PlatTestTakeLargestAllocation();
+    ASSERT_TRUE(Load(padded, &report));
+    EXPECT_NE(report.find("more than a module can address"), std::string::npos) << report;
+    EXPECT_LE(PlatTestTakeLargestAllocation(), size_t(ATRAK_MOST_MODULE_BYTES));
+    EXPECT_EQ(g_atrakModule.fileSize, uint32_t(ATRAK_MOST_MODULE_BYTES));
     TraceAttach(&g_atrakModule);
     EXPECT_EQ(TraceTicks(2 * 64 * 6, {0, 1}), expected);
 }
