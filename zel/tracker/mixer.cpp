@@ -184,10 +184,12 @@ void renderSamples(AtrakMixer* mixer, int16_t* outPtr, int32_t outSamples) {
 
 enum { ATRAK_MIX_BLOCK = 1024 };
 
-// The channel's start of play or loop start, unless it is no address a sample could have
-// (reported once, and the channel then falls silent).
-static const uint8_t* _CheckedPlayPointer(const uint8_t* p) {
-    if (p && !ATRAK_CHECK(uintptr_t(p) > 65536, "(long)(channelPtr->currentPtr) > 65536"))
+// The channel's position of play or loop start, unless it lies outside the sample being
+// played (reported once, and the channel then falls silent). A fixed lowest address would
+// say nothing where data may sit anywhere from address 0, as in wasm.
+static const uint8_t* _CheckedPlayPointer(const AtrakChannel* c, const uint8_t* p) {
+    if (p && !ATRAK_CHECK(uintptr_t(p) < uintptr_t(c->playingEndPtr),
+                          "channelPtr->currentPtr < channelPtr->playingEndPtr"))
         return nullptr;
     return p;
 }
@@ -274,7 +276,7 @@ static void _MixChannel(AtrakChannel* c, int32_t* acc, int32_t count) {
             if (advance < uintptr_t(end - p))
                 p += advance;
             else
-                p = _CheckedPlayPointer(c->playingLoopPtr);
+                p = _CheckedPlayPointer(c, c->playingLoopPtr);
         }
     }
     c->currentPtr = p;
@@ -299,7 +301,7 @@ void playInterpolatedMono(AtrakMixer* mixer, int16_t* out, int32_t count) {
             AtrakChannel* c = &mixer->channel[k];
             // Silent channels cost nothing.
             if (!c->currentPtr) continue;
-            c->currentPtr = _CheckedPlayPointer(c->currentPtr);
+            c->currentPtr = _CheckedPlayPointer(c, c->currentPtr);
             if (c->currentPtr) _MixChannel(c, acc, n);
         }
         int16_t* o = out + done;
