@@ -12,7 +12,7 @@ ART_PREVIEW ?=
 PREFIX   ?= /usr/local
 DEB_BUILD ?= build-deb
 
-.PHONY: all bootstrap configure build run test check-release install deb dist bench contact-sheet update-replays art music format format-check fuzz fuzz-build clean
+.PHONY: all bootstrap configure build run test check-release install deb dist bench contact-sheet update-replays art music format format-check fuzz fuzz-build clean web serve-web web-test
 
 all: build
 
@@ -108,5 +108,20 @@ format-check:
 	@PAVONIX_BOOTSTRAP_EXTRA=clang-format scripts/bootstrap
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
+# The browser edition: a static site in $(WEB)/site (scripts/web-build), served on this machine
+# for a person to try, and played in a headless browser by the browser test.
+WEB      ?= build-web
+WEB_PORT ?= 8080
+
+web:
+	@WEB=$(WEB) JOBS=$(JOBS) scripts/web-build
+
+serve-web: web
+	@echo "Pavonix: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
+	@$(PYTHON) -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB)/site
+
+web-test:
+	@WEB=$(WEB) JOBS=$(JOBS) scripts/web-test
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB)

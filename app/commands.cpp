@@ -3,6 +3,7 @@
 #include "app/commands.h"
 
 #include "app/autoplay.h"
+#include "app/bar.h"
 #include "app/dialogs/about.h"
 #include "app/dialogs/options.h"
 #include "app/keyboard.h"
@@ -75,7 +76,8 @@ void AppUpdateCommandButtons(void) {
 }
 
 static void StartHelp(void) {
-    // The help viewer starts on its own; a failure to start it is no concern of the game's.
+    // The help viewer starts on its own; when it cannot, the platform says where the help
+    // page is, so the game has nothing more to do.
     PlatStartProcess(u"peghelp.exe", u"file:pavonix.htm");
 }
 
@@ -84,7 +86,9 @@ void AppOnMessage(PlatWindow, uint32_t message, uintptr_t wparam, intptr_t lpara
         // A menu opening over the board pauses the game; AppTogglePause acts only in play.
         if (QVGetCurrentState() != StatePaused) AppTogglePause();
     } else if (message == PLAT_MSG_HELP) {
+        AppGameHold hold = AppHoldGame(); // the box about the help page may open over play
         StartHelp();
+        AppReleaseGame(&hold);
     } else if (message == PLAT_MSG_TIMER) {
         AppAutoplayTimer();
     } else if (message == PLAT_MSG_KEYDOWN) {
@@ -95,8 +99,9 @@ void AppOnMessage(PlatWindow, uint32_t message, uintptr_t wparam, intptr_t lpara
     }
 }
 
-// Runs one command; true when it counts as handled.
-static bool RunCommand(uint16_t command, bool inGame) {
+// Runs one command; true when it counts as handled. The hold keeps the game still while the
+// command's box or dialog is open.
+static bool RunCommand(uint16_t command, bool inGame, AppGameHold* hold) {
     switch (command) {
     case APP_CMD_NEW_GAME:
         if (!inGame) {
@@ -105,7 +110,10 @@ static bool RunCommand(uint16_t command, bool inGame) {
             AppNewGame(false);
             return true;
         }
-        if (QVShowMessage(APP_MSG_START_NEW_GAME) == 0) AppNewGame(false);
+        if (QVShowMessage(APP_MSG_START_NEW_GAME) == 0) {
+            AppReleaseGame(hold); // the new game's clocks start now
+            AppNewGame(false);
+        }
         return false;
     case APP_CMD_PAUSE_BUTTON:
         if (inGame) {
@@ -179,7 +187,9 @@ static bool RunCommand(uint16_t command, bool inGame) {
 
 bool AppOnCommand(uint16_t command) {
     QVClearSoundBuffer();
-    bool handled = RunCommand(command, AppIsInGame(QVGetCurrentState()));
+    AppGameHold hold = AppHoldGame();
+    bool handled = RunCommand(command, AppIsInGame(QVGetCurrentState()), &hold);
+    AppReleaseGame(&hold);
     // Whatever the command did (a box, a dialog over the board), the whole screen is drawn
     // again, the blank cells' shading with it.
     KGLSetFullRedraw();

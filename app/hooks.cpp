@@ -6,14 +6,17 @@
 
 #include "app/autoplay.h"
 #include "app/bar.h"
+#include "app/buttons.h"
 #include "app/game_step.h"
 #include "app/keyboard.h"
+#include "app/layout.h"
 #include "app/level.h"
 #include "app/saved_state.h"
 #include "app/screens.h"
 #include "app/states.h"
 #include "app/stylus.h"
 #include "zel/graphics/dirty_grid.h"
+#include "zel/graphics/planes.h"
 #include "zel/shell/app_hooks.h"
 #include "zel/shell/services.h"
 #include "zel/shell/state.h"
@@ -32,7 +35,10 @@ void AppOnChar(uint16_t c) {
     AppKeyboardChar(c);
     if (c == 'm' || c == 'M') AppToggleMute();
     if (!AppIsInGame(QVGetCurrentState())) return;
-    if ((c == 'a' || c == 'e') && AppConfirmAbandon()) QVRequestState(StateGameOver);
+    if (c != 'a' && c != 'e') return;
+    AppGameHold hold = AppHoldGame();
+    if (AppConfirmAbandon()) QVRequestState(StateGameOver);
+    AppReleaseGame(&hold);
 }
 
 void AppOnStylus(PlatStylusAction kind, int16_t x, int16_t y) {
@@ -67,6 +73,11 @@ void AppOnActivate(bool active) {
     if (AppIsInGame(state)) {
         QVRequestState(StatePaused);
         QVSetCurrentState(StatePaused);
+        // The pause screen shows at once, while the program is in the background, and its
+        // buttons answer as soon as the player comes back.
+        AppSetPauseButtonRects();
+        AppUpdateCommandButtons();
+        if (QVGetPlane(APP_GAME_PLANE, 0)) AppDrawGameScreen(); // none before the first frame
     }
     QVReportSave(QV_SAVE_GAME, AppSaveState());
 }

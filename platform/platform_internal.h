@@ -96,6 +96,15 @@ void PlatTestScreenFormat(int* bitsPerPixel, int* width, int* height);
 // Every module's reset: PlatResetAll runs them all (at program start, and from
 // PlatTestReset, which also clears the test hooks).
 void PlatResetAll(void);
+// One row per file of the shell floor that keeps state at file scope: its reset, or (null)
+// why its state outlives a reset.
+struct PlatModuleReset {
+    const char* file;
+    void (*reset)(void);
+    const char* kept;
+};
+extern const PlatModuleReset g_platModuleResets[];
+extern const int g_platModuleResetCount;
 void PlatResetWindows(void);
 void PlatResetMessages(void);
 void PlatResetSurfaces(void);

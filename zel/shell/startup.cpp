@@ -17,12 +17,12 @@
 
 // Whether this run read the framework settings: a run that never started (a second copy of
 // the program, a failed window) must not write its empty blocks over the stored ones.
-static bool s_settingsLoaded;
+bool g_qvSettingsLoaded;
 
 int16_t QVStartApplication(void) {
     // The framework settings come first; a first start has the defaults.
     QVLoadFrameworkSettings();
-    s_settingsLoaded = true;
+    g_qvSettingsLoaded = true;
     // A folder nothing can be stored in is said once, now; the game still runs.
     QVCheckStoreFolders();
     PlatSeedRandom(PlatGetTickCount());
@@ -50,8 +50,8 @@ void QVStopApplication(void) {
     QVStopFonts();
     QVStopAudio();
     QVStopGraphics();
-    if (s_settingsLoaded) QVReportSave(QV_SAVE_SETTINGS, QVSaveFrameworkSettings());
-    s_settingsLoaded = false;
+    if (g_qvSettingsLoaded) QVReportSave(QV_SAVE_SETTINGS, QVSaveFrameworkSettings());
+    g_qvSettingsLoaded = false;
 }
 
 void QVReportStartError(int16_t status) {

@@ -184,10 +184,12 @@ void renderSamples(AtrakMixer* mixer, int16_t* outPtr, int32_t outSamples) {
 
 enum { ATRAK_MIX_BLOCK = 1024 };
 
-// The channel's start of play or loop start, unless it is no address a sample could have
-// (reported once, and the channel then falls silent).
-static const uint8_t* _CheckedPlayPointer(const uint8_t* p) {
-    if (p && !ATRAK_CHECK(uintptr_t(p) > 65536, "(long)(channelPtr->currentPtr) > 65536"))
+// The channel's position of play or loop start, unless it lies outside the sample being
+// played (reported once, and the channel then falls silent). A fixed lowest address would
+// say nothing where data may sit anywhere from address 0, as in wasm.
+static const uint8_t* _CheckedPlayPointer(const AtrakChannel* c, const uint8_t* p) {
+    if (p && !ATRAK_CHECK(uintptr_t(p) < uintptr_t(c->playingEndPtr),
+                          "channelPtr->currentPtr < channelPtr->playingEndPtr"))
         return nullptr;
     return p;
 }
@@ -234,17 +236,26 @@ static void _MixChannel(AtrakChannel* c, int32_t* acc, int32_t count) {
             uint32_t last = (uint32_t(fraction) + uint32_t(run - 1 - i) * uint32_t(step)) >> 16;
             added[0] = (3 * (int32_t(p[0]) - 128) * volume + previous) / 4;
             // 3 (a - 128) v + (b - 128) v, with one multiplication
-            for (uint32_t k = 1; k <= last; ++k)
-                added[k] = (int32_t(3 * p[k] + p[k - 1]) - 512) * volume / 4;
-            uint32_t position = uint32_t(fraction);
-            for (; i + 4 <= run; i += 4, position += 4 * uint32_t(step)) {
-                acc[i] += added[position >> 16];
-                acc[i + 1] += added[(position + uint32_t(step)) >> 16];
-                acc[i + 2] += added[(position + 2 * uint32_t(step)) >> 16];
-                acc[i + 3] += added[(position + 3 * uint32_t(step)) >> 16];
+            const uint8_t* b = p + 1;
+            int32_t* share = added + 1;
+            for (const uint8_t* stop = p + last; b < stop; b += 2, share += 2) {
+                share[0] = (int32_t(3 * b[0] + b[-1]) - 512) * volume / 4;
+                share[1] = (int32_t(3 * b[1] + b[0]) - 512) * volume / 4;
             }
-            for (; i < run; ++i, position += uint32_t(step))
-                acc[i] += added[position >> 16];
+            if (b == p + last) share[0] = (int32_t(3 * b[0] + b[-1]) - 512) * volume / 4;
+            const uint32_t step1 = uint32_t(step), step2 = 2 * step1, step3 = 3 * step1;
+            uint32_t position = uint32_t(fraction);
+            int32_t* sum = acc + i;
+            for (int32_t fours = (run - i) / 4; fours > 0;
+                 --fours, sum += 4, position += 4 * step1) {
+                sum[0] += added[position >> 16];
+                sum[1] += added[(position + step1) >> 16];
+                sum[2] += added[(position + step2) >> 16];
+                sum[3] += added[(position + step3) >> 16];
+            }
+            for (; sum < acc + run; ++sum, position += step1)
+                *sum += added[position >> 16];
+            i = run;
             uint32_t moved = position >> 16;
             // The previous value is that of the last byte passed, if the stretch passed one.
             if (moved > 0) previous = (int32_t(p[moved - 1]) - 128) * volume;
@@ -274,7 +285,7 @@ static void _MixChannel(AtrakChannel* c, int32_t* acc, int32_t count) {
             if (advance < uintptr_t(end - p))
                 p += advance;
             else
-                p = _CheckedPlayPointer(c->playingLoopPtr);
+                p = _CheckedPlayPointer(c, c->playingLoopPtr);
         }
     }
     c->currentPtr = p;
@@ -299,7 +310,7 @@ void playInterpolatedMono(AtrakMixer* mixer, int16_t* out, int32_t count) {
             AtrakChannel* c = &mixer->channel[k];
             // Silent channels cost nothing.
             if (!c->currentPtr) continue;
-            c->currentPtr = _CheckedPlayPointer(c->currentPtr);
+            c->currentPtr = _CheckedPlayPointer(c, c->currentPtr);
             if (c->currentPtr) _MixChannel(c, acc, n);
         }
         int16_t* o = out + done;

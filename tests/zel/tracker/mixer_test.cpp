@@ -336,6 +336,16 @@ TEST_F(MixerTest, FailedChecksAreReportedAndTheOperationFallsBack) {
                                 "sps > 0 && sps <= 44100", "outSamples > 0", "outPtr"}));
 }
 
+TEST_F(MixerTest, APositionOutsideThePlayingSampleIsReportedOnceAndSilenced) {
+    std::vector<uint8_t> data = {200, 200, 200, 200};
+    AtrakChannel* c = PlayBytes(0, data, 256);
+    c->currentPtr = data.data() + data.size() + 8; // a damaged record, past the sample
+    EXPECT_EQ(Render(3), (std::vector<int16_t>{0, 0, 0}));
+    EXPECT_EQ(c->currentPtr, nullptr);
+    EXPECT_EQ(Assertions(),
+              (std::vector<std::string>{"channelPtr->currentPtr < channelPtr->playingEndPtr"}));
+}
+
 TEST_F(MixerTest, ChecksFailingOnTheAudioThreadShowNoBox) {
     // The render and the music player's ticks run on the audio thread, which owns no window.
     AtrakChannel* found = &mixer.channel[0];

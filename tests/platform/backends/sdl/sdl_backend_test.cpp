@@ -142,14 +142,16 @@ TEST_F(SdlBackendTest, RememberedPlacementAndCommandLine) {
     Stop();
 
     // --scale and --fullscreen win over what was remembered.
-    options.scale = 3;
+    options.scale = 2;
     options.fullscreen = true;
     ASSERT_TRUE(Start());
     EXPECT_TRUE(g_sdlBackend.fullscreen);
     Stop();
     ASSERT_TRUE(SdlLoadWindowSettings(home, &s));
-    EXPECT_EQ(s.scale, 3);
+    EXPECT_EQ(s.scale, 2);
     EXPECT_TRUE(s.fullscreen);
+    s.scale = 3;
+    ASSERT_TRUE(SdlSaveWindowSettings(home, &s));
 
     // Full screen is remembered, and --windowed wins over it; a remembered scale too large
     // for the display is brought down to what fits.

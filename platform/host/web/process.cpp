@@ -1,0 +1,30 @@
+// Showing a document: the help page is shipped both in the program's files and beside the
+// site's page, so the browser opens the site's copy in a new tab.
+#include <cstring>
+#include <emscripten.h>
+
+#include "platform/host/host.h"
+
+// The page's helper opens the tab; false when the browser refused it (a blocked pop-up).
+EM_JS(int, PlatWebOpenPage, (const char* name),
+      { return Module.pavonixOpenHelp(UTF8ToString(name)) ? 1 : 0; });
+
+// Only a plain file name straight inside the shipped files has a copy beside the page.
+static bool _PlainName(const char* name) {
+    if (!*name || *name == '.') return false;
+    for (const char* p = name; *p; ++p) {
+        char c = *p;
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                     c == '.' || c == '-' || c == '_';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+bool PlatHostShowDocument(const char* path) {
+    const char* share = PlatHostShareFolder();
+    size_t n = share ? std::strlen(share) : 0;
+    if (!path || !n || std::strncmp(path, share, n) != 0 || path[n] != '/') return false;
+    const char* name = path + n + 1;
+    return _PlainName(name) && PlatWebOpenPage(name) != 0;
+}
