@@ -14,7 +14,7 @@ void AppInitConfig(void) {
     c.classNameStringId = APP_STR_WINDOW_CLASS;
     c.windowTitleStringId = APP_STR_WINDOW_TITLE;
     c.menuBarId = APP_MENU_BAR;
-    c.blobSlotCount = 88;
+    c.blobSlotCount = 123; // blob ids 1 to 122: the colour-blind pieces end at 122
     c.planeSlotCount = 0;
     c.menuBarSetupCallback = AppSetupMenuBar;
     c.musicFolder[0] = 0;

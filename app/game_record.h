@@ -161,7 +161,8 @@ struct AppPrefs {
     uint32_t reserved16;
     uint32_t stylusMode; // 0 "Tap and Drag", 1 "Tap and Drop"
     uint8_t tutorialRequested;
-    uint8_t pad0[3];
+    uint8_t colourBlind; // 1: the colour-blind pieces, marked with their cell counts
+    uint8_t pad0[2];
     int16_t musicOrder; // order position the music was last started at
     uint8_t pad1[2];
 };
@@ -171,6 +172,7 @@ static_assert(offsetof(AppPrefs, gameOverPace) == 8, "stored layout");
 static_assert(offsetof(AppPrefs, shadingOff) == 12, "stored layout");
 static_assert(offsetof(AppPrefs, stylusMode) == 20, "stored layout");
 static_assert(offsetof(AppPrefs, tutorialRequested) == 24, "stored layout");
+static_assert(offsetof(AppPrefs, colourBlind) == 25, "stored layout");
 static_assert(offsetof(AppPrefs, musicOrder) == 28, "stored layout");
 
 extern Game g_game;

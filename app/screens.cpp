@@ -43,6 +43,7 @@ enum : uint16_t {
     BLOB_SOUND_OFF = 41,
     BLOB_TITLE_PRESSED = 43, // Easy, Med, Hard, Help
     BLOB_PIECES = 47,        // shape s is blob 47 + s
+    BLOB_MARKED_PIECES = 87, // and 87 + s in the colour-blind gems, marked with its cell count
     BLOB_PERCENT = 83,
     BLOB_HEADING_FRAME = 84,
     BLOB_ROW_FRAME = 85,
@@ -177,6 +178,10 @@ static void _DrawTopLine(bool all) {
     if (all || _Dirty(kAppLevelField)) AppDrawNumber(156, 15, g_game.level, 2, false);
 }
 
+static uint16_t _PieceBlob(int32_t shape) {
+    return uint16_t((g_appPrefs.colourBlind == 1 ? BLOB_MARKED_PIECES : BLOB_PIECES) + shape);
+}
+
 static void _DrawTilesAndPieces(void) {
     for (int i = 0; i < APP_BOARD_CELLS; i++) {
         const ShadeTile& t = g_game.shade[i];
@@ -187,7 +192,7 @@ static void _DrawTilesAndPieces(void) {
     for (int id = 0; id < APP_POSLIST_SIZE; id++) {
         const PoslistEntry& p = g_game.poslist[id];
         if (p.mask && KGLIsDirty(int16_t(p.x), int16_t(p.y), APP_PIECE_BOX, APP_PIECE_BOX))
-            AppQueueBlob(uint16_t(BLOB_PIECES + p.shape), p.x, p.y, true);
+            AppQueueBlob(_PieceBlob(p.shape), p.x, p.y, true);
     }
 }
 
@@ -218,7 +223,7 @@ static void _OutlinePiece(uint16_t mask, int32_t x, int32_t y) {
 static void _DrawLiftedPiece(void) {
     const MovedPiece& s = g_game.store;
     if (s.id == 0) return;
-    uint16_t blob = uint16_t(BLOB_PIECES + s.shape);
+    uint16_t blob = _PieceBlob(s.shape);
     if (AppTapAndDrop()) {
         if (_Dirty(kPreview)) {
             AppQueueBlob(blob, s.drawX, s.drawY, true);

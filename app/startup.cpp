@@ -31,7 +31,9 @@ static const QVGraphicsModeEntry kModes[2] = {
 };
 
 // The blob sets, in the order they are loaded.
-static const int16_t kBlobSets[15] = {1, 2, 4, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+// Sets 16 to 19 are the colour-blind pieces.
+static const int16_t kBlobSets[19] = {1,  2,  4,  3,  5,  6,  7,  8,  9, 10,
+                                      11, 12, 13, 14, 15, 16, 17, 18, 19};
 
 static int16_t _Failed(const char* step, int16_t status) {
     QVDebugLog(1, "%s [%hd]", step, status);

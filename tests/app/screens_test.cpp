@@ -12,16 +12,21 @@
 #include "zel/graphics/blob_sets.h"
 #include "zel/graphics/colours.h"
 
+#include <array>
+#include <cmath>
+#include <map>
+
 namespace {
 
 class ScreensTest : public ::testing::Test {
   protected:
     void SetUp() override {
         StartGraphicsPlatform(nullptr, 0, true);
+        g_qvAppConfig.blobSlotCount = 123; // as the game configures it: every blob set loads
         StartGraphicsEngine();
         ASSERT_EQ(QVStartFonts(), 0);
         TestResetGameRecords();
-        for (int16_t set = 1; set <= 15; set++)
+        for (int16_t set = 1; set <= 19; set++)
             ASSERT_EQ(QVLoadBlobSet(set, 0), 0) << set;
         ASSERT_EQ(QVLoadPlane(APP_GAME_PLANE), 0);
         QVSetCurrentState(StatePlaying);
@@ -350,6 +355,156 @@ TEST_F(ScreensTest, AOneDigitShareSavedSitsAgainstThePercentSign) {
     EXPECT_NE(one, none);
     EXPECT_EQ(one, column(27)); // the same last digit in the same place
     EXPECT_NE(two, none);
+}
+
+// How far apart the board's piece colours stay for the three kinds of colour blindness. Each
+// piece's colour is the one most of its pixels show on the drawn board; the simulations are
+// the full-severity matrices of Machado, Oliveira and Fernandes (2009) on linear RGB, and the
+// distance is CIE76 in CIELAB (D65).
+using Rgb = std::array<double, 3>;
+
+double Linear(double c8) {
+    double c = c8 / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+Rgb Lab(const Rgb& linear) {
+    const double m[3][3] = {
+        {0.4124, 0.3576, 0.1805}, {0.2126, 0.7152, 0.0722}, {0.0193, 0.1192, 0.9505}};
+    double f[3];
+    for (int i = 0; i < 3; i++) {
+        double white = m[i][0] + m[i][1] + m[i][2], v = 0;
+        for (int j = 0; j < 3; j++)
+            v += m[i][j] * std::min(1.0, std::max(0.0, linear[j]));
+        v /= white;
+        const double e = 6.0 / 29.0;
+        f[i] = v > e * e * e ? std::cbrt(v) : v / (3 * e * e) + 4.0 / 29.0;
+    }
+    return {116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])};
+}
+
+struct Vision {
+    const char* name;
+    double m[3][3];
+};
+
+const Vision kVisions[3] = {
+    {"protanopia",
+     {{0.152286, 1.052583, -0.204868},
+      {0.114503, 0.786281, 0.099216},
+      {-0.003882, -0.048116, 1.051998}}},
+    {"deuteranopia",
+     {{0.367322, 0.860646, -0.227968},
+      {0.280085, 0.672501, 0.047413},
+      {-0.011820, 0.042940, 0.968881}}},
+    {"tritanopia",
+     {{1.255528, -0.076749, -0.178779},
+      {-0.078411, 0.930809, 0.148370},
+      {0.004733, 0.691367, 0.303900}}},
+};
+
+// One piece of each cell count (1, 2, 3, 4, 5, 6, 7 and 9) below the bar.
+const std::vector<std::string> kEveryCount = {
+    "............", "............", "............", "............", "............",
+    "............", "#.aa.bbb....", "............", "cc..d..eee..", "cc.ddd.eee..",
+    "....d.......", "ff.ggg......", "fffggg......", ".ffggg......"};
+
+// The colour most pixels of each cell count's piece show, as 8-bit RGB.
+std::map<int, Rgb> PieceColours(void) {
+    std::map<int, Rgb> colours;
+    for (const PoslistEntry& p : g_game.poslist) {
+        if (!p.mask) continue;
+        std::map<uint16_t, int> seen;
+        for (int cell = 0; cell < 9; cell++) {
+            if (!(p.mask & (1u << (8 - cell)))) continue;
+            int x0 = p.x + APP_CELL_SIZE * (cell % 3), y0 = p.y + APP_CELL_SIZE * (cell / 3);
+            for (int y = y0; y < y0 + APP_CELL_SIZE; y++)
+                for (int x = x0; x < x0 + APP_CELL_SIZE; x++)
+                    seen[BufferPixel(x, y)]++;
+        }
+        auto most = seen.begin();
+        for (auto it = seen.begin(); it != seen.end(); ++it)
+            if (it->second > most->second) most = it;
+        uint16_t c = most->first;
+        colours[__builtin_popcount(p.mask)] = {double((c >> 11) * 255 / 31),
+                                               double(((c >> 5) & 63) * 255 / 63),
+                                               double((c & 31) * 255 / 31)};
+    }
+    return colours;
+}
+
+// The smallest distance between two cell counts' colours for one kind of vision.
+double Closest(const std::map<int, Rgb>& colours, const Vision& v, std::string* pair) {
+    std::vector<std::pair<int, Rgb>> seen;
+    for (const auto& [count, rgb] : colours) {
+        Rgb lin = {Linear(rgb[0]), Linear(rgb[1]), Linear(rgb[2])}, sim{};
+        for (int i = 0; i < 3; i++)
+            sim[i] = v.m[i][0] * lin[0] + v.m[i][1] * lin[1] + v.m[i][2] * lin[2];
+        seen.push_back({count, Lab(sim)});
+    }
+    double closest = 1e9;
+    for (size_t a = 0; a < seen.size(); a++)
+        for (size_t b = a + 1; b < seen.size(); b++) {
+            const Rgb &p = seen[a].second, &q = seen[b].second;
+            double d = std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) +
+                                 (p[2] - q[2]) * (p[2] - q[2]));
+            if (d < closest) {
+                closest = d;
+                *pair = std::to_string(seen[a].first) + " and " + std::to_string(seen[b].first);
+            }
+        }
+    return closest;
+}
+
+TEST_F(ScreensTest, TheColourBlindPiecesStayApartForEveryKindOfColourBlindness) {
+    const double kLeast = 20; // CIE76: clearly different colours at a glance
+    TestLayBoard(TestPicture(kEveryCount));
+    double worst[2] = {1e9, 1e9};
+    for (uint8_t mode : {0, 1}) {
+        g_appPrefs.colourBlind = mode;
+        KGLSetFullRedraw();
+        AppDrawGameScreen();
+        std::map<int, Rgb> colours = PieceColours();
+        ASSERT_EQ(colours.size(), 8u);
+        for (const Vision& v : kVisions) {
+            std::string pair;
+            double d = Closest(colours, v, &pair);
+            worst[mode] = std::min(worst[mode], d);
+            if (mode == 1) {
+                EXPECT_GE(d, kLeast) << v.name << ": pieces of " << pair << " cells";
+            }
+        }
+    }
+    // The standard gems are the ones that merge, which is why the mode exists.
+    EXPECT_LT(worst[0], kLeast);
+    g_appPrefs.colourBlind = 0;
+}
+
+TEST_F(ScreensTest, TheColourBlindPiecesBearTheirMarksAndTheStandardOnesAreUnchanged) {
+    TestLayBoard(TestPicture(kEveryCount));
+    auto shot = [] {
+        KGLSetFullRedraw();
+        AppDrawGameScreen();
+        const Plane& b = g_qvGraphics.bufferPlane;
+        const uint16_t* words = QVPlaneWords(&b, 0);
+        return std::vector<uint16_t>(words, words + size_t(b.pitch) * b.height);
+    };
+    g_appPrefs.colourBlind = 0;
+    std::vector<uint16_t> standard = shot();
+    g_appPrefs.colourBlind = 2; // an odd stored byte draws the standard pieces
+    EXPECT_EQ(shot(), standard);
+    g_appPrefs.colourBlind = 1;
+    std::vector<uint16_t> marked = shot();
+    EXPECT_NE(marked, standard);
+    // The single cell's mark: its figure 1 lies in the cell's middle, in ink on the pale gem.
+    const PoslistEntry* one = nullptr;
+    for (const PoslistEntry& p : g_game.poslist)
+        if (p.mask == 256) one = &p;
+    ASSERT_NE(one, nullptr);
+    uint16_t middle = BufferPixel(one->x + 7, one->y + 5),
+             beside = BufferPixel(one->x + 8, one->y + 5);
+    EXPECT_NE(middle, beside);
+    g_appPrefs.colourBlind = 0;
 }
 
 } // namespace

@@ -433,6 +433,7 @@ def all_blobs():
     out[34] = ("sparkle", sparkle())
     for s in range(36):
         out[47 + s] = ("piece-%02d" % s, pieces.piece(s))
+        out[87 + s] = ("piece-marked-%02d" % s, pieces.marked_piece(s))
     for k, kind in enumerate(("resume", "abandon", "sound", "muted")):
         out[35 + 2 * k] = ("pause-%s" % kind, pause_button(kind, False))
         out[36 + 2 * k] = ("pause-%s-pressed" % kind, pause_button(kind, True))

@@ -22,6 +22,7 @@ FIXED_SIZES = {
     range(47, 83): (45, 45),
     range(84, 86): (181, 23),
     range(86, 87): (162, 103),
+    range(87, 123): (45, 45),
 }
 
 
@@ -46,13 +47,13 @@ def load(path, faults):
 def check_blobs(art, faults):
     files = {}
     for path in glob.glob(os.path.join(art, "blobs", "*.png")):
-        m = re.match(r"^(\d\d)-[a-z0-9-]+\.png$", os.path.basename(path))
+        m = re.match(r"^(\d\d+)-[a-z0-9-]+\.png$", os.path.basename(path))
         if not m:
             faults.append("%s: name is not NN-name.png" % path)
             continue
         files.setdefault(int(m.group(1)), []).append(path)
     blobs = {}
-    for i in range(1, 87):
+    for i in range(1, 123):
         paths = files.pop(i, [])
         if len(paths) != 1:
             faults.append("blob %02d: %d files, expected one" % (i, len(paths)))
@@ -71,11 +72,16 @@ def check_blobs(art, faults):
                 faults.append("%s: %dx%d, expected %dx%d" % (paths[0], img.shape[1], img.shape[0], w, h))
     for i, paths in files.items():
         faults.append("blob %02d: not a blob of the game (%s)" % (i, ", ".join(paths)))
-    if blobs:
-        opaque = np.concatenate([b[b[:, :, 3] > 0][:, :3] for b in blobs.values()])
+    # The game's own blobs share one palette's worth of colours; the colour-blind pieces
+    # (87 on) are sets of their own and keep within another.
+    for name, ids in (("blobs", range(1, 87)), ("marked pieces", range(87, 123))):
+        group = [blobs[i] for i in ids if i in blobs]
+        if not group:
+            continue
+        opaque = np.concatenate([b[b[:, :, 3] > 0][:, :3] for b in group])
         n = len(colours565(opaque))
         if n > 256:
-            faults.append("blobs: %d colours in 5-6-5 together, more than one palette holds" % n)
+            faults.append("%s: %d colours in 5-6-5 together, more than one palette holds" % (name, n))
     return blobs
 
 

@@ -4,7 +4,7 @@ Every picture draws from these few ramps, which keeps each blob set and each scr
 below the 256 colours its palette holds and makes the whole set read as one.
 """
 
-from canvas import ramp, rgb
+from canvas import mix, ramp, rgb
 
 # Outlines and the darkest ground.
 INK = rgb(10, 4, 22)
@@ -43,6 +43,23 @@ GEMS = {
     7: ramp((86, 6, 22), (146, 14, 38), (206, 30, 54), (240, 78, 94), (255, 150, 158), (255, 228, 232)),
     9: ramp((100, 76, 6), (164, 132, 14), (222, 192, 28), (248, 226, 76), (255, 248, 158), (255, 255, 236)),
 }
+
+# The gems of the colour-blind mode: each keeps apart from every other in lightness or in
+# the blue-yellow direction that all three kinds of colour blindness still see, pale for the
+# small pieces and deep or warm for the large ones. Each base sits in the middle of its ramp.
+SAFE_BASES = {
+    1: (211, 255, 187), 2: (122, 249, 248), 3: (65, 150, 129), 4: (29, 27, 225),
+    5: (135, 70, 171), 6: (233, 139, 70), 7: (143, 25, 7), 9: (255, 217, 0),
+}
+
+
+def _safe_ramp(base):
+    dark = (10, 4, 22)
+    return [mix(base, dark, 0.7), mix(base, dark, 0.45), mix(base, dark, 0.2), rgb(*base),
+            mix(base, (255, 255, 255), 0.45), mix(base, (255, 255, 255), 0.85)]
+
+
+SAFE_GEMS = {n: _safe_ramp(base) for n, base in SAFE_BASES.items()}
 
 # The bar: a rod of pale crystal, and the same rod in ruby for the energy lost.
 CRYSTAL = ramp((16, 40, 70), (34, 88, 130), (70, 150, 190), (130, 210, 232), (200, 244, 252), (250, 255, 255))

@@ -3,7 +3,7 @@
 import numpy as np
 
 import canvas as cv
-from palette import GEMS, INK
+from palette import GEMS, INK, SAFE_GEMS, WHITE
 
 CELL = 15
 BOX = 3 * CELL
@@ -99,3 +99,40 @@ def render_gem(mask, gem, glint=True):
 def piece(shape_index):
     m = SHAPES[shape_index]
     return render_gem(cell_mask(m), GEMS[len(cells(m))])
+
+
+# The cell-count marks of the colour-blind pieces: 3 x 5 figures, small enough to sit inside
+# the table of a single cell.
+MARKS = {
+    1: (".X.", "XX.", ".X.", ".X.", "XXX"),
+    2: ("XX.", "..X", ".X.", "X..", "XXX"),
+    3: ("XX.", "..X", ".X.", "..X", "XX."),
+    4: ("X.X", "X.X", "XXX", "..X", "..X"),
+    5: ("XXX", "X..", "XX.", "..X", "XX."),
+    6: (".XX", "X..", "XXX", "X.X", "XXX"),
+    7: ("XXX", "..X", ".X.", ".X.", ".X."),
+    9: ("XXX", "X.X", "XXX", "..X", "XX."),
+}
+
+
+def _mark(img, n, cell, gem):
+    """The figure n centred on the box cell (row, column), in ink on a pale gem and in white on
+    a deep one, so that it reads at once without changing the gem's own colour."""
+    r, g, b = gem[3]
+    ink = INK if 0.299 * r + 0.587 * g + 0.114 * b > 128 else WHITE
+    i, j = cell
+    x0, y0 = j * CELL + (CELL - 3) // 2, i * CELL + (CELL - 5) // 2
+    for dy, row in enumerate(MARKS[n]):
+        for dx, ch in enumerate(row):
+            if ch == "X":
+                cv.put(img, x0 + dx, y0 + dy, ink)
+
+
+def marked_piece(shape_index):
+    """The piece in the colour-blind gems, with its cell count on its first cell."""
+    m = SHAPES[shape_index]
+    n = len(cells(m))
+    gem = SAFE_GEMS[n]
+    img = render_gem(cell_mask(m), gem)
+    _mark(img, n, cells(m)[0], gem)
+    return img

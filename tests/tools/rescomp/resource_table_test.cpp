@@ -155,7 +155,9 @@ TEST_F(ResourceTable, HoldsTheFourDialogs) {
          {{PLAT_CTL_STATIC, none, 10, 9, 30, 10, u"Shading"},
           {PLAT_CTL_COMBOLIST, 320, 46, 7, 85, 60, u""},
           {PLAT_CTL_STATIC, none, 10, 29, 30, 10, u"Stylus"},
-          {PLAT_CTL_COMBOLIST, 321, 45, 26, 85, 60, u""}}},
+          {PLAT_CTL_COMBOLIST, 321, 45, 26, 85, 60, u""},
+          {PLAT_CTL_STATIC, none, 10, 49, 30, 10, u"Colours"},
+          {PLAT_CTL_COMBOLIST, 322, 45, 46, 85, 60, u""}}},
         {6120,
          125,
          69,
@@ -361,8 +363,10 @@ TEST_F(ResourceTable, HoldsTheBlobSetsOfTheArtwork) {
         sizes[id] = {15, 15};
     for (int id = 47; id <= 82; ++id)
         sizes[id] = {45, 45};
+    for (int id = 87; id <= 122; ++id) // the colour-blind pieces
+        sizes[id] = {45, 45};
     std::set<int> seen;
-    for (int32_t set = 3073; set <= 3087; ++set) {
+    for (int32_t set = 3073; set <= 3091; ++set) {
         SCOPED_TRACE("blob set " + std::to_string(set));
         const PlatResource* r = PlatFindResource(PlatFourCC("aBST"), set);
         ASSERT_NE(r, nullptr);
@@ -423,7 +427,7 @@ TEST_F(ResourceTable, HoldsTheBlobSetsOfTheArtwork) {
         }
     }
     std::set<int> all;
-    for (int id = 1; id <= 86; ++id)
+    for (int id = 1; id <= 122; ++id)
         all.insert(id);
     EXPECT_EQ(seen, all);
 }
