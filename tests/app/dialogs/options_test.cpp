@@ -13,14 +13,15 @@
 
 namespace {
 
-int g_shown[2];
+int g_shown[3];
 uint32_t g_style;
 
-// The dialog's own procedure, with '~' taking down what the two lists show.
+// The dialog's own procedure, with '~' taking down what the three lists show.
 bool Probe(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     if (message == PLAT_MSG_CHAR && wparam == u'~') {
         g_shown[0] = PlatListGetSelection(dialog, APP_OPTIONS_SHADING);
         g_shown[1] = PlatListGetSelection(dialog, APP_OPTIONS_STYLUS);
+        g_shown[2] = PlatListGetSelection(dialog, APP_OPTIONS_COLOURS);
         g_style = PlatGetWindowStyle(dialog);
         return true;
     }
@@ -33,7 +34,7 @@ class OptionsTest : public ::testing::Test {
         TestStartPlatform();
         g_qvAppGlobals.mainWindow = TestCreateMainWindow();
         AppSetDefaultPrefs();
-        g_shown[0] = g_shown[1] = -2;
+        g_shown[0] = g_shown[1] = g_shown[2] = -2;
     }
     void TearDown() override { g_qvAppGlobals.mainWindow = 0; }
     int Run(const std::string& script) {
@@ -68,6 +69,33 @@ TEST_F(OptionsTest, AnOddStoredShadingShowsOffAndDoneStoresOne) {
     Run(std::string("key ~\n") + kDone);
     EXPECT_EQ(g_shown[0], 1);
     EXPECT_EQ(g_appPrefs.shadingOff, 1u);
+}
+
+TEST_F(OptionsTest, TheColoursListShowsAndStoresTheColourBlindByte) {
+    struct Case {
+        uint8_t stored;
+        const char* keys; // after Tab twice, on the colours list
+        int shown;
+        uint8_t kept;
+    };
+    const Case cases[] = {
+        {0, "", 0, 0},           // "Standard"
+        {1, "", 1, 1},           // "Colour-blind"
+        {0, "key down\n", 0, 1}, // chosen from the keyboard
+        {1, "key up\n", 1, 0},
+        {7, "", 0, 0}, // an odd stored byte shows as Standard and is stored as such
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.stored));
+        AppSetDefaultPrefs();
+        g_appPrefs.colourBlind = c.stored;
+        g_shown[2] = -2;
+        Run(std::string("key ~\nkey tab\nkey tab\n") + c.keys + kDone);
+        EXPECT_EQ(g_shown[2], c.shown);
+        EXPECT_EQ(g_appPrefs.colourBlind, c.kept);
+        EXPECT_EQ(g_appPrefs.shadingOff, 0u); // the other lists keep theirs
+        EXPECT_EQ(g_appPrefs.stylusMode, 0u);
+    }
 }
 
 TEST_F(OptionsTest, ChoicesMadeWithTheStylusAreStored) {
