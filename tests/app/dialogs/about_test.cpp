@@ -1,6 +1,7 @@
 // The about box: its three pages, their addresses filled in, their alignment and length.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/dialogs/about.h"
@@ -65,6 +66,19 @@ TEST_F(AboutTest, EachTabShowsItsPageWithTheAddressesFilledIn) {
     EXPECT_TRUE(g_pages[1].centred);
     EXPECT_FALSE(g_pages[2].centred);
     EXPECT_TRUE(g_pages[3].centred);
+}
+
+TEST_F(AboutTest, TheIntroListsEveryKeyWithinTheLinesItsPageShows) {
+    Start();
+    Run("key ~\ntap 225 -13\n");
+    ASSERT_FALSE(g_pages.empty());
+    const std::u16string& intro = g_pages[0].text;
+    for (const char16_t* key : {u"arrows", u"Enter/Space", u"Esc ", u"P pauses", u"F10/Alt",
+                                u"F11 ", u"F12 ", u"M mute", u"Ctrl+Q", u"Ctrl+A"})
+        EXPECT_TRUE(Has(intro, key))
+            << std::string(key, key + std::char_traits<char16_t>::length(key));
+    // The page's 95 dialog units hold eleven lines of the dialog font; a twelfth is cut off.
+    EXPECT_LE(std::count(intro.begin(), intro.end(), u'\n') + 1, 11);
 }
 
 TEST_F(AboutTest, ItFillsTheScreenBetweenTheBarsOverTheMainWindow) {
