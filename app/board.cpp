@@ -36,25 +36,20 @@ void AppInitShapeTable(void) {
     }
 }
 
+// The column (or row) of the board at screen position at: 0 before the board, cells past it.
+static int8_t _CellAt(int at, int first, int end, int cells) {
+    if (at >= end) return int8_t(cells);
+    if (at >= first) return int8_t((at - first) / APP_CELL_SIZE);
+    return 0;
+}
+
 void AppInitBoardLocations(void) {
     QVDebugLog(1, "entering init locations");
     AppBoardTables& b = g_appBoard;
-    for (int x = 0; x <= APP_SCREEN_WIDTH; x++) {
-        int column = 0;
-        if (x >= APP_BOARD_RIGHT)
-            column = APP_BOARD_COLS;
-        else if (x >= APP_BOARD_LEFT)
-            column = (x - APP_BOARD_LEFT) / APP_CELL_SIZE;
-        b.columnOfX[x] = int8_t(column);
-    }
-    for (int y = 0; y <= APP_SCREEN_HEIGHT; y++) {
-        int row = 0;
-        if (y >= APP_BOARD_BOTTOM)
-            row = APP_BOARD_ROWS;
-        else if (y >= APP_BOARD_TOP)
-            row = (y - APP_BOARD_TOP) / APP_CELL_SIZE;
-        b.rowOfY[y] = int8_t(row);
-    }
+    for (int x = 0; x <= APP_SCREEN_WIDTH; x++)
+        b.columnOfX[x] = _CellAt(x, APP_BOARD_LEFT, APP_BOARD_RIGHT, APP_BOARD_COLS);
+    for (int y = 0; y <= APP_SCREEN_HEIGHT; y++)
+        b.rowOfY[y] = _CellAt(y, APP_BOARD_TOP, APP_BOARD_BOTTOM, APP_BOARD_ROWS);
 }
 
 int32_t GetX(int32_t column) {

@@ -84,6 +84,10 @@ void PlatSetSeedOverride(uint32_t seed);
 // the item's text; null while there is no menu bar.
 typedef bool (*PlatMenuChooser)(const char* menu, const char16_t* item);
 extern PlatMenuChooser g_platMenuChooser;
+// The menu bar from the keyboard: F10 or Alt opens the first menu, the arrows go from menu
+// to menu and item to item, Enter chooses, Escape closes. True when the key went to the bar
+// (every key does while a menu is open).
+bool PlatMenuBarKey(uint32_t key, uint32_t modifiers);
 
 // Test and failure hooks.
 bool PlatTestFailing(uint32_t failure);
@@ -92,6 +96,15 @@ void PlatTestScreenFormat(int* bitsPerPixel, int* width, int* height);
 // Every module's reset: PlatResetAll runs them all (at program start, and from
 // PlatTestReset, which also clears the test hooks).
 void PlatResetAll(void);
+// One row per file of the shell floor that keeps state at file scope: its reset, or (null)
+// why its state outlives a reset.
+struct PlatModuleReset {
+    const char* file;
+    void (*reset)(void);
+    const char* kept;
+};
+extern const PlatModuleReset g_platModuleResets[];
+extern const int g_platModuleResetCount;
 void PlatResetWindows(void);
 void PlatResetMessages(void);
 void PlatResetSurfaces(void);

@@ -213,30 +213,22 @@ static void MarkIfWindow(PlatDC dc) {
     if (dc->window) PlatMarkScreenChanged();
 }
 
+// A start before 0 is moved to 0, the length shortened and the paired start moved with it.
+static void _ClipStart(int* start, int* paired, int* length) {
+    if (*start >= 0) return;
+    *paired -= *start;
+    *length += *start;
+    *start = 0;
+}
+
 bool PlatBlit(PlatDC dst, int dx, int dy, int w, int h, PlatDC src, int sx, int sy, PlatRop rop) {
     if (!dst || !src || !dst->surface || !src->surface) return false;
     PlatSurface d = dst->surface, s = src->surface;
     // Clip the source rectangle, then the destination, moving the other with it.
-    if (sx < 0) {
-        dx -= sx;
-        w += sx;
-        sx = 0;
-    }
-    if (sy < 0) {
-        dy -= sy;
-        h += sy;
-        sy = 0;
-    }
-    if (dx < 0) {
-        sx -= dx;
-        w += dx;
-        dx = 0;
-    }
-    if (dy < 0) {
-        sy -= dy;
-        h += dy;
-        dy = 0;
-    }
+    _ClipStart(&sx, &dx, &w);
+    _ClipStart(&sy, &dy, &h);
+    _ClipStart(&dx, &sx, &w);
+    _ClipStart(&dy, &sy, &h);
     if (sx + w > s->width) w = s->width - sx;
     if (sy + h > s->height) h = s->height - sy;
     if (dx + w > d->width) w = d->width - dx;

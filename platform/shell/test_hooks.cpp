@@ -37,17 +37,36 @@ void PlatTestReset(void) {
     PlatResetAll();
 }
 
+// In the order they are reset: the boxes, menus, dialogs and input panel before the windows
+// they own, the windows before the surfaces behind them. A file whose state is not reset
+// says why it keeps it.
+const PlatModuleReset g_platModuleResets[] = {
+    {"msgbox.cpp", PlatResetMessageBoxes, nullptr},
+    {"menubar.cpp", PlatResetMenuBars, nullptr},
+    {"dialogs.cpp", PlatResetDialogs, nullptr},
+    {"sip.cpp", PlatResetInputPanel, nullptr},
+    {"windows.cpp", PlatResetWindows, nullptr},
+    {"messages.cpp", PlatResetMessages, nullptr},
+    {"screen.cpp", PlatResetScreen, nullptr},
+    {"fonts.cpp", PlatResetFonts, nullptr},
+    {"surface.cpp", PlatResetSurfaces, nullptr},
+    {"registry.cpp", PlatResetRegistry, nullptr},
+    {"instance.cpp", PlatResetInstance, nullptr},
+    {"random.cpp", PlatResetRandom, nullptr},
+    {"input.cpp", nullptr, "the stylus and keys: put back by the screen's reset"},
+    {"droplist.cpp", nullptr,
+     "the dropped list: forgotten when its window goes, checked against its dialog before use"},
+    {"test_hooks.cpp", nullptr, "the test hooks: put back by PlatTestReset"},
+    {"heap.cpp", nullptr, "the injected allocation failures: put back by PlatTestReset"},
+    {"program.cpp", nullptr, "the running program's options and backend, chosen around the reset"},
+    {"resources.cpp", nullptr, "the resource table, installed after the reset"},
+    {"files.cpp", nullptr, "the last failed folder and reason, which each failure sets anew"},
+    {"system.cpp", nullptr, "the last error, which each failing call sets anew"},
+    {"waveout.cpp", nullptr, "the audio device: opened and closed by the framework's audio"},
+};
+const int g_platModuleResetCount = int(sizeof g_platModuleResets / sizeof g_platModuleResets[0]);
+
 void PlatResetAll(void) {
-    PlatResetMessageBoxes();
-    PlatResetMenuBars();
-    PlatResetDialogs();
-    PlatResetInputPanel();
-    PlatResetWindows();
-    PlatResetMessages();
-    PlatResetScreen();
-    PlatResetFonts();
-    PlatResetSurfaces();
-    PlatResetRegistry();
-    PlatResetInstance();
-    PlatResetRandom();
+    for (int i = 0; i < g_platModuleResetCount; i++)
+        if (g_platModuleResets[i].reset) g_platModuleResets[i].reset();
 }

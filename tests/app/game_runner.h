@@ -18,6 +18,7 @@
 #include "platform/backends/headless/headless.h"
 #include "tests/support/test_support.h"
 #include "zel/shell/qv_app.h"
+#include "zel/shell/records.h"
 #include "zel/shell/state.h"
 
 // What a run saw, and the script it would take to see it again.
@@ -99,6 +100,7 @@ inline void TestGive(GameRun& run, const std::string& steps) {
 // own runs until run.onFrame gives one. Returns the exit code.
 inline int TestRunGame(GameRun& run, const std::string& home, const std::string& script,
                        std::vector<std::string> extra = {}) {
+    QVResetFramework();
     AppResetGame();
     std::string path = home + "/script.txt";
     TestWriteFile(path, script);

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <regex>
+#include <map>
 #include <set>
 #include <string>
+
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -29,33 +29,13 @@ TEST(RecordsTest, TheResetPutsEveryRecordBackWhateverItHeld) {
     }
 }
 
-// The variables a source file defines at file scope, other than constants: the lines that
-// start at the left margin with a type and a g_ or s_ name.
-std::set<std::string> FileScopeVariables(const std::string& path) {
-    static const std::regex definition(
-        R"(^(static\s+)?(?!const\b|constexpr\b|extern\b|typedef\b)[A-Za-z_][\w:<>]*[\s\*&]+([gs]_\w+)\s*(\[[^\]]*\]\s*)*(=.*)?;)");
-    std::set<std::string> names;
-    std::ifstream in(path);
-    std::smatch m;
-    for (std::string line; std::getline(in, line);)
-        if (std::regex_search(line, m, definition)) names.insert(m[2]);
-    return names;
-}
-
 TEST(RecordsTest, EveryFileScopeVariableOfTheGameIsInTheTable) {
     std::set<std::string> table;
     for (int i = 0; i < g_appRecordCount; i++)
-        table.insert(g_appRecords[i].name);
-    std::set<std::string> found;
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(std::string(PAVONIX_SOURCE_DIR) + "/app")) {
-        if (entry.path().extension() != ".cpp") continue;
-        for (const std::string& name : FileScopeVariables(entry.path().string())) {
-            found.insert(name);
-            EXPECT_TRUE(table.count(name))
-                << name << " of " << entry.path().filename().string() << " is not in g_appRecords";
-        }
-    }
+        EXPECT_TRUE(table.insert(g_appRecords[i].name).second) << g_appRecords[i].name << " twice";
+    const std::map<std::string, std::string> found = TestFileScopeVariables("app");
+    for (const auto& [name, file] : found)
+        EXPECT_TRUE(table.count(name)) << name << " of " << file << " is not in g_appRecords";
     // The scan itself must see the records it is there to find.
     EXPECT_TRUE(found.count("g_game"));
     EXPECT_TRUE(found.count("g_appFrameWatcher"));

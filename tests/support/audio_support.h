@@ -14,6 +14,7 @@
 #include "zel/audio/sound_buffer.h"
 #include "zel/audio/sound_effects.h"
 #include "zel/shell/qv_app.h"
+#include "zel/shell/records.h"
 #include "zel/store/settings.h"
 #include "zel/tracker/atrak.h"
 #include "zel/tracker/music.h"
@@ -38,15 +39,11 @@ struct TestWaveResources {
 void InstallWaveResources(TestWaveResources* resources,
                           const std::vector<std::pair<int32_t, std::vector<uint8_t>>>& images);
 
-// Audio, sound buffer, effects, mixer and the audio settings as at program start; the output
-// closed and no capture file. Inline, so that the test itself links the framework (the
+// The framework's records (audio, sound buffer, effects, mixer, settings) as at program start; the
+// output closed and no capture file. Inline, so that the test itself links the framework (the
 // support library comes after it on the link line).
 inline void ResetAudioForTest(void) {
-    QVResetAudioState();
-    QVResetSoundBuffer();
-    QVResetEffects();
-    atrakClearMixer(&g_atrakMixer);
-    g_qvSettings = QVSettingsBlock{};
+    QVResetFramework();
     HeadlessAudioSetCapturePath(nullptr);
 }
 

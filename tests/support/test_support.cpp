@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <png.h>
+#include <regex>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -144,4 +146,20 @@ bool TestReadPng(const std::string& path, int* width, int* height, std::vector<u
     *width = int(image.width);
     *height = int(image.height);
     return true;
+}
+
+std::map<std::string, std::string> TestFileScopeVariables(const std::string& folder) {
+    static const std::regex definition(
+        R"(^(static\s+)?(?!const\b|constexpr\b|extern\b|typedef\b)[A-Za-z_][\w:<>]*[\s\*&]+([gs]_\w+)\s*(\[[^\]]*\]\s*)*(=.*)?;)");
+    std::map<std::string, std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             std::string(PAVONIX_SOURCE_DIR) + "/" + folder)) {
+        if (entry.path().extension() != ".cpp") continue;
+        std::ifstream in(entry.path());
+        std::smatch m;
+        for (std::string line; std::getline(in, line);)
+            if (std::regex_search(line, m, definition))
+                names[m[2]] = entry.path().filename().string();
+    }
+    return names;
 }

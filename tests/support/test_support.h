@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,3 +47,8 @@ std::string TestRunCommand(const std::string& command, int* status);
 
 // Reads a PNG as 8-bit RGB; false when it cannot.
 bool TestReadPng(const std::string& path, int* width, int* height, std::vector<uint8_t>* rgb);
+
+// The variables the sources below folder (of the source tree) define at file scope, other than
+// constants: the lines that start at the left margin with a type and a g_ or s_ name. Each name
+// is given with the file it is defined in.
+std::map<std::string, std::string> TestFileScopeVariables(const std::string& folder);

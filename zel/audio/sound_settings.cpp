@@ -102,27 +102,28 @@ static void _OnDone(PlatWindow dialog) {
         QVSetSoundEffectVolume(int16_t(-PlatSliderGetPos(dialog, QV_SOUND_EFFECTS_SLIDER)));
 }
 
+// A group's radio buttons: off puts its slider at the bottom, on back at the stored volume.
+static void _SwitchMusic(PlatWindow dialog, bool on) {
+    QVSetMusicMuted(!on);
+    _ShowMusic(dialog, on);
+    PlatSliderSetPos(dialog, QV_SOUND_MUSIC_SLIDER, on ? -g_qvSettings.musicVolume : 0);
+}
+
+static void _SwitchEffects(PlatWindow dialog, bool on) {
+    QVSetSoundEffectMode(on ? QV_EFFECTS_ON : QV_EFFECTS_OFF);
+    _ShowEffects(dialog, on);
+    PlatSliderSetPos(dialog, QV_SOUND_EFFECTS_SLIDER, on ? -g_qvSettings.effectsVolume : 0);
+}
+
 static bool _OnCommand(PlatWindow dialog, int id) {
     switch (id) {
     case QV_SOUND_MUSIC_OFF:
-        QVSetMusicMuted(true);
-        _ShowMusic(dialog, false);
-        PlatSliderSetPos(dialog, QV_SOUND_MUSIC_SLIDER, 0);
-        return true;
     case QV_SOUND_MUSIC_ON:
-        QVSetMusicMuted(false);
-        _ShowMusic(dialog, true);
-        PlatSliderSetPos(dialog, QV_SOUND_MUSIC_SLIDER, -g_qvSettings.musicVolume);
+        _SwitchMusic(dialog, id == QV_SOUND_MUSIC_ON);
         return true;
     case QV_SOUND_EFFECTS_OFF:
-        QVSetSoundEffectMode(QV_EFFECTS_OFF);
-        _ShowEffects(dialog, false);
-        PlatSliderSetPos(dialog, QV_SOUND_EFFECTS_SLIDER, 0);
-        return true;
     case QV_SOUND_EFFECTS_ON:
-        QVSetSoundEffectMode(QV_EFFECTS_ON);
-        _ShowEffects(dialog, true);
-        PlatSliderSetPos(dialog, QV_SOUND_EFFECTS_SLIDER, -g_qvSettings.effectsVolume);
+        _SwitchEffects(dialog, id == QV_SOUND_EFFECTS_ON);
         return true;
     case QV_SOUND_DEFAULT:
         _OnDefault(dialog);

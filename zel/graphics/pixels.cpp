@@ -65,28 +65,26 @@ void QVPlotPixels(const QVPixelEntry* list, int16_t count) {
         QVPlotPixel(list[i].x, list[i].y, list[i].value);
 }
 
-void QVDrawLine2BPP(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t value) {
+// A line is either level (y1 == y2) or upright (at x1), drawn from its first end to its second.
+static void _DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t value,
+                      void (*plot)(const QVPixelTarget&, int, int, uint16_t)) {
     QVPixelTarget t;
     if (!_Target(&t)) return;
     if (y1 == y2) {
         for (int x = x1; x <= x2; ++x)
-            _Plot2(t, x, y1, value);
+            plot(t, x, y1, value);
     } else {
         for (int y = y1; y <= y2; ++y)
-            _Plot2(t, x1, y, value);
+            plot(t, x1, y, value);
     }
 }
 
+void QVDrawLine2BPP(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t value) {
+    _DrawLine(x1, y1, x2, y2, value, _Plot2);
+}
+
 void QVDrawLine8BPP(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t value) {
-    QVPixelTarget t;
-    if (!_Target(&t)) return;
-    if (y1 == y2) {
-        for (int x = x1; x <= x2; ++x)
-            _Plot8(t, x, y1, value);
-    } else {
-        for (int y = y1; y <= y2; ++y)
-            _Plot8(t, x1, y, value);
-    }
+    _DrawLine(x1, y1, x2, y2, value, _Plot8);
 }
 
 void _CopyPlane8(const Plane* src, Plane* dst, int16_t sx, int16_t sy, int16_t w, int16_t h,

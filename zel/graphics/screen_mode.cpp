@@ -6,10 +6,11 @@
 #include "zel/graphics/graphics.h"
 #include "zel/shell/services.h"
 
-QVScreenMode g_qvScreenMode = {16, {0, 0, 240, 268}};
+const QVScreenMode kQVScreenModeAtStart = {16, {0, 0, 240, 268}};
+QVScreenMode g_qvScreenMode = kQVScreenModeAtStart;
 
 void QVResetScreenMode(void) {
-    g_qvScreenMode = QVScreenMode{16, {0, 0, 240, 268}};
+    g_qvScreenMode = kQVScreenModeAtStart;
 }
 
 // The one screen mode the engine supports.

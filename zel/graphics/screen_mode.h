@@ -26,6 +26,7 @@ struct QVScreenMode {
 };
 // Depth 16, pitch 240, height 268.
 extern QVScreenMode g_qvScreenMode;
+extern const QVScreenMode kQVScreenModeAtStart;
 void QVResetScreenMode(void);
 
 // The screen reports depth bits per pixel, exactly width columns and at least height rows.

@@ -44,6 +44,8 @@ extern QVAppGlobals g_qvAppGlobals;
 int QVProgramEntry(PlatInstance instance, int showCommand);
 int16_t QVStartApplication(void);
 void QVStopApplication(void);
+// Whether this run read the framework settings (and so may write them back at the stop).
+extern bool g_qvSettingsLoaded;
 void QVReportStartError(int16_t status);
 PlatInstance QVGetInstance(void);
 PlatWindow QVGetMainWindow(void);

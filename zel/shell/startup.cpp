@@ -17,12 +17,12 @@
 
 // Whether this run read the framework settings: a run that never started (a second copy of
 // the program, a failed window) must not write its empty blocks over the stored ones.
-static bool s_settingsLoaded;
+bool g_qvSettingsLoaded;
 
 int16_t QVStartApplication(void) {
     // The framework settings come first; a first start has the defaults.
     QVLoadFrameworkSettings();
-    s_settingsLoaded = true;
+    g_qvSettingsLoaded = true;
     // Each state entry stores the game's records; the store's file is rewritten (and synced)
     // only where the program must keep them: on leaving the front (the window's last
     // deactivation after the exit included), a new high score, and the exit.
@@ -54,13 +54,13 @@ void QVStopApplication(void) {
     QVStopFonts();
     QVStopAudio();
     QVStopGraphics();
-    if (s_settingsLoaded) {
+    if (g_qvSettingsLoaded) {
         int16_t saved = QVSaveFrameworkSettings();
         // Everything the run changed in the store, the framework's blocks last, in one write.
         int16_t flushed = QVFlushPreferences();
         QVReportSave(QV_SAVE_SETTINGS, saved < 0 ? saved : flushed);
     }
-    s_settingsLoaded = false;
+    g_qvSettingsLoaded = false;
 }
 
 void QVReportStartError(int16_t status) {

@@ -1,13 +1,13 @@
 // Runs the name dialog through the function the program installed.
 #include "zel/store/name_dialog.h"
 
-static QVNameDialogRunner s_nameDialogRunner;
+QVNameDialogRunner g_qvNameDialogRunner;
 
 void QVSetNameDialogRunner(QVNameDialogRunner runner) {
-    s_nameDialogRunner = runner;
+    g_qvNameDialogRunner = runner;
 }
 
 int QVRunNameDialog(int16_t dialogId, QVNameDialogData* data) {
-    if (!s_nameDialogRunner) return -1;
-    return s_nameDialogRunner(dialogId, data);
+    if (!g_qvNameDialogRunner) return -1;
+    return g_qvNameDialogRunner(dialogId, data);
 }

@@ -18,4 +18,5 @@ typedef int (*QVNameDialogRunner)(int16_t dialogId, QVNameDialogData* data);
 
 // Installs the function that runs the dialog; null: no dialog can be shown.
 void QVSetNameDialogRunner(QVNameDialogRunner runner);
+extern QVNameDialogRunner g_qvNameDialogRunner;
 int QVRunNameDialog(int16_t dialogId, QVNameDialogData* data);

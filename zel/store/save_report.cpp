@@ -12,11 +12,10 @@
 
 enum { FOLDER_CHARS = 512, REASON_CHARS = 160, TEXT_CHARS = 1024 };
 
-// Whether a failure of each kind was shown to the player and not yet followed by a success.
-static bool s_reported[QV_SAVE_KINDS];
+bool g_qvSaveReported[QV_SAVE_KINDS];
 
 void QVResetSaveReports(void) {
-    for (bool& r : s_reported)
+    for (bool& r : g_qvSaveReported)
         r = false;
 }
 
@@ -52,11 +51,11 @@ static void _Tell(const char* what, bool box) {
 int16_t QVReportSave(QVSaveKind kind, int16_t status) {
     if (kind < 0 || kind >= QV_SAVE_KINDS) return status;
     if (status >= 0) {
-        s_reported[kind] = false;
+        g_qvSaveReported[kind] = false;
         return status;
     }
-    _Tell(_What(kind), !s_reported[kind]);
-    s_reported[kind] = true;
+    _Tell(_What(kind), !g_qvSaveReported[kind]);
+    g_qvSaveReported[kind] = true;
     return status;
 }
 
@@ -65,7 +64,7 @@ int16_t QVCheckStoreFolders(void) {
     if (PlatCheckStoreFolders(folder, FOLDER_CHARS, reason, REASON_CHARS)) return QV_OK;
     // One box for the whole folder; each kind's later failures only go to the log.
     _Tell("anything", true);
-    for (bool& r : s_reported)
+    for (bool& r : g_qvSaveReported)
         r = true;
     return QV_ERR_FAILED;
 }

@@ -20,6 +20,7 @@
 #include "zel/graphics/screen_mode.h"
 #include "zel/graphics/text.h"
 #include "zel/shell/qv_app.h"
+#include "zel/shell/records.h"
 
 inline intptr_t GraphicsTestWindowProc(PlatWindow w, uint32_t m, uintptr_t wp, intptr_t lp) {
     return PlatDefWindowProc(w, m, wp, lp);
@@ -29,11 +30,7 @@ inline intptr_t GraphicsTestWindowProc(PlatWindow w, uint32_t m, uintptr_t wp, i
 inline void ResetGraphicsEngine(void) {
     QVStopFonts();
     QVStopGraphics();
-    QVResetBlobs();
-    QVResetGraphics();
-    QVResetFonts();
-    QVResetScreenMode();
-    KGLResetIncremental();
+    QVResetFramework();
 }
 
 // A fresh platform with the given resources (the program's own with programResources) and
