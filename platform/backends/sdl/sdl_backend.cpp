@@ -634,3 +634,8 @@ const PlatBackend g_platSdlBackend = {
     "sdl",   false, Start, Stop,      Ticks,         WaitEvents,
     Present, Raise, Sleep, AudioOpen, SdlAudioClose, ScreenScale,
 };
+
+// What the program's loader asks the module for (platform/backends/module).
+extern "C" __attribute__((visibility("default"))) const PlatBackend* PlatSdlModuleEntry(void) {
+    return &g_platSdlBackend;
+}
