@@ -153,12 +153,20 @@ static void Render(void) {
     SDL_RenderPresent(b.renderer);
 }
 
+// The picture in the texture, while haveFrame says there is one.
+static uint16_t s_shown[PLAT_SCREEN_WIDTH * PLAT_SCREEN_HEIGHT];
+
 static void Present(const uint16_t* pixels) {
     SdlBackendState& b = g_sdlBackend;
     if (!b.texture || !pixels) return;
+    // The platform presents whenever a window drew, often the same picture again (the title
+    // screen redraws five times a second): only a picture that differs from the one shown is
+    // uploaded and drawn, which leaves an idle window asleep.
+    if (b.haveFrame && std::memcmp(s_shown, pixels, sizeof s_shown) == 0) return;
     if (SDL_UpdateTexture(b.texture, nullptr, pixels, PLAT_SCREEN_WIDTH * int(sizeof(uint16_t))) !=
         0)
         return;
+    std::memcpy(s_shown, pixels, sizeof s_shown);
     b.haveFrame = true;
     Render();
 }
