@@ -330,6 +330,7 @@ static bool Start(const PlatOptions* options) {
         return false;
     }
     SDL_StartTextInput();
+    PlatSetAudioBufferLayout(PLAT_SDL_WAVE_BUFFERS, PLAT_SDL_WAVE_BUFFER_SAMPLES);
     if (options->record[0]) b.recording = SdlRecordStart(options->record);
     s_altAlone = false;
     b.started = true;
@@ -350,6 +351,7 @@ static void Stop(void) {
     SDL_StopTextInput();
     DestroyWindow();
     SDL_Quit();
+    PlatSetAudioBufferLayout(0, 0);
     SdlBackendReset();
 #ifdef __EMSCRIPTEN__
     // The program has ended (Quit, or the page being left): the page offers to start again.
