@@ -37,6 +37,39 @@ void AppResetBarTimeBase(void) {
     g_appBar.countdownStarted = 0;
 }
 
+AppGameHold AppHoldGame(void) {
+    AppGameHold hold{};
+    // A pause already asked for (a menu opened over play) goes ahead: the pause screen
+    // holds the game by itself.
+    if (QVGetCurrentState() != StatePlaying || g_qvTimerBlock.requestedState != StatePlaying ||
+        QVIsScreenSuspended())
+        return hold;
+    QVSuspendScreen(true);
+    uint32_t now = QVGetTime();
+    hold.taken = 1;
+    hold.countdownStarted = g_appBar.countdownStarted;
+    hold.since = now;
+    hold.barOwed = now - g_game.lastBarStep;
+    hold.countdownAge = now - g_game.countdownStart;
+    hold.phaseAge = now - g_game.phaseTime;
+    hold.hitAge = now - g_appBar.lastHitSound;
+    return hold;
+}
+
+void AppReleaseGame(AppGameHold* hold) {
+    if (!hold->taken) return;
+    hold->taken = 0;
+    // The main window's activation when the box closed restarted the bar's clock and the
+    // countdown; the hold puts them back as they were.
+    uint32_t now = QVGetTime();
+    g_game.lastBarStep = now - hold->barOwed;
+    g_game.countdownStart = now - hold->countdownAge;
+    g_game.phaseTime = now - hold->phaseAge;
+    g_appBar.lastHitSound = now - hold->hitAge;
+    g_appBar.countdownStarted = hold->countdownStarted;
+    QVSuspendScreen(false);
+}
+
 void AppMarkBar(void) {
     KGLMarkDirty(0, int16_t(g_game.barY), APP_SCREEN_WIDTH, APP_BAR_MARK_HEIGHT);
 }

@@ -33,6 +33,23 @@ void AppClearIntroLatches(void);
 // The window is active again: the bar's clock starts now and the countdown runs again.
 void AppResetBarTimeBase(void);
 
+// The game held still while one of its boxes or dialogs is open over play: the frames stop,
+// and on release every clock of the game reads as it did when the hold began, so the bar,
+// the energy, the countdown and the phase timers go on where they were. Taken only while a
+// game is being played, with no other state asked for, and nothing else has stopped the
+// frames; releasing twice is harmless.
+struct AppGameHold {
+    uint8_t taken;
+    uint8_t countdownStarted;
+    uint32_t since;        // centiseconds
+    uint32_t barOwed;      // since - lastBarStep
+    uint32_t countdownAge; // since - countdownStart
+    uint32_t phaseAge;     // since - phaseTime
+    uint32_t hitAge;       // since - lastHitSound
+};
+AppGameHold AppHoldGame(void);
+void AppReleaseGame(AppGameHold* hold);
+
 // Moves the bar by step pixels when its time has come (tutorial: without the per-pixel test).
 void AppBarStep(int32_t step, bool tutorial);
 void AppBarHitTest(void);

@@ -2,8 +2,11 @@
 // and accelerators, and the messages the game looks at before the framework does.
 #include "app/commands.h"
 
+#include "app/autoplay.h"
+#include "app/bar.h"
 #include "app/dialogs/about.h"
 #include "app/dialogs/options.h"
+#include "app/keyboard.h"
 #include "app/level.h"
 #include "app/shading.h"
 #include "app/states.h"
@@ -55,6 +58,14 @@ void AppShowCommandButtonImages(int pauseImage, int effectsImage, int musicImage
     PlatMenuBarSetButtonImage(bar, APP_CMD_MUSIC_BUTTON, first + musicImage);
 }
 
+void AppToggleMute(void) {
+    // Both go off while either is on; both come back on together.
+    bool anyOn = QVGetSoundEffectMode() != QV_EFFECTS_OFF || !QVIsMusicMuted();
+    QVSetSoundEffectMode(anyOn ? QV_EFFECTS_OFF : QV_EFFECTS_ON);
+    QVSetMusicMuted(anyOn);
+    AppUpdateCommandButtons();
+}
+
 void AppUpdateCommandButtons(void) {
     AppCommandButtons& b = g_appMenuBar.shown;
     b.pauseImage = QVGetCurrentState() == StatePaused ? APP_BAR_IMAGE_PAUSED : APP_BAR_IMAGE_PAUSE;
@@ -65,21 +76,32 @@ void AppUpdateCommandButtons(void) {
 }
 
 static void StartHelp(void) {
-    // The help viewer starts on its own; a failure to start it is no concern of the game's.
+    // The help viewer starts on its own; when it cannot, the platform says where the help
+    // page is, so the game has nothing more to do.
     PlatStartProcess(u"peghelp.exe", u"file:pavonix.htm");
 }
 
-void AppOnMessage(PlatWindow, uint32_t message, uintptr_t, intptr_t) {
+void AppOnMessage(PlatWindow, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     if (message == PLAT_MSG_MENU_OPENING) {
         // A menu opening over the board pauses the game; AppTogglePause acts only in play.
         if (QVGetCurrentState() != StatePaused) AppTogglePause();
     } else if (message == PLAT_MSG_HELP) {
+        AppGameHold hold = AppHoldGame(); // the box about the help page may open over play
         StartHelp();
+        AppReleaseGame(&hold);
+    } else if (message == PLAT_MSG_TIMER) {
+        AppAutoplayTimer();
+    } else if (message == PLAT_MSG_KEYDOWN) {
+        AppKeyboardKey(uint32_t(wparam), uint32_t(lparam));
+    } else if (message == PLAT_MSG_STYLUS_DOWN || message == PLAT_MSG_STYLUS_UP ||
+               (message == PLAT_MSG_STYLUS_MOVE && (wparam & PLAT_MK_LBUTTON))) {
+        AppKeyboardSawStylus(wparam);
     }
 }
 
-// Runs one command; true when it counts as handled.
-static bool RunCommand(uint16_t command, bool inGame) {
+// Runs one command; true when it counts as handled. The hold keeps the game still while the
+// command's box or dialog is open.
+static bool RunCommand(uint16_t command, bool inGame, AppGameHold* hold) {
     switch (command) {
     case APP_CMD_NEW_GAME:
         if (!inGame) {
@@ -88,7 +110,10 @@ static bool RunCommand(uint16_t command, bool inGame) {
             AppNewGame(false);
             return true;
         }
-        if (QVShowMessage(APP_MSG_START_NEW_GAME) == 0) AppNewGame(false);
+        if (QVShowMessage(APP_MSG_START_NEW_GAME) == 0) {
+            AppReleaseGame(hold); // the new game's clocks start now
+            AppNewGame(false);
+        }
         return false;
     case APP_CMD_PAUSE_BUTTON:
         if (inGame) {
@@ -162,7 +187,9 @@ static bool RunCommand(uint16_t command, bool inGame) {
 
 bool AppOnCommand(uint16_t command) {
     QVClearSoundBuffer();
-    bool handled = RunCommand(command, AppIsInGame(QVGetCurrentState()));
+    AppGameHold hold = AppHoldGame();
+    bool handled = RunCommand(command, AppIsInGame(QVGetCurrentState()), &hold);
+    AppReleaseGame(&hold);
     // Whatever the command did (a box, a dialog over the board), the whole screen is drawn
     // again, the blank cells' shading with it.
     KGLSetFullRedraw();

@@ -47,3 +47,5 @@ void AppShowCommandButtonImages(int pauseImage, int effectsImage, int musicImage
 
 // Shows what the toggle buttons stand for now: paused, effects off, music off.
 void AppUpdateCommandButtons(void);
+// The M key: music and sound effects off together, or on together, as the bar's buttons show.
+void AppToggleMute(void);

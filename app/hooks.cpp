@@ -4,14 +4,19 @@
 #include "app/hooks.h"
 #include "app/commands.h"
 
+#include "app/autoplay.h"
 #include "app/bar.h"
+#include "app/buttons.h"
 #include "app/game_step.h"
+#include "app/keyboard.h"
+#include "app/layout.h"
 #include "app/level.h"
 #include "app/saved_state.h"
 #include "app/screens.h"
 #include "app/states.h"
 #include "app/stylus.h"
 #include "zel/graphics/dirty_grid.h"
+#include "zel/graphics/planes.h"
 #include "zel/shell/app_hooks.h"
 #include "zel/shell/services.h"
 #include "zel/shell/state.h"
@@ -27,8 +32,13 @@ int16_t AppOnFirstRun(void) {
 }
 
 void AppOnChar(uint16_t c) {
+    AppKeyboardChar(c);
+    if (c == 'm' || c == 'M') AppToggleMute();
     if (!AppIsInGame(QVGetCurrentState())) return;
-    if ((c == 'a' || c == 'e') && AppConfirmAbandon()) QVRequestState(StateGameOver);
+    if (c != 'a' && c != 'e') return;
+    AppGameHold hold = AppHoldGame();
+    if (AppConfirmAbandon()) QVRequestState(StateGameOver);
+    AppReleaseGame(&hold);
 }
 
 void AppOnStylus(PlatStylusAction kind, int16_t x, int16_t y) {
@@ -63,6 +73,11 @@ void AppOnActivate(bool active) {
     if (AppIsInGame(state)) {
         QVRequestState(StatePaused);
         QVSetCurrentState(StatePaused);
+        // The pause screen shows at once, while the program is in the background, and its
+        // buttons answer as soon as the player comes back.
+        AppSetPauseButtonRects();
+        AppUpdateCommandButtons();
+        if (QVGetPlane(APP_GAME_PLANE, 0)) AppDrawGameScreen(); // none before the first frame
     }
     QVReportSave(QV_SAVE_GAME, AppSaveState());
 }
@@ -136,6 +151,8 @@ int16_t AppOnTimer(void) {
     default:
         break;
     }
+    AppAutoplayFrame();
+    AppKeyboardFrame();
     if (g_appFrameWatcher) g_appFrameWatcher(newState);
     return 1;
 }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "app/autoplay.h"
 #include "app/bar.h"
 #include "app/board.h"
 #include "app/buttons.h"
@@ -10,6 +11,7 @@
 #include "app/extra_tables.h"
 #include "app/game_record.h"
 #include "app/hooks.h"
+#include "app/keyboard.h"
 #include "app/level.h"
 #include "app/saved_state.h"
 #include "app/screens.h"
@@ -33,6 +35,8 @@ const AppRecord g_appRecords[] = {
     APP_RECORD(g_appMenuBar, nullptr),
     APP_RECORD(g_appExtraTables, nullptr),
     APP_RECORD(g_appFrameWatcher, nullptr),
+    APP_RECORD(g_appAutoplay, nullptr),
+    APP_RECORD(g_appKeyboard, nullptr),
 };
 const int g_appRecordCount = int(sizeof g_appRecords / sizeof g_appRecords[0]);
 

@@ -7,6 +7,7 @@
 #include "app/board.h"
 #include "app/buttons.h"
 #include "app/game_record.h"
+#include "app/keyboard.h"
 #include "app/layout.h"
 #include "app/pieces.h"
 #include "app/states.h"
@@ -55,7 +56,9 @@ enum {
     PAUSE_BOARD_COLOUR = 190,
     SHADOW_COLOUR = 255,
     HIGHSCORE_FONT = 1,
-    SCORE_WRAP = 999999, // the top line has room for six digits
+    SCORE_WRAP = 999999,   // the top line has room for six digits
+    PAUSE_CAPTION_Y = 118, // in the free area below the pause buttons
+    PAUSE_HINT_Y = 146,
 };
 
 static const QVRect kBoard = {APP_BOARD_LEFT, APP_BOARD_TOP, APP_BOARD_RIGHT - APP_BOARD_LEFT,
@@ -143,8 +146,20 @@ void AppDraw_HighscoreTable(void) {
     QVDebugLog(1, "%s exits", "AppDraw_HighscoreTable:");
 }
 
+static void _DrawTopLine(bool all);
+
+// The pause screen: the fill that hides the board, its three buttons, a caption in the game's
+// gold lettering with a hint under it, and the numbers of the game that waits.
 static void _DrawPauseScreen(void) {
     QVFillRectangle(PAUSE_BOARD_COLOUR, &kBoard);
+    int16_t centre = int16_t((APP_BOARD_LEFT + APP_BOARD_RIGHT) / 2);
+    uint8_t gold = QVRGBToIndex(244, 185, 5), light = QVRGBToIndex(214, 206, 226);
+    QVSetFont(QV_FONT_18_BOLD);
+    _ShadowedText(APP_STR_PAUSED, centre, PAUSE_CAPTION_Y, gold);
+    QVSwitchFont(QV_FONT_14);
+    _ShadowedText(APP_STR_PAUSE_HINT, centre, PAUSE_HINT_Y, light);
+    QVRestoreFont();
+    _DrawTopLine(true);
     const AppButton* b = g_appButtons.pause;
     bool effectsOff = QVGetSoundEffectMode() == QV_EFFECTS_OFF;
     uint16_t sound = effectsOff ? BLOB_SOUND_OFF : BLOB_SOUND_ON;
@@ -153,12 +168,13 @@ static void _DrawPauseScreen(void) {
     AppQueueBlob(uint16_t(sound + b[APP_PAUSE_SOUND].armed), 189, 50, false);
 }
 
-static void _DrawTopLine(void) {
+// The score, stage and energy; all of them, or those whose fields are to be drawn again.
+static void _DrawTopLine(bool all) {
     uint32_t score = g_game.score > SCORE_WRAP ? g_game.score - SCORE_WRAP : g_game.score;
-    if (_Dirty(kAppScoreField)) AppDrawNumber(94, 15, score, 2, false);
+    if (all || _Dirty(kAppScoreField)) AppDrawNumber(94, 15, score, 2, false);
     int32_t energy = g_game.energy > 0 ? g_game.energy : 0;
-    if (_Dirty(kAppEnergyField)) AppDrawNumber(224, 15, uint32_t(energy / 20), 2, false);
-    if (_Dirty(kAppLevelField)) AppDrawNumber(156, 15, g_game.level, 2, false);
+    if (all || _Dirty(kAppEnergyField)) AppDrawNumber(224, 15, uint32_t(energy / 20), 2, false);
+    if (all || _Dirty(kAppLevelField)) AppDrawNumber(156, 15, g_game.level, 2, false);
 }
 
 static void _DrawTilesAndPieces(void) {
@@ -175,18 +191,44 @@ static void _DrawTilesAndPieces(void) {
     }
 }
 
+// A light rim round the outside of the piece of mask whose 3 by 3 box is at (x, y): it tells
+// the piece in the player's hand from those lying on the board. It stays inside the box, so
+// it goes wherever the piece's own redraw goes.
+static void _OutlinePiece(uint16_t mask, int32_t x, int32_t y) {
+    auto has = [mask](int i, int j) {
+        return i >= 0 && i < 3 && j >= 0 && j < 3 && (mask & (1u << (8 - (3 * i + j))));
+    };
+    AppFlushBlobs();
+    uint8_t rim = QVRGBToIndex(255, 236, 170);
+    const int16_t c = APP_CELL_SIZE;
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++) {
+            if (!has(i, j)) continue;
+            int16_t cx = int16_t(x + c * j), cy = int16_t(y + c * i);
+            const QVRect sides[4] = {{cx, cy, c, 1},
+                                     {cx, int16_t(cy + c - 1), c, 1},
+                                     {cx, cy, 1, c},
+                                     {int16_t(cx + c - 1), cy, 1, c}};
+            const bool open[4] = {!has(i - 1, j), !has(i + 1, j), !has(i, j - 1), !has(i, j + 1)};
+            for (int k = 0; k < 4; k++)
+                if (open[k]) QVFillRectangle(rim, &sides[k]);
+        }
+}
+
 static void _DrawLiftedPiece(void) {
     const MovedPiece& s = g_game.store;
     if (s.id == 0) return;
     uint16_t blob = uint16_t(BLOB_PIECES + s.shape);
     if (AppTapAndDrop()) {
-        if (_Dirty(kPreview)) AppQueueBlob(blob, s.drawX, s.drawY, true);
-    } else if (KGLIsDirty(int16_t(s.drawX), int16_t(s.drawY), APP_PIECE_BOX, APP_PIECE_BOX)) {
-        if (g_game.snapped)
+        if (_Dirty(kPreview)) {
             AppQueueBlob(blob, s.drawX, s.drawY, true);
-        else
-            AppQueueBlob(blob, g_game.stylusX - g_game.handleX, g_game.stylusY - g_game.handleY,
-                         true);
+            _OutlinePiece(s.mask, s.drawX, s.drawY);
+        }
+    } else if (KGLIsDirty(int16_t(s.drawX), int16_t(s.drawY), APP_PIECE_BOX, APP_PIECE_BOX)) {
+        int32_t x = g_game.snapped ? s.drawX : g_game.stylusX - g_game.handleX;
+        int32_t y = g_game.snapped ? s.drawY : g_game.stylusY - g_game.handleY;
+        AppQueueBlob(blob, x, y, true);
+        _OutlinePiece(s.mask, x, y);
     }
 }
 
@@ -219,7 +261,15 @@ static void _DrawPhase(void) {
         AppQueueBlob(BLOB_SAVED, 141, 129, true);
         AppFlushBlobs();
         AppDrawNumber(165, 96, uint32_t(g_game.bonusPoints), 0, true);
-        AppDrawNumber(87, 129, uint32_t(g_game.percentSaved), 0, true);
+        // Two digits fill the room before the percent sign; one takes the second's place, by
+        // the sign, rather than leaving a gap.
+        if (g_game.percentSaved >= 0 && g_game.percentSaved < 10) {
+            const Blob* digit = QVGetBlob(BLOB_LARGE_DIGITS);
+            AppDrawNumber(87 + (digit ? digit->width : 0), 129, uint32_t(g_game.percentSaved), 0,
+                          true);
+        } else {
+            AppDrawNumber(87, 129, uint32_t(g_game.percentSaved), 0, true);
+        }
         AppQueueBlob(BLOB_PERCENT, 112, 129, true);
         break;
     case APP_PHASE_ENERGY_OUT:
@@ -242,14 +292,16 @@ static void _DrawPhase(void) {
 }
 
 static void _DrawGamePicture(void) {
-    _DrawTopLine();
+    _DrawTopLine(false);
     _DrawTilesAndPieces();
     _DrawLiftedPiece();
     _DrawBar();
     _DrawPhase();
     if (g_game.popupActive) {
-        AppDrawNumber(g_game.popupX, g_game.popupY, uint32_t(g_game.popupPoints), 1, false);
+        // The sparkle goes under the points, so that it never hides a digit; the digits' dark
+        // outline keeps them legible over it and over any piece.
         if (g_game.popupFrames >= 9) AppQueueBlob(BLOB_SPARKLE, g_game.popupX, g_game.popupY, true);
+        AppDrawNumber(g_game.popupX, g_game.popupY, uint32_t(g_game.popupPoints), 1, false);
     }
     AppFlushBlobs();
 }
@@ -268,6 +320,7 @@ void AppDrawGameScreen(void) {
     else
         _DrawGamePicture();
     AppFlushBlobs();
+    AppDrawCursor();
     if (whole)
         QVShowBufferPlane(nullptr);
     else

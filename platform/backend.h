@@ -32,6 +32,8 @@ struct PlatBackend {
     // thread whenever it needs samples, until audioClose returns. False when there is none.
     bool (*audioOpen)(uint32_t rate, PlatAudioPull pull, void* user);
     void (*audioClose)(void);
+    // The whole number of host pixels each device pixel is shown with; null: 1.
+    int (*screenScale)(void);
 };
 
 // Input, in device-screen pixels.
@@ -52,6 +54,11 @@ bool PlatScreenChanged(void);
 
 // The active backend.
 const PlatBackend* PlatGetBackend(void);
+
+// F12: the device screen as PNG files, once at its size and once at the scale the window
+// shows it at (when above 1), in $XDG_PICTURES_DIR/Pavonix or else the data folder, named
+// by the local date and time; the screen flashes white once. False when nothing was written.
+bool PlatTakeScreenshot(void);
 
 // Writes 5-6-5 pixels as an RGB PNG file; false on failure.
 bool PlatWritePng565(const char* path, const uint16_t* pixels, int width, int height,

@@ -119,6 +119,11 @@ int PlatTabGetSelection(PlatWindow dialog, int id);
 // Capitalising edit fields: how typed letters are made upper case.
 enum { PLAT_CAPS_NONE = 0, PLAT_CAPS_ALL_WORDS = 1 };
 bool PlatEditSetCapitalise(PlatWindow dialog, int id, int mode);
+// An edit field that holds at most chars characters (0: as many as it can). A character typed
+// beyond them is refused and the field flashes; a longer text set into it keeps its start.
+bool PlatEditSetLimit(PlatWindow dialog, int id, int chars);
+// Whether the field is flashing to show a refused character.
+bool PlatEditIsFlashing(PlatWindow dialog, int id);
 
 // --- the soft input panel ------------------------------------------------------------------
 
@@ -126,6 +131,8 @@ bool PlatEditSetCapitalise(PlatWindow dialog, int id, int mode);
 // focus, as the host keyboard does. Raised for a window, it is lowered when that window goes.
 void PlatShowInputPanel(PlatWindow forWindow, bool show);
 bool PlatIsInputPanelShown(void);
+// The top of the input panel in device pixels while it is shown, else the menu bar's top.
+int PlatInputPanelTop(void);
 // Where a key of the panel lies, in device pixels (for tests): the key that types c, or one of
 // PLAT_KEY_BACK, PLAT_KEY_ENTER, PLAT_KEY_SPACE, or PLAT_SIP_SHIFT.
 enum { PLAT_SIP_SHIFT = 0x10 };

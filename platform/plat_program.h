@@ -38,6 +38,7 @@ struct PlatOptions {
     bool windowed;
     bool debugOutput;
     bool verbose;
+    bool autoplay; // --autoplay: the game plays itself until the player takes over
     bool haveSeed;
     uint32_t seed;
     int scale;           // 0: the largest that fits
@@ -51,6 +52,12 @@ struct PlatOptions {
 // returns its exit code (2 for a wrong command line).
 int PlatRunProgram(int argc, char** argv, const PlatProgramInfo* info);
 const PlatOptions* PlatGetOptions(void);
+
+// The program playing itself (a demo): on from the start with --autoplay, for a while by a
+// headless script's autoplay command. Any press, key or drag of the player's turns it off,
+// so the player takes over at once.
+bool PlatAutoplayOn(void);
+void PlatSetAutoplay(bool on);
 const PlatProgramInfo* PlatGetProgramInfo(void);
 
 // The folders the program reads and writes (created on first use).

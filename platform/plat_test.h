@@ -14,7 +14,8 @@ enum PlatTestFailure : uint32_t {
     PLAT_FAIL_SECTION_SURFACE = 1u << 2, // section surfaces fail; compatible ones still work
     PLAT_FAIL_REGISTRY_WRITE = 1u << 3,
     PLAT_FAIL_FILE_WRITE = 1u << 4,
-    PLAT_FAIL_ALLOC = 1u << 5, // every PlatAlloc fails
+    PLAT_FAIL_ALLOC = 1u << 5,        // every PlatAlloc fails
+    PLAT_FAIL_START_VIEWER = 1u << 6, // the host's document viewer cannot be started
 };
 // The next count allocations succeed, every one after fails (-1: none fails).
 void PlatTestFailAllocationAfter(int count);

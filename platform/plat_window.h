@@ -55,6 +55,9 @@ enum {
     PLAT_KEY_RIGHT = 0x27,
     PLAT_KEY_DOWN = 0x28,
     PLAT_KEY_DELETE = 0x2E,
+    PLAT_KEY_MENU = 0x12, // Alt pressed and let go alone
+    PLAT_KEY_F10 = 0x79,
+    PLAT_KEY_F12 = 0x7B,
 };
 enum { PLAT_MOD_SHIFT = 1, PLAT_MOD_CTRL = 2, PLAT_MOD_ALT = 4 };
 

@@ -84,6 +84,10 @@ void PlatSetSeedOverride(uint32_t seed);
 // the item's text; null while there is no menu bar.
 typedef bool (*PlatMenuChooser)(const char* menu, const char16_t* item);
 extern PlatMenuChooser g_platMenuChooser;
+// The menu bar from the keyboard: F10 or Alt opens the first menu, the arrows go from menu
+// to menu and item to item, Enter chooses, Escape closes. True when the key went to the bar
+// (every key does while a menu is open).
+bool PlatMenuBarKey(uint32_t key, uint32_t modifiers);
 
 // Test and failure hooks.
 bool PlatTestFailing(uint32_t failure);

@@ -12,7 +12,8 @@ int AppRunNameDialog(int16_t dialogId, QVNameDialogData* data) {
                          reinterpret_cast<intptr_t>(data));
 }
 
-// Centred over the owner's client area; a negative offset becomes 0.
+// Centred over the owner's client area; a negative offset becomes 0. With the input panel up
+// it moves up as far as it must to stay clear of the panel, never above the client area.
 static void CentreOverOwner(PlatWindow dialog) {
     PlatRect owner, box;
     if (!PlatGetWindowRect(PlatGetParent(dialog), &owner) || !PlatGetWindowRect(dialog, &box))
@@ -20,6 +21,8 @@ static void CentreOverOwner(PlatWindow dialog) {
     int dx = (owner.w - box.w) / 2, dy = (owner.h - box.h) / 2;
     box.x = owner.x + (dx > 0 ? dx : 0);
     box.y = owner.y + (dy > 0 ? dy : 0);
+    int clear = PlatInputPanelTop() - 2;
+    if (box.y + box.h > clear) box.y = clear - box.h > owner.y ? clear - box.h : owner.y;
     PlatMoveWindow(dialog, &box);
 }
 
@@ -32,6 +35,8 @@ static void OnInit(PlatWindow dialog, QVNameDialogData* data) {
     QVGetOwnerName(&owner);
     char16_t name[sizeof owner.data / 2 + 1];
     QVOwnerNameText(&owner, name, sizeof name / sizeof name[0]);
+    // The field holds no more than the table keeps, so what the player sees is what is stored.
+    PlatEditSetLimit(dialog, APP_NAME_FIELD, QV_NAME_DIALOG_NAME_CHARS - 1);
     PlatSetDlgItemText(dialog, APP_NAME_FIELD, name);
     PlatEditSetCapitalise(dialog, APP_NAME_FIELD, PLAT_CAPS_ALL_WORDS);
     PlatSetFocus(dialog);

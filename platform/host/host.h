@@ -68,6 +68,14 @@ const char* PlatHostShareFolder(void);   // files shipped with the program
 const char* PlatHostStateFolder(void);   // what the program keeps for itself: window, log
 const char* PlatHostRuntimeFolder(void); // the lock of the running copy; empty: none
 
+// --- the calendar ---------------------------------------------------------------------------
+struct PlatHostDateTime {
+    int year, month, day; // month and day from 1
+    int hour, minute, second;
+};
+// The host's local date and time now; false when the host cannot tell.
+bool PlatHostLocalTime(PlatHostDateTime* out);
+
 // --- the environment and the console --------------------------------------------------------
 // The value of an environment variable, null when it is not set.
 const char* PlatHostEnvironment(const char* name);

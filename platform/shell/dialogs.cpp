@@ -49,7 +49,10 @@ void PlatDialogRedraw(PlatDialogRec* d) {
     PlatWindowRec* w = PlatWindowRecord(d->window);
     if (!w) return;
     PlatSurface s = w->backing;
-    PlatUiFill(s, 0, 0, w->rect.w, w->rect.h, PLAT_UI_WHITE);
+    PlatUiFill(s, 0, 0, w->rect.w, w->rect.h, PLAT_UI_PANEL);
+    // A dialog that does not fill the screen is set off from the game by a gold frame.
+    if (!(PlatGetWindowStyle(d->window) & PLAT_WS_DONE_BUTTON))
+        PlatUiFrame(s, PlatRect{0, 0, w->rect.w, w->rect.h}, PLAT_UI_GOLD);
     for (int i = 0; i < d->controlCount; ++i) {
         const PlatControl& c = d->controls[i];
         if (c.style & PLAT_CTS_HIDDEN) continue;
@@ -235,6 +238,14 @@ static intptr_t DialogWndProc(PlatWindow window, uint32_t message, uintptr_t wpa
     case PLAT_MSG_CLOSE:
         PlatEndDialog(window, PLAT_ID_CANCEL);
         return 0;
+    case PLAT_MSG_TIMER:
+        if (wparam != PLAT_EDIT_FLASH_TIMER)
+            return PlatDefWindowProc(window, message, wparam, lparam);
+        PlatKillTimer(window, PLAT_EDIT_FLASH_TIMER);
+        for (int i = 0; i < d->controlCount; ++i)
+            d->controls[i].flashing = false;
+        PlatDialogRedraw(d);
+        return 0;
     default:
         return PlatDefWindowProc(window, message, wparam, lparam);
     }
@@ -304,7 +315,7 @@ static PlatWindow CreateDialogWindow(uint32_t style, const PlatRect& dlu, const 
     uint32_t ws = 0;
     if (style & PLAT_DLG_MODALFRAME) ws |= PLAT_WS_MODAL_FRAME;
     if (style & PLAT_DLG_FULLSCREEN) ws |= PLAT_WS_DONE_BUTTON;
-    PlatRegisterClass(u"PlatDialog", DialogWndProc, 0, PLAT_UI_WHITE);
+    PlatRegisterClass(u"PlatDialog", DialogWndProc, 0, PLAT_UI_PANEL);
     return PlatCreateWindow(u"PlatDialog", title, ws, r.x, r.y, r.w, r.h, owner);
 }
 
@@ -389,6 +400,8 @@ bool PlatSetDlgItemText(PlatWindow dialog, int id, const char16_t* text) {
     PlatControl* c = ControlOf(dialog, id);
     if (!c) return false;
     size_t cap = c->kind == PLAT_CTL_EDIT ? size_t(PLAT_EDIT_TEXT) : size_t(PLAT_CONTROL_TEXT);
+    if (c->kind == PLAT_CTL_EDIT && c->limit > 0 && size_t(c->limit) + 1 < cap)
+        cap = size_t(c->limit) + 1;
     PlatStrCopy16(c->text, cap, text ? text : u"");
     if (c->kind == PLAT_CTL_EDIT) {
         c->caret = int(PlatStrLen16(c->text));
@@ -520,6 +533,24 @@ int PlatTabInsertItem(PlatWindow dialog, int id, int position, const char16_t* t
     if (at >= 0 && c->selection < 0) c->selection = at;
     Changed(dialog);
     return at;
+}
+
+bool PlatEditSetLimit(PlatWindow dialog, int id, int chars) {
+    PlatControl* c = ControlOf(dialog, id);
+    if (!c || c->kind != PLAT_CTL_EDIT || chars < 0 || chars >= PLAT_EDIT_TEXT) return false;
+    c->limit = chars;
+    if (chars > 0 && int(PlatStrLen16(c->text)) > chars) {
+        c->text[chars] = 0;
+        if (c->caret > chars) c->caret = chars;
+        c->scroll = 0;
+        Changed(dialog);
+    }
+    return true;
+}
+
+bool PlatEditIsFlashing(PlatWindow dialog, int id) {
+    PlatControl* c = ControlOf(dialog, id);
+    return c && c->kind == PLAT_CTL_EDIT && c->flashing;
 }
 
 int PlatTabGetSelection(PlatWindow dialog, int id) {

@@ -1,6 +1,7 @@
 // Input from the backend: stylus, keys, focus, close; routed to the program's windows.
 #include "platform/backend.h"
 #include "platform/plat_msgbox.h"
+#include "platform/plat_program.h"
 #include "platform/plat_window.h"
 #include "platform/platform_internal.h"
 
@@ -18,6 +19,7 @@ static PlatStylusFilter s_filter;
 static bool s_hostFocused = true;
 static PlatWindow s_activeBeforeFocusLoss;
 static bool s_navButtonPressed;
+static bool s_autoplay;
 static Modal s_modals[MAX_MODALS];
 static int s_modalCount;
 
@@ -50,7 +52,18 @@ static intptr_t ClientPoint(PlatWindow w, int x, int y) {
     return PLAT_POINT_PARAM(x - r.x, y - r.y);
 }
 
+bool PlatAutoplayOn(void) {
+    return s_autoplay;
+}
+
+void PlatSetAutoplay(bool on) {
+    s_autoplay = on;
+}
+
 void PlatInputStylus(PlatStylusAction action, int x, int y, bool buttonDown) {
+    // The player's press or drag takes the game over from the autoplayer; a pointer merely
+    // passing over the window does not.
+    if (action != PLAT_STYLUS_MOVE || buttonDown) s_autoplay = false;
     if (s_filter && s_filter(action, x, y)) return;
     if (action == PLAT_STYLUS_DOWN) {
         if (y < PLAT_NAV_BAR_HEIGHT) {
@@ -92,6 +105,12 @@ void PlatInputChar(char16_t c) {
 }
 
 void PlatInputKey(uint32_t key, uint32_t modifiers) {
+    s_autoplay = false;
+    if (key == PLAT_KEY_F12 && modifiers == 0) {
+        PlatTakeScreenshot();
+        return;
+    }
+    if (PlatMenuBarKey(key, modifiers)) return;
     if (PlatWindow w = KeyTarget()) PlatPostMessage(w, PLAT_MSG_KEYDOWN, key, intptr_t(modifiers));
 }
 
@@ -147,4 +166,5 @@ void PlatResetScreenInput(void) {
     s_activeBeforeFocusLoss = 0;
     s_navButtonPressed = false;
     s_modalCount = 0;
+    s_autoplay = false;
 }

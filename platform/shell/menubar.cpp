@@ -114,11 +114,11 @@ static void DrawSipButton(PlatSurface s, bool pressed) {
     PlatRect r = SipButtonRect();
     if (pressed) PlatUiFill(s, r.x, 1, r.w, r.h - 1, PLAT_UI_BAR_PRESSED);
     int x = r.x + (r.w - 20) / 2, y = 7;
-    PlatUiFrame(s, PlatRect{x, y, 20, 12}, PLAT_UI_WHITE);
+    PlatUiFrame(s, PlatRect{x, y, 20, 12}, PLAT_UI_TEXT);
     for (int row = 0; row < 2; ++row)
         for (int k = 0; k < 5; ++k)
-            PlatUiFill(s, x + 3 + 3 * k, y + 3 + 3 * row, 2, 2, PLAT_UI_WHITE);
-    PlatUiFill(s, x + 5, y + 9, 10, 1, PLAT_UI_WHITE);
+            PlatUiFill(s, x + 3 + 3 * k, y + 3 + 3 * row, 2, 2, PLAT_UI_TEXT);
+    PlatUiFill(s, x + 5, y + 9, 10, 1, PLAT_UI_TEXT);
 }
 
 static void PaintBar(Bar* b) {
@@ -127,7 +127,7 @@ static void PaintBar(Bar* b) {
     PlatSurface s = w->backing;
     PlatRect all{0, 0, w->rect.w, w->rect.h};
     PlatUiGradient(s, all, PLAT_UI_BAR_TOP, PLAT_UI_BAR_BOTTOM);
-    PlatUiFill(s, 0, 0, all.w, 1, 0x4A5C9E);
+    PlatUiFill(s, 0, 0, all.w, 1, PLAT_UI_BAR_RULE);
     if (!OwnerEnabled(b)) {
         // A dialog or box is in front: its bar has nothing but the input panel's button.
         DrawSipButton(s, b->sipPressed);
@@ -138,13 +138,13 @@ static void PaintBar(Bar* b) {
         const Button& k = b->buttons[i];
         bool lit = (i == b->pressed && b->pressedLit) || i == b->openButton;
         if (k.flags & PLAT_MBB_SEPARATOR) {
-            PlatUiFill(s, k.x + k.w / 2, 5, 1, all.h - 10, 0x5A6AA8);
+            PlatUiFill(s, k.x + k.w / 2, 5, 1, all.h - 10, PLAT_UI_BAR_RULE);
             continue;
         }
         if (lit) PlatUiFill(s, k.x, 1, k.w, all.h - 1, PLAT_UI_BAR_PRESSED);
         if (k.isText) {
             PlatUiText(s, PlatRect{k.x, 0, k.w, all.h}, k.text,
-                       (k.flags & PLAT_MBB_ENABLED) ? PLAT_UI_WHITE : 0x7480B0,
+                       (k.flags & PLAT_MBB_ENABLED) ? PLAT_UI_TEXT : PLAT_UI_BAR_DIM,
                        PLAT_DT_SINGLELINE | PLAT_DT_CENTER | PLAT_DT_VCENTER);
         } else if (k.image >= 0 && k.image < b->imageCount) {
             const Image& im = b->images[k.image];
@@ -178,20 +178,20 @@ static void PaintPopup(Bar* b) {
     if (!w || b->openButton < 0) return;
     const Popup& p = b->popups[b->buttons[b->openButton].popup];
     PlatSurface s = w->backing;
-    PlatUiFill(s, 0, 0, w->rect.w, w->rect.h, PLAT_UI_WHITE);
-    PlatUiFrame(s, PlatRect{0, 0, w->rect.w, w->rect.h}, PLAT_UI_BLACK);
+    PlatUiFill(s, 0, 0, w->rect.w, w->rect.h, PLAT_UI_PANEL);
+    PlatUiFrame(s, PlatRect{0, 0, w->rect.w, w->rect.h}, PLAT_UI_GOLD);
     int y = 1;
     for (int i = 0; i < p.itemCount; ++i) {
         const Item& it = p.items[i];
         int h = ItemHeight(it);
         if (it.flags & PLAT_MENU_SEPARATOR) {
-            PlatUiFill(s, 3, y + h / 2, w->rect.w - 6, 1, PLAT_UI_SHADOW);
+            PlatUiFill(s, 3, y + h / 2, w->rect.w - 6, 1, PLAT_UI_GOLD_DEEP);
         } else {
             bool hot = i == b->hot && ItemChoosable(it);
             if (hot) PlatUiFill(s, 2, y, w->rect.w - 4, h, PLAT_UI_HIGHLIGHT);
-            PlatColor ink = (it.flags & PLAT_MENU_GRAYED) ? PLAT_UI_GREY_TEXT
-                            : hot                         ? PLAT_UI_WHITE
-                                                          : PLAT_UI_BLACK;
+            PlatColor ink = (it.flags & PLAT_MENU_GRAYED) ? PLAT_UI_DIM_TEXT
+                            : hot                         ? PLAT_UI_GOLD_LIGHT
+                                                          : PLAT_UI_TEXT;
             PlatUiText(s, PlatRect{POPUP_PAD, y, w->rect.w - 2 * POPUP_PAD, h}, it.label, ink,
                        PLAT_DT_SINGLELINE | PLAT_DT_VCENTER);
         }
@@ -265,7 +265,7 @@ static void OpenPopup(Bar* b, int buttonIndex) {
     int x = bar.x + k.x;
     if (x + w > PLAT_SCREEN_WIDTH) x = PLAT_SCREEN_WIDTH - w;
     if (x < 0) x = 0;
-    PlatRegisterClass(u"PlatPopupMenu", PopupProc, 0, PLAT_UI_WHITE);
+    PlatRegisterClass(u"PlatPopupMenu", PopupProc, 0, PLAT_UI_PANEL);
     PlatWindow popup = PlatCreateWindow(u"PlatPopupMenu", u"", PLAT_WS_TOPMOST | PLAT_WS_NOACTIVATE,
                                         x, bar.y - h, w, h, b->owner);
     if (!popup) return;
@@ -332,6 +332,72 @@ static bool PopupFilter(PlatStylusAction action, int x, int y) {
     }
     b->tracking = false;
     return true;
+}
+
+// --- the keyboard --------------------------------------------------------------------------
+
+// The next text button from index in the direction step (+1 or -1) that opens a popup and is
+// enabled, going round; -1 when there is none.
+static int NextMenuButton(const Bar* b, int index, int step) {
+    for (int n = 0; n < b->buttonCount; ++n) {
+        index = (index + step + b->buttonCount) % b->buttonCount;
+        const Button& k = b->buttons[index];
+        if (k.isText && k.popup >= 0 && (k.flags & PLAT_MBB_ENABLED)) return index;
+    }
+    return -1;
+}
+
+static void OpenFromKeyboard(Bar* b, int button) {
+    if (button < 0) return;
+    OpenPopup(b, button);
+    if (b->openButton < 0) return;
+    const Popup& p = b->popups[b->buttons[button].popup];
+    for (int i = 0; i < p.itemCount; ++i)
+        if (ItemChoosable(p.items[i])) {
+            b->hot = i;
+            break;
+        }
+    PaintPopup(b);
+}
+
+static void MoveHot(Bar* b, int step) {
+    const Popup& p = b->popups[b->buttons[b->openButton].popup];
+    int at = b->hot;
+    for (int n = 0; n < p.itemCount; ++n) {
+        at = (at + step + p.itemCount) % p.itemCount;
+        if (ItemChoosable(p.items[at])) break;
+    }
+    b->hot = at;
+    PaintPopup(b);
+}
+
+bool PlatMenuBarKey(uint32_t key, uint32_t modifiers) {
+    bool opener = key == PLAT_KEY_F10 || key == PLAT_KEY_MENU;
+    for (Bar& bar : s_bars) {
+        Bar* b = &bar;
+        if (!b->used) continue;
+        if (b->openButton >= 0) {
+            if (key == PLAT_KEY_LEFT || key == PLAT_KEY_RIGHT) {
+                OpenFromKeyboard(b,
+                                 NextMenuButton(b, b->openButton, key == PLAT_KEY_LEFT ? -1 : 1));
+            } else if (key == PLAT_KEY_UP || key == PLAT_KEY_DOWN) {
+                MoveHot(b, key == PLAT_KEY_UP ? -1 : 1);
+            } else if (key == PLAT_KEY_ENTER) {
+                const Popup& p = b->popups[b->buttons[b->openButton].popup];
+                if (b->hot >= 0 && b->hot < p.itemCount && ItemChoosable(p.items[b->hot]))
+                    Choose(b, b->hot);
+            } else if (key == PLAT_KEY_ESCAPE || opener) {
+                ClosePopup(b);
+            }
+            return true;
+        }
+        if (opener && !(modifiers & PLAT_MOD_CTRL) && b->owner == PlatGetActiveWindow() &&
+            OwnerEnabled(b) && PlatIsWindowVisible(b->window)) {
+            OpenFromKeyboard(b, NextMenuButton(b, -1, 1));
+            return true;
+        }
+    }
+    return false;
 }
 
 // --- the bar's window ----------------------------------------------------------------------

@@ -53,14 +53,16 @@ const PlatMessageBoxRecord* PlatMessageBoxAt(int index) {
 static void PaintBox(PlatWindow window, Box* box) {
     PlatWindowRec* w = PlatWindowRecord(window);
     PlatSurface s = w->backing;
-    PlatUiFill(s, 0, 0, w->rect.w, w->rect.h, PLAT_UI_WHITE);
+    PlatUiFill(s, 0, 0, w->rect.w, w->rect.h, PLAT_UI_PANEL);
     PlatRect title{0, 0, w->rect.w, TITLE_H};
     PlatUiGradient(s, title, PLAT_UI_TITLE_TOP, PLAT_UI_TITLE_BOTTOM);
-    PlatUiText(s, PlatRect{MARGIN, 0, w->rect.w - 2 * MARGIN, TITLE_H}, box->caption, PLAT_UI_WHITE,
+    PlatUiFill(s, 0, TITLE_H - 1, w->rect.w, 1, PLAT_UI_GOLD_DEEP);
+    PlatUiFrame(s, PlatRect{0, 0, w->rect.w, w->rect.h}, PLAT_UI_GOLD);
+    PlatUiText(s, PlatRect{MARGIN, 0, w->rect.w - 2 * MARGIN, TITLE_H}, box->caption, PLAT_UI_GOLD,
                PLAT_DT_SINGLELINE | PLAT_DT_VCENTER | PLAT_DT_NOPREFIX, true);
     if (uint32_t icon = box->flags & PLAT_MB_ICONS)
         PlatUiBoxIcon(s, icon, MARGIN, TITLE_H + MARGIN, ICON);
-    PlatUiText(s, box->textRect, box->text, PLAT_UI_BLACK, PLAT_DT_WORDBREAK | PLAT_DT_NOPREFIX);
+    PlatUiText(s, box->textRect, box->text, PLAT_UI_TEXT, PLAT_DT_WORDBREAK | PLAT_DT_NOPREFIX);
     for (int i = 0; i < box->buttonCount; ++i) {
         const Button& b = box->buttons[i];
         PlatUiPushButton(s, b.rect, b.label, box->pressed == i, false, true);
@@ -179,7 +181,7 @@ static void Record(const Box* box) {
 
 int PlatMessageBox(PlatWindow owner, const char16_t* text, const char16_t* caption,
                    uint32_t flags) {
-    PlatRegisterClass(u"PlatMessageBox", BoxProc, 0, PLAT_UI_WHITE);
+    PlatRegisterClass(u"PlatMessageBox", BoxProc, 0, PLAT_UI_PANEL);
     Box box{};
     box.text = text ? text : u"";
     box.caption = caption ? caption : u"";

@@ -3,9 +3,13 @@
 #include "platform/host/host.h"
 #include "platform/plat_debug.h"
 #include "platform/plat_files.h"
+#include "platform/plat_msgbox.h"
 #include "platform/plat_process.h"
 #include "platform/plat_program.h"
+#include "platform/plat_test.h"
 #include "platform/plat_text.h"
+#include "platform/plat_window.h"
+#include "platform/platform_internal.h"
 
 bool PlatStartProcess(const char16_t* program, const char16_t* commandLine) {
     if (!program || PlatStrCmp16(program, u"peghelp.exe") != 0) return false;
@@ -18,11 +22,20 @@ bool PlatStartProcess(const char16_t* program, const char16_t* commandLine) {
     char host[4096];
     if (!PlatMapDevicePath(device, false, host, sizeof host) || !PlatHostCanRead(host))
         return false;
+    bool failing = PlatTestFailing(PLAT_FAIL_START_VIEWER);
     const PlatOptions* options = PlatGetOptions();
-    if (options && options->headless) {
+    if (options && options->headless && !failing) {
         // Without a display there is no browser to show it in.
         PlatReportProblem("help: %s", host);
         return true;
     }
-    return PlatHostShowDocument(host);
+    if (!failing && PlatHostShowDocument(host)) return true;
+    // The player asked for the instructions: say where they are rather than nothing at all.
+    char16_t text[512];
+    PlatFormat16(text, 512,
+                 "No web browser could be started to show the instructions. The help page is %s",
+                 host);
+    PlatMessageBox(PlatGetActiveWindow(), text, u"Instructions",
+                   PLAT_MB_OK | PLAT_MB_ICONINFORMATION | PLAT_MB_FOREGROUND);
+    return false;
 }

@@ -70,6 +70,7 @@ enum _OptionId {
     OPT_SEED,
     OPT_RECORD,
     OPT_AUDIO_OUT,
+    OPT_AUTOPLAY,
     OPT_DEBUG_OUTPUT,
     OPT_VERBOSE,
     OPT_HELP,
@@ -93,6 +94,8 @@ static const _Option kOptions[] = {
     {OPT_SEED, "--seed", "N", "seed the random numbers with N, 0 to 4294967295"},
     {OPT_RECORD, "--record", "FILE", "record this session as a headless script"},
     {OPT_AUDIO_OUT, "--audio-out", "FILE", "headless: write what is played to FILE (WAV)"},
+    {OPT_AUTOPLAY, "--autoplay", nullptr,
+     "let the game play itself until a key or the mouse is used"},
     {OPT_DEBUG_OUTPUT, "--debug-output", nullptr,
      "print the platform's debug output (also $PAVONIX_DEBUG_OUTPUT=1)"},
     {OPT_VERBOSE, "--verbose", nullptr, "say where settings and saved games are read and written"},
@@ -198,6 +201,9 @@ static int _Apply(const _Option& o, const std::string& v, const PlatProgramInfo*
         if (!_CopyText(v, s_options.audioOut, sizeof s_options.audioOut))
             wrong = "--audio-out needs a file";
         break;
+    case OPT_AUTOPLAY:
+        s_options.autoplay = true;
+        break;
     case OPT_DEBUG_OUTPUT:
         s_options.debugOutput = true;
         break;
@@ -287,6 +293,7 @@ int PlatRunProgram(int argc, char** argv, const PlatProgramInfo* info) {
     if (std::strcmp(PlatDataFolder(), PlatConfigFolder()) != 0)
         PlatHostRemoveStaleTemporaries(PlatDataFolder());
     PlatResetAll();
+    PlatSetAutoplay(s_options.autoplay);
     PlatSetResourceTable(info->resources, info->resourceCount);
     s_backend = ChooseBackend(info);
     if (!s_backend) {

@@ -259,14 +259,17 @@ void PlatTestSetOwnerName(const char* name) {
     s_ownerOverride = name ? name : "";
 }
 
-// The full name of the host account. A headless run has none, so that it goes the same way
-// for every user.
+// The full name of the host account, each word begun with a capital as a name is written. A
+// headless run has none, so that it goes the same way for every user.
 static void HostOwnerName(char16_t* out, size_t cap) {
     const PlatOptions* options = PlatGetOptions();
     char name[1024] = "";
     if (!s_ownerOverridden && !(options && options->headless))
         PlatHostUserFullName(name, sizeof name);
     PlatUtf8To16(out, cap, s_ownerOverridden ? s_ownerOverride.c_str() : name);
+    for (size_t i = 0; i < cap && out[i]; ++i)
+        if ((i == 0 || out[i - 1] == u' ') && out[i] >= u'a' && out[i] <= u'z')
+            out[i] = char16_t(out[i] - u'a' + u'A');
 }
 
 // Adds the values of the previous generation at path that root lacks; returns how many.

@@ -6,14 +6,16 @@
 #include "platform/plat_gfx.h"
 #include "platform/plat_text.h"
 #include "platform/platform_internal.h"
+#include "platform/shell/ui_internal.h"
 
 static uint16_t s_screen[PLAT_SCREEN_WIDTH * PLAT_SCREEN_HEIGHT];
 static bool s_changed = true;
 
-// The handheld's colours for its own chrome.
-static const PlatColor kNavTop = 0x2456C8, kNavBottom = 0x0B2A86;
-static const PlatColor kMenuStrip = 0x1A2350;
-static const PlatColor kFrame = 0x3C3C46;
+// The bars and the frame round a window take their colours from the look's table.
+static const PlatColor kNavTop = PLAT_UI_BAR_TOP, kNavBottom = PLAT_UI_BAR_BOTTOM;
+static const PlatColor kMenuStrip = PLAT_UI_BAR_BOTTOM;
+static const PlatColor kFrame = PLAT_UI_GOLD_DEEP;
+static const PlatColor kShadow = 0x06041A;
 
 void PlatMarkScreenChanged(void) {
     s_changed = true;
@@ -56,8 +58,8 @@ static void DrawFrame(const PlatRect& r) {
     FillScreen(r.x - 1, r.y, 1, r.h, kFrame);
     FillScreen(r.x + r.w, r.y, 1, r.h, kFrame);
     // A soft shadow below and to the right.
-    FillScreen(r.x + 2, r.y + r.h + 1, r.w, 2, 0x6E6E78);
-    FillScreen(r.x + r.w + 1, r.y + 2, 2, r.h, 0x6E6E78);
+    FillScreen(r.x + 2, r.y + r.h + 1, r.w, 2, kShadow);
+    FillScreen(r.x + r.w + 1, r.y + 2, 2, r.h, kShadow);
 }
 
 // The text drawn on the device screen goes through a surface that aliases it.
@@ -86,7 +88,7 @@ static void DrawNavBar(void) {
     // The device's emblem at the left end: a small cut gem.
     for (int row = 0; row < 13; ++row) {
         int half = row < 4 ? 3 + row : 12 - row;
-        PlatColor c = row < 4 ? 0xFFE9A8 : row < 7 ? 0xF2C335 : 0xC8921A;
+        PlatColor c = row < 4 ? PLAT_UI_GOLD_LIGHT : row < 7 ? PLAT_UI_GOLD : PLAT_UI_GOLD_DEEP;
         FillScreen(12 - half, 7 + row, 2 * half + 1, 1, c);
     }
 
@@ -100,7 +102,7 @@ static void DrawNavBar(void) {
     PlatSurfaceRec screen = ScreenSurface();
     PlatFont bold = PlatSystemFont(15, true);
     PlatRect r{26, 0, PLAT_SCREEN_WIDTH - 60, PLAT_NAV_BAR_HEIGHT};
-    PlatDrawTextOnSurface(&screen, bold, 0xFFFFFF, title, -1, &r,
+    PlatDrawTextOnSurface(&screen, bold, PLAT_UI_GOLD, title, -1, &r,
                           PLAT_DT_SINGLELINE | PLAT_DT_VCENTER | PLAT_DT_NOPREFIX, &r);
     if (active && (PlatGetWindowStyle(active) & PLAT_WS_DONE_BUTTON)) {
         // A round "ok" button at the right end.
@@ -108,17 +110,18 @@ static void DrawNavBar(void) {
         for (int y = -10; y <= 10; ++y)
             for (int x = -10; x <= 10; ++x) {
                 int d = x * x + y * y;
-                if (d <= 100) FillScreen(cx + x, cy + y, 1, 1, d >= 81 ? 0xFFFFFF : 0x1B3FA8);
+                if (d <= 100)
+                    FillScreen(cx + x, cy + y, 1, 1, d >= 81 ? PLAT_UI_GOLD : PLAT_UI_HIGHLIGHT);
             }
         PlatRect ok{cx - 10, cy - 10, 21, 21};
-        PlatDrawTextOnSurface(&screen, PlatSystemFont(13, true), 0xFFFFFF, u"ok", 2, &ok,
+        PlatDrawTextOnSurface(&screen, PlatSystemFont(13, true), PLAT_UI_TEXT, u"ok", 2, &ok,
                               PLAT_DT_SINGLELINE | PLAT_DT_CENTER | PLAT_DT_VCENTER, &ok);
     }
 }
 
 const uint16_t* PlatComposeScreen(void) {
     if (!s_changed) return s_screen;
-    FillScreen(0, 0, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT, 0xFFFFFF);
+    FillScreen(0, 0, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT, PLAT_UI_SCREEN);
     FillScreen(0, PLAT_SCREEN_HEIGHT - PLAT_MENU_BAR_HEIGHT, PLAT_SCREEN_WIDTH,
                PLAT_MENU_BAR_HEIGHT, kMenuStrip);
     PlatWindow z[PLAT_MAX_WINDOWS];

@@ -167,7 +167,7 @@ static void PaintPanel(void) {
     PlatWindowRec* w = PlatWindowRecord(s_panel.window);
     if (!w) return;
     PlatSurface s = w->backing;
-    PlatUiFill(s, 0, 0, w->rect.w, w->rect.h, PLAT_UI_FACE);
+    PlatUiFill(s, 0, 0, w->rect.w, w->rect.h, PLAT_UI_PANEL);
     PlatFont small = PlatSystemFont(11, false);
     for (int row = 0; row < kRowCount; ++row) {
         for (int i = 0; i < kRows[row].count; ++i) {
@@ -176,10 +176,10 @@ static void PaintPanel(void) {
             bool on =
                 (k.code == PLAT_SIP_SHIFT && s_panel.shift) || (k.code == KEY_CAPS && s_panel.caps);
             bool pressed = row == s_panel.pressedRow && i == s_panel.pressedKey;
-            PlatColor face = (on || pressed) ? PLAT_UI_BLACK
-                             : IsModifier(k) ? 0xEDEBE6
-                                             : PLAT_UI_WHITE;
-            PlatColor ink = (on || pressed) ? PLAT_UI_WHITE : PLAT_UI_BLACK;
+            PlatColor face = (on || pressed) ? PLAT_UI_GOLD
+                             : IsModifier(k) ? PLAT_UI_FACE
+                                             : PLAT_UI_FIELD;
+            PlatColor ink = (on || pressed) ? PLAT_UI_PANEL : PLAT_UI_TEXT;
             // Neighbouring keys share their outline.
             PlatRect cell{r.x, r.y, r.w + (r.x + r.w < PLAT_SCREEN_WIDTH ? 1 : 0), r.h + 1};
             PlatUiFill(s, cell.x, cell.y, cell.w, cell.h, face);
@@ -196,7 +196,7 @@ static void PaintPanel(void) {
             }
         }
     }
-    PlatUiFill(s, 0, 0, w->rect.w, 1, PLAT_UI_BLACK);
+    PlatUiFill(s, 0, 0, w->rect.w, 1, PLAT_UI_GOLD);
     PlatMarkScreenChanged();
 }
 
@@ -271,7 +271,7 @@ void PlatShowInputPanel(PlatWindow forWindow, bool show) {
     }
     s_panel.owner = forWindow;
     if (PlatIsInputPanelShown()) return;
-    PlatRegisterClass(u"PlatInputPanel", PanelProc, 0, PLAT_UI_FACE);
+    PlatRegisterClass(u"PlatInputPanel", PanelProc, 0, PLAT_UI_PANEL);
     s_panel.pressedRow = s_panel.pressedKey = -1;
     s_panel.window = PlatCreateWindow(u"PlatInputPanel", u"", PLAT_WS_TOPMOST | PLAT_WS_NOACTIVATE,
                                       0, PLAT_SCREEN_HEIGHT - PLAT_MENU_BAR_HEIGHT - PANEL_H,

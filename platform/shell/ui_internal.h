@@ -1,4 +1,4 @@
-// What the platform's user-interface modules share: the handheld's look (colours, fonts,
+// What the platform's user-interface modules share: the look (colours, fonts,
 // frames, buttons, icons, images from resources), the dialog and control records, and the
 // hooks between the menu bar, the dialogs and the input panel. Not for zel/ or app/.
 #pragma once
@@ -8,17 +8,29 @@
 
 // --- the look ------------------------------------------------------------------------------
 
-constexpr PlatColor PLAT_UI_WHITE = 0xFFFFFF;
-constexpr PlatColor PLAT_UI_BLACK = 0x000000;
-constexpr PlatColor PLAT_UI_GREY_TEXT = 0x8C8C8C; // disabled text
-constexpr PlatColor PLAT_UI_FACE = 0xD8D6D0;   // unselected tabs, slider thumbs, key caps pressed
-constexpr PlatColor PLAT_UI_SHADOW = 0x80808A; // channel and separator lines
-constexpr PlatColor PLAT_UI_HIGHLIGHT = 0x1B3FA8;    // selected list and menu items
-constexpr PlatColor PLAT_UI_TITLE_TOP = 0x2456C8;    // title strips run from this blue ...
-constexpr PlatColor PLAT_UI_TITLE_BOTTOM = 0x0B2A86; // ... down to this one
-constexpr PlatColor PLAT_UI_BAR_TOP = 0x27346F;      // the menu bar's dark blue, top to bottom
-constexpr PlatColor PLAT_UI_BAR_BOTTOM = 0x121938;
-constexpr PlatColor PLAT_UI_BAR_PRESSED = 0x3D67CF;
+// Every colour the platform's windows are drawn in, by what it colours: the game's jewel box
+// at night, indigo and plum faces with gold frames and lettering and light text.
+constexpr PlatColor PLAT_UI_PANEL = 0x1C1648;        // dialogs, boxes, menus: deep indigo
+constexpr PlatColor PLAT_UI_TEXT = 0xF2EBDA;         // text on them: warm ivory
+constexpr PlatColor PLAT_UI_GOLD = 0xE3B54E;         // frames, rules, captions, the focus ring
+constexpr PlatColor PLAT_UI_GOLD_DEEP = 0x96702A;    // the shaded side of gold
+constexpr PlatColor PLAT_UI_GOLD_LIGHT = 0xFFE7A6;   // the lit side of gold
+constexpr PlatColor PLAT_UI_DIM_TEXT = 0x827AAA;     // disabled text
+constexpr PlatColor PLAT_UI_FIELD = 0x0C0A26;        // edit fields, lists, slider channels, keys
+constexpr PlatColor PLAT_UI_FACE = 0x3A2A6C;         // unselected tabs, slider thumbs
+constexpr PlatColor PLAT_UI_SHADOW = 0x5C5092;       // separator and channel lines, key edges
+constexpr PlatColor PLAT_UI_HIGHLIGHT = 0x7C2C74;    // selected list and menu items: plum
+constexpr PlatColor PLAT_UI_TITLE_TOP = 0x5C2C7C;    // title strips run from this plum ...
+constexpr PlatColor PLAT_UI_TITLE_BOTTOM = 0x2C1854; // ... down to this one
+constexpr PlatColor PLAT_UI_BUTTON_TOP = 0x4E3A8E;   // push buttons' faces, top to bottom
+constexpr PlatColor PLAT_UI_BUTTON_BOTTOM = 0x2A1C5C;
+constexpr PlatColor PLAT_UI_BAR_TOP = 0x2E2468; // the menu and navigation bars
+constexpr PlatColor PLAT_UI_BAR_BOTTOM = 0x120C32;
+constexpr PlatColor PLAT_UI_BAR_PRESSED = 0x6C2E7E;
+constexpr PlatColor PLAT_UI_BAR_RULE = 0x6A5AA8; // the bar's top line and button separators
+constexpr PlatColor PLAT_UI_BAR_DIM = 0x7A70A8;  // a disabled bar button's text
+constexpr PlatColor PLAT_UI_FLASH = 0x8A5A16;    // an edit field refusing a character
+constexpr PlatColor PLAT_UI_SCREEN = 0x0C0A26;   // the screen where no window lies
 
 // The dialogs' and menus' text: Tahoma with a 13-pixel cell.
 enum { PLAT_UI_FONT_HEIGHT = 13 };
@@ -27,7 +39,7 @@ PlatFont PlatUiFont(bool bold);
 void PlatUiFill(PlatSurface s, int x, int y, int w, int h, PlatColor c);
 // A one-pixel outline just inside r.
 void PlatUiFrame(PlatSurface s, const PlatRect& r, PlatColor c);
-// A dotted outline just inside r: the keyboard focus.
+// A dotted gold outline just inside r: the keyboard focus.
 void PlatUiFocusFrame(PlatSurface s, const PlatRect& r);
 // A vertical run of colour from top to bottom over r.
 void PlatUiGradient(PlatSurface s, const PlatRect& r, PlatColor top, PlatColor bottom);
@@ -40,8 +52,8 @@ void PlatUiDisc(PlatSurface s, double cx, double cy, double r, PlatColor c, doub
 void PlatUiText(PlatSurface s, const PlatRect& r, const char16_t* text, PlatColor c, uint32_t flags,
                 bool bold = false);
 int PlatUiTextWidth(const char16_t* text, bool bold = false);
-// A push button: white face and black rounded outline; pressed, the face turns black and the
-// label white. The default button has a second outline.
+// A push button: a plum face under a gold rounded outline with light lettering; pressed, the
+// face turns gold and the label dark. The default button has a second outline.
 void PlatUiPushButton(PlatSurface s, const PlatRect& r, const char16_t* label, bool pressed,
                       bool isDefault, bool enabled);
 // A small filled triangle pointing down (drop-down arrows), centred in r.
@@ -59,6 +71,8 @@ bool PlatUiImageSize(uint32_t type, int id, int* w, int* h);
 
 enum { PLAT_MAX_DIALOGS = 4, PLAT_MAX_CONTROLS = 32, PLAT_MAX_ITEMS = 16 };
 enum { PLAT_CONTROL_TEXT = 512, PLAT_ITEM_TEXT = 64, PLAT_EDIT_TEXT = 256 };
+// The dialog window's timer that ends an edit field's flash, and how long the flash lasts.
+enum { PLAT_EDIT_FLASH_TIMER = 0x5EED, PLAT_EDIT_FLASH_MS = 200 };
 
 struct PlatControl {
     uint16_t kind;  // PLAT_CTL_*
@@ -79,6 +93,8 @@ struct PlatControl {
     int caret;
     int scroll;     // pixels of text scrolled out on the left
     int capitalise; // PLAT_CAPS_*
+    int limit;      // most characters held; 0 none
+    bool flashing;  // a character was refused just now
 };
 
 struct PlatDialogRec {
@@ -134,8 +150,6 @@ bool PlatDropListKey(PlatDialogRec* d, uint32_t key);
 void PlatMenuBarOwnerChanged(PlatWindow owner);
 // A window goes away: the input panel raised for it is lowered.
 void PlatInputPanelWindowGone(PlatWindow window);
-// The top of the input panel in device pixels while it is shown, else the menu bar's top.
-int PlatInputPanelTop(void);
 
 void PlatResetMenuBars(void);
 void PlatResetDialogs(void);

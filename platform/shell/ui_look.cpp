@@ -1,5 +1,5 @@
-// The handheld's look, shared by the menu bar, popup menus, dialogs, controls, message boxes
-// and the input panel: flat white faces, black Tahoma text, blue title strips, dark blue bars.
+// The look shared by the menu bar, popup menus, dialogs, controls, message boxes and the input
+// panel, in the game's own colours: indigo faces, gold frames and rules, light Tahoma text.
 #include <cmath>
 
 #include "platform/plat_msgbox.h"
@@ -25,12 +25,12 @@ void PlatUiFrame(PlatSurface s, const PlatRect& r, PlatColor c) {
 
 void PlatUiFocusFrame(PlatSurface s, const PlatRect& r) {
     for (int x = r.x; x < r.x + r.w; x += 2) {
-        PlatUiFill(s, x, r.y, 1, 1, PLAT_UI_BLACK);
-        PlatUiFill(s, x, r.y + r.h - 1, 1, 1, PLAT_UI_BLACK);
+        PlatUiFill(s, x, r.y, 1, 1, PLAT_UI_GOLD);
+        PlatUiFill(s, x, r.y + r.h - 1, 1, 1, PLAT_UI_GOLD);
     }
     for (int y = r.y; y < r.y + r.h; y += 2) {
-        PlatUiFill(s, r.x, y, 1, 1, PLAT_UI_BLACK);
-        PlatUiFill(s, r.x + r.w - 1, y, 1, 1, PLAT_UI_BLACK);
+        PlatUiFill(s, r.x, y, 1, 1, PLAT_UI_GOLD);
+        PlatUiFill(s, r.x + r.w - 1, y, 1, 1, PLAT_UI_GOLD);
     }
 }
 
@@ -106,12 +106,15 @@ static void RoundedFrame(PlatSurface s, const PlatRect& r, PlatColor c) {
 
 void PlatUiPushButton(PlatSurface s, const PlatRect& r, const char16_t* label, bool pressed,
                       bool isDefault, bool enabled) {
-    PlatColor edge = enabled ? PLAT_UI_BLACK : PLAT_UI_GREY_TEXT;
-    PlatUiFill(s, r.x + 1, r.y + 1, r.w - 2, r.h - 2, pressed ? PLAT_UI_BLACK : PLAT_UI_WHITE);
+    PlatColor edge = enabled ? PLAT_UI_GOLD : PLAT_UI_DIM_TEXT;
+    PlatRect face{r.x + 1, r.y + 1, r.w - 2, r.h - 2};
+    if (pressed)
+        PlatUiGradient(s, face, PLAT_UI_GOLD_LIGHT, PLAT_UI_GOLD);
+    else
+        PlatUiGradient(s, face, PLAT_UI_BUTTON_TOP, PLAT_UI_BUTTON_BOTTOM);
     RoundedFrame(s, r, edge);
-    if (isDefault && r.w > 4 && r.h > 4)
-        PlatUiFrame(s, PlatRect{r.x + 1, r.y + 1, r.w - 2, r.h - 2}, edge);
-    PlatColor ink = !enabled ? PLAT_UI_GREY_TEXT : pressed ? PLAT_UI_WHITE : PLAT_UI_BLACK;
+    if (isDefault && r.w > 4 && r.h > 4) PlatUiFrame(s, face, pressed ? PLAT_UI_GOLD_DEEP : edge);
+    PlatColor ink = !enabled ? PLAT_UI_DIM_TEXT : pressed ? PLAT_UI_PANEL : PLAT_UI_TEXT;
     PlatUiText(s, PlatRect{r.x + 2, r.y, r.w - 4, r.h}, label, ink,
                PLAT_DT_SINGLELINE | PLAT_DT_CENTER | PLAT_DT_VCENTER | PLAT_DT_NOPREFIX);
 }
@@ -131,7 +134,7 @@ void PlatUiBoxIcon(PlatSurface s, uint32_t icon, int x, int y, int size) {
     PlatFont font = PlatSystemFont(size * 3 / 4, true);
     PlatRect glyph{x, y + size / 8, size, size - size / 8};
     const char16_t* mark = u"i";
-    PlatColor ink = PLAT_UI_WHITE;
+    PlatColor ink = PLAT_UI_TEXT;
     switch (icon) {
     case PLAT_MB_ICONEXCLAMATION: {
         // A yellow warning triangle with a dark rim.
@@ -147,7 +150,7 @@ void PlatUiBoxIcon(PlatSurface s, uint32_t icon, int x, int y, int size) {
             }
         }
         mark = u"!";
-        ink = PLAT_UI_BLACK;
+        ink = PLAT_UI_FIELD;
         glyph.y = y + size / 4;
         glyph.h = size - size / 4;
         font = PlatSystemFont(size * 5 / 8, true);
@@ -161,13 +164,13 @@ void PlatUiBoxIcon(PlatSurface s, uint32_t icon, int x, int y, int size) {
         glyph.h = size;
         break;
     case PLAT_MB_ICONQUESTION:
-        PlatUiDisc(s, x + c, y + c, r, 0x2A62D0);
-        PlatUiDisc(s, x + c, y + c, r, 0x123A8A, 1.2);
+        PlatUiDisc(s, x + c, y + c, r, PLAT_UI_HIGHLIGHT);
+        PlatUiDisc(s, x + c, y + c, r, PLAT_UI_GOLD, 1.2);
         mark = u"?";
         break;
     default:
-        PlatUiDisc(s, x + c, y + c, r, 0x2A62D0);
-        PlatUiDisc(s, x + c, y + c, r, 0x123A8A, 1.2);
+        PlatUiDisc(s, x + c, y + c, r, PLAT_UI_HIGHLIGHT);
+        PlatUiDisc(s, x + c, y + c, r, PLAT_UI_GOLD, 1.2);
         break;
     }
     if (!font) return;

@@ -3,7 +3,9 @@
 // and dialogs to the build folder's shots/ for a look at them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "platform/plat_msgbox.h"
 #include "platform/plat_test.h"
 #include "platform/plat_text.h"
+#include "platform/shell/ui_internal.h"
 #include "tests/app/game_runner.h"
 #include "tests/support/ui_fixture.h"
 #include "zel/store/kgl_highscore.h"
@@ -188,6 +191,29 @@ TEST_F(CommandsTest, TheEffectsAndMusicButtonsTwiceComeBackToWhereTheyWere) {
     EXPECT_EQ(music, (std::vector<std::pair<int, int>>{{0, f + 6}, {1, f + 7}, {0, f + 6}}));
 }
 
+// M turns both off while either is on (music alone off first), then both on together; the
+// bar's buttons show it.
+TEST_F(CommandsTest, TheMuteKeyTurnsMusicAndEffectsOffAndOnTogether) {
+    std::vector<std::pair<int, int>> effects, music;
+    run.onFrame = [&](GameRun& r, int32_t) {
+        std::pair<int, int> e{
+            g_qvSettings.soundEffectsMode,
+            PlatMenuBarGetButtonImage(g_qvAppGlobals.menuBar, APP_CMD_EFFECTS_BUTTON)};
+        std::pair<int, int> m{
+            g_qvSettings.musicMuted,
+            PlatMenuBarGetButtonImage(g_qvAppGlobals.menuBar, APP_CMD_MUSIC_BUTTON)};
+        if (effects.empty() || effects.back() != e) effects.push_back(e);
+        if (music.empty() || music.back() != m) music.push_back(m);
+        if (r.frames == 3)
+            TestGive(r, TapButton(APP_CMD_MUSIC_BUTTON) +
+                            "wait 300\nkey m\nwait 300\nkey M\nwait 300\nquit\n");
+    };
+    ASSERT_EQ(TestRunGame(run, home, "wait 100000000\n"), 0);
+    int f = g_appMenuBar.firstImage;
+    EXPECT_EQ(effects, (std::vector<std::pair<int, int>>{{3, f + 2}, {1, f + 3}, {3, f + 2}}));
+    EXPECT_EQ(music, (std::vector<std::pair<int, int>>{{0, f + 6}, {1, f + 7}, {0, f + 6}}));
+}
+
 TEST_F(CommandsTest, OpeningAMenuDuringPlayPausesTheGame) {
     ASSERT_EQ(
         TestRunGame(
@@ -332,11 +358,12 @@ TEST_F(CommandsTest, PicturesOfTheMenus) {
                               Shot("tools-menu.png") + "tap 120 100\nwait 200\nquit\n"),
               0);
     Picture game = Load("game-menu.png"), tools = Load("tools-menu.png");
-    // The popups open upward from their buttons, white with black text, over the pause screen.
-    EXPECT_TRUE(game.Near(4, 294 - 3, 0xFFFFFF));
-    EXPECT_TRUE(game.Near(2, 300, 0x3D67CF)); // the open button is lit
-    EXPECT_TRUE(tools.Near(80, 294 - 3, 0xFFFFFF));
-    EXPECT_FALSE(tools.Near(4, 294 - 3, 0xFFFFFF));
+    // The popups open upward from their buttons, indigo with light text, over the pause screen.
+    EXPECT_TRUE(game.Near(4, 294 - 3, PLAT_UI_PANEL, 8));
+    EXPECT_TRUE(game.Near(2, 300, PLAT_UI_BAR_PRESSED)); // the open button is lit
+    EXPECT_TRUE(tools.Near(80, 294 - 3, PLAT_UI_PANEL, 8));
+    EXPECT_TRUE(game.Near(0, 270, PLAT_UI_GOLD));   // the Game popup's frame at the left edge
+    EXPECT_FALSE(tools.Near(0, 270, PLAT_UI_GOLD)); // the Tools popup opens further right
 }
 
 TEST_F(CommandsTest, PicturesOfTheMessageBoxes) {
@@ -366,17 +393,18 @@ TEST_F(CommandsTest, PicturesOfTheMessageBoxes) {
                              "box-question.png", "box-error.png"}) {
         SCOPED_TRACE(name);
         Picture p = Load(name);
-        // The box's blue title strip, with its white body under it, in the middle of the
+        // The box's plum title strip, with its indigo body under it, in the middle of the
         // screen: found along its left margin.
         int top = 40;
-        while (top < 300 && !(p.Near(10, top, 0x2456C8, 16) && p.Near(10, top + 26, 0xFFFFFF, 8)))
+        while (top < 300 &&
+               !(p.Near(10, top, PLAT_UI_TITLE_TOP, 16) && p.Near(10, top + 26, PLAT_UI_PANEL, 8)))
             ++top;
         EXPECT_GT(top, 60);
         EXPECT_LT(top, 160);
         // The navigation bar keeps the program's title; the menu bar is empty while the box is up.
         EXPECT_TRUE(p.Near(120, 310, 0x121938, 40));
     }
-    EXPECT_TRUE(Load("box-error.png").Near(0, 100, 0xFFFFFF)); // no game under it
+    EXPECT_TRUE(Load("box-error.png").Near(0, 100, PLAT_UI_SCREEN, 8)); // no game under it
 }
 
 TEST_F(CommandsTest, PicturesOfTheDialogs) {
@@ -398,15 +426,80 @@ TEST_F(CommandsTest, PicturesOfTheDialogs) {
     ASSERT_EQ(TestRunGame(run, home, "wait 100000000\n"), 0);
     PlatTestSetOwnerName(nullptr);
     Picture name = Load("name-dialog.png");
-    EXPECT_TRUE(name.Near(120, 214, 0x000000)); // the input panel's top edge
-    EXPECT_TRUE(name.Near(20, 150, 0xFFFFFF));  // the dialog's white face
+    EXPECT_TRUE(name.Near(120, 214, PLAT_UI_GOLD, 8)); // the input panel's top edge
+    EXPECT_TRUE(name.Near(20, 150, PLAT_UI_PANEL, 8)); // the dialog's indigo face
     for (const char* page : {"about-intro.png", "about-support.png", "about-credits.png"}) {
         Picture p = Load(page);
-        EXPECT_TRUE(p.Near(120, 200, 0xFFFFFF)) << page;
-        EXPECT_TRUE(p.Near(224, 5, 0x1B3FA8, 60)) << page; // the "ok" button
+        EXPECT_TRUE(p.Near(120, 200, PLAT_UI_PANEL, 8)) << page;
+        EXPECT_TRUE(p.Near(224, 5, PLAT_UI_HIGHLIGHT, 8)) << page; // the "ok" button
     }
     Picture options = Load("options-list.png");
-    EXPECT_TRUE(options.Near(150, 26 + 40, 0x1B3FA8)); // the selected item of the dropped list
+    EXPECT_TRUE(options.Near(150, 26 + 40, PLAT_UI_HIGHLIGHT, 8)); // the dropped list's choice
 }
 
 } // namespace
+
+// A box over play holds the game: no frame runs while it is open, and the first frame after it
+// finds the bar and the energy where the last one before it left them.
+TEST_F(CommandsTest, ABoxOverPlayStopsTheGameAndClosingItGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<std::string()> open;
+    } cases[] = {
+        {"abandon button", [] { return TapButton(APP_CMD_ABANDON); }},
+        {"abandon key", [] { return std::string("key a\n"); }},
+        {"about accelerator", [] { return std::string("ctrl a\n"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        home = TestTempDir();
+        PastTheFirstRun();
+        run = GameRun{};
+        struct Seen {
+            uint32_t time;
+            int32_t bar, energy;
+        };
+        std::vector<Seen> seen;
+        bool given = false;
+        run.onFrame = [&](GameRun& r, int32_t) {
+            if (!Playing() || g_game.phase != APP_PHASE_RUNNING) return;
+            seen.push_back({HeadlessNow(), g_game.barY, g_game.energy});
+            if (!given && g_game.barY >= 40) {
+                given = true;
+                TestGive(r, c.open() + "wait 3000\nkey escape\nwait 1000\nquit\n");
+            }
+        };
+        ASSERT_EQ(TestRunGame(run, home,
+                              std::string("seed 4\nwait 1000\n") + kTapEasy + "wait 1500\n" +
+                                  kTapBoard + "wait 100000000\n"),
+                  0);
+        ASSERT_TRUE(given);
+        size_t gap = 0;
+        for (size_t i = 1; i < seen.size(); i++)
+            if (seen[i].time - seen[i - 1].time > seen[gap].time - seen[gap > 0 ? gap - 1 : 0].time)
+                gap = i;
+        ASSERT_GT(gap, 0u);
+        EXPECT_GE(seen[gap].time - seen[gap - 1].time, 2900u); // no frame while it was open
+        EXPECT_LE(seen[gap].bar - seen[gap - 1].bar, 1);       // 3 s would be 30 pixels
+        EXPECT_LE(std::abs(seen[gap].energy - seen[gap - 1].energy), 3);
+        EXPECT_GE(seen.back().bar, seen[gap].bar + 5); // and it runs on afterwards
+        EXPECT_FALSE(QVIsScreenSuspended());
+    }
+}
+
+TEST_F(CommandsTest, InstructionsWithoutABrowserSayWhereTheHelpPageIs) {
+    run.onFrame = [](GameRun& r, int32_t) {
+        if (r.frames == 1) PlatTestSetFailures(PLAT_FAIL_START_VIEWER);
+    };
+    ASSERT_EQ(TestRunGame(run, home,
+                          "wait 1000\nmenu Tools \"Instructions...\"\nwait 300\nkey enter\n"
+                          "wait 300\nquit\n"),
+              0);
+    PlatTestSetFailures(0);
+    ASSERT_EQ(PlatMessageBoxCount(), 1);
+    EXPECT_EQ(Caption(0), "Instructions");
+    char text[1024];
+    PlatUtf16To8(text, sizeof text, PlatMessageBoxAt(0)->text);
+    EXPECT_NE(std::string(text).find("/pavonix.htm"), std::string::npos) << text;
+    EXPECT_EQ(run.States(), std::vector<int32_t>{StateTitle});
+}

@@ -1,12 +1,19 @@
 // The pavonix program as a user starts it: command line, headless screenshots, one copy per
-// user folder.
+// user folder. Also writes a picture of every screen of the game, at 1x and 3x, and a contact
+// sheet of them, to the build folder's shots/ for a look at them.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
+#include "app/pieces.h"
+#include "platform/backend.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/plat_window.h"
+#include "tests/app/game_runner.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -21,9 +28,10 @@ TEST(ProgramTest, AHeadlessScriptWritesAScreenshotWithoutADisplay) {
     ASSERT_TRUE(TestReadPng(dir + "/a.png", &w, &h, &rgb));
     EXPECT_EQ(w, 240);
     EXPECT_EQ(h, 320);
-    // The navigation bar across the top is blue.
-    EXPECT_GT(rgb[3 * (240 * 13 + 120) + 2], 100);
-    EXPECT_LT(rgb[3 * (240 * 13 + 120) + 0], 80);
+    // The navigation bar across the top is indigo: more blue than red, and dark.
+    const uint8_t* nav = &rgb[3 * (240 * 13 + 120)];
+    EXPECT_GT(nav[2], nav[0] + 20);
+    EXPECT_LT(nav[0], 80);
 }
 
 TEST(ProgramTest, AWrongCommandLineSaysSoInOneLineAndEndsWithCodeTwo) {
@@ -61,8 +69,8 @@ TEST(ProgramTest, HelpAndVersionFollowTheGnuHabits) {
     EXPECT_EQ(h.exitCode, 0);
     for (const char* option :
          {"--scale N", "--fullscreen", "--windowed", "--home DIR", "--headless", "--script FILE",
-          "--seed N", "--record FILE", "--audio-out FILE", "--debug-output", "--verbose", "--help",
-          "--version"})
+          "--seed N", "--record FILE", "--audio-out FILE", "--autoplay", "--debug-output",
+          "--verbose", "--help", "--version"})
         EXPECT_NE(h.output.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     EXPECT_NE(h.output.find("\nReport bugs to: https://pavonix.example/bugs\n"), std::string::npos)
         << h.output;
@@ -118,6 +126,100 @@ TEST(ProgramTest, TemporariesOfAKilledCopyAreClearedAway) {
     EXPECT_EQ(TestRunPavonix({"--headless", "--home", dir}).exitCode, 0);
     EXPECT_EQ(access(stale.c_str(), F_OK), -1);
     EXPECT_EQ(TestReadFile(alive), "being written");
+}
+
+// --- pictures of the screens ---------------------------------------------------------------
+
+std::string ScreensFolder(void) {
+    std::string dir = std::string(PAVONIX_BINARY_DIR) + "/shots";
+    mkdir(dir.c_str(), 0755);
+    return dir;
+}
+
+// The device screen as it is now, by its name: NAME.png at 1x and NAME@3x.png enlarged.
+struct Screens {
+    std::vector<std::string> names;
+    std::vector<std::vector<uint16_t>> pictures;
+    void Take(const std::string& name) {
+        const uint16_t* screen = PlatComposeScreen();
+        std::vector<uint16_t> picture(screen, screen + PLAT_SCREEN_WIDTH * PLAT_SCREEN_HEIGHT);
+        names.push_back(name);
+        pictures.push_back(picture);
+        std::string base = ScreensFolder() + "/screen-" + name;
+        EXPECT_TRUE(PlatWritePng565((base + ".png").c_str(), picture.data(), PLAT_SCREEN_WIDTH,
+                                    PLAT_SCREEN_HEIGHT, PLAT_SCREEN_WIDTH));
+        std::vector<uint16_t> big = Enlarged(picture, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT, 3);
+        EXPECT_TRUE(PlatWritePng565((base + "@3x.png").c_str(), big.data(), 3 * PLAT_SCREEN_WIDTH,
+                                    3 * PLAT_SCREEN_HEIGHT, 3 * PLAT_SCREEN_WIDTH));
+    }
+    bool Has(const std::string& name) const {
+        for (const std::string& n : names)
+            if (n == name) return true;
+        return false;
+    }
+    static std::vector<uint16_t> Enlarged(const std::vector<uint16_t>& p, int w, int h, int k) {
+        std::vector<uint16_t> out(size_t(w * k) * size_t(h * k));
+        for (int y = 0; y < h * k; y++)
+            for (int x = 0; x < w * k; x++)
+                out[size_t(y) * size_t(w * k) + size_t(x)] =
+                    p[size_t(y / k) * size_t(w) + size_t(x / k)];
+        return out;
+    }
+    // Every picture side by side, five to a row, with a gap between them.
+    void WriteSheet(void) const {
+        const int gap = 8, across = 5, w = PLAT_SCREEN_WIDTH, h = PLAT_SCREEN_HEIGHT;
+        int rows = (int(pictures.size()) + across - 1) / across;
+        int sw = across * (w + gap) + gap, sh = rows * (h + gap) + gap;
+        std::vector<uint16_t> sheet(size_t(sw) * size_t(sh), 0x4208);
+        for (size_t i = 0; i < pictures.size(); i++) {
+            int x0 = gap + int(i % across) * (w + gap), y0 = gap + int(i / across) * (h + gap);
+            for (int y = 0; y < h; y++)
+                for (int x = 0; x < w; x++)
+                    sheet[size_t(y0 + y) * size_t(sw) + size_t(x0 + x)] =
+                        pictures[i][size_t(y) * size_t(w) + size_t(x)];
+        }
+        std::string base = ScreensFolder() + "/contact-sheet";
+        EXPECT_TRUE(PlatWritePng565((base + ".png").c_str(), sheet.data(), sw, sh, sw));
+        std::vector<uint16_t> big = Enlarged(sheet, sw, sh, 3);
+        EXPECT_TRUE(
+            PlatWritePng565((base + "@3x.png").c_str(), big.data(), 3 * sw, 3 * sh, 3 * sw));
+    }
+};
+
+// The first run's replay (the tutorial, then a whole game) and the paused one, watched frame by
+// frame: each screen is taken the first time it shows.
+TEST(ProgramScreens, PicturesOfEveryScreen) {
+    Screens screens;
+    auto once = [&](const std::string& name) {
+        if (!screens.Has(name)) screens.Take(name);
+    };
+    auto watch = [&](GameRun& r, int32_t) {
+        int32_t state = QVGetCurrentState();
+        if (state == StateTitle && r.frames > 5) once("title");
+        if (state == StateHighscores) once("high-scores");
+        if (state == StateGameOver) once("game-over");
+        if (state == StatePaused) once("pause");
+        if (state != StatePlaying) return;
+        if (g_game.phase == APP_PHASE_TUTORIAL)
+            once("tutorial-" + std::to_string(g_game.tutorialStep));
+        uint32_t sinceCountdown = QVGetTime() - g_game.countdownStart;
+        if (g_game.phase == APP_PHASE_RUNNING && sinceCountdown < 150) once("countdown");
+        if (g_game.phase == APP_PHASE_RUNNING && sinceCountdown > 500) once("play");
+        if (g_game.popupActive && g_game.popupFrames == APP_POPUP_FRAMES - 2) once("popup");
+        if (g_game.phase == APP_PHASE_COMPLETE && g_game.barY > APP_BAR_LAST_Y)
+            once("level-complete");
+    };
+    const std::string replays = std::string(PAVONIX_SOURCE_DIR) + "/tests/replay/";
+    for (const char* name : {"tutorial", "medium-pause"}) {
+        SCOPED_TRACE(name);
+        GameRun run;
+        run.onFrame = watch;
+        ASSERT_EQ(TestRunGame(run, TestTempDir(), TestReadFile(replays + name + ".txt")), 0);
+    }
+    for (const char* name : {"title", "high-scores", "tutorial-1", "tutorial-7", "countdown",
+                             "play", "popup", "level-complete", "game-over", "pause"})
+        EXPECT_TRUE(screens.Has(name)) << name;
+    screens.WriteSheet();
 }
 
 } // namespace

@@ -161,14 +161,36 @@ TEST_F(ScreensTest, ThePauseScreenHidesTheWholeBoard) {
     QVSetCurrentState(StatePaused);
     AppDrawGameScreen();
     uint16_t fill = Colour565(190);
-    int checked = 0;
+    int checked = 0, lettered = 0;
     for (int y = 44; y < 254; y += 3)
         for (int x = 50; x < 230; x += 3) {
             if (y >= 50 && y < 86 && x >= 99) continue; // the three buttons
+            if (y >= 110 && y < 166) {
+                lettered += BufferPixel(x, y) != fill; // the caption and the hint
+                continue;
+            }
             ASSERT_EQ(BufferPixel(x, y), fill) << x << "," << y;
             checked++;
         }
-    EXPECT_GT(checked, 3000);
+    EXPECT_GT(checked, 2500);
+    EXPECT_GT(lettered, 40);
+}
+
+TEST_F(ScreensTest, ThePauseScreenKeepsTheScoreStageAndEnergy) {
+    auto fields = [] {
+        std::vector<uint16_t> pixels;
+        for (int y = 15; y < 27; y++)
+            for (int x = 31; x < 225; x++)
+                pixels.push_back(BufferPixel(x, y));
+        return pixels;
+    };
+    QVSetCurrentState(StatePaused);
+    g_game.score = 0, g_game.level = 1, g_game.energy = 0;
+    AppDrawGameScreen();
+    std::vector<uint16_t> low = fields();
+    g_game.score = 4321, g_game.level = 12, g_game.energy = 2000;
+    AppDrawGameScreen();
+    EXPECT_NE(fields(), low);
 }
 
 TEST_F(ScreensTest, TheScoreShowsSixDigitsAboveAMillionLess999999) {
@@ -253,6 +275,81 @@ TEST_F(ScreensTest, AHeldTitleButtonShowsPressedUntilReleased) {
     AppTitleStylus(PLAT_STYLUS_UP, 20, 100);
     AppDrawTitleScreen();
     EXPECT_EQ(hard(), up);
+}
+
+TEST_F(ScreensTest, TheSparkleNeverHidesThePopupsPoints) {
+    // The popup's points drawn without the sparkle, then in one of its first frames, with it.
+    auto draw = [](int32_t frames) {
+        g_game.popupActive = 1;
+        g_game.popupPoints = 120;
+        g_game.popupX = 140;
+        g_game.popupY = 120;
+        g_game.popupFrames = frames;
+        KGLSetFullRedraw();
+        AppDrawGameScreen();
+        std::vector<uint16_t> pixels;
+        for (int y = 120; y < 135; y++)
+            for (int x = 120; x < 160; x++)
+                pixels.push_back(BufferPixel(x, y));
+        return pixels;
+    };
+    g_game.popupActive = 0;
+    KGLSetFullRedraw();
+    AppDrawGameScreen();
+    std::vector<uint16_t> plain;
+    for (int y = 120; y < 135; y++)
+        for (int x = 120; x < 160; x++)
+            plain.push_back(BufferPixel(x, y));
+    std::vector<uint16_t> digits = draw(5), sparkling = draw(APP_POPUP_FRAMES);
+    int ink = 0;
+    for (size_t i = 0; i < plain.size(); i++) {
+        if (digits[i] == plain[i]) continue;
+        ink++;
+        EXPECT_EQ(sparkling[i], digits[i]) << "pixel " << i;
+    }
+    EXPECT_GT(ink, 50);
+    EXPECT_NE(sparkling, digits); // the sparkle shows round them
+}
+
+TEST_F(ScreensTest, TheLiftedPieceHasALightRimRoundItsOutside) {
+    for (uint32_t mode : {0u, 1u}) { // tap and drag, tap and drop (drawn in the preview box)
+        SCOPED_TRACE(mode);
+        g_appPrefs.stylusMode = mode;
+        // An L of three cells: the rim runs round its outside and not between its cells.
+        g_game.store = MovedPiece{1, 0x1A0, 2, 95, 149, 95, 149}; // below the bar
+        g_game.snapped = 1;
+        KGLSetFullRedraw();
+        AppDrawGameScreen();
+        int x = g_game.store.drawX, y = g_game.store.drawY;
+        uint16_t rim = Colour565(QVRGBToIndex(255, 236, 170));
+        for (int k = 0; k < 15; k++) {
+            EXPECT_EQ(BufferPixel(x, y + k), rim) << "left, row " << k;
+            EXPECT_EQ(BufferPixel(x + k, y), rim) << "top, column " << k;
+            EXPECT_EQ(BufferPixel(x + k, y + 29), rim) << "bottom, column " << k;
+        }
+        EXPECT_NE(BufferPixel(x + 7, y + 14), rim); // between the two cells of the stem
+    }
+    g_game.store = MovedPiece{};
+}
+
+TEST_F(ScreensTest, AOneDigitShareSavedSitsAgainstThePercentSign) {
+    // The column just left of the sign holds a digit's ink for 7 % as for 47 %.
+    auto column = [](int32_t percent) {
+        g_game.phase = APP_PHASE_COMPLETE;
+        g_game.percentSaved = percent;
+        g_game.bonusPoints = 130;
+        KGLSetFullRedraw();
+        AppDrawGameScreen();
+        std::vector<uint16_t> pixels;
+        for (int y = 129; y < 144; y++)
+            for (int x = 100; x < 112; x++)
+                pixels.push_back(BufferPixel(x, y));
+        return pixels;
+    };
+    std::vector<uint16_t> none = column(-1), one = column(7), two = column(47);
+    EXPECT_NE(one, none);
+    EXPECT_EQ(one, column(27)); // the same last digit in the same place
+    EXPECT_NE(two, none);
 }
 
 } // namespace

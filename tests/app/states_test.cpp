@@ -293,3 +293,28 @@ TEST_F(StatesTest, TimeSpentPausedDoesNotMoveTheBar) {
 }
 
 } // namespace
+
+TEST_F(StatesTest, LosingTheFocusShowsThePauseScreenAtOnce) {
+    GameRun run;
+    std::string out = home + "/away.png", back = home + "/back.png", play = home + "/play.png";
+    std::string script = std::string("seed 4\nwait 1000\n") + kTapEasy + "wait 2000\n" +
+                         kTapScreen + "wait 1500\nshot " + play + "\nfocus out\nwait 500\nshot " +
+                         out + "\nfocus in\nwait 500\nshot " + back + "\nquit\n";
+    ASSERT_EQ(TestRunGame(run, home, script), 0);
+    int w = 0, h = 0;
+    std::vector<uint8_t> playing, away, again;
+    ASSERT_TRUE(TestReadPng(play, &w, &h, &playing));
+    ASSERT_TRUE(TestReadPng(out, &w, &h, &away));
+    ASSERT_TRUE(TestReadPng(back, &w, &h, &again));
+    ASSERT_EQ(w, 240);
+    // The board's area while away is the pause screen the returning player sees, not the game.
+    auto board = [&](const std::vector<uint8_t>& rgb) {
+        std::vector<uint8_t> part;
+        for (int y = 26 + APP_BOARD_TOP; y < 26 + APP_BOARD_BOTTOM; y++)
+            part.insert(part.end(), rgb.begin() + (y * w + APP_BOARD_LEFT) * 3,
+                        rgb.begin() + (y * w + APP_BOARD_RIGHT) * 3);
+        return part;
+    };
+    EXPECT_TRUE(board(away) == board(again));
+    EXPECT_FALSE(board(away) == board(playing));
+}

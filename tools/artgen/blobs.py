@@ -306,18 +306,24 @@ def title_button(index, pressed):
                 else:
                     col = gem[2]
             else:
+                # Pressed, the face turns to lit gold, sunk under its top and left edges, so
+                # that the button held down is plain to see on any of the four gems.
                 if y == 1 or x == 1:
-                    col = gem[0]
+                    col = GOLD[1]
                 elif y == h - 2 or x == w - 2:
-                    col = gem[3]
+                    col = GOLD[6]
                 else:
-                    col = gem[1] if y < h // 2 + 1 else gem[2]
+                    col = GOLD[5] if y < h // 2 + 1 else GOLD[4]
             cv.put(img, x, y, col)
     mask, base = cv.text_mask(text, BUTTON_FONT, BUTTON_SIZE)
     tx = (w - mask.shape[1]) // 2 + (1 if pressed else 0)
     ty = 4 + 9 - base + (1 if pressed else 0)
-    cv.paint(img, mask, INK, tx + 1, ty + 1)
-    cv.paint(img, mask, GOLD[6] if not pressed else GOLD[5], tx, ty)
+    if not pressed:
+        cv.paint(img, mask, INK, tx + 1, ty + 1)
+        cv.paint(img, mask, GOLD[6], tx, ty)
+    else:
+        cv.paint(img, mask, GOLD[6], tx + 1, ty + 1)
+        cv.paint(img, mask, gem[0], tx, ty)
     return img
 
 

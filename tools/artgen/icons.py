@@ -23,6 +23,13 @@ MENU_IMAGES = {
         "..XXXXXXX.......", "......XXX.......", ".......XX.......", "........X.......", "................",
         "................",
     ],
+    # The speaker sounding: two arcs of sound in front of it.
+    "loud": [
+        "................", "........X.......", ".......XX...X...", "......XXX....X..", "..XXXXXXX.X...X.",
+        "..XXXXXXX..X..X.", "..XXXXXXX..X...X", "..XXXXXXX..X...X", "..XXXXXXX..X...X", "..XXXXXXX..X..X.",
+        "..XXXXXXX.X...X.", "......XXX....X..", ".......XX...X...", "........X.......", "................",
+        "................",
+    ],
     "cross": [
         "................", "................", "..XX........XX..", "..XXX......XXX..", "...XXX....XXX...",
         "....XXX..XXX....", ".....XXXXXX.....", "......XXXX......", "......XXXX......", ".....XXXXXX.....",
@@ -43,9 +50,11 @@ MENU_IMAGES = {
     ],
 }
 
+# The white speaker and note are shown while effects and music play, so they sound; the red
+# ones, shown while they are off, are crossed out.
 STRIP = (
-    ("pause", MENU_WHITE), ("pause", MENU_RED), ("speaker-off", MENU_WHITE), ("speaker-off", MENU_RED),
-    ("cross", MENU_WHITE), ("question", MENU_WHITE), ("note-off", MENU_WHITE), ("note-off", MENU_RED),
+    ("pause", MENU_WHITE), ("pause", MENU_RED), ("loud", MENU_WHITE), ("speaker-off", MENU_RED),
+    ("cross", MENU_WHITE), ("question", MENU_WHITE), ("note", MENU_WHITE), ("note-off", MENU_RED),
 )
 
 

@@ -14,6 +14,7 @@
 #include "platform/backends/headless/script.h"
 #include "platform/host/host.h"
 #include "platform/plat_debug.h"
+#include "platform/plat_program.h"
 #include "platform/platform_internal.h"
 
 namespace {
@@ -137,6 +138,10 @@ bool RunStep(const HeadlessStep& s) {
         return true;
     case STEP_SEED:
         return false;
+    case STEP_AUTOPLAY:
+    case STEP_AUTOPLAY_END:
+        PlatSetAutoplay(s.kind == STEP_AUTOPLAY);
+        return false;
     }
     return false;
 }
@@ -216,5 +221,5 @@ int HeadlessRaiseCount(void) {
 const PlatBackend g_platHeadlessBackend = {
     "headless",         true,    Start, Stop,  Ticks,
     WaitEvents,         Present, Raise, Sleep, HeadlessAudioOpen,
-    HeadlessAudioClose,
+    HeadlessAudioClose, nullptr,
 };

@@ -22,6 +22,8 @@ const Named kNamedKeys[] = {
     {"tab", PLAT_KEY_TAB, 0},         {"delete", PLAT_KEY_DELETE, 0},
     {"left", PLAT_KEY_LEFT, 0},       {"right", PLAT_KEY_RIGHT, 0},
     {"up", PLAT_KEY_UP, 0},           {"down", PLAT_KEY_DOWN, 0},
+    {"f10", PLAT_KEY_F10, 0},         {"alt", PLAT_KEY_MENU, 0},
+    {"f12", PLAT_KEY_F12, 0},
 };
 
 // Splits a line into words; "quoted words" may hold spaces.
@@ -207,6 +209,19 @@ void Shot(const Command& c, const Args& a, HeadlessStep s, std::vector<HeadlessS
     Plain(c, a, s, steps);
 }
 
+// The game plays itself for the time of a wait, then stops (unless a step of the player's
+// stopped it first).
+void Autoplay(const Command&, const Args& a, HeadlessStep s, std::vector<HeadlessStep>* steps) {
+    s.kind = STEP_AUTOPLAY;
+    steps->push_back(s);
+    s.kind = STEP_WAIT;
+    s.ms = uint32_t(a.n[0]);
+    steps->push_back(s);
+    s.kind = STEP_AUTOPLAY_END;
+    s.ms = 0;
+    steps->push_back(s);
+}
+
 const Arg X{"X", ARG_COORD}, Y{"Y", ARG_COORD};
 
 const Command kCommands[] = {
@@ -237,6 +252,11 @@ const Command kCommands[] = {
      Focus,
      "takes the focus from the window or gives it back"},
     {"shot", {{"FILE.png", ARG_WORD}}, STEP_SHOT, Shot, "writes the device screen to FILE.png"},
+    {"autoplay",
+     {{"MS", ARG_MS}},
+     STEP_AUTOPLAY,
+     Autoplay,
+     "lets the game play itself for MS milliseconds"},
     {"seed", {{"N", ARG_SEED}}, STEP_SEED, WithMs, "seeds the game's random numbers with N"},
     {"quit", {}, STEP_QUIT, Plain, "ends the program"},
 };

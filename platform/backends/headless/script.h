@@ -17,6 +17,8 @@ enum HeadlessStepKind {
     STEP_SHOT,
     STEP_QUIT,
     STEP_SEED,
+    STEP_AUTOPLAY,     // the game starts playing itself
+    STEP_AUTOPLAY_END, // and stops
 };
 
 struct HeadlessStep {

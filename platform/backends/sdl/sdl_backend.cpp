@@ -2,8 +2,10 @@
 #include "platform/backends/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -33,6 +35,9 @@ enum {
 void SdlBackendReset(void) {
     g_sdlBackend = SdlBackendState{};
 }
+
+// Alt pressed and let go with no other key between opens the menu bar, as on the desktop.
+static bool s_altAlone;
 
 static const char* ProgramName(void) {
     const PlatProgramInfo* info = PlatGetProgramInfo();
@@ -222,6 +227,9 @@ static bool CreateWindow(const PlatOptions* options) {
     SdlLoadWindowSettings(PlatStateFolder(), &remembered);
     SdlPlacement p = SdlPlaceWindow(&remembered, displays, count, options->scale,
                                     options->fullscreen, options->windowed);
+    if (p.scale < p.askedScale)
+        PlatReportProblem("a window at scale %d would not fit the display; it opens at scale %d",
+                          p.askedScale, p.scale);
     int x = p.centred ? int(SDL_WINDOWPOS_CENTERED_DISPLAY(p.display)) : p.x;
     int y = p.centred ? int(SDL_WINDOWPOS_CENTERED_DISPLAY(p.display)) : p.y;
 #ifdef __EMSCRIPTEN__
@@ -294,6 +302,14 @@ static bool Start(const PlatOptions* options) {
         NoWindow(SDL_GetError());
         return false;
     }
+    // Gamepads are welcome but not needed: without the subsystem the game is played as before.
+    // Their presses are taken whatever window has the focus; the platform drops keys while
+    // none of the program's windows has it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        std::string line = std::string("no gamepads: ") + SDL_GetError() + "\n";
+        PlatLogText(line.c_str());
+    }
     if (!SdlDriverShowsWindows(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"))) {
         NoWindow("no display found");
         SDL_Quit();
@@ -307,6 +323,7 @@ static bool Start(const PlatOptions* options) {
     }
     SDL_StartTextInput();
     if (options->record[0]) b.recording = SdlRecordStart(options->record);
+    s_altAlone = false;
     b.started = true;
     return true;
 }
@@ -405,7 +422,19 @@ static void Close(void) {
     if (b.recording) SdlRecordClose(Ticks());
 }
 
+static bool IsAlt(SDL_Keycode key) {
+    return key == SDLK_LALT || key == SDLK_RALT;
+}
+
+static void KeyUp(const SDL_KeyboardEvent& e) {
+    if (!IsAlt(e.keysym.sym) || !s_altAlone) return;
+    s_altAlone = false;
+    PlatInputKey(PLAT_KEY_MENU, 0);
+    if (g_sdlBackend.recording) SdlRecordKey(Ticks(), PLAT_KEY_MENU, 0);
+}
+
 static void Key(const SDL_KeyboardEvent& e) {
+    if (!e.repeat) s_altAlone = IsAlt(e.keysym.sym);
     SdlKeyInput k = SdlTranslateKey(e.keysym.sym, e.keysym.mod, e.repeat != 0);
     if (k.action == SDL_KEYACTION_FULLSCREEN) {
         SdlToggleFullscreen();
@@ -413,6 +442,27 @@ static void Key(const SDL_KeyboardEvent& e) {
         PlatInputKey(k.key, k.mods);
         if (k.ch) PlatInputChar(k.ch);
         if (g_sdlBackend.recording) SdlRecordKey(Ticks(), k.key, k.mods);
+    }
+}
+
+// A gamepad's button press is the key it stands for.
+static void PadButton(const SDL_ControllerButtonEvent& e) {
+    SdlKeyInput k = SdlTranslateControllerButton(e.button);
+    if (k.action != SDL_KEYACTION_KEY) return;
+    PlatInputKey(k.key, k.mods);
+    if (k.ch) PlatInputChar(k.ch);
+    if (g_sdlBackend.recording) SdlRecordKey(Ticks(), k.key, k.mods);
+}
+
+// Gamepads come and go while the program runs: each is opened when it arrives.
+static void PadDevice(const SDL_ControllerDeviceEvent& e) {
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        if (!SDL_GameControllerOpen(e.which)) {
+            std::string line = std::string("cannot open a gamepad: ") + SDL_GetError() + "\n";
+            PlatLogText(line.c_str());
+        }
+    } else if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.which)) {
+        SDL_GameControllerClose(pad);
     }
 }
 
@@ -507,8 +557,18 @@ static void HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
         Key(e.key);
         break;
+    case SDL_KEYUP:
+        KeyUp(e.key);
+        break;
     case SDL_TEXTINPUT:
         Text(e.text.text);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        PadButton(e.cbutton);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+        PadDevice(e.cdevice);
         break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -562,6 +622,15 @@ static bool AudioOpen(uint32_t rate, PlatAudioPull pull, void* user) {
     return g_sdlBackend.started && SdlAudioOpen(rate, pull, user);
 }
 
+// The whole factor the device screen is shown at in the window as it is now.
+static int ScreenScale(void) {
+    int w = 0, h = 0;
+    if (g_sdlBackend.window) SDL_GetWindowSize(g_sdlBackend.window, &w, &h);
+    int scale = std::min(w / PLAT_SCREEN_WIDTH, h / PLAT_SCREEN_HEIGHT);
+    return scale < 1 ? 1 : scale;
+}
+
 const PlatBackend g_platSdlBackend = {
-    "sdl", false, Start, Stop, Ticks, WaitEvents, Present, Raise, Sleep, AudioOpen, SdlAudioClose,
+    "sdl",   false, Start, Stop,      Ticks,         WaitEvents,
+    Present, Raise, Sleep, AudioOpen, SdlAudioClose, ScreenScale,
 };

@@ -93,6 +93,12 @@ SdlKeyInput SdlTranslateKey(int32_t sdlKey, uint16_t sdlMods, bool repeat) {
     case SDLK_DOWN:
         k.key = PLAT_KEY_DOWN;
         break;
+    case SDLK_F10:
+        k.key = PLAT_KEY_F10;
+        break;
+    case SDLK_F12:
+        k.key = PLAT_KEY_F12;
+        break;
     default:
         // Ctrl+letter is a command key (the accelerators); its text is dropped.
         if (sdlKey >= SDLK_a && sdlKey <= SDLK_z && (k.mods & PLAT_MOD_CTRL) &&
@@ -104,6 +110,37 @@ SdlKeyInput SdlTranslateKey(int32_t sdlKey, uint16_t sdlMods, bool repeat) {
         k.action = SDL_KEYACTION_KEY;
         // Ctrl with a control key types nothing.
         if (k.mods & PLAT_MOD_CTRL) k.ch = 0;
+    }
+    return k;
+}
+
+SdlKeyInput SdlTranslateControllerButton(int button) {
+    SdlKeyInput k{SDL_KEYACTION_KEY, 0, 0, 0};
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        k.key = PLAT_KEY_UP;
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        k.key = PLAT_KEY_DOWN;
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        k.key = PLAT_KEY_LEFT;
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        k.key = PLAT_KEY_RIGHT;
+        break;
+    case SDL_CONTROLLER_BUTTON_A:
+        k.key = PLAT_KEY_ENTER, k.ch = u'\r';
+        break;
+    case SDL_CONTROLLER_BUTTON_B:
+        k.key = PLAT_KEY_ESCAPE;
+        break;
+    case SDL_CONTROLLER_BUTTON_START:
+        k.key = 'P', k.ch = u'p';
+        break;
+    default:
+        k.action = SDL_KEYACTION_NONE;
+        break;
     }
     return k;
 }

@@ -54,5 +54,8 @@ struct SdlKeyInput {
 };
 // sdlKey: the SDL key code; sdlMods: SDL's modifier bits.
 SdlKeyInput SdlTranslateKey(int32_t sdlKey, uint16_t sdlMods, bool repeat);
+// A gamepad button (SDL_GameControllerButton) as the key it stands for: the d-pad the arrows,
+// A Enter, B Escape, Start P (pause); the other buttons do nothing.
+SdlKeyInput SdlTranslateControllerButton(int button);
 // Typed text is dropped while Ctrl (without Alt) is held: those keys are commands.
 bool SdlTextAllowed(uint16_t sdlMods);

@@ -111,6 +111,12 @@ static const char* KeyName(uint32_t key) {
         return "right";
     case PLAT_KEY_UP:
         return "up";
+    case PLAT_KEY_F10:
+        return "f10";
+    case PLAT_KEY_MENU:
+        return "alt";
+    case PLAT_KEY_F12:
+        return "f12";
     case PLAT_KEY_DOWN:
         return "down";
     default:

@@ -111,6 +111,7 @@ SdlPlacement SdlPlaceWindow(const SdlWindowSettings* remembered, const PlatRect*
     p.centred = true;
     if (displayCount <= 0) {
         p.scale = optionScale > 0 ? optionScale : remembered->scale > 0 ? remembered->scale : 1;
+        p.askedScale = p.scale;
         return p;
     }
     if (remembered->havePosition) {
@@ -125,13 +126,11 @@ SdlPlacement SdlPlaceWindow(const SdlWindowSettings* remembered, const PlatRect*
         }
     }
     const PlatRect& area = displays[p.display];
+    // Neither --scale nor the memory of a larger display makes a window the display's usable
+    // area cannot hold.
     int fits = SdlWindowScaleForDisplay(area.w, area.h);
-    if (optionScale > 0)
-        p.scale = optionScale;
-    else if (remembered->scale > 0)
-        p.scale = remembered->scale < fits ? remembered->scale : fits;
-    else
-        p.scale = fits;
+    p.askedScale = optionScale > 0 ? optionScale : remembered->scale > 0 ? remembered->scale : fits;
+    p.scale = p.askedScale < fits ? p.askedScale : fits;
     if (!p.centred) {
         p.x = ClampSpan(remembered->x, PLAT_SCREEN_WIDTH * p.scale, area.x, area.w);
         p.y = ClampSpan(remembered->y, PLAT_SCREEN_HEIGHT * p.scale, area.y, area.h);

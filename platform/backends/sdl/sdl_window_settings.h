@@ -20,7 +20,8 @@ struct SdlWindowSettings {
 struct SdlPlacement {
     int display; // index into the displays given to SdlPlaceWindow
     int scale;
-    bool centred; // centred on the display; x and y unused
+    int askedScale; // the scale given or remembered; larger than scale when it did not fit
+    bool centred;   // centred on the display; x and y unused
     int x;
     int y;
     bool fullscreen;

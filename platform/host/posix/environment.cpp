@@ -2,23 +2,38 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <pwd.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include "platform/host/host.h"
+
+bool PlatHostLocalTime(PlatHostDateTime* out) {
+    time_t now = time(nullptr);
+    tm local;
+    if (now == time_t(-1) || !localtime_r(&now, &local)) return false;
+    *out = PlatHostDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                            local.tm_hour,        local.tm_min,     local.tm_sec};
+    return true;
+}
 
 const char* PlatHostEnvironment(const char* name) {
     return std::getenv(name);
 }
 
-// The first field of the account's comment, as the account lists it.
+// The first field of the account's comment, as the account lists it. A comment that only
+// repeats the login (root's "root", a system account's own name) is no person's name.
 void PlatHostUserFullName(char* out, size_t cap) {
     if (cap == 0) return;
     out[0] = 0;
     const passwd* pw = getpwuid(getuid());
     if (!pw || !pw->pw_gecos) return;
     size_t n = std::strcspn(pw->pw_gecos, ",");
+    if (pw->pw_name && std::strlen(pw->pw_name) == n &&
+        strncasecmp(pw->pw_gecos, pw->pw_name, n) == 0)
+        return;
     if (n >= cap) n = cap - 1;
     std::memcpy(out, pw->pw_gecos, n);
     out[n] = 0;

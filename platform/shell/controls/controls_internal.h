@@ -46,5 +46,5 @@ inline bool PlatControlEnabled(const PlatControl* c) {
 
 // The colour of a control's text and lines: grey when it is disabled.
 inline PlatColor PlatControlInk(const PlatControl* c) {
-    return PlatControlEnabled(c) ? PLAT_UI_BLACK : PLAT_UI_GREY_TEXT;
+    return PlatControlEnabled(c) ? PLAT_UI_TEXT : PLAT_UI_DIM_TEXT;
 }

@@ -11,18 +11,18 @@ static PlatRect BoxRect(const PlatControl* c) {
 
 static void PaintBox(PlatSurface s, const PlatControl* c, bool focused, bool dropped) {
     PlatRect box = BoxRect(c);
-    PlatUiFill(s, box.x, box.y, box.w, box.h, PLAT_UI_WHITE);
+    PlatUiFill(s, box.x, box.y, box.w, box.h, PLAT_UI_FIELD);
     PlatRect arrow{box.x + box.w - ARROW_W, box.y, ARROW_W, box.h};
-    if (dropped) PlatUiFill(s, arrow.x, arrow.y, arrow.w, arrow.h, PLAT_UI_BLACK);
+    if (dropped) PlatUiFill(s, arrow.x, arrow.y, arrow.w, arrow.h, PLAT_UI_GOLD);
     PlatUiFill(s, arrow.x, arrow.y, 1, arrow.h, PlatControlInk(c));
-    PlatUiDownArrow(s, arrow, dropped ? PLAT_UI_WHITE : PlatControlInk(c));
+    PlatUiDownArrow(s, arrow, dropped ? PLAT_UI_PANEL : PlatControlInk(c));
     PlatUiFrame(s, box, PlatControlInk(c));
     PlatRect text{box.x + 2, box.y + 2, box.w - ARROW_W - 4, box.h - 4};
     bool lit = focused && !dropped;
     if (lit && c->selection >= 0) PlatUiFill(s, text.x, text.y, text.w, text.h, PLAT_UI_HIGHLIGHT);
     if (c->selection >= 0)
         PlatUiText(s, PlatRect{text.x + 2, text.y, text.w - 2, text.h}, c->items[c->selection],
-                   lit ? PLAT_UI_WHITE : PlatControlInk(c),
+                   lit ? PLAT_UI_GOLD_LIGHT : PlatControlInk(c),
                    PLAT_DT_SINGLELINE | PLAT_DT_VCENTER | PLAT_DT_NOPREFIX);
 }
 
@@ -39,8 +39,8 @@ static void PaintList(PlatDialogRec* d) {
     if (!w || d->dropped < 0) return;
     const PlatControl* c = &d->controls[d->dropped];
     PlatSurface s = w->backing;
-    PlatUiFill(s, 0, 0, w->rect.w, w->rect.h, PLAT_UI_WHITE);
-    PlatUiFrame(s, PlatRect{0, 0, w->rect.w, w->rect.h}, PLAT_UI_BLACK);
+    PlatUiFill(s, 0, 0, w->rect.w, w->rect.h, PLAT_UI_FIELD);
+    PlatUiFrame(s, PlatRect{0, 0, w->rect.w, w->rect.h}, PLAT_UI_GOLD);
     int shown = VisibleItems(d);
     for (int k = 0; k < shown && d->dropFirst + k < c->itemCount; ++k) {
         int i = d->dropFirst + k;
@@ -48,7 +48,7 @@ static void PaintList(PlatDialogRec* d) {
         bool hot = i == d->dropHot;
         if (hot) PlatUiFill(s, row.x, row.y, row.w, row.h, PLAT_UI_HIGHLIGHT);
         PlatUiText(s, PlatRect{row.x + 4, row.y, row.w - 8, row.h}, c->items[i],
-                   hot ? PLAT_UI_WHITE : PLAT_UI_BLACK,
+                   hot ? PLAT_UI_GOLD_LIGHT : PLAT_UI_TEXT,
                    PLAT_DT_SINGLELINE | PLAT_DT_VCENTER | PLAT_DT_NOPREFIX);
     }
     PlatMarkScreenChanged();
@@ -148,7 +148,7 @@ void PlatDropListOpen(PlatDialogRec* d, PlatControl* c) {
     int x = dialog.x + box.x, y = dialog.y + box.y + box.h - 1;
     // Below the box when it fits above the input panel and the menu bar, else above it.
     if (y + h > PlatInputPanelTop()) y = dialog.y + box.y - h + 1;
-    PlatRegisterClass(u"PlatDropList", DropListProc, 0, PLAT_UI_WHITE);
+    PlatRegisterClass(u"PlatDropList", DropListProc, 0, PLAT_UI_FIELD);
     PlatWindow w = PlatCreateWindow(u"PlatDropList", u"", PLAT_WS_TOPMOST | PLAT_WS_NOACTIVATE, x,
                                     y, box.w, h, d->window);
     if (!w) return;

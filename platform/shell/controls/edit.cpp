@@ -26,7 +26,8 @@ static void KeepCaretVisible(PlatControl* c) {
 
 static void PaintEdit(PlatSurface s, const PlatControl* c, bool focused, bool) {
     PlatColor ink = PlatControlInk(c);
-    PlatUiFill(s, c->rect.x, c->rect.y, c->rect.w, c->rect.h, PLAT_UI_WHITE);
+    PlatUiFill(s, c->rect.x, c->rect.y, c->rect.w, c->rect.h,
+               c->flashing ? PLAT_UI_FLASH : PLAT_UI_FIELD);
     PlatUiFrame(s, c->rect, ink);
     PlatRect inner{c->rect.x + EDIT_PAD, c->rect.y + 1, c->rect.w - 2 * EDIT_PAD, c->rect.h - 2};
     PlatRect text{inner.x - c->scroll, inner.y, 10000, inner.h};
@@ -36,7 +37,7 @@ static void PaintEdit(PlatSurface s, const PlatControl* c, bool focused, bool) {
         int x = inner.x + PrefixWidth(c, c->caret) - c->scroll;
         int h = PLAT_UI_FONT_HEIGHT;
         if (x >= inner.x && x < inner.x + inner.w)
-            PlatUiFill(s, x, inner.y + (inner.h - h) / 2, 1, h, PLAT_UI_BLACK);
+            PlatUiFill(s, x, inner.y + (inner.h - h) / 2, 1, h, PLAT_UI_GOLD);
     }
 }
 
@@ -83,6 +84,13 @@ static bool Char(PlatDialogRec* d, PlatControl* c, char16_t ch) {
         return true;
     }
     if (ch < 0x20 || ch == 0x7F) return false;
+    if (c->limit > 0 && len >= c->limit) {
+        // Refused where the player can see it, rather than dropped without a sign.
+        c->flashing = true;
+        PlatDialogRedraw(d);
+        PlatSetTimer(d->window, PLAT_EDIT_FLASH_TIMER, PLAT_EDIT_FLASH_MS);
+        return true;
+    }
     if (len >= PLAT_EDIT_TEXT - 1) return true;
     if (c->capitalise == PLAT_CAPS_ALL_WORDS && (c->caret == 0 || c->text[c->caret - 1] == u' '))
         ch = Upper(ch);

@@ -7,7 +7,7 @@ enum { RADIO_D = 12, RADIO_GAP = 5 };
 static void PaintRadio(PlatSurface s, const PlatControl* c, bool focused, bool cues) {
     PlatColor ink = PlatControlInk(c);
     double cy = c->rect.y + c->rect.h / 2.0, cx = c->rect.x + 1 + RADIO_D / 2.0;
-    PlatUiDisc(s, cx, cy, RADIO_D / 2.0, c->pressed ? PLAT_UI_FACE : PLAT_UI_WHITE);
+    PlatUiDisc(s, cx, cy, RADIO_D / 2.0, c->pressed ? PLAT_UI_FACE : PLAT_UI_FIELD);
     PlatUiDisc(s, cx, cy, RADIO_D / 2.0, ink, 1.0);
     if (c->checked) PlatUiDisc(s, cx, cy, 2.6, ink);
     PlatRect text{c->rect.x + RADIO_D + RADIO_GAP, c->rect.y, c->rect.w - RADIO_D - RADIO_GAP,

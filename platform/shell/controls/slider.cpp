@@ -43,15 +43,15 @@ static int PageSize(const PlatControl* c) {
 static void PaintSlider(PlatSurface s, const PlatControl* c, bool focused, bool cues) {
     int cx = c->rect.x + c->rect.w / 2;
     int top = c->rect.y + 1 + THUMB_H / 2, h = Travel(c);
-    PlatUiFill(s, cx - 2, top, 4, h + 1, PLAT_UI_WHITE);
+    PlatUiFill(s, cx - 2, top, 4, h + 1, PLAT_UI_FIELD);
     PlatUiFrame(s, PlatRect{cx - 2, top, 4, h + 1}, PLAT_UI_SHADOW);
-    PlatUiFill(s, cx - 1, top + 1, 1, h - 1, PLAT_UI_BLACK);
+    PlatUiFill(s, cx - 1, top + 1, 1, h - 1, PLAT_UI_GOLD_DEEP);
     PlatRect t = ThumbRect(c);
     bool dragging = c->pressed && c->dragOffset >= 0;
     PlatUiFill(s, t.x, t.y, t.w, t.h, dragging ? PLAT_UI_HIGHLIGHT : PLAT_UI_FACE);
-    PlatUiFill(s, t.x + 1, t.y + 1, t.w - 2, 1, dragging ? 0x5A7AD8 : PLAT_UI_WHITE);
+    PlatUiFill(s, t.x + 1, t.y + 1, t.w - 2, 1, dragging ? PLAT_UI_GOLD_LIGHT : PLAT_UI_BUTTON_TOP);
     PlatUiFrame(s, t, PlatControlInk(c));
-    PlatUiFill(s, t.x + 3, t.y + t.h / 2, t.w - 6, 1, dragging ? PLAT_UI_WHITE : PLAT_UI_SHADOW);
+    PlatUiFill(s, t.x + 3, t.y + t.h / 2, t.w - 6, 1, dragging ? PLAT_UI_GOLD_LIGHT : PLAT_UI_GOLD);
     if (focused && cues) PlatUiFocusFrame(s, c->rect);
 }
 

@@ -13,14 +13,14 @@ static PlatRect TabRect(const PlatControl* c, int index) {
 
 static void PaintTabs(PlatSurface s, const PlatControl* c, bool focused, bool cues) {
     PlatRect page{c->rect.x, c->rect.y + TAB_H - 1, c->rect.w, c->rect.h - TAB_H + 1};
-    PlatUiFill(s, page.x, page.y, page.w, page.h, PLAT_UI_WHITE);
-    PlatUiFrame(s, page, PLAT_UI_BLACK);
+    PlatUiFill(s, page.x, page.y, page.w, page.h, PLAT_UI_PANEL);
+    PlatUiFrame(s, page, PLAT_UI_GOLD);
     for (int i = 0; i < c->itemCount; ++i) {
         if (i == c->selection) continue;
         PlatRect t = TabRect(c, i);
         PlatRect face{t.x, t.y + 2, t.w, t.h - 2};
         PlatUiFill(s, face.x, face.y, face.w, face.h, PLAT_UI_FACE);
-        PlatUiFrame(s, face, PLAT_UI_BLACK);
+        PlatUiFrame(s, face, PLAT_UI_GOLD_DEEP);
         PlatUiText(s, PlatRect{face.x, face.y + 1, face.w, face.h - 1}, c->items[i],
                    PlatControlInk(c),
                    PLAT_DT_SINGLELINE | PLAT_DT_CENTER | PLAT_DT_VCENTER | PLAT_DT_NOPREFIX);
@@ -28,9 +28,9 @@ static void PaintTabs(PlatSurface s, const PlatControl* c, bool focused, bool cu
     if (c->selection >= 0 && c->selection < c->itemCount) {
         // The selected tab stands in front, joined to its page.
         PlatRect t = TabRect(c, c->selection);
-        PlatUiFill(s, t.x, t.y, t.w, t.h, PLAT_UI_WHITE);
-        PlatUiFrame(s, PlatRect{t.x, t.y, t.w, t.h + 1}, PLAT_UI_BLACK);
-        PlatUiFill(s, t.x + 1, t.y + t.h - 1, t.w - 2, 2, PLAT_UI_WHITE);
+        PlatUiFill(s, t.x, t.y, t.w, t.h, PLAT_UI_PANEL);
+        PlatUiFrame(s, PlatRect{t.x, t.y, t.w, t.h + 1}, PLAT_UI_GOLD);
+        PlatUiFill(s, t.x + 1, t.y + t.h - 1, t.w - 2, 2, PLAT_UI_PANEL);
         PlatUiText(s, PlatRect{t.x, t.y, t.w, t.h}, c->items[c->selection], PlatControlInk(c),
                    PLAT_DT_SINGLELINE | PLAT_DT_CENTER | PLAT_DT_VCENTER | PLAT_DT_NOPREFIX, true);
         if (focused && cues) PlatUiFocusFrame(s, PlatRect{t.x + 2, t.y + 2, t.w - 4, t.h - 4});

@@ -55,11 +55,20 @@ class NameDialogTest : public ::testing::Test {
     std::u16string Name() { return data.name; }
 };
 
-TEST_F(NameDialogTest, ALongOwnerNameFillsTheFieldAndOkKeepsSevenCharacters) {
+TEST_F(NameDialogTest, TheFieldHoldsTheSevenCharactersTheTableKeeps) {
+    // A longer owner name shows as it will be stored.
     EXPECT_EQ(Run("Jane Doerington", "key ~\nkey enter\n"), 1);
-    EXPECT_EQ(g_field, u"Jane Doerington");
+    EXPECT_EQ(g_field, u"Jane Do");
     EXPECT_EQ(Name(), u"Jane Do");
     EXPECT_FALSE(PlatIsInputPanelShown());
+}
+
+TEST_F(NameDialogTest, TypingBeyondSevenCharactersIsRefused) {
+    EXPECT_EQ(Run("", "key a\nkey b\nkey c\nkey d\nkey e\nkey f\nkey g\nkey h\nkey i\nkey ~\n"
+                      "key enter\n"),
+              1);
+    EXPECT_EQ(g_field, u"Abcdefg");
+    EXPECT_EQ(Name(), u"Abcdefg");
 }
 
 TEST_F(NameDialogTest, AClearedFieldGivesAnEmptyName) {
@@ -82,18 +91,20 @@ TEST_F(NameDialogTest, WithoutOwnerInformationTheFieldStartsEmptyAndTypingCapita
     EXPECT_EQ(Name(), u"Jo Ann");
 }
 
-TEST_F(NameDialogTest, ItIsCentredWithTheInputPanelUpAndItsKeysType) {
+TEST_F(NameDialogTest, ItStaysClearOfTheInputPanelAndItsKeysType) {
     PlatRect k{};
     ASSERT_TRUE(PlatInputPanelKeyRect(0, u'k', &k));
     std::string tapK = "tap " + std::to_string(k.x + 3) + " " + std::to_string(k.y + 3 - 26) + "\n";
     EXPECT_EQ(Run("", tapK + tapK + "key ~\nkey enter\n"), 1);
     EXPECT_TRUE(g_panelUp);
     EXPECT_EQ(g_field, u"Kk"); // only the first letter of a word is made a capital
-    // 125 x 69 dialog units in the middle of the 240 x 268 client area.
+    // 125 x 69 dialog units across the middle of the 240 x 268 client area, moved up just
+    // clear of the input panel, which would cover its bottom edge.
     EXPECT_EQ(g_box.w, 218);
     EXPECT_EQ(g_box.h, 120);
     EXPECT_EQ(g_box.x, (240 - 218) / 2);
-    EXPECT_EQ(g_box.y, 26 + (268 - 120) / 2);
+    EXPECT_LT(g_box.y, 26 + (268 - 120) / 2);
+    EXPECT_EQ(g_box.y + g_box.h, 214 - 2); // the panel begins at device row 214
 }
 
 // Through the high score table, with the dialog the game installs.

@@ -24,6 +24,7 @@ struct State {
     int tab = -1;
     std::map<int, bool> checked;
     std::u16string edit;
+    bool flashing = false;
 };
 
 struct Record {
@@ -31,6 +32,7 @@ struct Record {
     State state;                     // at the script's closing '~'
     std::map<int, PlatRect> rects;   // device pixels
     bool capitalise = false;
+    int limit = 0; // set on field 150 when the dialog opens
 };
 Record g_rec;
 
@@ -45,6 +47,7 @@ void Snapshot(PlatWindow d) {
     char16_t buf[300];
     PlatGetDlgItemText(d, 150, buf, 300);
     s.edit = buf;
+    s.flashing = PlatEditIsFlashing(d, 150);
 }
 
 bool Proc(PlatWindow d, uint32_t message, uintptr_t wparam, intptr_t lparam) {
@@ -61,6 +64,10 @@ bool Proc(PlatWindow d, uint32_t message, uintptr_t wparam, intptr_t lparam) {
         PlatTabInsertItem(d, 201, 1, u"Support");
         PlatTabInsertItem(d, 201, 2, u"Credits");
         if (g_rec.capitalise) PlatEditSetCapitalise(d, 150, PLAT_CAPS_ALL_WORDS);
+        if (g_rec.limit) {
+            PlatSetDlgItemText(d, 150, u"abcdefghij");
+            PlatEditSetLimit(d, 150, g_rec.limit);
+        }
         PlatRect dialog;
         PlatGetWindowRect(d, &dialog);
         for (int id : {101, 106, 108, 109, 110, 111, 150, 201, 320}) {
@@ -400,6 +407,23 @@ TEST_F(ControlsTest, BackspaceDeleteAndTheArrowsEditAtTheCaret) {
     // A tap at the field's left end puts the caret before the first letter.
     Run(PAGES, TapIn(edit, 5, 5) + "key q\nkey r\n" + TapIn(edit, 2, 5) + "key s\n");
     EXPECT_EQ(g_rec.state.edit, u"sqr");
+}
+
+TEST_F(ControlsTest, ALimitedFieldKeepsItsStartAndFlashesWhenItRefusesACharacter) {
+    Layout(PAGES);
+    PlatRect edit = g_rec.rects[150];
+    g_rec.limit = 7;
+    Run(PAGES, "");
+    EXPECT_EQ(g_rec.state.edit, u"abcdefg"); // the longer text set before the limit is cut
+    EXPECT_FALSE(g_rec.state.flashing);
+    Run(PAGES, TapIn(edit, 60, 5) + "key x\n");
+    EXPECT_EQ(g_rec.state.edit, u"abcdefg");
+    EXPECT_TRUE(g_rec.state.flashing);
+    EXPECT_TRUE(Events().empty()); // nothing changed
+    // The flash ends by itself; a character deleted makes room for one more.
+    Run(PAGES, TapIn(edit, 60, 5) + "key x\nwait 400\nkey back\nkey y\n");
+    EXPECT_EQ(g_rec.state.edit, u"abcdefy");
+    EXPECT_FALSE(g_rec.state.flashing);
 }
 
 TEST_F(ControlsTest, AnEditFieldTakesNoMoreThanItsLimit) {

@@ -9,6 +9,7 @@
 #include "platform/plat_msgbox.h"
 #include "platform/plat_text.h"
 #include "platform/platform_internal.h"
+#include "platform/shell/ui_internal.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_fixture.h"
 
@@ -291,22 +292,22 @@ TEST_F(DialogsTest, TheShellMakesADialogFullScreenWithTheDoneButton) {
     EXPECT_FALSE(PlatShellInitDialog(main, PLAT_SHIDI_FULLSCREEN)); // not a dialog
 }
 
-// The title is drawn white on the bar's blue: white pixels in its row measure it.
-int WhiteInTitle(void) {
+// The title is drawn in gold on the bar's indigo: gold pixels in its row measure it.
+int GoldInTitle(void) {
     int n = 0;
     for (int x = 26; x < 200; ++x)
         for (int y = 6; y < 20; ++y)
-            n += TestScreenPixel(x, y) == 0xFFFFFFu;
+            n += TestScreenPixel(x, y) == Plat565ToColor(PlatColorTo565(PLAT_UI_GOLD));
     return n;
 }
 int g_titleWhileOpen;
 bool TitleProbe(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
-    if (message == PLAT_MSG_KEYDOWN) g_titleWhileOpen = WhiteInTitle();
+    if (message == PLAT_MSG_KEYDOWN) g_titleWhileOpen = GoldInTitle();
     return Proc(dialog, message, wparam, lparam);
 }
 
 TEST_F(DialogsTest, TheNavigationBarShowsADialogsTitleOrElseItsOwners) {
-    int owner = WhiteInTitle();
+    int owner = GoldInTitle();
     TestDrain();
     HeadlessLoadScript("key enter\n");
     PlatDialogBox(SMALL, main, TitleProbe, 0);

@@ -6,6 +6,7 @@
 #include "platform/plat_menubar.h"
 #include "platform/plat_system.h"
 #include "platform/platform_internal.h"
+#include "platform/shell/ui_internal.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_fixture.h"
 
@@ -144,7 +145,8 @@ TEST_F(MenuBarTest, ATextButtonAnnouncesItsPopupThenOpensItAboveTheBar) {
     EXPECT_EQ(popup.y + popup.h, 320 - 26);
     EXPECT_EQ(popup.x, 0);
     EXPECT_EQ(popup.h, 2 + 3 * 20 + 7);
-    EXPECT_EQ(TestScreenPixel(popup.x + popup.w - 4, popup.y + 4), 0xFFFFFFu);
+    EXPECT_EQ(TestScreenPixel(popup.x + popup.w - 4, popup.y + 4),
+              Plat565ToColor(PlatColorTo565(PLAT_UI_PANEL)));
     // Tapping an item closes the popup and posts its command.
     TestRunScript(Tap(30, ItemCentreY(popup, 1, 0)));
     EXPECT_EQ(PlatMenuBarOpenPopup(bar), -1);

@@ -186,8 +186,8 @@ std::u16string OwnerName(void) {
 TEST_F(RegistryTest, TheOwnersNameIsTheAccountsFullNameUnlessOneIsStored) {
     // The platform's reset forgets the name a test gave; the roots are read on first use.
     Restart();
-    PlatTestSetOwnerName("Jane Doe");
-    EXPECT_EQ(OwnerName(), u"Jane Doe");
+    PlatTestSetOwnerName("jane doe");
+    EXPECT_EQ(OwnerName(), u"Jane Doe"); // written as a name is
     // Offered, not stored: writing something else leaves it out of the file.
     ASSERT_EQ(Write(u"x", "1"), PLAT_REG_OK);
     EXPECT_EQ(TestReadFile(File()).find("Owner"), std::string::npos);

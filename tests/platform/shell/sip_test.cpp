@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/plat_dialog.h"
+#include "platform/shell/ui_internal.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_fixture.h"
 
@@ -38,7 +39,7 @@ class SipTest : public ::testing::Test {
 
 TEST_F(SipTest, ItSitsAboveTheMenuBarUntilLowered) {
     EXPECT_TRUE(PlatIsInputPanelShown());
-    EXPECT_EQ(TestScreenPixel(120, 214), 0x000000u); // its top edge
+    EXPECT_EQ(TestScreenPixel(120, 214), Plat565ToColor(PlatColorTo565(PLAT_UI_GOLD))); // top edge
     PlatRect q;
     ASSERT_TRUE(PlatInputPanelKeyRect(0, u'q', &q));
     EXPECT_GE(q.y, 214);

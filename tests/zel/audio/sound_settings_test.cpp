@@ -10,6 +10,7 @@
 
 #include "platform/backends/headless/headless.h"
 #include "platform/plat_dialog.h"
+#include "platform/shell/ui_internal.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_fixture.h"
 #include "zel/audio/sound_buffer.h"
@@ -154,17 +155,17 @@ TEST_F(SoundSettingsTest, TheDialogAsItLooks) {
     ASSERT_TRUE(TestReadPng(shot, &w, &h, &rgb));
     EXPECT_EQ(w, 240);
     EXPECT_EQ(h, 320);
-    // The white dialog over the screen between the bars, with dark text and controls on it.
+    // The indigo dialog over the screen between the bars, with light text and controls on it.
     auto pixel = [&](int x, int y) {
         const uint8_t* p = &rgb[size_t(y * w + x) * 3];
         return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
     };
-    EXPECT_EQ(pixel(120, 26 + 250), 0xFFFFFFu);
-    int dark = 0;
+    EXPECT_EQ(pixel(120, 26 + 250), Plat565ToColor(PlatColorTo565(PLAT_UI_PANEL)));
+    int light = 0;
     for (int y = 26 + 20; y < 26 + 200; ++y)
         for (int x = 0; x < 240; ++x)
-            dark += pixel(x, y) < 0x404040u;
-    EXPECT_GT(dark, 200);
+            light += (pixel(x, y) >> 16) > 0xC0;
+    EXPECT_GT(light, 200);
 }
 
 TEST_F(SoundSettingsTest, ShowingItMakesTheMainWindowActiveAgain) {
@@ -189,9 +190,10 @@ TEST(SoundSettingsCommand, TheToolsMenuOpensTheDialog) {
     int w = 0, h = 0;
     std::vector<uint8_t> rgb;
     ASSERT_TRUE(TestReadPng(shot, &w, &h, &rgb));
-    // The dialog's white covers the title screen between the bars.
+    // The dialog's indigo covers the title screen between the bars.
     const uint8_t* p = &rgb[size_t((26 + 250) * w + 120) * 3];
-    EXPECT_EQ((uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2], 0xFFFFFFu);
+    EXPECT_EQ((uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2],
+              Plat565ToColor(PlatColorTo565(PLAT_UI_PANEL)));
 }
 
 } // namespace

@@ -52,6 +52,18 @@ TEST(ScriptTest, ADragMovesEveryTwentyMillisecondsAndEndsOnItsPoint) {
     EXPECT_EQ(s[11].kind, STEP_UP);
 }
 
+TEST(ScriptTest, AutoplayLastsTheTimeOfAWait) {
+    std::vector<HeadlessStep> s;
+    std::string error;
+    ASSERT_TRUE(HeadlessParseScript("autoplay 1500\n", &s, &error)) << error;
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].kind, STEP_AUTOPLAY);
+    EXPECT_EQ(s[1].kind, STEP_WAIT);
+    EXPECT_EQ(s[1].ms, 1500u);
+    EXPECT_EQ(s[2].kind, STEP_AUTOPLAY_END);
+    EXPECT_FALSE(HeadlessParseScript("autoplay\n", &s, &error));
+}
+
 TEST(ScriptTest, SeedsTakeAnyThirtyTwoBitNumberAndNothingElse) {
     std::vector<HeadlessStep> s;
     std::string error;

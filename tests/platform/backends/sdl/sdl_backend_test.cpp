@@ -94,6 +94,13 @@ struct SdlBackendTest : ::testing::Test {
         e.key.keysym.mod = mods;
         Push(e);
     }
+    static void KeyUp(SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYUP;
+        e.key.windowID = g_sdlBackend.windowId;
+        e.key.keysym.sym = key;
+        Push(e);
+    }
     static void Text(const char* text) {
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
@@ -135,14 +142,16 @@ TEST_F(SdlBackendTest, RememberedPlacementAndCommandLine) {
     Stop();
 
     // --scale and --fullscreen win over what was remembered.
-    options.scale = 3;
+    options.scale = 2;
     options.fullscreen = true;
     ASSERT_TRUE(Start());
     EXPECT_TRUE(g_sdlBackend.fullscreen);
     Stop();
     ASSERT_TRUE(SdlLoadWindowSettings(home, &s));
-    EXPECT_EQ(s.scale, 3);
+    EXPECT_EQ(s.scale, 2);
     EXPECT_TRUE(s.fullscreen);
+    s.scale = 3;
+    ASSERT_TRUE(SdlSaveWindowSettings(home, &s));
 
     // Full screen is remembered, and --windowed wins over it; a remembered scale too large
     // for the display is brought down to what fits.
@@ -239,6 +248,66 @@ TEST_F(SdlBackendTest, EventsAreRecordedAsAScript) {
                         "key e\n"
                         "key \xC3\xA9\n"
                         "quit\n");
+}
+
+// Alt let go with no key between, and F10, are the menu bar's keys; Alt+Enter is not.
+TEST_F(SdlBackendTest, AltAloneAndF10AreTheMenuKeys) {
+    std::string script = Home("session.txt");
+    std::snprintf(options.record, sizeof options.record, "%s", script.c_str());
+    ASSERT_TRUE(Start());
+    Pump();
+    KeyDown(SDLK_LALT, KMOD_LALT);
+    KeyUp(SDLK_LALT);
+    KeyDown(SDLK_F10, 0);
+    KeyDown(SDLK_RALT, KMOD_RALT);
+    KeyDown(SDLK_RETURN, KMOD_RALT); // full screen
+    KeyDown(SDLK_RETURN, KMOD_RALT); // and back
+    KeyUp(SDLK_RALT);
+    Window(SDL_WINDOWEVENT_CLOSE);
+    Pump();
+    Stop();
+    std::string commands;
+    std::istringstream lines(ReadFile(script));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("key ", 0) == 0) commands += line + "\n";
+    EXPECT_EQ(commands, "key alt\nkey f10\n");
+}
+
+// A gamepad plugged in while the program runs plays as the keys: the d-pad the arrows, A
+// Enter, B Escape, Start P; unplugged and plugged in again, it still does.
+TEST_F(SdlBackendTest, GamepadsArePluggedInWhileRunningAndPressKeys) {
+    std::string script = Home("session.txt");
+    std::snprintf(options.record, sizeof options.record, "%s", script.c_str());
+    ASSERT_TRUE(Start());
+    Pump();
+    for (int plug = 0; plug < 2; plug++) {
+        int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 0,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        Pump(); // the backend opens it
+        SDL_Joystick* pad = SDL_JoystickOpen(index);
+        ASSERT_TRUE(pad) << SDL_GetError();
+        for (int button :
+             {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_X,
+              SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_START}) {
+            SDL_JoystickSetVirtualButton(pad, button, SDL_PRESSED);
+            Pump();
+            SDL_JoystickSetVirtualButton(pad, button, SDL_RELEASED);
+            Pump();
+        }
+        SDL_JoystickClose(pad);
+        SDL_JoystickDetachVirtual(index);
+        Pump();
+    }
+    Window(SDL_WINDOWEVENT_CLOSE);
+    Pump();
+    Stop();
+    std::string commands;
+    std::istringstream lines(ReadFile(script));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("key ", 0) == 0) commands += line + "\n";
+    EXPECT_EQ(commands, "key left\nkey enter\nkey escape\nkey P\n"
+                        "key left\nkey enter\nkey escape\nkey P\n");
 }
 
 TEST_F(SdlBackendTest, PressesOnTheLetterboxAreIgnored) {

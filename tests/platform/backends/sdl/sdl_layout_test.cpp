@@ -14,6 +14,9 @@ TEST(SdlLayout, LargestScaleFitsTheArea) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(SdlLargestScale(c.w, c.h), c.scale) << c.w << " x " << c.h;
+    // A window made a little smaller than a scale drops one step, not to the smallest.
+    EXPECT_EQ(SdlLargestScale(3 * 240 - 1, 3 * 320), 2);
+    EXPECT_EQ(SdlLargestScale(4 * 240, 4 * 320 - 10), 3);
 }
 
 TEST(SdlLayout, WindowScaleLeavesRoomForTheFrame) {

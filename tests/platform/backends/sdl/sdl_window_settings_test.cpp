@@ -106,6 +106,7 @@ TEST(SdlWindowSettings, PlacementKeepsTheRememberedDisplay) {
         {{5, true, -5000, 300, false}, 0, 3, true, 0, 0},
         // Too big for the primary display.
         {{7, false, 0, 0, false}, 0, 3, true, 0, 0},
+        {{4, true, 100, 0, false}, 0, 3, false, 100, 0},
     };
     for (const Case& c : cases) {
         SdlPlacement p = SdlPlaceWindow(&c.remembered, displays, 3, 0, false, false);
@@ -123,10 +124,14 @@ TEST(SdlWindowSettings, CommandLineWinsOverMemory) {
     PlatRect displays[] = {{0, 0, 1024, 768}};
     SdlWindowSettings full{2, true, 10, 10, true};
     SdlWindowSettings windowed{1, true, 10, 10, false};
-    // --scale is taken as asked, even beyond what the display shows.
-    SdlPlacement p = SdlPlaceWindow(&full, displays, 1, 4, false, false);
-    EXPECT_EQ(p.scale, 4);
+    // --scale is taken as asked as far as the display's usable area holds the window.
+    SdlPlacement p = SdlPlaceWindow(&full, displays, 1, 2, false, false);
+    EXPECT_EQ(p.scale, 2);
+    EXPECT_EQ(p.askedScale, 2);
     EXPECT_TRUE(p.fullscreen);
+    p = SdlPlaceWindow(&full, displays, 1, 4, false, false);
+    EXPECT_EQ(p.scale, 2);
+    EXPECT_EQ(p.askedScale, 4); // said once when the window opens
     EXPECT_FALSE(SdlPlaceWindow(&full, displays, 1, 0, false, true).fullscreen);
     EXPECT_TRUE(SdlPlaceWindow(&windowed, displays, 1, 0, true, false).fullscreen);
     EXPECT_EQ(SdlPlaceWindow(&windowed, displays, 1, 0, false, false).scale, 1);

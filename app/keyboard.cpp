@@ -1,0 +1,238 @@
+// Keyboard play: the board cursor, and the keys of the board, the title and the pause screen.
+#include "app/keyboard.h"
+
+#include "app/board.h"
+#include "app/buttons.h"
+#include "app/game_record.h"
+#include "app/pieces.h"
+#include "app/states.h"
+#include "platform/plat_heap.h"
+#include "platform/plat_window.h"
+#include "zel/graphics/blobs.h"
+#include "zel/graphics/dirty_grid.h"
+#include "zel/shell/qv_app.h"
+#include "zel/shell/state.h"
+
+AppKeyboard g_appKeyboard;
+
+// Marks the keyboard's own stylus events, so that they do not hide the cursor.
+enum : uintptr_t { KEYBOARD_STYLUS = 0x8000 };
+
+enum {
+    CURSOR_SIZE = APP_CELL_SIZE,
+    CURSOR_PIXELS = 4 * CURSOR_SIZE + 4 * (CURSOR_SIZE - 4), // two rings of a 15-pixel square
+    CURSOR_RUN_BYTES = 4 * 2 + (CURSOR_SIZE - 4) * 4,
+    CURSOR_OUTER = 0xFFFF, // white outside, black inside: clear on every piece colour
+    CURSOR_INNER = 0x0000,
+};
+
+static void _Post(uint32_t message, int32_t x, int32_t y) {
+    uintptr_t flags = KEYBOARD_STYLUS | (message == PLAT_MSG_STYLUS_UP ? 0 : PLAT_MK_LBUTTON);
+    PlatPostMessage(QVGetMainWindow(), message, flags, PLAT_POINT_PARAM(x, y));
+}
+
+static void _Tap(int32_t x, int32_t y) {
+    _Post(PLAT_MSG_STYLUS_DOWN, x, y);
+    _Post(PLAT_MSG_STYLUS_UP, x, y);
+}
+
+// The cursor: a square frame of two rings, its middle transparent.
+static bool _MakeCursorBlob(void) {
+    int16_t id = _FindFreeBlob();
+    if (id < 0) return false;
+    uint8_t* block = static_cast<uint8_t*>(PlatAlloc(CURSOR_PIXELS * 2 + CURSOR_RUN_BYTES));
+    if (!block) return false;
+    uint16_t* pixels = reinterpret_cast<uint16_t*>(block);
+    uint8_t* runs = block + CURSOR_PIXELS * 2;
+    int p = 0, q = 0;
+    for (int r = 0; r < CURSOR_SIZE; r++) {
+        bool edge = r == 0 || r == CURSOR_SIZE - 1, inner = r == 1 || r == CURSOR_SIZE - 2;
+        runs[q++] = 0; // each row starts with a draw
+        if (edge || inner) {
+            runs[q++] = CURSOR_SIZE;
+            for (int c = 0; c < CURSOR_SIZE; c++) {
+                bool outer = edge || c == 0 || c == CURSOR_SIZE - 1;
+                pixels[p++] = outer ? CURSOR_OUTER : CURSOR_INNER;
+            }
+        } else {
+            runs[q++] = 2;
+            runs[q++] = CURSOR_SIZE - 4;
+            runs[q++] = 2;
+            pixels[p++] = CURSOR_OUTER, pixels[p++] = CURSOR_INNER;
+            pixels[p++] = CURSOR_INNER, pixels[p++] = CURSOR_OUTER;
+        }
+    }
+    QVSetBlob(id, CURSOR_SIZE, CURSOR_SIZE, pixels, CURSOR_PIXELS * 2, runs);
+    g_appKeyboard.cursorBlob = id;
+    return true;
+}
+
+static void _MarkCursor(void) {
+    KGLMarkDirty(int16_t(GetX(g_appKeyboard.column)), int16_t(GetY(g_appKeyboard.row)), CURSOR_SIZE,
+                 CURSOR_SIZE);
+}
+
+static void _ShowCursor(bool shown) {
+    AppKeyboard& k = g_appKeyboard;
+    if (shown && !k.cursorBlob && !_MakeCursorBlob()) return;
+    if (k.cursorShown != shown) _MarkCursor();
+    k.cursorShown = shown;
+}
+
+static void _MoveCursorTo(int row, int column) {
+    AppKeyboard& k = g_appKeyboard;
+    row = row < 0 ? 0 : row >= APP_BOARD_ROWS ? APP_BOARD_ROWS - 1 : row;
+    column = column < 0 ? 0 : column >= APP_BOARD_COLS ? APP_BOARD_COLS - 1 : column;
+    _MarkCursor();
+    k.row = int8_t(row);
+    k.column = int8_t(column);
+    _MarkCursor();
+}
+
+// A piece is set down by a point just inside its slot's top-left corner: the drop's search
+// ends on that slot when the piece fits there.
+static int32_t _SlotX(int column) {
+    return GetX(column) + 1;
+}
+static int32_t _SlotY(int row) {
+    return GetY(row) + 1;
+}
+
+static void _Lift(void) {
+    AppKeyboard& k = g_appKeyboard;
+    uint16_t id = AppPieceAt(k.row, k.column);
+    int32_t x = GetX(k.column) + APP_CELL_HALF, y = GetY(k.row) + APP_CELL_HALF;
+    if (AppTapAndDrop()) {
+        _Tap(x, y);
+    } else {
+        _Post(PLAT_MSG_STYLUS_DOWN, x, y);
+    }
+    if (!id) return; // a press on a blank cell still starts a level that waits for it
+    // The cursor then holds the piece by its slot's top-left, where it is set down.
+    const PoslistEntry& p = g_game.poslist[id];
+    _MoveCursorTo(AppRowOfY(p.y), AppColumnOfX(p.x));
+    if (!AppTapAndDrop()) _Post(PLAT_MSG_STYLUS_MOVE, _SlotX(k.column), _SlotY(k.row));
+}
+
+static void _SetDownAt(int row, int column) {
+    AppKeyboard& k = g_appKeyboard;
+    if (AppTapAndDrop()) {
+        _Tap(_SlotX(column), _SlotY(row));
+        return;
+    }
+    // The dragged piece snaps to the stylus in the next frame; it is released after that.
+    _Post(PLAT_MSG_STYLUS_MOVE, _SlotX(column), _SlotY(row));
+    k.releasePending = 1;
+    k.releaseRow = int8_t(row);
+    k.releaseColumn = int8_t(column);
+}
+
+static bool _IsBoardKey(uint32_t key) {
+    switch (key) {
+    case PLAT_KEY_UP:
+    case PLAT_KEY_DOWN:
+    case PLAT_KEY_LEFT:
+    case PLAT_KEY_RIGHT:
+    case PLAT_KEY_ENTER:
+    case PLAT_KEY_SPACE:
+    case PLAT_KEY_ESCAPE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+static void _BoardKey(uint32_t key) {
+    AppKeyboard& k = g_appKeyboard;
+    if (!_IsBoardKey(key)) return;
+    bool wasShown = k.cursorShown;
+    _ShowCursor(true);
+    if (!g_game.inputEnabled || k.releasePending) return;
+    int dr = key == PLAT_KEY_UP ? -1 : key == PLAT_KEY_DOWN ? 1 : 0;
+    int dc = key == PLAT_KEY_LEFT ? -1 : key == PLAT_KEY_RIGHT ? 1 : 0;
+    if (dr || dc) {
+        if (!wasShown) return; // the first arrow shows where the cursor is
+        _MoveCursorTo(k.row + dr, k.column + dc);
+        if (g_game.selected && !AppTapAndDrop())
+            _Post(PLAT_MSG_STYLUS_MOVE, _SlotX(k.column), _SlotY(k.row));
+    } else if (key == PLAT_KEY_ENTER || key == PLAT_KEY_SPACE) {
+        if (g_game.selected)
+            _SetDownAt(k.row, k.column);
+        else
+            _Lift();
+    } else if (key == PLAT_KEY_ESCAPE && g_game.selected) {
+        const MovedPiece& s = g_game.store;
+        _SetDownAt(AppRowOfY(s.homeY), AppColumnOfX(s.homeX));
+    }
+}
+
+// The arrows arm the next or the previous button (which the screen shows pressed); Enter
+// lets go of it there, as a release of the stylus does.
+static void _ButtonKey(uint32_t key, const AppButton* buttons, int count, int8_t* focus) {
+    int step = key == PLAT_KEY_LEFT || key == PLAT_KEY_UP      ? -1
+               : key == PLAT_KEY_RIGHT || key == PLAT_KEY_DOWN ? 1
+                                                               : 0;
+    if (step) {
+        int at = *focus ? (*focus - 1 + step + count) % count : (step > 0 ? 0 : count - 1);
+        *focus = int8_t(at + 1);
+        const QVRect& r = buttons[at].rect;
+        _Post(PLAT_MSG_STYLUS_DOWN, r.x + r.width / 2, r.y + r.height / 2);
+    } else if (key == PLAT_KEY_ENTER && *focus) {
+        const QVRect& r = buttons[*focus - 1].rect;
+        *focus = 0;
+        _Post(PLAT_MSG_STYLUS_UP, r.x + r.width / 2, r.y + r.height / 2);
+    }
+}
+
+void AppKeyboardKey(uint32_t key, uint32_t modifiers) {
+    if (modifiers & (PLAT_MOD_CTRL | PLAT_MOD_ALT)) return;
+    AppKeyboard& k = g_appKeyboard;
+    switch (QVGetCurrentState()) {
+    case StatePlaying:
+        // Space comes as a character.
+        if (key != PLAT_KEY_SPACE) _BoardKey(key);
+        break;
+    case StateTitle:
+        _ButtonKey(key, g_appButtons.title, APP_TITLE_BUTTONS, &k.titleFocus);
+        break;
+    case StatePaused:
+        _ButtonKey(key, g_appButtons.pause, APP_PAUSE_BUTTONS, &k.pauseFocus);
+        break;
+    default:
+        break;
+    }
+}
+
+void AppKeyboardChar(uint16_t c) {
+    int32_t state = QVGetCurrentState();
+    if (c == ' ' && state == StatePlaying) {
+        _BoardKey(PLAT_KEY_SPACE);
+    } else if ((c == 'p' || c == 'P') && (state == StatePlaying || state == StatePaused)) {
+        g_appKeyboard.pauseFocus = 0;
+        AppTogglePause(); // the menu bar's pause button follows in the next frame
+    }
+}
+
+void AppKeyboardSawStylus(uintptr_t flags) {
+    if (flags & KEYBOARD_STYLUS) return;
+    _ShowCursor(false);
+    g_appKeyboard.titleFocus = 0;
+    g_appKeyboard.pauseFocus = 0;
+}
+
+void AppKeyboardFrame(void) {
+    AppKeyboard& k = g_appKeyboard;
+    if (!k.releasePending) return;
+    k.releasePending = 0;
+    if (QVGetCurrentState() == StatePlaying && g_game.selected)
+        _Post(PLAT_MSG_STYLUS_UP, _SlotX(k.releaseColumn), _SlotY(k.releaseRow));
+}
+
+void AppDrawCursor(void) {
+    const AppKeyboard& k = g_appKeyboard;
+    if (!k.cursorShown || !k.cursorBlob || QVGetCurrentState() != StatePlaying) return;
+    int32_t x = GetX(k.column), y = GetY(k.row);
+    if (!KGLIsDirty(int16_t(x), int16_t(y), CURSOR_SIZE, CURSOR_SIZE)) return;
+    QVBlobDrawEntry entry = {uint16_t(k.cursorBlob), int16_t(x), int16_t(y)};
+    QVDrawBlobs(1, &entry);
+}

@@ -1,0 +1,122 @@
+#include "app/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/autoplay.h"
+#include "app/pieces.h"
+#include "tests/app/game_runner.h"
+
+namespace {
+
+// What a run ended with on the board.
+struct Outcome {
+    uint16_t board[APP_BOARD_CELLS];
+    uint32_t score;
+    bool cursorShownAtEnd;
+    bool cursorShownBeforeTap;
+};
+
+std::string Repeat(const std::string& step, int n) {
+    std::string s;
+    for (int i = 0; i < n; i++)
+        s += step + "\nwait 40\n";
+    return s;
+}
+
+// The keys that make a move: the cursor starts at the top-left cell, and after the lift it
+// holds the piece by its slot's top-left.
+std::string KeySteps(const AppMove& m) {
+    uint16_t id = AppPieceAt(m.fromRow, m.fromColumn);
+    int homeRow = AppRowOfY(g_game.poslist[id].y), homeColumn = AppColumnOfX(g_game.poslist[id].x);
+    std::string s = "key down\nwait 40\n"; // shows the cursor only
+    s += Repeat("key down", m.fromRow) + Repeat("key right", m.fromColumn) + "key enter\nwait 40\n";
+    int dr = m.toRow - homeRow, dc = m.toColumn - homeColumn;
+    s += Repeat(dr < 0 ? "key up" : "key down", dr < 0 ? -dr : dr);
+    s += Repeat(dc < 0 ? "key left" : "key right", dc < 0 ? -dc : dc);
+    return s + "key enter\nwait 200\n";
+}
+
+// Plays one chosen move of the first level, by the stylus or by the keys, in a stylus mode.
+Outcome PlayOneMove(bool keys, uint8_t mode) {
+    GameRun run;
+    Outcome out{};
+    bool given = false;
+    run.onFrame = [&](GameRun& r, int32_t) {
+        if (QVGetCurrentState() == StateTitle) g_appPrefs.stylusMode = mode;
+        if (QVGetCurrentState() != StatePlaying) return;
+        if (!given && g_game.phase == APP_PHASE_FIRST_TAP && g_game.inputEnabled) {
+            AppMove m{};
+            ASSERT_TRUE(AppChooseMove(&m));
+            given = true;
+            std::string steps =
+                keys ? KeySteps(m)
+                     : TestMoveSteps(TestMove{m.fromRow, m.fromColumn, m.toRow, m.toColumn},
+                                     mode == 1);
+            TestGive(r, steps + "wait 100\ntap 10 10\nwait 100\nquit\n");
+            return;
+        }
+        if (given && g_game.store.id == 0 && g_game.score > out.score) {
+            std::memcpy(out.board, g_game.board, sizeof out.board);
+            out.score = g_game.score;
+            out.cursorShownBeforeTap = g_appKeyboard.cursorShown;
+        }
+        out.cursorShownAtEnd = g_appKeyboard.cursorShown;
+    };
+    EXPECT_EQ(TestRunGame(run, TestTempDir(), TestScriptAfterTutorial() + "wait 100000000\n"), 0);
+    return out;
+}
+
+TEST(KeyboardTest, TheKeysMakeTheSameMoveAsTheStylusAndAStylusTapHidesTheCursor) {
+    for (uint8_t mode : {0, 1}) {
+        SCOPED_TRACE(mode ? "tap and drop" : "tap and drag");
+        Outcome stylus = PlayOneMove(false, mode);
+        Outcome keys = PlayOneMove(true, mode);
+        EXPECT_GT(stylus.score, 0u);
+        EXPECT_EQ(keys.score, stylus.score);
+        EXPECT_EQ(std::memcmp(keys.board, stylus.board, sizeof keys.board), 0);
+        EXPECT_TRUE(keys.cursorShownBeforeTap);
+        EXPECT_FALSE(keys.cursorShownAtEnd);
+        EXPECT_FALSE(stylus.cursorShownBeforeTap);
+    }
+}
+
+TEST(KeyboardTest, TheArrowsAndEnterWorkTheTitleButtonsAndPPausesAndResumes) {
+    GameRun run;
+    std::string script = TestScriptAfterTutorial();
+    size_t easy = script.rfind("tap 30 215\n");
+    ASSERT_NE(easy, std::string::npos);
+    // Right arms Easy, right again Medium, left Easy again; Enter starts it.
+    script.replace(easy, 11,
+                   "key right\nwait 100\nkey right\nwait 100\nkey left\nwait 100\n"
+                   "key enter\nwait 1000\nkey p\nwait 500\nkey p\nwait 500\nquit\n");
+    ASSERT_EQ(TestRunGame(run, TestTempDir(), script), 0);
+    std::vector<int32_t> states = run.States();
+    ASSERT_GE(states.size(), 3u);
+    EXPECT_EQ(std::vector<int32_t>(states.end() - 3, states.end()),
+              (std::vector<int32_t>{StatePlaying, StatePaused, StatePlaying}));
+    EXPECT_EQ(g_appPrefs.difficulty, 0u);
+    EXPECT_EQ(run.levels.back(), 1);
+}
+
+// F10 or Alt opens the Game menu; the arrows go round its items (over the separator) and
+// across to Tools and back; Escape closes it and Enter chooses.
+TEST(KeyboardTest, TheMenuBarOpensFromTheKeyboard) {
+    GameRun run;
+    std::string script = TestScriptAfterTutorial();
+    size_t easy = script.rfind("tap 30 215\n");
+    ASSERT_NE(easy, std::string::npos);
+    script.replace(easy, 11,
+                   "key f10\nwait 100\nkey right\nwait 100\nkey left\nwait 100\nkey escape\n"
+                   "wait 100\nkey alt\nwait 100\nkey up\nwait 100\nkey up\nwait 100\n"
+                   "key enter\nwait 500\nkey alt\nwait 100\nkey enter\nwait 500\nquit\n");
+    ASSERT_EQ(TestRunGame(run, TestTempDir(), script), 0);
+    std::vector<int32_t> states = run.States();
+    ASSERT_GE(states.size(), 2u);
+    // Show High Scores, then New Game.
+    EXPECT_EQ(std::vector<int32_t>(states.end() - 2, states.end()),
+              (std::vector<int32_t>{StateHighscores, StatePlaying}));
+}
+
+} // namespace
