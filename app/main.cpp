@@ -1,7 +1,9 @@
 // The pavonix program: the platform runs the framework's entry with the game linked in.
 #include "platform/backends/headless/headless.h"
-#ifdef PAVONIX_HAVE_SDL
+#if defined(PAVONIX_SDL_LINKED_IN)
 #include "platform/backends/sdl/sdl_backend.h"
+#elif defined(PAVONIX_HAVE_SDL)
+#include "platform/backends/module/module_backend.h"
 #endif
 #include "platform/plat_program.h"
 #include "resources/resource_table.h"
@@ -16,10 +18,14 @@
 
 int main(int argc, char** argv) {
     static const PlatBackend* const backends[] = {
-#ifdef PAVONIX_HAVE_SDL
+#if defined(PAVONIX_SDL_LINKED_IN)
         &g_platSdlBackend,
+#elif defined(PAVONIX_HAVE_SDL)
+        &g_platSdlModuleBackend,
 #endif
-        &g_platHeadlessBackend, nullptr};
+        &g_platHeadlessBackend,
+        nullptr
+    };
     PlatProgramInfo info{};
     info.name = "pavonix";
     info.displayName = "Pavonix";

@@ -57,3 +57,11 @@ install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${shots} DESTINATION ${CMAKE_INSTALL_DOCDIR}/screenshots)
 target_compile_definitions(pavonix_platform PRIVATE PAVONIX_SHARE_FROM_BIN="${PAVONIX_SHARE_FROM_BIN}")
 target_compile_definitions(pavonix PRIVATE PAVONIX_APP_ID="${PAVONIX_APP_ID}")
+# The desktop backend's module, which the program loads from its own place.
+set(PAVONIX_INSTALL_MODULEDIR ${CMAKE_INSTALL_LIBDIR}/pavonix)
+file(RELATIVE_PATH PAVONIX_MODULE_FROM_BIN /${PAVONIX_INSTALL_BINDIR} /${PAVONIX_INSTALL_MODULEDIR})
+if(TARGET pavonix_sdl)
+    install(TARGETS pavonix_sdl LIBRARY DESTINATION ${PAVONIX_INSTALL_MODULEDIR})
+    target_compile_definitions(pavonix_backend_module PRIVATE
+        PAVONIX_MODULE_FROM_BIN="${PAVONIX_MODULE_FROM_BIN}")
+endif()

@@ -36,6 +36,10 @@ struct PlatBackend {
     int (*screenScale)(void);
 };
 
+// The wave buffers the backend would have the program queue (PlatWaveOutBufferLayout); 0, 0
+// leaves the choice to the program, as it is when a backend starts.
+void PlatSetAudioBufferLayout(uint32_t count, uint32_t samples);
+
 // Input, in device-screen pixels.
 void PlatInputStylus(PlatStylusAction action, int x, int y, bool buttonDown);
 void PlatInputChar(char16_t c);

@@ -62,6 +62,10 @@ enum PlatWaveResult : int32_t {
 
 // How many output devices there are (0 or 1).
 uint32_t PlatWaveOutDeviceCount(void);
+// The wave buffers the host's output would have the program queue: count buffers of samples
+// samples each, chosen by the backend for its latency (a desktop wants more, shorter ones);
+// false when the backend leaves the choice to the program.
+bool PlatWaveOutBufferLayout(uint32_t* count, uint32_t* samples);
 // Opens device id for format; the notification function gets instance with every message.
 PlatWaveResult PlatWaveOutOpen(PlatWaveOut* device, uint32_t id, const PlatWaveFormat* format,
                                PlatWaveOutProc proc, uintptr_t instance);

@@ -1,7 +1,7 @@
 // The registry: keys and values under a current-user and a local-machine root, kept in one
 // human-readable file per root in the user's configuration folder. Changes made through a key
-// are written (temporary file, flush, rename) when the key is closed, so a crash leaves the
-// old or the new file, never part of one.
+// are written (temporary file, flush, rename) when the key is closed, or at the next flush
+// while writes are deferred, so a crash leaves the old or the new file, never part of one.
 //
 // The platform offers two values of its own, never stored: "InstallDir" below the program's
 // machine key, and the device owner's name ("Owner", 16-bit text at the start of its bytes)
@@ -30,5 +30,14 @@ int PlatRegSetValue(PlatKey key, const char16_t* name, PlatRegType type, const v
                     uint32_t size);
 int PlatRegDeleteValue(PlatKey key, const char16_t* name);
 // Closes the key; writes the root's file when the key changed anything. Returns PLAT_REG_OK
-// or PLAT_REG_ERROR when the file could not be written (the old file then stays).
+// or PLAT_REG_ERROR when the file could not be written (the old file then stays). While
+// writes are deferred, the file is left to the next PlatRegFlush and the close returns
+// PLAT_REG_OK.
 int PlatRegCloseKey(PlatKey key);
+// Defers (or stops deferring) the writes of closed keys, so that many changes cost one write
+// of each file. Stopping writes nothing: flush first.
+void PlatRegDeferWrites(bool defer);
+// Writes each root's file that holds changes not yet written, as a close would. Returns
+// PLAT_REG_OK, or PLAT_REG_ERROR when a file could not be written (that root's changes stay
+// in memory and the next flush tries again).
+int PlatRegFlush(void);

@@ -115,6 +115,8 @@ void PlatResetScreen(void);
 void PlatResetScreenInput(void);
 void PlatResetInstance(void);
 void PlatResetRandom(void);
+// Forgets the backend's wish for the wave buffers; the device is left as it is.
+void PlatResetWaveOutLayout(void);
 
 // Stops every timer of a window (when it is destroyed).
 void PlatKillWindowTimers(PlatWindow window);

@@ -109,6 +109,11 @@ void PlatHostDeleteLock(PlatHostLock lock);
 // True on the thread that started the program.
 bool PlatHostIsMainThread(void);
 
+// --- fonts ----------------------------------------------------------------------------------
+// The file of the installed font that best matches pattern ("Tahoma", "DejaVu Sans:bold"), as
+// the desktop's font configuration chooses it; false when there is none to ask.
+bool PlatHostFindFontFile(const char* pattern, char* out, size_t cap);
+
 // --- other programs -------------------------------------------------------------------------
 // Shows a document (the help file) in the host's viewer for it; false when none started.
 bool PlatHostShowDocument(const char* path);

@@ -90,6 +90,17 @@ static FT_Face FindFace(bool bold, bool* isBoldFace) {
             return f;
         }
     }
+    // Neither the shipped copy nor Debian's folders: whatever sans face the desktop's font
+    // configuration offers for the same names.
+    for (const char* family : {"Tahoma", "DejaVu Sans"}) {
+        char path[1024];
+        std::string pattern = std::string(family) + (bold ? ":bold" : "");
+        if (!PlatHostFindFontFile(pattern.c_str(), path, sizeof path)) continue;
+        if (FT_Face f = OpenFace(path)) {
+            *isBoldFace = bold && (f->style_flags & FT_STYLE_FLAG_BOLD);
+            return f;
+        }
+    }
     return nullptr;
 }
 

@@ -38,6 +38,8 @@ struct Key {
 struct Root {
     bool loaded;
     bool damaged; // the file read had damaged lines: its previous generation is kept as it is
+    bool pending; // changed since its file was last written (only while writes are deferred)
+    std::string written; // the text this run last wrote to the file, if any
     std::vector<Key> keys;
 };
 
@@ -50,6 +52,8 @@ struct PlatKeyRec {
 };
 
 static Root s_roots[2];
+// Whether closing a changed key leaves the file to the next PlatRegFlush.
+static bool s_deferWrites;
 
 static char16_t Lower(char16_t c) {
     return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
@@ -464,34 +468,67 @@ static std::string Serialise(PlatRegRoot which) {
     return out;
 }
 
+// Replaces the root's file with what it holds now; PLAT_REG_ERROR leaves the old file.
+static int _WriteRoot(PlatRegRoot which, const std::string& text) {
+    std::string path = RootFile(which);
+    if (PlatTestFailing(PLAT_FAIL_REGISTRY_WRITE)) {
+        PlatNoteWrite(path.c_str(), false, "No space left on device (a failure made by a test)");
+        return PLAT_REG_ERROR;
+    }
+    // The file replaced becomes the previous generation, unless it was damaged: then the one
+    // before it stays. A stop between the two steps leaves the previous generation whole, and
+    // the next start reads it.
+    bool ok = PlatHostMakeFolders(PlatConfigFolder());
+    if (ok && !s_roots[which].damaged && PlatHostFileExists(path.c_str()))
+        PlatHostRename(path.c_str(), (path + ".bak").c_str());
+    ok = ok && PlatHostReplaceFile(path.c_str(), text.data(), text.size(), true);
+    if (ok) {
+        s_roots[which].damaged = false;
+        s_roots[which].written = text;
+    }
+    PlatNoteWrite(path.c_str(), ok);
+    return ok ? PLAT_REG_OK : PLAT_REG_ERROR;
+}
+
 int PlatRegCloseKey(PlatKey key) {
     if (!key) return PLAT_REG_ERROR;
     int status = PLAT_REG_OK;
     if (key->dirty) {
-        std::string text = Serialise(key->root);
-        std::string path = RootFile(key->root);
-        if (PlatTestFailing(PLAT_FAIL_REGISTRY_WRITE)) {
-            PlatNoteWrite(path.c_str(), false,
-                          "No space left on device (a failure made by a test)");
-            status = PLAT_REG_ERROR;
-        } else {
-            // The file replaced becomes the previous generation, unless it was damaged: then
-            // the one before it stays. A stop between the two steps leaves the previous
-            // generation whole, and the next start reads it.
-            bool ok = PlatHostMakeFolders(PlatConfigFolder());
-            if (ok && !s_roots[key->root].damaged && PlatHostFileExists(path.c_str()))
-                PlatHostRename(path.c_str(), (path + ".bak").c_str());
-            ok = ok && PlatHostReplaceFile(path.c_str(), text.data(), text.size(), true);
-            if (ok) s_roots[key->root].damaged = false;
-            PlatNoteWrite(path.c_str(), ok);
-            if (!ok) status = PLAT_REG_ERROR;
-        }
+        if (s_deferWrites)
+            s_roots[key->root].pending = true;
+        else
+            status = _WriteRoot(key->root, Serialise(key->root));
     }
     delete key;
+    return status;
+}
+
+void PlatRegDeferWrites(bool defer) {
+    s_deferWrites = defer;
+}
+
+int PlatRegFlush(void) {
+    int status = PLAT_REG_OK;
+    for (int which = 0; which < 2; ++which) {
+        if (!s_roots[which].pending) continue;
+        // Records stored again with the bytes they had (the saves after the exit's) leave the
+        // file as it is.
+        std::string text = Serialise(PlatRegRoot(which));
+        if (text == s_roots[which].written) {
+            s_roots[which].pending = false;
+            continue;
+        }
+        // A root that could not be written stays pending: the next flush tries again.
+        if (_WriteRoot(PlatRegRoot(which), text) == PLAT_REG_OK)
+            s_roots[which].pending = false;
+        else
+            status = PLAT_REG_ERROR;
+    }
     return status;
 }
 
 void PlatResetRegistry(void) {
     s_roots[0] = Root{};
     s_roots[1] = Root{};
+    s_deferWrites = false;
 }

@@ -62,7 +62,8 @@ const PlatModuleReset g_platModuleResets[] = {
     {"resources.cpp", nullptr, "the resource table, installed after the reset"},
     {"files.cpp", nullptr, "the last failed folder and reason, which each failure sets anew"},
     {"system.cpp", nullptr, "the last error, which each failing call sets anew"},
-    {"waveout.cpp", nullptr, "the audio device: opened and closed by the framework's audio"},
+    // The audio device itself is opened and closed by the framework's audio.
+    {"waveout.cpp", PlatResetWaveOutLayout, nullptr},
 };
 const int g_platModuleResetCount = int(sizeof g_platModuleResets / sizeof g_platModuleResets[0]);
 

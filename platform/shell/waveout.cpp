@@ -12,6 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/plat_thread.h"
+#include "platform/platform_internal.h"
 
 struct PlatWaveOutRec {
     PlatLock queueLock; // made when the device is first opened, kept for the program's life
@@ -25,6 +26,24 @@ struct PlatWaveOutRec {
 
 // The host has one sound output.
 static PlatWaveOutRec s_device;
+// The backend's wish for the program's buffers; 0 when it has none.
+static uint32_t s_layoutCount, s_layoutSamples;
+
+void PlatSetAudioBufferLayout(uint32_t count, uint32_t samples) {
+    s_layoutCount = count;
+    s_layoutSamples = samples;
+}
+
+void PlatResetWaveOutLayout(void) {
+    PlatSetAudioBufferLayout(0, 0);
+}
+
+bool PlatWaveOutBufferLayout(uint32_t* count, uint32_t* samples) {
+    if (s_layoutCount == 0 || s_layoutSamples == 0) return false;
+    *count = s_layoutCount;
+    *samples = s_layoutSamples;
+    return true;
+}
 
 static bool _IsOpenDevice(PlatWaveOut device) {
     return device == &s_device && s_device.open;

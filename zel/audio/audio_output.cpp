@@ -17,7 +17,7 @@ enum {
     QV_DEFAULT_VOLUME = 256,
 };
 
-QVAudioState g_qvAudio = {QV_AUDIO_WAVE, 0, nullptr, {}, {}, nullptr};
+QVAudioState g_qvAudio = {QV_AUDIO_WAVE, 0, nullptr, {}, {}, 0, nullptr};
 
 void QVEnterMixerLock(void) {
     PlatEnterLock(g_qvAudio.mixerLock);
@@ -52,16 +52,36 @@ static bool _SubmitWaveBuffer(PlatWaveOut device, PlatWaveHeader* header) {
     return PlatWaveOutWrite(device, header) == PLAT_WAVE_OK;
 }
 
-// The device's notification, on the audio thread. Both buffers are looked at, so a buffer
-// that could not be queued before is tried again with the other one's notification. The
-// mixer lock is held over both, so the two refills of one notification are never interleaved
+// Queues every buffer not queued, in order; with the mixer lock held.
+static void _SubmitWaveBuffers(PlatWaveOut device) {
+    for (int32_t i = 0; i < g_qvAudio.bufferCount; ++i)
+        _SubmitWaveBuffer(device, &g_qvAudio.header[i]);
+}
+
+// The device's notification, on the audio thread. Every buffer is looked at, so a buffer
+// that could not be queued before is tried again with another one's notification. The
+// mixer lock is held over all, so the refills of one notification are never interleaved
 // with the main thread queueing the buffers at opening.
 static void _WaveOutDone(PlatWaveOut device, uint32_t message, uintptr_t, uintptr_t, uintptr_t) {
     if (message != PLAT_WAVE_MSG_DONE) return;
     QVEnterMixerLock();
-    _SubmitWaveBuffer(device, &g_qvAudio.header[0]);
-    _SubmitWaveBuffer(device, &g_qvAudio.header[1]);
+    _SubmitWaveBuffers(device);
     QVLeaveMixerLock();
+}
+
+// The platform's choice of buffers when it has one that fits the samples' room, else two of
+// 2000 samples.
+static void _ChooseWaveBuffers(uint32_t* count, uint32_t* samples) {
+    uint32_t n = 0, length = 0;
+    if (PlatWaveOutBufferLayout(&n, &length) && n >= 2 && n <= QV_WAVE_MAX_BUFFERS &&
+        length >= QV_WAVE_MIN_BUFFER_SAMPLES &&
+        uint64_t(n) * length <= uint64_t(QV_WAVE_BUFFERS) * QV_WAVE_BUFFER_SAMPLES) {
+        *count = n;
+        *samples = length;
+        return;
+    }
+    *count = QV_WAVE_BUFFERS;
+    *samples = QV_WAVE_BUFFER_SAMPLES;
 }
 
 static bool _OpenWaveOutput(void) {
@@ -78,16 +98,18 @@ static bool _OpenWaveOutput(void) {
     }
     if (!opened) return false;
     g_qvAudio.device = device;
-    for (int i = 0; i < QV_WAVE_BUFFERS; ++i) {
+    uint32_t count = 0, length = 0;
+    _ChooseWaveBuffers(&count, &length);
+    std::memset(g_qvAudio.header, 0, sizeof g_qvAudio.header);
+    for (uint32_t i = 0; i < count; ++i) {
         PlatWaveHeader* header = &g_qvAudio.header[i];
-        std::memset(header, 0, sizeof *header);
-        header->data = reinterpret_cast<uint8_t*>(g_qvAudio.samples[i]);
-        header->bufferLength = sizeof g_qvAudio.samples[i];
+        header->data = reinterpret_cast<uint8_t*>(g_qvAudio.samples + i * length);
+        header->bufferLength = length * sizeof(int16_t);
     }
     QVEnterMixerLock();
+    g_qvAudio.bufferCount = int32_t(count);
     PlatAtomicStore(&g_qvAudio.outputOpen, uint8_t(1));
-    _SubmitWaveBuffer(device, &g_qvAudio.header[0]);
-    _SubmitWaveBuffer(device, &g_qvAudio.header[1]);
+    _SubmitWaveBuffers(device);
     QVLeaveMixerLock();
     return true;
 }

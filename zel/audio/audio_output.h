@@ -1,10 +1,12 @@
 // The framework's audio: start and stop, the wave output fed from the mixer, and the mixer
 // lock.
 //
-// Two wave buffers of 2000 samples alternate on the platform's wave-out device; each one the
-// device finishes is refilled from the mixer (zel/tracker/atrak.h) inside the device's
-// notification, on the audio thread, and queued again. The mixer lock keeps that render
-// apart from the main thread's changes to the mixer and the music player.
+// Two wave buffers of 2000 samples alternate on the platform's wave-out device, or the more,
+// shorter buffers the platform asks for (a desktop, for a short delay before a sound effect
+// is heard), within the same 4000 samples; each one the device finishes is refilled from the
+// mixer (zel/tracker/atrak.h) inside the device's notification, on the audio thread, and
+// queued again. The mixer lock keeps that render apart from the main thread's changes to the
+// mixer and the music player.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,9 @@ enum {
     QV_AUDIO_WAVE = 3,
     QV_WAVE_BUFFERS = 2,
     QV_WAVE_BUFFER_SAMPLES = 2000,
+    // The most buffers the platform may ask for, and the fewest samples in each.
+    QV_WAVE_MAX_BUFFERS = 8,
+    QV_WAVE_MIN_BUFFER_SAMPLES = 64,
     QV_EFFECT_CHANNELS = 4,
     QV_OUTPUT_RATE = 22050,
 };
@@ -25,9 +30,10 @@ struct QVAudioState {
     int32_t audioType;  // QV_AUDIO_WAVE, or QV_AUDIO_NONE when there are no samples
     uint8_t outputOpen; // read by the audio thread: PlatAtomicLoad/PlatAtomicStore
     PlatWaveOut device;
-    PlatWaveHeader header[QV_WAVE_BUFFERS];
-    int16_t samples[QV_WAVE_BUFFERS][QV_WAVE_BUFFER_SAMPLES];
-    PlatLock mixerLock; // from QVStartAudio to QVStopAudio
+    PlatWaveHeader header[QV_WAVE_MAX_BUFFERS];
+    int16_t samples[QV_WAVE_BUFFERS * QV_WAVE_BUFFER_SAMPLES]; // the buffers one after another
+    int32_t bufferCount; // the headers in use while the output is open
+    PlatLock mixerLock;  // from QVStartAudio to QVStopAudio
 };
 
 extern QVAudioState g_qvAudio;

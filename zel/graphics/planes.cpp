@@ -282,7 +282,10 @@ static void _CopyPlane16(const Plane* src, Plane* dst, int16_t sx, int16_t sy, i
         if (mask) {
             for (int i = 0; i < w; ++i)
                 to[at + i] = uint16_t((to[at + i] & mask[from + i]) | image[from + i]);
+        } else if (image != to) {
+            std::memcpy(to + at, image + from, size_t(w) * sizeof *to);
         } else {
+            // A plane copied onto itself goes pixel by pixel, as it always has.
             for (int i = 0; i < w; ++i)
                 to[at + i] = image[from + i];
         }

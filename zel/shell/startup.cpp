@@ -23,6 +23,10 @@ int16_t QVStartApplication(void) {
     // The framework settings come first; a first start has the defaults.
     QVLoadFrameworkSettings();
     g_qvSettingsLoaded = true;
+    // Each state entry stores the game's records; the store's file is rewritten (and synced)
+    // only where the program must keep them: on leaving the front (the window's last
+    // deactivation after the exit included), a new high score, and the exit.
+    QVDeferPreferenceWrites(true);
     // A folder nothing can be stored in is said once, now; the game still runs.
     QVCheckStoreFolders();
     PlatSeedRandom(PlatGetTickCount());
@@ -50,7 +54,12 @@ void QVStopApplication(void) {
     QVStopFonts();
     QVStopAudio();
     QVStopGraphics();
-    if (g_qvSettingsLoaded) QVReportSave(QV_SAVE_SETTINGS, QVSaveFrameworkSettings());
+    if (g_qvSettingsLoaded) {
+        int16_t saved = QVSaveFrameworkSettings();
+        // Everything the run changed in the store, the framework's blocks last, in one write.
+        int16_t flushed = QVFlushPreferences();
+        QVReportSave(QV_SAVE_SETTINGS, saved < 0 ? saved : flushed);
+    }
     g_qvSettingsLoaded = false;
 }
 

@@ -13,6 +13,8 @@
 #include "zel/shell/qv_app.h"
 #include "zel/shell/services.h"
 #include "zel/shell/state.h"
+#include "zel/store/preferences.h"
+#include "zel/store/save_report.h"
 
 enum { FRAME_TIMER_ID = 1, FRAME_TIMER_MS = 10 };
 
@@ -73,6 +75,10 @@ static void OnActivate(PlatWindow window, uintptr_t wparam, intptr_t lparam) {
         AppOnActivate(false);
         PlatKillTimer(main, FRAME_TIMER_ID);
     }
+    // In the background the program may be ended without a word: what it changed is stored
+    // now. Only a failure is told; the saved game's own report above stands otherwise.
+    int16_t flushed = QVFlushPreferences();
+    if (flushed < 0) QVReportSave(QV_SAVE_GAME, flushed);
     QVEnableAudioOutput(false);
 }
 

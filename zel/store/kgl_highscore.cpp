@@ -7,6 +7,7 @@
 #include "platform/plat_heap.h"
 #include "zel/shell/messages.h"
 #include "zel/shell/services.h"
+#include "zel/store/preferences.h"
 #include "zel/store/save_report.h"
 
 KGLHighscoreGlue g_kglHighscore;
@@ -76,8 +77,10 @@ void KGLDoEnterHighscore(int16_t index, uint32_t score, int32_t extra) {
     if (table) {
         // The game takes an empty name as a name.
         QVEnterHighscore(table, score, QV_NAME_DIALOG, true, 0, extra);
-        QVReportSave(QV_SAVE_HIGHSCORES,
-                     QVWriteHighscoreTable(table, uint16_t(g_kglHighscore.baseId + index)));
+        int16_t written = QVWriteHighscoreTable(table, uint16_t(g_kglHighscore.baseId + index));
+        // A new score is not left to the end of the run.
+        int16_t flushed = QVFlushPreferences();
+        QVReportSave(QV_SAVE_HIGHSCORES, written < 0 ? written : flushed);
     }
     QVDebugLog(1, "KGLDoEnterHighscore: leaves");
 }

@@ -45,16 +45,13 @@ int16_t QVWritePreferences(uint16_t id, int index, const void* record, uint16_t 
                (unsigned long)(uintptr_t)record, index == 0 ? "unsaved" : "saved", id);
 
     char16_t name[QV_PREFS_NAME_CAP];
-    // No chunk of an earlier, longer record may survive.
-    for (int chunk = 0; chunk < QV_PREFS_MAX_CHUNKS; chunk++) {
-        QVFormatPrefsName(id, index, chunk, name);
-        PlatRegDeleteValue(key, name);
-    }
-
     const uint8_t* bytes = static_cast<const uint8_t*>(record);
     uint32_t remaining = size;
     int16_t status = 0;
-    for (int chunk = 0; chunk < QV_PREFS_MAX_CHUNKS; chunk++) {
+    int chunk = 0;
+    // The chunks are replaced where they stand, so that a record stored again unchanged
+    // leaves the store's text as it was.
+    for (; chunk < QV_PREFS_MAX_CHUNKS; chunk++) {
         uint32_t length =
             remaining > QV_PREFS_CHUNK_SIZE ? uint32_t(QV_PREFS_CHUNK_SIZE) : remaining;
         QVFormatPrefsName(id, index, chunk, name);
@@ -66,9 +63,23 @@ int16_t QVWritePreferences(uint16_t id, int index, const void* record, uint16_t 
         remaining -= length;
         if (remaining == 0) break;
     }
-    // The key's changes reach the disk only here; a failure leaves the old values in place.
+    // No chunk of an earlier, longer record may survive.
+    for (++chunk; chunk < QV_PREFS_MAX_CHUNKS; chunk++) {
+        QVFormatPrefsName(id, index, chunk, name);
+        PlatRegDeleteValue(key, name);
+    }
+    // The key's changes reach the disk only here (or at the next flush while writes are
+    // deferred); a failure leaves the old values in place.
     if (PlatRegCloseKey(key) != PLAT_REG_OK) status = QV_ERR_FAILED;
     return status;
+}
+
+void QVDeferPreferenceWrites(bool defer) {
+    PlatRegDeferWrites(defer);
+}
+
+int16_t QVFlushPreferences(void) {
+    return PlatRegFlush() == PLAT_REG_OK ? QV_OK : QV_ERR_FAILED;
 }
 
 int16_t QVReadPreferences(uint16_t id, int index, void* record, uint16_t size) {

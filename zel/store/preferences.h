@@ -23,6 +23,12 @@ void QVFormatPrefsName(uint16_t id, int index, int chunk, char16_t name[QV_PREFS
 // Both return 0 or -1. Records are at most QV_PREFS_MAX_SIZE bytes.
 int16_t QVWritePreferences(uint16_t id, int index, const void* record, uint16_t size);
 int16_t QVReadPreferences(uint16_t id, int index, void* record, uint16_t size);
+// While deferred, a write of records changes them in memory (reads see them at once) and the
+// settings store reaches the disk at the next QVFlushPreferences: one write for many records.
+void QVDeferPreferenceWrites(bool defer);
+// Writes the records changed since the last flush; 0, or -1 when the store could not be
+// written (the changes are kept for the next flush).
+int16_t QVFlushPreferences(void);
 
 // The data file "<InstallDir>\<id>-DATA.ADF". Both return 0 or -1. A write keeps the file it
 // replaces, when that could be read whole, as the previous generation "<id>-DATA.ADF.bak".

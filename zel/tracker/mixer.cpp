@@ -293,6 +293,22 @@ static void _MixChannel(AtrakChannel* c, int32_t* acc, int32_t count) {
     c->previousValue = previous;
 }
 
+// The block scaled to the output and clamped. Groups of a fixed eight let the compiler move
+// them in vector registers; the rest go one by one.
+static inline int16_t _Scaled(int32_t sum, int32_t scale) {
+    int32_t v = (sum * scale) >> 6;
+    return int16_t(v > 32767 ? 32767 : v < -32767 ? -32767 : v);
+}
+
+static void _StoreScaled(int16_t* out, const int32_t* acc, int32_t scale, int32_t count) {
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        for (int32_t j = 0; j < 8; ++j)
+            out[i + j] = _Scaled(acc[i + j], scale);
+    for (; i < count; ++i)
+        out[i] = _Scaled(acc[i], scale);
+}
+
 void playInterpolatedMono(AtrakMixer* mixer, int16_t* out, int32_t count) {
     int32_t channels = mixer->channels;
     ATRAK_CHECK(channels >= 0 && channels <= 32, "channels >= 0 && channels <= 32");
@@ -313,10 +329,6 @@ void playInterpolatedMono(AtrakMixer* mixer, int16_t* out, int32_t count) {
             c->currentPtr = _CheckedPlayPointer(c, c->currentPtr);
             if (c->currentPtr) _MixChannel(c, acc, n);
         }
-        int16_t* o = out + done;
-        for (int32_t i = 0; i < n; ++i) {
-            int32_t v = (acc[i] * scale) >> 6;
-            o[i] = int16_t(v > 32767 ? 32767 : v < -32767 ? -32767 : v);
-        }
+        _StoreScaled(out + done, acc, scale, n);
     }
 }

@@ -5,7 +5,6 @@
 
 #include "platform/plat_registry.h"
 #include "platform/plat_text.h"
-#include "platform/plat_time.h"
 #include "zel/audio/audio_output.h"
 #include "zel/audio/sound_effects.h"
 #include "zel/shell/qv_app.h"
@@ -62,11 +61,10 @@ void QVAttachMusic(AtrakModule* module) {
         if (module) resetPlayer(player);
         return;
     }
+    // Every render runs under the mixer lock, so holding it over the whole rebuild is all it
+    // takes to keep a render from seeing half of it: no need to wait for the audio thread.
     QVEnterMixerLock();
     setTickCallback(&g_atrakMixer, nullptr, nullptr);
-    QVLeaveMixerLock();
-    PlatSleep(QV_MUSIC_ATTACH_PAUSE_MS);
-    QVEnterMixerLock();
     if (player->mixer) stopAllChannels(player->mixer);
     player->firstMusicChannel = ATRAK_FIRST_MUSIC_CHANNEL;
     player->mixer = &g_atrakMixer;

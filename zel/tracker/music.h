@@ -7,12 +7,6 @@
 #include "zel/tracker/module_file.h"
 #include "zel/tracker/player.h"
 
-enum {
-    // The pause before the mixer's channels are rebuilt for another module, so that a render
-    // already under way on the audio thread has finished.
-    QV_MUSIC_ATTACH_PAUSE_MS = 100,
-};
-
 // Finds fileName in the application's music folder, then in the install folder, and reads it
 // into module: 0 loaded; -18 on the oldest platform generation (no music there, no file is
 // read); -5 when the file was not found, not read or refused.

@@ -153,12 +153,20 @@ static void Render(void) {
     SDL_RenderPresent(b.renderer);
 }
 
+// The picture in the texture, while haveFrame says there is one.
+static uint16_t s_shown[PLAT_SCREEN_WIDTH * PLAT_SCREEN_HEIGHT];
+
 static void Present(const uint16_t* pixels) {
     SdlBackendState& b = g_sdlBackend;
     if (!b.texture || !pixels) return;
+    // The platform presents whenever a window drew, often the same picture again (the title
+    // screen redraws five times a second): only a picture that differs from the one shown is
+    // uploaded and drawn, which leaves an idle window asleep.
+    if (b.haveFrame && std::memcmp(s_shown, pixels, sizeof s_shown) == 0) return;
     if (SDL_UpdateTexture(b.texture, nullptr, pixels, PLAT_SCREEN_WIDTH * int(sizeof(uint16_t))) !=
         0)
         return;
+    std::memcpy(s_shown, pixels, sizeof s_shown);
     b.haveFrame = true;
     Render();
 }
@@ -322,6 +330,7 @@ static bool Start(const PlatOptions* options) {
         return false;
     }
     SDL_StartTextInput();
+    PlatSetAudioBufferLayout(PLAT_SDL_WAVE_BUFFERS, PLAT_SDL_WAVE_BUFFER_SAMPLES);
     if (options->record[0]) b.recording = SdlRecordStart(options->record);
     s_altAlone = false;
     b.started = true;
@@ -342,6 +351,7 @@ static void Stop(void) {
     SDL_StopTextInput();
     DestroyWindow();
     SDL_Quit();
+    PlatSetAudioBufferLayout(0, 0);
     SdlBackendReset();
 #ifdef __EMSCRIPTEN__
     // The program has ended (Quit, or the page being left): the page offers to start again.
@@ -634,3 +644,8 @@ const PlatBackend g_platSdlBackend = {
     "sdl",   false, Start, Stop,      Ticks,         WaitEvents,
     Present, Raise, Sleep, AudioOpen, SdlAudioClose, ScreenScale,
 };
+
+// What the program's loader asks the module for (platform/backends/module).
+extern "C" __attribute__((visibility("default"))) const PlatBackend* PlatSdlModuleEntry(void) {
+    return &g_platSdlBackend;
+}

@@ -66,6 +66,40 @@ TEST_F(RegistryTest, AFailedWriteLeavesTheOldFileWhole) {
     closedir(dir);
 }
 
+// Deferred writes: closes change the values in memory only, a flush writes the file once, a
+// failed flush keeps the changes for the next one.
+TEST_F(RegistryTest, DeferredWritesReachTheFileAtTheFlush) {
+    ASSERT_EQ(Write(u"a", "old"), PLAT_REG_OK);
+    std::string before = TestReadFile(File());
+    PlatRegDeferWrites(true);
+    EXPECT_EQ(Write(u"a", "new"), PLAT_REG_OK);
+    EXPECT_EQ(Write(u"b", "more"), PLAT_REG_OK);
+    EXPECT_EQ(Read(u"a"), "new");
+    EXPECT_EQ(TestReadFile(File()), before);
+
+    PlatTestSetFailures(PLAT_FAIL_REGISTRY_WRITE);
+    EXPECT_EQ(PlatRegFlush(), PLAT_REG_ERROR);
+    PlatTestSetFailures(0);
+    EXPECT_EQ(TestReadFile(File()), before);
+    EXPECT_EQ(PlatRegFlush(), PLAT_REG_OK);
+    std::string after = TestReadFile(File());
+    EXPECT_NE(after.find("\"a\"=hex:6e,65,77"), std::string::npos) << after;
+    EXPECT_NE(after.find("\"b\"=hex:6d,6f,72,65"), std::string::npos) << after;
+    // The file replaced is the previous generation, as after a close.
+    EXPECT_EQ(TestReadFile(File() + ".bak"), before);
+
+    // Nothing changed since, or a value stored again with its bytes: a flush leaves the file
+    // and its previous generation alone.
+    TestWriteFile(File() + ".bak", "kept");
+    EXPECT_EQ(PlatRegFlush(), PLAT_REG_OK);
+    EXPECT_EQ(Write(u"a", "new"), PLAT_REG_OK);
+    EXPECT_EQ(PlatRegFlush(), PLAT_REG_OK);
+    EXPECT_EQ(TestReadFile(File() + ".bak"), "kept");
+    PlatRegDeferWrites(false);
+    Restart();
+    EXPECT_EQ(Read(u"b"), "more");
+}
+
 // A damaged line loses its own value only; the file as it was is kept aside and the damage
 // reported once. An empty or cut-short file is damage too.
 TEST_F(RegistryTest, ADamagedFileLosesOnlyItsDamagedValues) {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/backends/headless/headless_audio.h"
 #include "platform/plat_time.h"
@@ -127,6 +128,47 @@ TEST_F(AudioOutputTest, AnEffectIsHeardBehindTheTwoQueuedBuffers) {
     EXPECT_EQ(FirstSound(capture.samples), 2 * kBuffer);
     // The effect's first sample: 3/4 of (200 - 128) x 256, at scale 64.
     EXPECT_EQ(capture.samples[2 * kBuffer], 72 * 256 * 3 / 4);
+}
+
+// The buffers the backend asks for, when they fit in the samples' room; two of 2000 samples
+// otherwise. More, shorter buffers bring an effect out sooner.
+TEST_F(AudioOutputTest, TheBackendsBufferLayoutIsUsedWhenItFits) {
+    struct Case {
+        uint32_t count, samples;     // asked for
+        uint32_t usedCount, usedLen; // used
+    } cases[] = {
+        {4, 128, 4, 128},   {8, 500, 8, 500}, {2, 2000, 2, 2000}, {0, 0, 2, 2000},
+        {1, 1000, 2, 2000}, {9, 64, 2, 2000}, {4, 32, 2, 2000},   {4, 1001, 2, 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " x " << c.samples);
+        PlatSetAudioBufferLayout(c.count, c.samples);
+        QVStartAudio();
+        EXPECT_EQ(g_qvAudio.bufferCount, int32_t(c.usedCount));
+        for (uint32_t i = 0; i < QV_WAVE_MAX_BUFFERS; ++i) {
+            bool used = i < c.usedCount;
+            const PlatWaveHeader& h = g_qvAudio.header[i];
+            EXPECT_EQ(h.bufferLength, used ? c.usedLen * 2 : 0u) << i;
+            EXPECT_EQ(h.flags, used ? uint32_t(PLAT_WAVE_PREPARED | PLAT_WAVE_QUEUED) : 0u) << i;
+            // One after another in the samples' room.
+            if (used) {
+                EXPECT_EQ(h.data, reinterpret_cast<uint8_t*>(g_qvAudio.samples + i * c.usedLen));
+            }
+        }
+        PlatSleep(50);
+        _StartEffectSample(0);
+        PlatSleep(400);
+        QVStopAudio();
+        CaptureFile capture = ReadCaptureFile(capturePath);
+        ASSERT_TRUE(capture.ok);
+        // Rendered when a buffer comes back, played behind the others still queued.
+        int started = 50 * 22050 / 1000, heard = FirstSound(capture.samples);
+        EXPECT_GE(heard, started);
+        EXPECT_LE(heard, started + int((c.usedCount + 1) * c.usedLen));
+        ResetAudioForTest();
+        HeadlessAudioSetCapturePath(capturePath.c_str());
+    }
+    PlatSetAudioBufferLayout(0, 0);
 }
 
 TEST_F(AudioOutputTest, ClosingWaitsForQueuedBuffersThenCloses) {

@@ -87,6 +87,25 @@ TEST(SaveReport, AWholeRunWithFailingWrites) {
     EXPECT_FALSE(TestReadFile(home + "/current-user.reg").empty());
 }
 
+// The store's file is rewritten where the program must keep what it changed, not at each
+// save, and not again for records stored unchanged: a run that enters states, goes to the
+// background and quits rewrites it once. The file in place before the run carries a comment
+// line that a rewrite drops, so its previous generation tells whether one rewrite was made.
+TEST(SaveReport, ARunRewritesTheStoreOnce) {
+    std::string home = TestTempDir();
+    std::string file = home + "/current-user.reg";
+    const std::string marker = "; as it was before the run\n";
+    TestWriteFile(home + "/script.txt", kScript);
+    std::vector<std::string> args = {"--headless", "--home", home, "--script",
+                                     home + "/script.txt"};
+    ASSERT_EQ(TestRunPavonix(args).exitCode, 0);
+    TestWriteFile(file, marker + TestReadFile(file));
+    TestRunResult r = TestRunPavonix(args);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(TestReadFile(file).find(marker), std::string::npos);
+    EXPECT_NE(TestReadFile(file + ".bak").find(marker), std::string::npos);
+}
+
 // The first failure shows a box, the next only the log; a success makes the next failure
 // show a box again. Each kind counts on its own.
 TEST(SaveReport, OneBoxUntilASaveSucceeds) {

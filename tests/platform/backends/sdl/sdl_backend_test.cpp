@@ -207,6 +207,40 @@ TEST_F(SdlBackendTest, PictureIsScaledNearestNeighbour) {
     EXPECT_EQ(at(477, 637), 0x0000FFu);
 }
 
+// Presenting the picture already shown draws nothing; every other picture is shown, also the
+// same one after the texture was lost.
+TEST_F(SdlBackendTest, OnlyAPictureThatDiffersFromTheOneShownIsDrawnAgain) {
+    ASSERT_TRUE(Start());
+    auto topLeft = [&]() {
+        uint32_t px = 0;
+        SDL_Rect r{0, 0, 1, 1};
+        EXPECT_EQ(SDL_RenderReadPixels(g_sdlBackend.renderer, &r, SDL_PIXELFORMAT_RGB888, &px, 4),
+                  0);
+        return px & 0xFFFFFF;
+    };
+    std::vector<uint16_t> red(PLAT_SCREEN_WIDTH * PLAT_SCREEN_HEIGHT, 0xF800);
+    std::vector<uint16_t> blue(PLAT_SCREEN_WIDTH * PLAT_SCREEN_HEIGHT, 0x001F);
+    g_platSdlBackend.present(red.data());
+    EXPECT_EQ(topLeft(), 0xFF0000u);
+    // Drawn over behind the backend's back: presenting red again leaves it so.
+    SDL_SetRenderDrawColor(g_sdlBackend.renderer, 0, 255, 0, 255);
+    SDL_RenderClear(g_sdlBackend.renderer);
+    g_platSdlBackend.present(red.data());
+    EXPECT_EQ(topLeft(), 0x00FF00u);
+    g_platSdlBackend.present(blue.data());
+    EXPECT_EQ(topLeft(), 0x0000FFu);
+    g_platSdlBackend.present(red.data());
+    EXPECT_EQ(topLeft(), 0xFF0000u);
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_TARGETS_RESET;
+    SDL_PushEvent(&reset);
+    Pump();
+    SDL_SetRenderDrawColor(g_sdlBackend.renderer, 0, 255, 0, 255);
+    SDL_RenderClear(g_sdlBackend.renderer);
+    g_platSdlBackend.present(red.data());
+    EXPECT_EQ(topLeft(), 0xFF0000u);
+}
+
 TEST_F(SdlBackendTest, EventsAreRecordedAsAScript) {
     std::string script = Home("session.txt");
     std::snprintf(options.record, sizeof options.record, "%s", script.c_str());
