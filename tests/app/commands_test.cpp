@@ -35,6 +35,18 @@ std::string Caption(int i) {
 }
 
 // A tap on the menu bar's button for command, in script coordinates (the program must run).
+// Each change of the effects and the music setting, with the image its menu-bar button shows.
+void NoteSoundButtons(std::vector<std::pair<int, int>>* effects,
+                      std::vector<std::pair<int, int>>* music) {
+    std::pair<int, int> e{
+        g_qvSettings.soundEffectsMode,
+        PlatMenuBarGetButtonImage(g_qvAppGlobals.menuBar, APP_CMD_EFFECTS_BUTTON)};
+    std::pair<int, int> m{g_qvSettings.musicMuted,
+                          PlatMenuBarGetButtonImage(g_qvAppGlobals.menuBar, APP_CMD_MUSIC_BUTTON)};
+    if (effects->empty() || effects->back() != e) effects->push_back(e);
+    if (music->empty() || music->back() != m) music->push_back(m);
+}
+
 std::string TapButton(uint16_t command) {
     PlatRect r{};
     EXPECT_TRUE(PlatMenuBarGetButtonRect(g_qvAppGlobals.menuBar, command, &r)) << command;
@@ -170,14 +182,7 @@ TEST_F(CommandsTest, ShowHighScoresDuringAGameOnlySaysSo) {
 TEST_F(CommandsTest, TheEffectsAndMusicButtonsTwiceComeBackToWhereTheyWere) {
     std::vector<std::pair<int, int>> effects, music;
     run.onFrame = [&](GameRun& r, int32_t) {
-        std::pair<int, int> e{
-            g_qvSettings.soundEffectsMode,
-            PlatMenuBarGetButtonImage(g_qvAppGlobals.menuBar, APP_CMD_EFFECTS_BUTTON)};
-        std::pair<int, int> m{
-            g_qvSettings.musicMuted,
-            PlatMenuBarGetButtonImage(g_qvAppGlobals.menuBar, APP_CMD_MUSIC_BUTTON)};
-        if (effects.empty() || effects.back() != e) effects.push_back(e);
-        if (music.empty() || music.back() != m) music.push_back(m);
+        NoteSoundButtons(&effects, &music);
         if (r.frames == 3) {
             std::string fx = TapButton(APP_CMD_EFFECTS_BUTTON),
                         tune = TapButton(APP_CMD_MUSIC_BUTTON);
@@ -196,14 +201,7 @@ TEST_F(CommandsTest, TheEffectsAndMusicButtonsTwiceComeBackToWhereTheyWere) {
 TEST_F(CommandsTest, TheMuteKeyTurnsMusicAndEffectsOffAndOnTogether) {
     std::vector<std::pair<int, int>> effects, music;
     run.onFrame = [&](GameRun& r, int32_t) {
-        std::pair<int, int> e{
-            g_qvSettings.soundEffectsMode,
-            PlatMenuBarGetButtonImage(g_qvAppGlobals.menuBar, APP_CMD_EFFECTS_BUTTON)};
-        std::pair<int, int> m{
-            g_qvSettings.musicMuted,
-            PlatMenuBarGetButtonImage(g_qvAppGlobals.menuBar, APP_CMD_MUSIC_BUTTON)};
-        if (effects.empty() || effects.back() != e) effects.push_back(e);
-        if (music.empty() || music.back() != m) music.push_back(m);
+        NoteSoundButtons(&effects, &music);
         if (r.frames == 3)
             TestGive(r, TapButton(APP_CMD_MUSIC_BUTTON) +
                             "wait 300\nkey m\nwait 300\nkey M\nwait 300\nquit\n");

@@ -15,24 +15,9 @@ namespace {
 
 const char kAppId[] = "example.pavonix.Pavonix";
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// Runs a command; its output (stdout and stderr together) and its exit code.
-std::string RunShell(const std::string& command, int* code) {
-    int status;
-    std::string out = TestRunCommand("(" + command + ") 2>&1", &status);
-    *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
-
 bool HaveCommand(const char* name) {
     int code;
-    RunShell(std::string("command -v ") + name, &code);
+    TestRunShell(std::string("command -v ") + name, &code);
     return code == 0;
 }
 
@@ -44,9 +29,10 @@ class InstallTest : public ::testing::Test {
         s_destdir = TestTempDir();
         s_root = s_destdir + "/usr";
         int code;
-        std::string out = RunShell("DESTDIR=" + Quote(s_destdir) + " cmake --install " +
-                                       Quote(PAVONIX_BINARY_DIR) + " --prefix /usr",
-                                   &code);
+        std::string out =
+            TestRunShell("DESTDIR=" + TestShellQuote(s_destdir) + " cmake --install " +
+                             TestShellQuote(PAVONIX_BINARY_DIR) + " --prefix /usr",
+                         &code);
         ASSERT_EQ(code, 0) << out;
     }
 
@@ -56,10 +42,10 @@ class InstallTest : public ::testing::Test {
                                     int* code) {
         std::string dir = TestTempDir();
         TestWriteFile(dir + "/script", "wait 1000\nshot " + shot + "\nquit\n");
-        return RunShell("cd / && env -u PAVONIX_SHARE_DIR " + Quote(program) +
-                            " --headless --verbose --home " + Quote(dir) + " --script " +
-                            Quote(dir + "/script"),
-                        code);
+        return TestRunShell("cd / && env -u PAVONIX_SHARE_DIR " + TestShellQuote(program) +
+                                " --headless --verbose --home " + TestShellQuote(dir) +
+                                " --script " + TestShellQuote(dir + "/script"),
+                            code);
     }
 };
 std::string InstallTest::s_destdir, InstallTest::s_root;
@@ -114,10 +100,10 @@ TEST_F(InstallTest, TheDesktopFilesAreValidAndAgree) {
     std::string desktop = s_root + "/share/applications/" + kAppId + ".desktop";
     std::string metainfo = s_root + "/share/metainfo/" + kAppId + ".metainfo.xml";
     int code;
-    std::string out = RunShell("desktop-file-validate " + Quote(desktop), &code);
+    std::string out = TestRunShell("desktop-file-validate " + TestShellQuote(desktop), &code);
     EXPECT_EQ(code, 0) << out;
     EXPECT_EQ(out, "");
-    out = RunShell("appstreamcli validate --no-net " + Quote(metainfo), &code);
+    out = TestRunShell("appstreamcli validate --no-net " + TestShellQuote(metainfo), &code);
     EXPECT_EQ(code, 0) << out;
 
     // The window's class names the desktop file; the metainfo shows the program's version.
@@ -133,11 +119,11 @@ TEST_F(InstallTest, TheManualPageRenders) {
     if (!HaveCommand("man")) GTEST_SKIP() << "man-db is not installed";
     int code;
     std::string page = s_root + "/share/man/man6/pavonix.6";
-    std::string out =
-        RunShell("MANWIDTH=80 man --warnings -l " + Quote(page) + " 2>&1 >/dev/null", &code);
+    std::string out = TestRunShell(
+        "MANWIDTH=80 man --warnings -l " + TestShellQuote(page) + " 2>&1 >/dev/null", &code);
     EXPECT_EQ(code, 0) << out;
     EXPECT_EQ(out, ""); // no troff warnings
-    out = RunShell("MANWIDTH=80 man -l " + Quote(page), &code);
+    out = TestRunShell("MANWIDTH=80 man -l " + TestShellQuote(page), &code);
     EXPECT_NE(out.find("PAVONIX(6)"), std::string::npos) << out;
     EXPECT_NE(out.find("--headless"), std::string::npos) << out;
     EXPECT_NE(out.find(std::string("Pavonix ") + PAVONIX_VERSION), std::string::npos) << out;

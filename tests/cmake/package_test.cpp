@@ -13,47 +13,35 @@
 
 namespace {
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string RunShell(const std::string& command, int* code) {
-    int status;
-    std::string out = TestRunCommand("(" + command + ") 2>&1", &status);
-    *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
-
 const std::string kVersion = PAVONIX_VERSION;
 
 TEST(DebianPackage, UnpacksAndRunsFromTheUnpackedTree) {
     std::string build = std::string(PAVONIX_BINARY_DIR) + "/deb";
     int code;
-    std::string out =
-        RunShell("make -C " + Quote(PAVONIX_SOURCE_DIR) + " deb DEB_BUILD=" + Quote(build), &code);
+    std::string out = TestRunShell("make -C " + TestShellQuote(PAVONIX_SOURCE_DIR) +
+                                       " deb DEB_BUILD=" + TestShellQuote(build),
+                                   &code);
     ASSERT_EQ(code, 0) << out;
-    std::string arch = RunShell("dpkg --print-architecture", &code);
+    std::string arch = TestRunShell("dpkg --print-architecture", &code);
     arch = arch.substr(0, arch.find('\n'));
     std::string deb = build + "/packages/pavonix_" + kVersion + "_" + arch + ".deb";
     ASSERT_TRUE(std::filesystem::exists(deb)) << out;
 
     // Every dependency is a package of this Debian system.
-    std::string depends = RunShell("dpkg-deb -f " + Quote(deb) + " Depends", &code);
+    std::string depends = TestRunShell("dpkg-deb -f " + TestShellQuote(deb) + " Depends", &code);
     ASSERT_EQ(code, 0) << depends;
     EXPECT_NE(depends.find("libsdl2-2.0-0 (>= 2.0.22)"), std::string::npos) << depends;
     std::stringstream list(depends);
     for (std::string item; std::getline(list, item, ',');) {
         std::string name = item.substr(item.find_first_not_of(' '));
         name = name.substr(0, name.find_first_of(" \n("));
-        std::string status = RunShell("dpkg-query -W -f='${Status}' " + Quote(name), &code);
+        std::string status =
+            TestRunShell("dpkg-query -W -f='${Status}' " + TestShellQuote(name), &code);
         EXPECT_NE(status.find("install ok installed"), std::string::npos) << name;
     }
 
     std::string root = TestTempDir();
-    out = RunShell("dpkg-deb -x " + Quote(deb) + " " + Quote(root), &code);
+    out = TestRunShell("dpkg-deb -x " + TestShellQuote(deb) + " " + TestShellQuote(root), &code);
     ASSERT_EQ(code, 0) << out;
     for (const char* f : {"usr/games/pavonix", "usr/share/games/pavonix/fonts/tahoma.ttf",
                           "usr/share/games/pavonix/pavonix.htm",
@@ -64,28 +52,30 @@ TEST(DebianPackage, UnpacksAndRunsFromTheUnpackedTree) {
 
     std::string home = TestTempDir();
     TestWriteFile(home + "/script", "wait 1000\nshot " + home + "/title.png\nquit\n");
-    out = RunShell("cd / && env -u PAVONIX_SHARE_DIR " + Quote(root + "/usr/games/pavonix") +
-                       " --headless --verbose --home " + Quote(home) + " --script " +
-                       Quote(home + "/script"),
-                   &code);
+    out = TestRunShell("cd / && env -u PAVONIX_SHARE_DIR " +
+                           TestShellQuote(root + "/usr/games/pavonix") +
+                           " --headless --verbose --home " + TestShellQuote(home) + " --script " +
+                           TestShellQuote(home + "/script"),
+                       &code);
     EXPECT_EQ(code, 0) << out;
     EXPECT_NE(out.find("program files from " + root + "/usr/games/../share/games/pavonix"),
               std::string::npos)
         << out;
     EXPECT_TRUE(TestReadFile(home + "/title.png") ==
                 TestReadFile(std::string(PAVONIX_BINARY_DIR) + "/desktop/screenshots/title.png"));
-    out = RunShell(Quote(root + "/usr/games/pavonix") + " --version", &code);
+    out = TestRunShell(TestShellQuote(root + "/usr/games/pavonix") + " --version", &code);
     EXPECT_EQ(out.rfind("pavonix " + kVersion + "\n", 0), 0u) << out;
 }
 
 TEST(SourceTarball, HoldsTheSourcesAndNothingBuilt) {
     int code;
-    std::string out = RunShell(
-        "make -C " + Quote(PAVONIX_SOURCE_DIR) + " dist BUILD=" + Quote(PAVONIX_BINARY_DIR), &code);
+    std::string out = TestRunShell("make -C " + TestShellQuote(PAVONIX_SOURCE_DIR) +
+                                       " dist BUILD=" + TestShellQuote(PAVONIX_BINARY_DIR),
+                                   &code);
     ASSERT_EQ(code, 0) << out;
     std::string tarball =
         std::string(PAVONIX_BINARY_DIR) + "/packages/pavonix-" + kVersion + ".tar.gz";
-    std::string list = RunShell("tar -tzf " + Quote(tarball), &code);
+    std::string list = TestRunShell("tar -tzf " + TestShellQuote(tarball), &code);
     ASSERT_EQ(code, 0) << list;
     std::string top = "pavonix-" + kVersion + "/";
     for (const char* f : {"CMakeLists.txt", "LICENSE", "scripts/bootstrap", "resources/pavonix.rc",

@@ -132,6 +132,20 @@ std::string TestRunCommand(const std::string& command, int* status) {
     return out;
 }
 
+std::string TestRunShell(const std::string& command, int* code) {
+    int status;
+    std::string out = TestRunCommand("(" + command + ") 2>&1", &status);
+    *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+std::string TestShellQuote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
 bool TestReadPng(const std::string& path, int* width, int* height, std::vector<uint8_t>* rgb) {
     png_image image;
     std::memset(&image, 0, sizeof image);

@@ -44,6 +44,11 @@ TestRunResult TestRunPavonix(const std::vector<std::string>& args, const std::st
 // Runs a shell command and returns what it wrote on standard output; *status is its wait
 // status (as pclose gives it).
 std::string TestRunCommand(const std::string& command, int* status);
+// Runs a shell command; what it wrote on standard output and standard error together, and
+// *code its exit code (-1 when it did not exit).
+std::string TestRunShell(const std::string& command, int* code);
+// s quoted for a POSIX shell, whatever characters it holds.
+std::string TestShellQuote(const std::string& s);
 
 // Reads a PNG as 8-bit RGB; false when it cannot.
 bool TestReadPng(const std::string& path, int* width, int* height, std::vector<uint8_t>* rgb);
