@@ -207,6 +207,62 @@ static inline int32_t _SamplesBeforeEnd(const uint8_t* p, const uint8_t* end, in
     return int32_t(left <= INT32_MAX ? int32_t(left) / step : left / step);
 }
 
+// The share of a sample at a byte whose value is a, the byte passed before it being b:
+// (3 (a - 128) v + (b - 128) v) / 4, with one multiplication. 3a + b - 512 and the volume
+// both fit 16 bits, which lets the loops below multiply eight at a time.
+static inline int32_t _Share(int32_t a, int32_t b, int16_t volume) {
+    return int32_t(int16_t(3 * a + b - 512)) * volume / 4;
+}
+
+// share[j] for the bytes b[0..count-1], each after the one before it. The loops of this file
+// that go through memory in order are written for the vectorizer.
+static void _Shares(const uint8_t* __restrict b, int32_t* __restrict share, int32_t count,
+                    int16_t volume) {
+    for (int32_t j = 0; j < count; ++j)
+        share[j] = _Share(b[j], b[j - 1], volume);
+}
+
+// Slower than the output, over count samples that pass no end: the position passes at most
+// one byte per sample, so a sample at byte k of the stretch adds (3 s(k) + s(k - 1)) / 4, the
+// previous value standing in for s(-1). Those are worked out once per byte rather than once
+// per sample. Returns the position reached, in bytes from p (high half) and the fraction.
+static uint32_t _MixSlow(const uint8_t* p, int32_t* acc, int32_t count, uint32_t fraction,
+                         uint32_t step, int32_t previous, int16_t volume) {
+    int32_t added[ATRAK_MIX_BLOCK + 1];
+    uint32_t last = (fraction + uint32_t(count - 1) * step) >> 16;
+    added[0] = (3 * (int32_t(p[0]) - 128) * volume + previous) / 4;
+    _Shares(p + 1, added + 1, int32_t(last), volume);
+    const uint32_t step2 = 2 * step, step3 = 3 * step;
+    uint32_t position = fraction;
+    int32_t* sum = acc;
+    for (int32_t fours = count / 4; fours > 0; --fours, sum += 4, position += 4 * step) {
+        sum[0] += added[position >> 16];
+        sum[1] += added[(position + step) >> 16];
+        sum[2] += added[(position + step2) >> 16];
+        sum[3] += added[(position + step3) >> 16];
+    }
+    for (; sum < acc + count; ++sum, position += step)
+        *sum += added[position >> 16];
+    return position;
+}
+
+// Faster than the output, over count samples that pass no end: every sample passes a byte, so
+// each one's byte is the next one's previous. The bytes are gathered first, then mixed in
+// order. Returns the position reached, as a count of bytes from p times 65536 plus the
+// fraction.
+static uint64_t _MixFast(const uint8_t* p, int32_t* __restrict acc, int32_t count,
+                         uint32_t fraction, uint32_t step, int32_t previous, int16_t volume) {
+    uint8_t bytes[ATRAK_MIX_BLOCK];
+    uint64_t position = fraction;
+    for (int32_t i = 0; i < count; ++i, position += step)
+        bytes[i] = p[position >> 16];
+    acc[0] += (3 * (int32_t(bytes[0]) - 128) * volume + previous) / 4;
+    const uint8_t* __restrict b = bytes;
+    for (int32_t i = 1; i < count; ++i)
+        acc[i] += _Share(b[i], b[i - 1], volume);
+    return position;
+}
+
 // Adds count samples of one channel into acc, voice by voice: between its end checks, as many
 // samples as it takes to get near its end or loop point go through a loop with neither.
 // Each sample adds (3 s + previous) / 4, s the source byte times the volume, and moves the
@@ -217,7 +273,7 @@ static void _MixChannel(AtrakChannel* c, int32_t* acc, int32_t count) {
     const uint8_t* p = c->currentPtr;
     const uint8_t* end = c->playingEndPtr;
     int32_t fraction = c->fraction, step = c->step, previous = c->previousValue;
-    const int32_t volume = PlatAtomicLoad(&c->volume);
+    const int16_t volume = PlatAtomicLoad(&c->volume);
     int32_t i = 0;
     while (p && i < count) {
         int32_t run = i + _SamplesBeforeEnd(p, end, fraction, step, count - i);
@@ -228,48 +284,19 @@ static void _MixChannel(AtrakChannel* c, int32_t* acc, int32_t count) {
             fraction = int32_t(moved & 0xFFFF);
             i = run;
         } else if (step < 65536 && run > i) {
-            // Slower than the output: the position passes at most one byte per sample, so a
-            // sample at byte k of the stretch adds (3 s(k) + s(k - 1)) / 4, the one before
-            // the stretch's first byte standing in for s(-1). Those are worked out once per
-            // byte rather than once per sample.
-            int32_t added[ATRAK_MIX_BLOCK + 1];
-            uint32_t last = (uint32_t(fraction) + uint32_t(run - 1 - i) * uint32_t(step)) >> 16;
-            added[0] = (3 * (int32_t(p[0]) - 128) * volume + previous) / 4;
-            // 3 (a - 128) v + (b - 128) v, with one multiplication
-            const uint8_t* b = p + 1;
-            int32_t* share = added + 1;
-            for (const uint8_t* stop = p + last; b < stop; b += 2, share += 2) {
-                share[0] = (int32_t(3 * b[0] + b[-1]) - 512) * volume / 4;
-                share[1] = (int32_t(3 * b[1] + b[0]) - 512) * volume / 4;
-            }
-            if (b == p + last) share[0] = (int32_t(3 * b[0] + b[-1]) - 512) * volume / 4;
-            const uint32_t step1 = uint32_t(step), step2 = 2 * step1, step3 = 3 * step1;
-            uint32_t position = uint32_t(fraction);
-            int32_t* sum = acc + i;
-            for (int32_t fours = (run - i) / 4; fours > 0;
-                 --fours, sum += 4, position += 4 * step1) {
-                sum[0] += added[position >> 16];
-                sum[1] += added[(position + step1) >> 16];
-                sum[2] += added[(position + step2) >> 16];
-                sum[3] += added[(position + step3) >> 16];
-            }
-            for (; sum < acc + run; ++sum, position += step1)
-                *sum += added[position >> 16];
+            uint32_t position =
+                _MixSlow(p, acc + i, run - i, uint32_t(fraction), uint32_t(step), previous, volume);
             i = run;
             uint32_t moved = position >> 16;
             // The previous value is that of the last byte passed, if the stretch passed one.
             if (moved > 0) previous = (int32_t(p[moved - 1]) - 128) * volume;
             p += moved;
             fraction = int32_t(position & 0xFFFF);
-        } else {
-            // Faster than the output: every sample passes a byte, so each one's value is the
-            // next one's previous.
-            uint64_t position = uint64_t(fraction);
-            for (; i < run; ++i, position += uint64_t(step)) {
-                int32_t s = (int32_t(p[position >> 16]) - 128) * volume;
-                acc[i] += (3 * s + previous) / 4;
-                previous = s;
-            }
+        } else if (run > i) {
+            uint64_t position =
+                _MixFast(p, acc + i, run - i, uint32_t(fraction), uint32_t(step), previous, volume);
+            previous = (int32_t(p[(position - uint64_t(step)) >> 16]) - 128) * volume;
+            i = run;
             p += position >> 16;
             fraction = int32_t(position & 0xFFFF);
         }

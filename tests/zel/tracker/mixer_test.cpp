@@ -230,6 +230,93 @@ TEST_F(MixerTest, SmoothingHoldsTheEffectsLoudestVolume) {
     EXPECT_EQ(Render(1)[0], ((-65536 * 3 + -65536) / 4 * 8) >> 6);
 }
 
+// One channel as the mix is defined, a sample at a time.
+struct ModelChannel {
+    const uint8_t* p; // null: silent
+    const uint8_t* end;
+    const uint8_t* loop;
+    int32_t fraction, step, previous, volume;
+};
+
+int32_t ModelShare(ModelChannel* c) {
+    if (!c->p) return 0;
+    int32_t s = (int32_t(*c->p) - 128) * c->volume;
+    int32_t share = (3 * s + c->previous) / 4;
+    c->fraction += c->step;
+    if (c->fraction >= 65536) {
+        c->previous = s;
+        int32_t advance = c->fraction >> 16;
+        c->fraction &= 0xFFFF;
+        c->p = advance < c->end - c->p ? c->p + advance : c->loop;
+    }
+    return share;
+}
+
+TEST_F(MixerTest, BlocksMixAsOneSampleAtATime) {
+    // Steps below, at and above one byte a sample, with and without loops (down to one byte),
+    // samples that end inside a block and blocks that end inside a sample's stretch.
+    struct Case {
+        int32_t step, length, loop, fraction;
+    } cases[] = {
+        {4096, 300, -1, 0},         {23800, 5000, 1000, 12345},   {65535, 2000, 0, 65535},
+        {65536, 777, 776, 0},       {65537, 3000, -1, 1},         {150000, 4000, 3990, 40000},
+        {3 * 65536 + 7, 50, 10, 0}, {40 * 65536, 100000, 5, 999}, {0, 10, -1, 777},
+        {31000, 1, 0, 0},
+    };
+    const int n = int(sizeof cases / sizeof cases[0]);
+    resetMixer(&mixer, n);
+    setMixerRate(&mixer, 22050);
+    uint32_t seed = 1;
+    auto next = [&seed] { return (seed = seed * 1103515245 + 12345) >> 16; };
+    std::vector<std::vector<uint8_t>> data(n);
+    std::vector<ModelChannel> model(n);
+    for (int k = 0; k < n; ++k) {
+        for (int j = 0; j < cases[k].length; ++j)
+            data[k].push_back(uint8_t(next()));
+        AtrakChannel* c = PlayBytes(k, data[k], 64, cases[k].loop);
+        c->step = cases[k].step;
+        c->fraction = cases[k].fraction;
+        const uint8_t* start = data[k].data();
+        model[k] = {start,
+                    start + cases[k].length,
+                    cases[k].loop < 0 ? nullptr : start + cases[k].loop,
+                    cases[k].fraction,
+                    cases[k].step,
+                    0,
+                    64};
+    }
+    // Volume changes between blocks, to silence and back while the smoothing still holds the
+    // old volume.
+    const int sizes[] = {1, 7, 441, 1024, 1025, 3000, 2, 2048, 600, 5000};
+    const int16_t volumes[] = {64, 0, 0, 512, 1, 37, 0, 64, 255, 9};
+    const int32_t scale = 256 / n;
+    for (int b = 0; b < int(sizeof sizes / sizeof sizes[0]); ++b) {
+        for (int k = 0; k < n; ++k) {
+            int16_t v = volumes[(b + k) % 10];
+            setVolume(getChannel(&mixer, k), v);
+            model[k].volume = v;
+        }
+        std::vector<int16_t> out = Render(sizes[b]);
+        for (int i = 0; i < sizes[b]; ++i) {
+            int32_t sum = 0;
+            for (ModelChannel& c : model)
+                sum += ModelShare(&c);
+            int32_t v = (sum * scale) >> 6;
+            ASSERT_EQ(out[size_t(i)], v > 32767    ? 32767
+                                      : v < -32767 ? -32767
+                                                   : v)
+                << "block " << b << ", sample " << i;
+        }
+        for (int k = 0; k < n; ++k) {
+            const AtrakChannel& c = mixer.channel[k];
+            ASSERT_EQ(c.currentPtr, model[k].p) << "channel " << k << " after block " << b;
+            ASSERT_EQ(c.fraction, model[k].fraction) << "channel " << k << " after block " << b;
+            ASSERT_EQ(c.previousValue, model[k].previous) << "channel " << k;
+        }
+    }
+    EXPECT_TRUE(Assertions().empty());
+}
+
 struct TickLog {
     std::vector<int32_t> positions; // absolute output sample at each call
     int64_t produced = 0;
