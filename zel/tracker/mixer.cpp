@@ -209,17 +209,33 @@ static inline int32_t _SamplesBeforeEnd(const uint8_t* p, const uint8_t* end, in
 
 // The share of a sample at a byte whose value is a, the byte passed before it being b:
 // (3 (a - 128) v + (b - 128) v) / 4, with one multiplication. 3a + b - 512 and the volume
-// both fit 16 bits, which lets the loops below multiply eight at a time.
+// both fit 16 bits, which lets the loops below multiply eight at a time in vector registers.
 static inline int32_t _Share(int32_t a, int32_t b, int16_t volume) {
     return int32_t(int16_t(3 * a + b - 512)) * volume / 4;
 }
 
-// share[j] for the bytes b[0..count-1], each after the one before it. The loops of this file
-// that go through memory in order are written for the vectorizer.
+// The loops over bytes in order below run sixteen at a time as far as they can and then one
+// by one: -O2 lets the vectorizer take a loop only when no remainder is left for scalar code.
+enum { ATRAK_VECTOR_GROUP = 16 };
+
+// share[j] for the bytes b[0..count-1], each after the one before it.
 static void _Shares(const uint8_t* __restrict b, int32_t* __restrict share, int32_t count,
                     int16_t volume) {
-    for (int32_t j = 0; j < count; ++j)
+    int32_t grouped = count & ~int32_t(ATRAK_VECTOR_GROUP - 1);
+    for (int32_t j = 0; j < grouped; ++j)
         share[j] = _Share(b[j], b[j - 1], volume);
+    for (int32_t j = grouped; j < count; ++j)
+        share[j] = _Share(b[j], b[j - 1], volume);
+}
+
+// The same shares added into acc.
+static void _AddShares(const uint8_t* __restrict b, int32_t* __restrict acc, int32_t count,
+                       int16_t volume) {
+    int32_t grouped = count & ~int32_t(ATRAK_VECTOR_GROUP - 1);
+    for (int32_t j = 0; j < grouped; ++j)
+        acc[j] += _Share(b[j], b[j - 1], volume);
+    for (int32_t j = grouped; j < count; ++j)
+        acc[j] += _Share(b[j], b[j - 1], volume);
 }
 
 // Slower than the output, over count samples that pass no end: the position passes at most
@@ -250,16 +266,14 @@ static uint32_t _MixSlow(const uint8_t* p, int32_t* acc, int32_t count, uint32_t
 // each one's byte is the next one's previous. The bytes are gathered first, then mixed in
 // order. Returns the position reached, as a count of bytes from p times 65536 plus the
 // fraction.
-static uint64_t _MixFast(const uint8_t* p, int32_t* __restrict acc, int32_t count,
-                         uint32_t fraction, uint32_t step, int32_t previous, int16_t volume) {
+static uint64_t _MixFast(const uint8_t* p, int32_t* acc, int32_t count, uint32_t fraction,
+                         uint32_t step, int32_t previous, int16_t volume) {
     uint8_t bytes[ATRAK_MIX_BLOCK];
     uint64_t position = fraction;
     for (int32_t i = 0; i < count; ++i, position += step)
         bytes[i] = p[position >> 16];
     acc[0] += (3 * (int32_t(bytes[0]) - 128) * volume + previous) / 4;
-    const uint8_t* __restrict b = bytes;
-    for (int32_t i = 1; i < count; ++i)
-        acc[i] += _Share(b[i], b[i - 1], volume);
+    _AddShares(bytes + 1, acc + 1, count - 1, volume);
     return position;
 }
 
