@@ -3,6 +3,7 @@
 
 #include "app/board.h"
 #include "app/buttons.h"
+#include "app/drop_preview.h"
 #include "app/game_record.h"
 #include "app/pieces.h"
 #include "app/states.h"
@@ -98,6 +99,14 @@ static int32_t _SlotY(int row) {
     return GetY(row) + 1;
 }
 
+bool AppKeyboardDropPoint(int32_t* x, int32_t* y) {
+    const AppKeyboard& k = g_appKeyboard;
+    if (!k.cursorShown) return false;
+    *x = _SlotX(k.column);
+    *y = _SlotY(k.row);
+    return true;
+}
+
 static void _Lift(void) {
     AppKeyboard& k = g_appKeyboard;
     uint16_t id = AppPieceAt(k.row, k.column);
@@ -147,6 +156,7 @@ static void _BoardKey(uint32_t key) {
     if (!_IsBoardKey(key)) return;
     bool wasShown = k.cursorShown;
     _ShowCursor(true);
+    AppDropPreviewFollowCursor();
     if (!g_game.inputEnabled || k.releasePending) return;
     int dr = key == PLAT_KEY_UP ? -1 : key == PLAT_KEY_DOWN ? 1 : 0;
     int dc = key == PLAT_KEY_LEFT ? -1 : key == PLAT_KEY_RIGHT ? 1 : 0;

@@ -16,6 +16,10 @@ enum {
     APP_GAME_PLANE = 3,
     APP_PREVIEW_X = 0, // the preview box of tap-and-drop mode, below the board on the left
     APP_PREVIEW_Y = 223,
+    // Blob ids 1 to 122 come from the blob sets (the colour-blind pieces end at 122); the
+    // ghost of the piece in hand is made at run time in the slot after them.
+    APP_GHOST_BLOB = 123,
+    APP_BLOB_SLOTS = 124,
 };
 
 // The buttons of the title and pause screens.

@@ -6,6 +6,7 @@
 #include "app/bar.h"
 #include "app/board.h"
 #include "app/buttons.h"
+#include "app/drop_preview.h"
 #include "app/game_record.h"
 #include "app/keyboard.h"
 #include "app/layout.h"
@@ -178,7 +179,7 @@ static void _DrawTopLine(bool all) {
     if (all || _Dirty(kAppLevelField)) AppDrawNumber(156, 15, g_game.level, 2, false);
 }
 
-static uint16_t _PieceBlob(int32_t shape) {
+uint16_t AppPieceBlob(int32_t shape) {
     return uint16_t((g_appPrefs.colourBlind == 1 ? BLOB_MARKED_PIECES : BLOB_PIECES) + shape);
 }
 
@@ -192,7 +193,7 @@ static void _DrawTilesAndPieces(void) {
     for (int id = 0; id < APP_POSLIST_SIZE; id++) {
         const PoslistEntry& p = g_game.poslist[id];
         if (p.mask && KGLIsDirty(int16_t(p.x), int16_t(p.y), APP_PIECE_BOX, APP_PIECE_BOX))
-            AppQueueBlob(_PieceBlob(p.shape), p.x, p.y, true);
+            AppQueueBlob(AppPieceBlob(p.shape), p.x, p.y, true);
     }
 }
 
@@ -223,7 +224,7 @@ static void _OutlinePiece(uint16_t mask, int32_t x, int32_t y) {
 static void _DrawLiftedPiece(void) {
     const MovedPiece& s = g_game.store;
     if (s.id == 0) return;
-    uint16_t blob = _PieceBlob(s.shape);
+    uint16_t blob = AppPieceBlob(s.shape);
     if (AppTapAndDrop()) {
         if (_Dirty(kPreview)) {
             AppQueueBlob(blob, s.drawX, s.drawY, true);
@@ -300,6 +301,7 @@ static void _DrawGamePicture(void) {
     _DrawTopLine(false);
     _DrawTilesAndPieces();
     _DrawLiftedPiece();
+    AppDrawDropPreview();
     _DrawBar();
     _DrawPhase();
     if (g_game.popupActive) {
@@ -312,6 +314,7 @@ static void _DrawGamePicture(void) {
 }
 
 void AppDrawGameScreen(void) {
+    if (QVGetCurrentState() != StatePaused) AppUpdateDropPreview();
     QVDrawToBufferPlane();
     bool whole = KGLIsFullRedraw() || QVGetCurrentState() == StatePaused;
     if (whole) {
