@@ -16,6 +16,7 @@
 #include "app/records.h"
 #include "app/states.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/plat_registry.h"
 #include "tests/support/test_support.h"
 #include "zel/shell/qv_app.h"
 #include "zel/shell/records.h"
@@ -94,6 +95,15 @@ inline void TestGive(GameRun& run, const std::string& steps) {
         if (at == 0 || steps[at - 1] == '\n') waits += uint32_t(std::atoi(steps.c_str() + at + 5));
     run.scriptTime = (now > run.scriptTime ? now : run.scriptTime) + waits;
     HeadlessLoadScript((steps + "wait 100000000\n").c_str());
+}
+
+// Stores the game's preferences in the home folder, as a run before would have left them.
+inline void TestStorePrefs(const std::string& home, const AppPrefs& prefs) {
+    TestStartPlatform(home);
+    PlatKey key;
+    ASSERT_EQ(PlatRegOpenKey(PLAT_REG_CURRENT_USER, u"Software\\Qorvell\\Pavonix", true, &key), 0);
+    PlatRegSetValue(key, u"pr-saved#0", PLAT_REG_BINARY, &prefs, sizeof prefs);
+    PlatRegCloseKey(key);
 }
 
 // Runs the program with the script in the home folder; a script that gives no quit of its
