@@ -72,8 +72,7 @@ static void _MarkGhost(void) {
 void AppUpdateDropPreview(void) {
     AppDropPreview& p = g_appDropPreview;
     const SlotEntry* t = _Target();
-    if (t ? p.shown && p.row == t->slotRow && p.column == t->slotCol &&
-                p.mask == g_game.store.mask
+    if (t ? p.shown && p.row == t->slotRow && p.column == t->slotCol && p.mask == g_game.store.mask
           : !p.shown)
         return;
     if (p.shown) _MarkGhost();
@@ -98,7 +97,8 @@ static uint32_t _RunBytes(const Blob* b) {
 // pixel is light, a dotted rim that tells the ghost from a piece's own outline; inside, the
 // piece's colour at half strength.
 static uint16_t _GhostPixel(uint16_t mask, int x, int y, uint16_t piece) {
-    int i = y / APP_CELL_SIZE, j = x / APP_CELL_SIZE, cx = x % APP_CELL_SIZE, cy = y % APP_CELL_SIZE;
+    int i = y / APP_CELL_SIZE, j = x / APP_CELL_SIZE, cx = x % APP_CELL_SIZE,
+        cy = y % APP_CELL_SIZE;
     auto open = [mask](int r, int c) {
         return r < 0 || r > 2 || c < 0 || c > 2 || !_HasCell(mask, 3 * r + c);
     };
@@ -139,8 +139,8 @@ static bool _MakeGhost(uint16_t pieceBlob, uint16_t mask) {
         return false;
     uint32_t runBytes = piece->hasRuns ? _RunBytes(piece) : 0;
     uint32_t pixelBytes = uint32_t(piece->pixelBytes), pixelCount = pixelBytes / 2;
-    bool fits = piece->hasRuns ? QVCheckBlobRuns(piece->width, piece->height, piece->runs,
-                                                 runBytes, pixelCount)
+    bool fits = piece->hasRuns ? QVCheckBlobRuns(piece->width, piece->height, piece->runs, runBytes,
+                                                 pixelCount)
                                : pixelCount >= uint32_t(APP_PIECE_BOX * APP_PIECE_BOX);
     if (!fits) return false;
     uint8_t* block = static_cast<uint8_t*>(PlatAlloc(pixelBytes + runBytes + 2));
