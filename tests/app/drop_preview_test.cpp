@@ -11,6 +11,7 @@
 #include "app/shading.h"
 #include "app/stylus.h"
 #include "tests/app/game_fixture.h"
+#include "tests/app/game_runner.h"
 #include "tests/zel/graphics/graphics_fixture.h"
 #include "zel/graphics/blob_sets.h"
 #include "zel/shell/app_hooks.h"
@@ -23,6 +24,7 @@ const uint16_t SQUARE = 0x1B0; // the 2 by 2 piece lifted in every case
 struct Cell {
     int row, column;
     bool operator==(const Cell& o) const { return row == o.row && column == o.column; }
+    bool operator!=(const Cell& o) const { return !(*this == o); }
 };
 const Cell NONE = {-1, -1};
 
@@ -332,6 +334,36 @@ TEST_F(DropPreviewTest, TheGhostIsAHalfStrengthCopyOfThePiecesPictureWithADotted
         ghosts[colourBlind] = ghost;
     }
     EXPECT_NE(ghosts[0], ghosts[1]);
+}
+
+// The whole program: the mouse's hovers reach the game as the platform reports them, and the
+// ghost goes when the pointer leaves the board, for the space below it, the menu bar or no
+// window at all.
+TEST(DropPreviewProgramTest, TheGhostFollowsTheMouseAndGoesWhenItLeavesTheBoard) {
+    std::string home = TestTempDir();
+    std::vector<int> seen; // each change: 1 the ghost shown, 0 gone
+    Cell last = NONE;
+    GameRun run;
+    run.onFrame = [&](GameRun&, int32_t) {
+        int shown = g_appDropPreview.shown;
+        if (seen.empty() ? shown != 0 : seen.back() != shown) seen.push_back(shown);
+        if (shown) last = {g_appDropPreview.row, g_appDropPreview.column};
+    };
+    // Each step waits for a frame to show it: frames come less often while the board is still.
+    std::string script = TestScriptPieceInHand(home) +
+                         "move 96 210\nwait 300\n"  // over a place where the piece fits
+                         "move 120 262\nwait 300\n" // below the board
+                         "move 96 210\nwait 300\n"  //
+                         "move 120 290\nwait 300\n" // over the menu bar
+                         "move 96 210\nwait 300\n"  //
+                         "move -1 -27\nwait 300\n"  // off the screen, as when leaving the window
+                         "move 96 210\nwait 300\n"  //
+                         "tap 96 210\nwait 300\nquit\n"; // and set it down there
+    ASSERT_EQ(TestRunGame(run, home, script), 0);
+    EXPECT_EQ(seen, (std::vector<int>{1, 0, 1, 0, 1, 0, 1, 0}));
+    ASSERT_NE(last, NONE);
+    EXPECT_NE(AppPieceAt(last.row, last.column), 0);
+    EXPECT_GT(g_game.score, 0u);
 }
 
 } // namespace

@@ -241,6 +241,19 @@ inline std::string TestScriptAfterTutorial(void) {
            "wait 500\n" + tapEasy + "wait 100\n";
 }
 
+// A Hard game in tap-and-drop mode (stored in the home folder's preferences), the tutorial
+// left, with its first piece lifted: the 2 by 3 piece at the board's top-left, which fits in
+// a blank place that a hover at (96, 210) reaches.
+inline std::string TestScriptPieceInHand(const std::string& home) {
+    AppPrefs prefs{};
+    prefs.gameOverPace = 1;
+    prefs.stylusMode = 1;
+    TestStorePrefs(home, prefs);
+    return "seed 8\nwait 1000\ntap 30 215\nwait 800\nkey a\nwait 300\nkey enter\nwait 800\n"
+           "tap 120 140\nwait 800\ntap 120 140\nwait 800\ntap 150 215\nwait 180\ntap 57 51\n"
+           "wait 100\n";
+}
+
 // The script steps that make a move in the given stylus mode.
 inline std::string TestMoveSteps(const TestMove& m, bool tapAndDrop) {
     auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };

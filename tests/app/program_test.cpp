@@ -219,22 +219,13 @@ TEST(ProgramScreens, PicturesOfEveryScreen) {
         ASSERT_EQ(TestRunGame(run, TestTempDir(), TestReadFile(replays + name + ".txt")), 0);
     }
     {
-        // Tap and Drop on Hard: the first piece lifted, the mouse hovering where it would go.
+        // Tap and Drop on Hard: a piece in hand, the mouse hovering where it would go.
         SCOPED_TRACE("drop preview");
         std::string home = TestTempDir();
-        AppPrefs prefs{};
-        prefs.gameOverPace = 1;
-        prefs.stylusMode = 1;
-        TestStorePrefs(home, prefs);
         GameRun run;
         run.onFrame = watch;
-        std::string leaveTutorial = "wait 1000\ntap 30 215\nwait 800\nkey a\nwait 300\nkey "
-                                    "enter\nwait 800\ntap 120 140\nwait 800\ntap 120 140\n";
-        ASSERT_EQ(TestRunGame(run, home,
-                              "seed 8\n" + leaveTutorial +
-                                  "wait 800\ntap 150 215\nwait 180\ntap 57 51\nwait 100\n"
-                                  "move 96 210\nwait 200\nquit\n"),
-                  0);
+        std::string script = TestScriptPieceInHand(home) + "move 96 210\nwait 200\nquit\n";
+        ASSERT_EQ(TestRunGame(run, home, script), 0);
     }
     for (const char* name :
          {"title", "high-scores", "tutorial-1", "tutorial-7", "countdown", "play", "popup",
