@@ -5,12 +5,9 @@
 
 #include "app/board.h"
 #include "app/game_record.h"
-#include "app/keyboard.h"
 #include "app/layout.h"
 #include "app/pieces.h"
-#include "app/screens.h"
 #include "app/states.h"
-#include "app/stylus.h"
 #include "platform/plat_heap.h"
 #include "zel/graphics/blobs.h"
 #include "zel/graphics/dirty_grid.h"
@@ -31,17 +28,21 @@ void AppDropPreviewHover(int32_t x, int32_t y) {
     p.hoverY = y;
 }
 
-void AppDropPreviewFollowCursor(void) {
-    g_appDropPreview.hovering = 0;
+void AppDropPreviewCursor(bool shown, int32_t x, int32_t y) {
+    AppDropPreview& p = g_appDropPreview;
+    p.cursorShown = shown;
+    p.cursorX = x;
+    p.cursorY = y;
+    if (shown) p.hovering = 0;
 }
 
 // Where the next tap would come, when the game can tell: the hovering pointer, else the
 // keyboard's cursor.
 static bool _TapPoint(int32_t* x, int32_t* y) {
     const AppDropPreview& p = g_appDropPreview;
-    if (!p.hovering) return AppKeyboardDropPoint(x, y);
-    *x = p.hoverX;
-    *y = p.hoverY;
+    if (!p.hovering && !p.cursorShown) return false;
+    *x = p.hovering ? p.hoverX : p.cursorX;
+    *y = p.hovering ? p.hoverY : p.cursorY;
     return true;
 }
 
@@ -163,17 +164,15 @@ static bool _Overlap(const QVRect& r, int32_t x, int32_t y, int32_t w, int32_t h
     return r.x < x + w && x < r.x + r.width && r.y < y + h && y < r.y + r.height;
 }
 
-void AppDrawDropPreview(void) {
+void AppDrawDropPreview(uint16_t pieceBlob) {
     const AppDropPreview& p = g_appDropPreview;
     if (!p.shown) return;
     int32_t x = GetX(p.column), y = GetY(p.row);
     if (!KGLIsDirty(int16_t(x), int16_t(y), APP_PIECE_BOX, APP_PIECE_BOX)) return;
-    if (!_MakeGhost(AppPieceBlob(g_game.store.shape), p.mask)) return;
-    AppFlushBlobs();
-    const uint16_t ghost = APP_GHOST_BLOB | QV_BLOB_ADDITIVE;
+    if (!_MakeGhost(pieceBlob, p.mask)) return;
+    const QVBlobDrawEntry ghost = {APP_GHOST_BLOB | QV_BLOB_ADDITIVE, int16_t(x), int16_t(y)};
     if (KGLIsFullRedraw()) {
-        AppQueueBlob(ghost, x, y, true);
-        AppFlushBlobs();
+        QVDrawBlobs(1, &ghost);
         return;
     }
     // Added, not copied: each pixel must take it once after being restored, so it is drawn
@@ -182,8 +181,7 @@ void AppDrawDropPreview(void) {
     for (int i = 0; i < g.rectCount; i++) {
         if (!_Overlap(g.dirtyRects[i], x, y, APP_PIECE_BOX, APP_PIECE_BOX)) continue;
         QVClipBlobsToRectangle(&g.dirtyRects[i]);
-        AppQueueBlob(ghost, x, y, true);
-        AppFlushBlobs();
+        QVDrawBlobs(1, &ghost);
     }
     QVClipBlobsToPlane();
 }

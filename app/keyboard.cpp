@@ -73,11 +73,27 @@ static void _MarkCursor(void) {
                  CURSOR_SIZE);
 }
 
+// A piece is set down by a point just inside its slot's top-left corner: the drop's search
+// ends on that slot when the piece fits there.
+static int32_t _SlotX(int column) {
+    return GetX(column) + 1;
+}
+static int32_t _SlotY(int row) {
+    return GetY(row) + 1;
+}
+
+// The drop preview follows the cursor while it shows: Enter would tap at its slot's corner.
+static void _TellPreview(void) {
+    const AppKeyboard& k = g_appKeyboard;
+    AppDropPreviewCursor(k.cursorShown != 0, _SlotX(k.column), _SlotY(k.row));
+}
+
 static void _ShowCursor(bool shown) {
     AppKeyboard& k = g_appKeyboard;
     if (shown && !k.cursorBlob && !_MakeCursorBlob()) return;
     if (k.cursorShown != shown) _MarkCursor();
     k.cursorShown = shown;
+    _TellPreview();
 }
 
 static void _MoveCursorTo(int row, int column) {
@@ -88,23 +104,7 @@ static void _MoveCursorTo(int row, int column) {
     k.row = int8_t(row);
     k.column = int8_t(column);
     _MarkCursor();
-}
-
-// A piece is set down by a point just inside its slot's top-left corner: the drop's search
-// ends on that slot when the piece fits there.
-static int32_t _SlotX(int column) {
-    return GetX(column) + 1;
-}
-static int32_t _SlotY(int row) {
-    return GetY(row) + 1;
-}
-
-bool AppKeyboardDropPoint(int32_t* x, int32_t* y) {
-    const AppKeyboard& k = g_appKeyboard;
-    if (!k.cursorShown) return false;
-    *x = _SlotX(k.column);
-    *y = _SlotY(k.row);
-    return true;
+    _TellPreview();
 }
 
 static void _Lift(void) {
@@ -156,7 +156,6 @@ static void _BoardKey(uint32_t key) {
     if (!_IsBoardKey(key)) return;
     bool wasShown = k.cursorShown;
     _ShowCursor(true);
-    AppDropPreviewFollowCursor();
     if (!g_game.inputEnabled || k.releasePending) return;
     int dr = key == PLAT_KEY_UP ? -1 : key == PLAT_KEY_DOWN ? 1 : 0;
     int dc = key == PLAT_KEY_LEFT ? -1 : key == PLAT_KEY_RIGHT ? 1 : 0;

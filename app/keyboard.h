@@ -24,9 +24,6 @@ void AppKeyboardChar(uint16_t c);
 // A stylus message of the main window with its flags: one that is not the keyboard's own
 // hides the cursor.
 void AppKeyboardSawStylus(uintptr_t flags);
-// While the cursor is shown: the point at which Enter would set a lifted piece down in
-// tap-and-drop mode.
-bool AppKeyboardDropPoint(int32_t* x, int32_t* y);
 // At the end of every frame: the release of a set-down in tap-and-drag mode.
 void AppKeyboardFrame(void);
 // Draws the cursor where the frame redraws the board, over what the frame has drawn (the

@@ -179,7 +179,7 @@ static void _DrawTopLine(bool all) {
     if (all || _Dirty(kAppLevelField)) AppDrawNumber(156, 15, g_game.level, 2, false);
 }
 
-uint16_t AppPieceBlob(int32_t shape) {
+static uint16_t _PieceBlob(int32_t shape) {
     return uint16_t((g_appPrefs.colourBlind == 1 ? BLOB_MARKED_PIECES : BLOB_PIECES) + shape);
 }
 
@@ -193,7 +193,7 @@ static void _DrawTilesAndPieces(void) {
     for (int id = 0; id < APP_POSLIST_SIZE; id++) {
         const PoslistEntry& p = g_game.poslist[id];
         if (p.mask && KGLIsDirty(int16_t(p.x), int16_t(p.y), APP_PIECE_BOX, APP_PIECE_BOX))
-            AppQueueBlob(AppPieceBlob(p.shape), p.x, p.y, true);
+            AppQueueBlob(_PieceBlob(p.shape), p.x, p.y, true);
     }
 }
 
@@ -224,7 +224,7 @@ static void _OutlinePiece(uint16_t mask, int32_t x, int32_t y) {
 static void _DrawLiftedPiece(void) {
     const MovedPiece& s = g_game.store;
     if (s.id == 0) return;
-    uint16_t blob = AppPieceBlob(s.shape);
+    uint16_t blob = _PieceBlob(s.shape);
     if (AppTapAndDrop()) {
         if (_Dirty(kPreview)) {
             AppQueueBlob(blob, s.drawX, s.drawY, true);
@@ -301,7 +301,8 @@ static void _DrawGamePicture(void) {
     _DrawTopLine(false);
     _DrawTilesAndPieces();
     _DrawLiftedPiece();
-    AppDrawDropPreview();
+    AppFlushBlobs();
+    AppDrawDropPreview(_PieceBlob(g_game.store.shape));
     _DrawBar();
     _DrawPhase();
     if (g_game.popupActive) {

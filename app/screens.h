@@ -24,9 +24,6 @@ void AppFlushBlobs(void);
 // starts at x, 1 centres on x, 2 ends at x.
 void AppDrawNumber(int32_t x, int32_t y, uint32_t value, int alignment, bool large);
 
-// The blob of a piece of shape: the colour-blind one when that mode is on.
-uint16_t AppPieceBlob(int32_t shape);
-
 void AppDrawTitleScreen(void);
 void AppDraw_HighscoreTable(void);
 // The game screen of states 16, 32 and 64: drawn whole on a full redraw or while paused,

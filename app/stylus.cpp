@@ -62,10 +62,6 @@ void AppPauseStylus(PlatStylusAction kind, int32_t x, int32_t y) {
     AppUpdateCommandButtons();
 }
 
-bool AppInsideBoard(int32_t x, int32_t y) {
-    return APP_BOARD_LEFT < x && x < APP_BOARD_RIGHT && APP_BOARD_TOP < y && y < APP_BOARD_BOTTOM;
-}
-
 // Sets the lifted piece down; a scoring drop during the tutorial moves the tutorial on.
 static void _Drop(int32_t x, int32_t y) {
     if (AppDropPiece(x, y) && g_game.phase == APP_PHASE_TUTORIAL) AppAdvanceTutorial();

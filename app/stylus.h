@@ -9,5 +9,3 @@
 void AppTitleStylus(PlatStylusAction kind, int32_t x, int32_t y);
 void AppPauseStylus(PlatStylusAction kind, int32_t x, int32_t y);
 void AppBoardStylus(PlatStylusAction kind, int32_t x, int32_t y);
-// The board takes input inside its edges; its first pixel column and row do not count.
-bool AppInsideBoard(int32_t x, int32_t y);

@@ -72,6 +72,13 @@ class DropPreviewTest : public ::testing::Test {
     static void Hover(int32_t x, int32_t y) {
         AppOnMessage(QVGetMainWindow(), PLAT_MSG_STYLUS_MOVE, 0, PLAT_POINT_PARAM(x, y));
     }
+    // The keyboard's cursor shown on the cell, as the first arrow key shows it.
+    static void ShowCursorAt(int row, int column) {
+        g_appKeyboard.row = int8_t(row), g_appKeyboard.column = int8_t(column);
+        AppKeyboardKey(PLAT_KEY_UP, 0);
+        ASSERT_EQ(g_appKeyboard.cursorShown, 1);
+        ASSERT_EQ(g_appKeyboard.row, row);
+    }
     static Cell Ghost(void) {
         const AppDropPreview& p = g_appDropPreview;
         return p.shown ? Cell{p.row, p.column} : NONE;
@@ -162,8 +169,7 @@ TEST_F(DropPreviewTest, TheGhostLiesWhereTheNextTapSetsThePieceDown) {
 
 TEST_F(DropPreviewTest, TheKeyboardCursorLeadsTheGhostUntilTheNextHover) {
     Lift();
-    g_appKeyboard.cursorShown = 1;
-    g_appKeyboard.row = 5, g_appKeyboard.column = 3; // Enter would tap just inside (5, 3)
+    ShowCursorAt(5, 3); // Enter would tap just inside (5, 3)
     AppUpdateDropPreview();
     EXPECT_EQ(Ghost(), (Cell{5, 3}));
     Hover(111, 120);
@@ -252,8 +258,7 @@ TEST_F(DropPreviewTest, TheGhostGoesWhenThePieceIsSetDownOrPutBack) {
         SetUp();
         Lift();
         if (c.keyboard) {
-            g_appKeyboard.cursorShown = 1;
-            g_appKeyboard.row = 5, g_appKeyboard.column = 3;
+            ShowCursorAt(5, 3);
         } else {
             Hover(c.x, c.y);
         }
@@ -286,8 +291,7 @@ TEST_F(DropPreviewTest, NoGhostInDragModeOrWithoutAHover) {
     ASSERT_EQ(g_game.selected, 1);
     Hover(111, 120);
     check("tap and drag, hovering");
-    g_appKeyboard.cursorShown = 1;
-    g_appKeyboard.row = 5, g_appKeyboard.column = 3;
+    ShowCursorAt(5, 3);
     check("tap and drag, the cursor shown");
 }
 
@@ -312,8 +316,8 @@ TEST_F(DropPreviewTest, TheGhostIsAHalfStrengthCopyOfThePiecesPictureWithADotted
         Hover(111, 120);
         AppDrawGameScreen();
         ASSERT_EQ(Ghost(), (Cell{5, 4}));
-        uint16_t blob = AppPieceBlob(g_game.store.shape);
-        EXPECT_EQ(blob, (colourBlind ? 87 : 47) + g_game.store.shape);
+        uint16_t blob = uint16_t((colourBlind ? 87 : 47) + g_game.store.shape);
+        EXPECT_EQ(g_appDropPreview.ghostOf, blob);
         std::vector<uint16_t> piece = picture(blob), ghost = picture(APP_GHOST_BLOB);
         int rim = 0;
         for (int y = 0; y < APP_PIECE_BOX; y++)
