@@ -5,6 +5,7 @@
 #include "app/buttons.h"
 #include "app/drop_preview.h"
 #include "app/game_record.h"
+#include "app/layout.h"
 #include "app/pieces.h"
 #include "app/states.h"
 #include "platform/plat_heap.h"
@@ -39,8 +40,6 @@ static void _Tap(int32_t x, int32_t y) {
 
 // The cursor: a square frame of two rings, its middle transparent.
 static bool _MakeCursorBlob(void) {
-    int16_t id = _FindFreeBlob();
-    if (id < 0) return false;
     uint8_t* block = static_cast<uint8_t*>(PlatAlloc(CURSOR_PIXELS * 2 + CURSOR_RUN_BYTES));
     if (!block) return false;
     uint16_t* pixels = reinterpret_cast<uint16_t*>(block);
@@ -63,8 +62,9 @@ static bool _MakeCursorBlob(void) {
             pixels[p++] = CURSOR_INNER, pixels[p++] = CURSOR_OUTER;
         }
     }
-    QVSetBlob(id, CURSOR_SIZE, CURSOR_SIZE, pixels, CURSOR_PIXELS * 2, runs);
-    g_appKeyboard.cursorBlob = id;
+    QVSetBlob(APP_CURSOR_BLOB, CURSOR_SIZE, CURSOR_SIZE, pixels, CURSOR_PIXELS * 2, runs);
+    if (!QVGetBlob(APP_CURSOR_BLOB)->active) return false; // no such slot: the block is freed
+    g_appKeyboard.cursorBlob = APP_CURSOR_BLOB;
     return true;
 }
 

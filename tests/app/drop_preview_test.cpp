@@ -176,8 +176,12 @@ TEST_F(DropPreviewTest, TheKeyboardCursorLeadsTheGhostUntilTheNextHover) {
     AppUpdateDropPreview();
     EXPECT_EQ(Ghost(), (Cell{5, 4}));
     AppKeyboardKey(PLAT_KEY_LEFT, 0); // the cursor moves to (5, 2) and leads again
-    AppUpdateDropPreview();
+    AppDrawGameScreen();
     EXPECT_EQ(Ghost(), (Cell{5, 2}));
+    // Each keeps its own picture.
+    const Blob* cursor = QVGetBlob(uint16_t(g_appKeyboard.cursorBlob));
+    EXPECT_EQ(cursor->width, APP_CELL_SIZE);
+    EXPECT_EQ(QVGetBlob(APP_GHOST_BLOB)->width, APP_PIECE_BOX);
     Hover(10, 120); // off the board: the mouse has it, and shows nothing
     AppUpdateDropPreview();
     EXPECT_EQ(Ghost(), NONE);
