@@ -21,11 +21,19 @@ enum : uint16_t {
     GHOST_RIM = ((31u << 11 | 59u << 5 | 21u) >> 1) & HALF_565,
 };
 
+// With a piece in hand the ghost follows at the pace of a moving piece, not at that of a board
+// at rest, which would leave it a quarter of a second behind.
+static void _KeepUp(void) {
+    if (QVGetCurrentState() == StatePlaying && AppTapAndDrop() && g_game.selected)
+        AppBoardChanged();
+}
+
 void AppDropPreviewHover(int32_t x, int32_t y) {
     AppDropPreview& p = g_appDropPreview;
     p.hovering = 1;
     p.hoverX = x;
     p.hoverY = y;
+    _KeepUp();
 }
 
 void AppDropPreviewCursor(bool shown, int32_t x, int32_t y) {
@@ -33,7 +41,9 @@ void AppDropPreviewCursor(bool shown, int32_t x, int32_t y) {
     p.cursorShown = shown;
     p.cursorX = x;
     p.cursorY = y;
-    if (shown) p.hovering = 0;
+    if (!shown) return;
+    p.hovering = 0;
+    _KeepUp();
 }
 
 // Where the next tap would come, when the game can tell: the hovering pointer, else the

@@ -187,6 +187,26 @@ TEST_F(DropPreviewTest, TheKeyboardCursorLeadsTheGhostUntilTheNextHover) {
     EXPECT_EQ(Ghost(), NONE);
 }
 
+// A board at rest draws a frame every quarter of a second; a hover with a piece in hand brings
+// the quick pace back, so that the ghost keeps up with the pointer.
+TEST_F(DropPreviewTest, AHoverWithAPieceInHandKeepsTheFramesQuick) {
+    auto rest = [] {
+        g_appStateTiming.idleFrames = 1000;
+        AppUpdateFramePace();
+        return g_qvTimerBlock.frameInterval;
+    };
+    int16_t atRest = rest();
+    Hover(111, 120);
+    EXPECT_EQ(g_qvTimerBlock.frameInterval, atRest) << "nothing in hand";
+    Lift();
+    rest();
+    Hover(96, 120);
+    EXPECT_LT(g_qvTimerBlock.frameInterval, atRest);
+    rest();
+    ShowCursorAt(5, 3);
+    EXPECT_LT(g_qvTimerBlock.frameInterval, atRest) << "the cursor";
+}
+
 // Moving, the ghost marks only its own cells where it was and where it goes; the frame then
 // shows what a frame drawn afresh shows, however the dirty grid cuts through it (it is added
 // onto the blank cells, so a pixel given it twice would show).
