@@ -52,6 +52,10 @@ void AppInitBoardLocations(void) {
         b.rowOfY[y] = _CellAt(y, APP_BOARD_TOP, APP_BOARD_BOTTOM, APP_BOARD_ROWS);
 }
 
+bool AppInsideBoard(int32_t x, int32_t y) {
+    return APP_BOARD_LEFT < x && x < APP_BOARD_RIGHT && APP_BOARD_TOP < y && y < APP_BOARD_BOTTOM;
+}
+
 int32_t GetX(int32_t column) {
     return APP_BOARD_LEFT + APP_CELL_SIZE * column;
 }

@@ -46,6 +46,9 @@ void AppInitShapeTable(void);
 // The column of each pixel x and the row of each pixel y.
 void AppInitBoardLocations(void);
 
+// The board takes input inside its edges; its first pixel column and row do not count.
+bool AppInsideBoard(int32_t x, int32_t y);
+
 int32_t GetX(int32_t column); // columns 0 .. 12
 int32_t GetY(int32_t row);    // rows 0 .. 14
 // 0 left of the board, 12 right of it; likewise 0 above and 14 below.

@@ -6,6 +6,7 @@
 #include "app/bar.h"
 #include "app/dialogs/about.h"
 #include "app/dialogs/options.h"
+#include "app/drop_preview.h"
 #include "app/keyboard.h"
 #include "app/level.h"
 #include "app/shading.h"
@@ -96,6 +97,9 @@ void AppOnMessage(PlatWindow, uint32_t message, uintptr_t wparam, intptr_t lpara
     } else if (message == PLAT_MSG_STYLUS_DOWN || message == PLAT_MSG_STYLUS_UP ||
                (message == PLAT_MSG_STYLUS_MOVE && (wparam & PLAT_MK_LBUTTON))) {
         AppKeyboardSawStylus(wparam);
+    } else if (message == PLAT_MSG_STYLUS_MOVE) {
+        // The button is up: a mouse hovers, which the stylus of the handheld could not.
+        AppDropPreviewHover(PLAT_POINT_X(lparam), PLAT_POINT_Y(lparam));
     }
 }
 

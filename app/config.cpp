@@ -1,6 +1,7 @@
 // The game's configuration of the framework.
 #include "app/commands.h"
 #include "app/dialogs/name_dialog.h"
+#include "app/layout.h"
 #include "resources/pavonix_ids.h"
 #include "zel/shell/app_hooks.h"
 #include "zel/shell/qv_app.h"
@@ -14,7 +15,7 @@ void AppInitConfig(void) {
     c.classNameStringId = APP_STR_WINDOW_CLASS;
     c.windowTitleStringId = APP_STR_WINDOW_TITLE;
     c.menuBarId = APP_MENU_BAR;
-    c.blobSlotCount = 123; // blob ids 1 to 122: the colour-blind pieces end at 122
+    c.blobSlotCount = APP_BLOB_SLOTS;
     c.planeSlotCount = 0;
     c.menuBarSetupCallback = AppSetupMenuBar;
     c.musicFolder[0] = 0;

@@ -3,7 +3,9 @@
 
 #include "app/board.h"
 #include "app/buttons.h"
+#include "app/drop_preview.h"
 #include "app/game_record.h"
+#include "app/layout.h"
 #include "app/pieces.h"
 #include "app/states.h"
 #include "platform/plat_heap.h"
@@ -38,8 +40,6 @@ static void _Tap(int32_t x, int32_t y) {
 
 // The cursor: a square frame of two rings, its middle transparent.
 static bool _MakeCursorBlob(void) {
-    int16_t id = _FindFreeBlob();
-    if (id < 0) return false;
     uint8_t* block = static_cast<uint8_t*>(PlatAlloc(CURSOR_PIXELS * 2 + CURSOR_RUN_BYTES));
     if (!block) return false;
     uint16_t* pixels = reinterpret_cast<uint16_t*>(block);
@@ -62,8 +62,9 @@ static bool _MakeCursorBlob(void) {
             pixels[p++] = CURSOR_INNER, pixels[p++] = CURSOR_OUTER;
         }
     }
-    QVSetBlob(id, CURSOR_SIZE, CURSOR_SIZE, pixels, CURSOR_PIXELS * 2, runs);
-    g_appKeyboard.cursorBlob = id;
+    QVSetBlob(APP_CURSOR_BLOB, CURSOR_SIZE, CURSOR_SIZE, pixels, CURSOR_PIXELS * 2, runs);
+    if (!QVGetBlob(APP_CURSOR_BLOB)->active) return false; // no such slot: the block is freed
+    g_appKeyboard.cursorBlob = APP_CURSOR_BLOB;
     return true;
 }
 
@@ -72,11 +73,27 @@ static void _MarkCursor(void) {
                  CURSOR_SIZE);
 }
 
+// A piece is set down by a point just inside its slot's top-left corner: the drop's search
+// ends on that slot when the piece fits there.
+static int32_t _SlotX(int column) {
+    return GetX(column) + 1;
+}
+static int32_t _SlotY(int row) {
+    return GetY(row) + 1;
+}
+
+// The drop preview follows the cursor while it shows: Enter would tap at its slot's corner.
+static void _TellPreview(void) {
+    const AppKeyboard& k = g_appKeyboard;
+    AppDropPreviewCursor(k.cursorShown != 0, _SlotX(k.column), _SlotY(k.row));
+}
+
 static void _ShowCursor(bool shown) {
     AppKeyboard& k = g_appKeyboard;
     if (shown && !k.cursorBlob && !_MakeCursorBlob()) return;
     if (k.cursorShown != shown) _MarkCursor();
     k.cursorShown = shown;
+    _TellPreview();
 }
 
 static void _MoveCursorTo(int row, int column) {
@@ -87,15 +104,7 @@ static void _MoveCursorTo(int row, int column) {
     k.row = int8_t(row);
     k.column = int8_t(column);
     _MarkCursor();
-}
-
-// A piece is set down by a point just inside its slot's top-left corner: the drop's search
-// ends on that slot when the piece fits there.
-static int32_t _SlotX(int column) {
-    return GetX(column) + 1;
-}
-static int32_t _SlotY(int row) {
-    return GetY(row) + 1;
+    _TellPreview();
 }
 
 static void _Lift(void) {

@@ -16,6 +16,12 @@ enum {
     APP_GAME_PLANE = 3,
     APP_PREVIEW_X = 0, // the preview box of tap-and-drop mode, below the board on the left
     APP_PREVIEW_Y = 223,
+    // Blob ids 1 to 122 come from the blob sets (the colour-blind pieces end at 122); the
+    // ghost of the piece in hand and the keyboard's cursor are made at run time in the slots
+    // after them.
+    APP_GHOST_BLOB = 123,
+    APP_CURSOR_BLOB = 124,
+    APP_BLOB_SLOTS = 125,
 };
 
 // The buttons of the title and pause screens.

@@ -125,37 +125,44 @@ void AppSnapPiece(int32_t sx, int32_t sy) {
     AppBoardChanged();
 }
 
+const SlotEntry* AppSlotInReach(int32_t x, int32_t y) {
+    const SlotEntry* best = nullptr;
+    for (int i = 0; i < APP_SLOT_COUNT && g_game.slots[i].used; i++)
+        if (_InReach(g_game.slots[i], x, y)) best = &g_game.slots[i];
+    return best;
+}
+
 // The slot a drop goes to, or null; *addScore is false for the piece's own former slot.
 static const SlotEntry* _DropTarget(int32_t x, int32_t y, bool* addScore) {
-    const SlotEntry* best = nullptr;
     *addScore = true;
+    if (AppTapAndDrop() || !g_game.snapped) {
+        const SlotEntry* best = AppSlotInReach(x, y);
+        if (best) {
+            *addScore = !_IsHome(*best);
+            QVDebugLog(1, *addScore ? "setting addScore = true" : "setting addScore = false");
+        }
+        return best;
+    }
+    // Dragged and snapped: the slot the piece is shown in.
+    const SlotEntry* best = nullptr;
     const MovedPiece& store = g_game.store;
     for (int i = 0; i < APP_SLOT_COUNT && g_game.slots[i].used; i++) {
         const SlotEntry& slot = g_game.slots[i];
-        if (!AppTapAndDrop() && g_game.snapped) {
-            // Dragged and snapped: the slot the piece is shown in.
-            if (abs(GetX(slot.slotCol) - store.drawX) > SNAP_MATCH ||
-                abs(GetY(slot.slotRow) - store.drawY) > SNAP_MATCH)
-                continue;
-            QVDebugLog(1,
-                       "game.store.homeX = %d, game.store.homeY = %d,GetY(slotRow) = %d, "
-                       "GetX(slotCol) = %d",
-                       int(store.homeX), int(store.homeY), int(GetY(slot.slotRow)),
-                       int(GetX(slot.slotCol)));
-            best = &slot;
-            *addScore = !_IsHome(slot);
-            if (!*addScore) {
-                QVDebugLog(1, "addscore = %d", 0);
-                break;
-            }
-            QVDebugLog(1, "setting addScore = true");
-        } else if (_InReach(slot, x, y)) {
-            best = &slot; // the last one in reach, row by row, wins
+        if (abs(GetX(slot.slotCol) - store.drawX) > SNAP_MATCH ||
+            abs(GetY(slot.slotRow) - store.drawY) > SNAP_MATCH)
+            continue;
+        QVDebugLog(1,
+                   "game.store.homeX = %d, game.store.homeY = %d,GetY(slotRow) = %d, "
+                   "GetX(slotCol) = %d",
+                   int(store.homeX), int(store.homeY), int(GetY(slot.slotRow)),
+                   int(GetX(slot.slotCol)));
+        best = &slot;
+        *addScore = !_IsHome(slot);
+        if (!*addScore) {
+            QVDebugLog(1, "addscore = %d", 0);
+            break;
         }
-    }
-    if (best && (AppTapAndDrop() || !g_game.snapped)) {
-        *addScore = !_IsHome(*best);
-        QVDebugLog(1, *addScore ? "setting addScore = true" : "setting addScore = false");
+        QVDebugLog(1, "setting addScore = true");
     }
     return best;
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "app/game_record.h"
+
 enum {
     APP_MAX_SCORE = 9999999,
     APP_POPUP_FRAMES = 10,
@@ -18,6 +20,10 @@ int AppSelectPiece(int32_t x, int32_t y);
 void AppBuildSlotList(uint16_t mask);
 // Shows the dragged piece in the nearest slot in reach of the stylus, or under it.
 void AppSnapPiece(int32_t sx, int32_t sy);
+// The slot a drop at (x, y) goes to when the piece is not shown in a slot (tap and drop, or a
+// drag not snapped): the last one, row by row, whose corner lies up and to the left of the
+// point within four handle lengths; null when none does.
+const SlotEntry* AppSlotInReach(int32_t x, int32_t y);
 // Sets the lifted piece down in the slot chosen by the stylus, or back home. True when the
 // move scored (a new slot); during the tutorial such a move takes it on a step.
 bool AppDropPiece(int32_t x, int32_t y);

@@ -8,6 +8,7 @@
 #include "app/board.h"
 #include "app/buttons.h"
 #include "app/commands.h"
+#include "app/drop_preview.h"
 #include "app/extra_tables.h"
 #include "app/game_record.h"
 #include "app/hooks.h"
@@ -37,6 +38,7 @@ const AppRecord g_appRecords[] = {
     APP_RECORD(g_appFrameWatcher, nullptr),
     APP_RECORD(g_appAutoplay, nullptr),
     APP_RECORD(g_appKeyboard, nullptr),
+    APP_RECORD(g_appDropPreview, nullptr),
 };
 const int g_appRecordCount = int(sizeof g_appRecords / sizeof g_appRecords[0]);
 

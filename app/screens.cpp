@@ -6,6 +6,7 @@
 #include "app/bar.h"
 #include "app/board.h"
 #include "app/buttons.h"
+#include "app/drop_preview.h"
 #include "app/game_record.h"
 #include "app/keyboard.h"
 #include "app/layout.h"
@@ -300,6 +301,8 @@ static void _DrawGamePicture(void) {
     _DrawTopLine(false);
     _DrawTilesAndPieces();
     _DrawLiftedPiece();
+    AppFlushBlobs();
+    AppDrawDropPreview(_PieceBlob(g_game.store.shape));
     _DrawBar();
     _DrawPhase();
     if (g_game.popupActive) {
@@ -312,6 +315,7 @@ static void _DrawGamePicture(void) {
 }
 
 void AppDrawGameScreen(void) {
+    if (QVGetCurrentState() != StatePaused) AppUpdateDropPreview();
     QVDrawToBufferPlane();
     bool whole = KGLIsFullRedraw() || QVGetCurrentState() == StatePaused;
     if (whole) {

@@ -62,11 +62,6 @@ void AppPauseStylus(PlatStylusAction kind, int32_t x, int32_t y) {
     AppUpdateCommandButtons();
 }
 
-// The board takes input inside its edges; its first pixel column and row do not count.
-static bool _InsideBoard(int32_t x, int32_t y) {
-    return APP_BOARD_LEFT < x && x < APP_BOARD_RIGHT && APP_BOARD_TOP < y && y < APP_BOARD_BOTTOM;
-}
-
 // Sets the lifted piece down; a scoring drop during the tutorial moves the tutorial on.
 static void _Drop(int32_t x, int32_t y) {
     if (AppDropPiece(x, y) && g_game.phase == APP_PHASE_TUTORIAL) AppAdvanceTutorial();
@@ -79,7 +74,7 @@ static void _DropIfLifted(int32_t x, int32_t y) {
 }
 
 static void _BoardPress(int32_t x, int32_t y) {
-    if (!_InsideBoard(x, y)) return;
+    if (!AppInsideBoard(x, y)) return;
     if (g_game.phase == APP_PHASE_FIRST_TAP) {
         // The first tap starts the level's countdown and goes on to lift the piece under it.
         g_appBar.countdownStarted = 0;
@@ -98,7 +93,7 @@ static void _BoardPress(int32_t x, int32_t y) {
 }
 
 static void _BoardRelease(int32_t x, int32_t y) {
-    if (_InsideBoard(x, y)) {
+    if (AppInsideBoard(x, y)) {
         if (AppTapAndDrop()) return;
     } else {
         KGLSetFullRedraw();

@@ -15,6 +15,7 @@ enum { MAX_MODALS = 8 };
 
 PlatMenuChooser g_platMenuChooser;
 static PlatWindow s_capture;
+static PlatWindow s_hovered; // the window a hovering pointer was last over
 static PlatStylusFilter s_filter;
 static bool s_hostFocused = true;
 static PlatWindow s_activeBeforeFocusLoss;
@@ -78,8 +79,14 @@ void PlatInputStylus(PlatStylusAction action, int x, int y, bool buttonDown) {
         if (s_capture && PlatIsWindow(s_capture)) {
             PlatPostMessage(s_capture, PLAT_MSG_STYLUS_MOVE, PLAT_MK_LBUTTON,
                             ClientPoint(s_capture, x, y));
-        } else if (PlatWindow target = PlatWindowAt(x, y)) {
-            if (PlatIsWindowEnabled(target))
+        } else {
+            PlatWindow target = PlatWindowAt(x, y);
+            if (target && !PlatIsWindowEnabled(target)) target = 0;
+            // The window left behind hears of it by one more hover, at a point outside it.
+            if (s_hovered != target && PlatIsWindow(s_hovered))
+                PlatPostMessage(s_hovered, PLAT_MSG_STYLUS_MOVE, 0, ClientPoint(s_hovered, x, y));
+            s_hovered = target;
+            if (target)
                 PlatPostMessage(target, PLAT_MSG_STYLUS_MOVE, buttonDown ? PLAT_MK_LBUTTON : 0,
                                 ClientPoint(target, x, y));
         }
@@ -161,6 +168,7 @@ void PlatCancelModals(void) {
 
 void PlatResetScreenInput(void) {
     s_capture = 0;
+    s_hovered = 0;
     s_filter = nullptr;
     s_hostFocused = true;
     s_activeBeforeFocusLoss = 0;

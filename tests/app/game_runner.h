@@ -16,6 +16,7 @@
 #include "app/records.h"
 #include "app/states.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/plat_registry.h"
 #include "tests/support/test_support.h"
 #include "zel/shell/qv_app.h"
 #include "zel/shell/records.h"
@@ -94,6 +95,15 @@ inline void TestGive(GameRun& run, const std::string& steps) {
         if (at == 0 || steps[at - 1] == '\n') waits += uint32_t(std::atoi(steps.c_str() + at + 5));
     run.scriptTime = (now > run.scriptTime ? now : run.scriptTime) + waits;
     HeadlessLoadScript((steps + "wait 100000000\n").c_str());
+}
+
+// Stores the game's preferences in the home folder, as a run before would have left them.
+inline void TestStorePrefs(const std::string& home, const AppPrefs& prefs) {
+    TestStartPlatform(home);
+    PlatKey key;
+    ASSERT_EQ(PlatRegOpenKey(PLAT_REG_CURRENT_USER, u"Software\\Qorvell\\Pavonix", true, &key), 0);
+    PlatRegSetValue(key, u"pr-saved#0", PLAT_REG_BINARY, &prefs, sizeof prefs);
+    PlatRegCloseKey(key);
 }
 
 // Runs the program with the script in the home folder; a script that gives no quit of its
@@ -229,6 +239,19 @@ inline std::string TestScriptAfterTutorial(void) {
     return std::string("seed 9\nwait 1000\n") + tapHelp + "wait 500\nkey a\nwait 100\nkey enter\n" +
            "wait 500\n" + tapScreen + "wait 500\n" + tapScreen + "wait 500\n" + tapScreen +
            "wait 500\n" + tapEasy + "wait 100\n";
+}
+
+// A Hard game in tap-and-drop mode (stored in the home folder's preferences), the tutorial
+// left, with its first piece lifted: the 2 by 3 piece at the board's top-left, which fits in
+// a blank place that a hover at (96, 210) reaches.
+inline std::string TestScriptPieceInHand(const std::string& home) {
+    AppPrefs prefs{};
+    prefs.gameOverPace = 1;
+    prefs.stylusMode = 1;
+    TestStorePrefs(home, prefs);
+    return "seed 8\nwait 1000\ntap 30 215\nwait 800\nkey a\nwait 300\nkey enter\nwait 800\n"
+           "tap 120 140\nwait 800\ntap 120 140\nwait 800\ntap 150 215\nwait 180\ntap 57 51\n"
+           "wait 100\n";
 }
 
 // The script steps that make a move in the given stylus mode.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/drop_preview.h"
 #include "app/pieces.h"
 #include "platform/backend.h"
 #include "platform/backends/headless/headless.h"
@@ -208,6 +209,7 @@ TEST(ProgramScreens, PicturesOfEveryScreen) {
         if (g_game.popupActive && g_game.popupFrames == APP_POPUP_FRAMES - 2) once("popup");
         if (g_game.phase == APP_PHASE_COMPLETE && g_game.barY > APP_BAR_LAST_Y)
             once("level-complete");
+        if (g_appDropPreview.shown) once("drop-preview");
     };
     const std::string replays = std::string(PAVONIX_SOURCE_DIR) + "/tests/replay/";
     for (const char* name : {"tutorial", "medium-pause"}) {
@@ -216,8 +218,18 @@ TEST(ProgramScreens, PicturesOfEveryScreen) {
         run.onFrame = watch;
         ASSERT_EQ(TestRunGame(run, TestTempDir(), TestReadFile(replays + name + ".txt")), 0);
     }
-    for (const char* name : {"title", "high-scores", "tutorial-1", "tutorial-7", "countdown",
-                             "play", "popup", "level-complete", "game-over", "pause"})
+    {
+        // Tap and Drop on Hard: a piece in hand, the mouse hovering where it would go.
+        SCOPED_TRACE("drop preview");
+        std::string home = TestTempDir();
+        GameRun run;
+        run.onFrame = watch;
+        std::string script = TestScriptPieceInHand(home) + "move 96 210\nwait 200\nquit\n";
+        ASSERT_EQ(TestRunGame(run, home, script), 0);
+    }
+    for (const char* name :
+         {"title", "high-scores", "tutorial-1", "tutorial-7", "countdown", "play", "popup",
+          "level-complete", "game-over", "pause", "drop-preview"})
         EXPECT_TRUE(screens.Has(name)) << name;
     screens.WriteSheet();
 }

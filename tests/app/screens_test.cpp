@@ -22,7 +22,7 @@ class ScreensTest : public ::testing::Test {
   protected:
     void SetUp() override {
         StartGraphicsPlatform(nullptr, 0, true);
-        g_qvAppConfig.blobSlotCount = 123; // as the game configures it: every blob set loads
+        g_qvAppConfig.blobSlotCount = APP_BLOB_SLOTS; // as the game configures it
         StartGraphicsEngine();
         ASSERT_EQ(QVStartFonts(), 0);
         TestResetGameRecords();

@@ -16,7 +16,6 @@
 
 #include "app/game_record.h"
 #include "app/level.h"
-#include "platform/plat_registry.h"
 #include "tests/app/game_runner.h"
 #include "zel/graphics/graphics.h"
 
@@ -70,12 +69,7 @@ void StorePrefs(const std::string& home, const std::string& script) {
             ADD_FAILURE() << "no such preference " << n;
         any = true;
     }
-    if (!any) return;
-    TestStartPlatform(home);
-    PlatKey key;
-    ASSERT_EQ(PlatRegOpenKey(PLAT_REG_CURRENT_USER, u"Software\\Qorvell\\Pavonix", true, &key), 0);
-    PlatRegSetValue(key, u"pr-saved#0", PLAT_REG_BINARY, &prefs, sizeof prefs);
-    PlatRegCloseKey(key);
+    if (any) TestStorePrefs(home, prefs);
 }
 
 struct Replay {

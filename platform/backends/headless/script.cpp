@@ -227,7 +227,7 @@ const Arg X{"X", ARG_COORD}, Y{"Y", ARG_COORD};
 const Command kCommands[] = {
     {"wait", {{"MS", ARG_MS}}, STEP_WAIT, WithMs, "lets MS milliseconds pass on the virtual clock"},
     {"down", {X, Y}, STEP_DOWN, Point, "puts the stylus down"},
-    {"move", {X, Y}, STEP_MOVE, Point, "moves the stylus"},
+    {"move", {X, Y}, STEP_MOVE, Point, "moves the stylus; while it is up, the pointer hovers"},
     {"up", {X, Y}, STEP_UP, Point, "lifts the stylus"},
     {"tap", {X, Y}, STEP_DOWN, Tap, "puts the stylus down and lifts it"},
     {"drag",

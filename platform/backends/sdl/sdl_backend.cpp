@@ -499,6 +499,10 @@ static void WindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
         Focus(false);
         break;
+    case SDL_WINDOWEVENT_LEAVE:
+        // A hover off the screen lets the window the mouse was over know that it has gone.
+        if (b.stylus.source == SDL_STYLUS_NONE) PlatInputStylus(PLAT_STYLUS_MOVE, -1, -1, false);
+        break;
     case SDL_WINDOWEVENT_MOVED:
         if (b.placePending) {
             b.placePending = false;
