@@ -159,12 +159,13 @@ def main(argv):
     check_layout(blobs, faults)
     check_screen(os.path.join(art, "title.png"), faults, (240, 268))
     check_screen(os.path.join(art, "frame.png"), faults, (240, 268))
+    check_screen(os.path.join(art, "frame-marked.png"), faults, (240, 268))
     check_screen(os.path.join(art, "menubar.png"), faults, (128, 16), opaque=False, limit=0)
     check_screen(os.path.join(art, "icon.png"), faults, (32, 32), opaque=False, limit=0, binary=False)
     for f in faults:
         print("art: " + f, file=sys.stderr)
     if not faults:
-        print("art: %d blobs, both screens, the menu bar strip and the icon are in order" % len(blobs))
+        print("art: %d blobs, the screens, the menu bar strip and the icon are in order" % len(blobs))
     return 1 if faults else 0
 
 
