@@ -142,6 +142,8 @@ static bool RunCommand(uint16_t command, bool inGame, AppGameHold* hold) {
         return true;
     case APP_CMD_OPTIONS:
         AppShowOptions();
+        // The frame's legend follows the gems the dialog may have changed.
+        AppUpdateGameFrame();
         QVSuspendScreen(false);
         return true;
     case APP_CMD_INSTRUCTIONS:

@@ -29,6 +29,7 @@ const AppRecord g_appRecords[] = {
     APP_RECORD(g_appBoard, nullptr),
     APP_RECORD(g_appLevel, nullptr),
     APP_RECORD(g_appStateTiming, nullptr),
+    APP_RECORD(g_appGameFrame, nullptr), // which picture plane 3 holds
     APP_RECORD(g_appBar, nullptr),
     APP_RECORD(g_appTutorial, nullptr),
     APP_RECORD(g_appButtons, nullptr),

@@ -8,6 +8,7 @@
 #include "app/buttons.h"
 #include "app/drop_preview.h"
 #include "app/game_record.h"
+#include "app/gems.h"
 #include "app/keyboard.h"
 #include "app/layout.h"
 #include "app/pieces.h"
@@ -43,8 +44,6 @@ enum : uint16_t {
     BLOB_SOUND_ON = 39,
     BLOB_SOUND_OFF = 41,
     BLOB_TITLE_PRESSED = 43, // Easy, Med, Hard, Help
-    BLOB_PIECES = 47,        // shape s is blob 47 + s
-    BLOB_MARKED_PIECES = 87, // and 87 + s in the colour-blind gems, marked with its cell count
     BLOB_PERCENT = 83,
     BLOB_HEADING_FRAME = 84,
     BLOB_ROW_FRAME = 85,
@@ -180,7 +179,7 @@ static void _DrawTopLine(bool all) {
 }
 
 static uint16_t _PieceBlob(int32_t shape) {
-    return uint16_t((g_appPrefs.colourBlind == 1 ? BLOB_MARKED_PIECES : BLOB_PIECES) + shape);
+    return uint16_t(AppCurrentGems()->firstPieceBlob + shape);
 }
 
 static void _DrawTilesAndPieces(void) {

@@ -6,10 +6,12 @@
 
 #include "app/buttons.h"
 #include "app/game_record.h"
+#include "app/gems.h"
 #include "app/layout.h"
 #include "app/music.h"
 #include "resources/pavonix_ids.h"
 #include "zel/audio/sound_effects.h"
+#include "zel/graphics/blob_sets.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/graphics/planes.h"
 #include "zel/shell/messages.h"
@@ -20,6 +22,7 @@
 #include "zel/store/settings.h"
 
 AppStateTiming g_appStateTiming;
+AppGameFrame g_appGameFrame;
 
 enum {
     MUSIC_PLAYING_ORDER = 22,
@@ -56,10 +59,35 @@ int16_t AppLoadStatePlanes(int32_t state) {
     case StatePlaying:
     case StatePaused:
         if (QVGetPlane(APP_TITLE_PLANE, 0)) QVDeletePlane(APP_TITLE_PLANE);
-        return QVLoadPlane(APP_GAME_PLANE);
+        return AppLoadGameFrame();
     default:
         return 0;
     }
+}
+
+int16_t AppLoadGameFrame(void) {
+    int16_t picture = AppCurrentGems()->framePicture;
+    Plane* plane = QVGetPlane(APP_GAME_PLANE, 1);
+    if (plane && plane->active) {
+        if (g_appGameFrame.picture == picture) return 0;
+        QVDeletePlane(APP_GAME_PLANE);
+    }
+    g_appGameFrame.picture = 0;
+    // The standard frame is plane 3's own picture; the other is named.
+    int16_t status = picture == APP_PLANE_FRAME || !plane ? QVLoadPlane(APP_GAME_PLANE)
+                                                          : QVLoadPlaneFromPln(plane, picture);
+    if (status < 0 && picture != APP_PLANE_FRAME) {
+        // Without its own frame the colour-blind mode keeps the standard one.
+        QVDebugLog(4, "AppLoadGameFrame: picture %hd failed [%hd]", picture, status);
+        picture = APP_PLANE_FRAME;
+        status = QVLoadPlane(APP_GAME_PLANE);
+    }
+    if (status >= 0) g_appGameFrame.picture = picture;
+    return status;
+}
+
+void AppUpdateGameFrame(void) {
+    if (QVGetPlane(APP_GAME_PLANE, 0)) AppLoadGameFrame();
 }
 
 void AppPlayMusicFrom(int16_t position) {

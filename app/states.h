@@ -30,8 +30,18 @@ struct AppStateTiming {
 extern AppStateTiming g_appStateTiming;
 void AppResetStateTiming(void);
 
+// Which picture the game plane (3) holds, so that a change of gems loads the other one.
+struct AppGameFrame {
+    int16_t picture; // its PLN resource; 0 before the first load
+};
+extern AppGameFrame g_appGameFrame;
+
 // The entry actions' parts and the frame pace.
 int16_t AppLoadStatePlanes(int32_t state);
+// The game frame of the current gems (app/gems.h) into plane 3, replacing the other one.
+int16_t AppLoadGameFrame(void);
+// The same, only when plane 3 is loaded: after the gems changed on a screen that shows it.
+void AppUpdateGameFrame(void);
 void AppSelectMusicForState(int32_t state);
 void AppPlayMusicFrom(int16_t position);
 void AppUpdateFramePace(void);

@@ -348,6 +348,32 @@ std::string Shot(const char* name) {
     return "shot " + ShotsFolder() + "/" + name + "\n";
 }
 
+// Choosing the colour-blind gems in Options during play changes the frame's legend with the
+// pieces: the screen after the dialog shows the colour-blind frame where the two frames differ.
+TEST_F(CommandsTest, TheColoursChosenInOptionsReachTheLegendAtOnce) {
+    PastTheFirstRun();
+    ASSERT_EQ(TestRunGame(run, home,
+                          std::string("wait 1000\n") + kTapEasy + "wait 500\n" +
+                              "menu Tools Options\nwait 200\nkey ~\nkey tab\nkey tab\n" +
+                              "key down\ntap 225 -13\nwait 300\n" + Shot("options-marked.png") +
+                              "quit\n"),
+              0);
+    EXPECT_EQ(g_appPrefs.colourBlind, 1);
+    Picture standard, marked;
+    const std::string art = std::string(PAVONIX_SOURCE_DIR) + "/resources/art/";
+    ASSERT_TRUE(TestReadPng(art + "frame.png", &standard.w, &standard.h, &standard.rgb));
+    ASSERT_TRUE(TestReadPng(art + "frame-marked.png", &marked.w, &marked.h, &marked.rgb));
+    Picture shot = Load("options-marked.png");
+    int compared = 0;
+    for (int y = 0; y < 150; y++)
+        for (int x = 0; x < 38; x++)
+            if (standard.At(x, y) != marked.At(x, y)) {
+                compared++;
+                ASSERT_TRUE(shot.Near(x, y + 26, marked.At(x, y), 8)) << x << "," << y;
+            }
+    EXPECT_GT(compared, 100);
+}
+
 TEST_F(CommandsTest, PicturesOfTheMenus) {
     ASSERT_EQ(TestRunGame(run, home,
                           std::string("wait 1000\n") + kTapEasy +

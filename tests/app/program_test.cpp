@@ -227,9 +227,25 @@ TEST(ProgramScreens, PicturesOfEveryScreen) {
         std::string script = TestScriptPieceInHand(home) + "move 96 210\nwait 200\nquit\n";
         ASSERT_EQ(TestRunGame(run, home, script), 0);
     }
+    // A game after the first run, in the colour-blind gems chosen in Options.
+    std::string home = TestTempDir();
+    GameRun first;
+    ASSERT_EQ(TestRunGame(first, home, "wait 300\nquit\n"), 0);
+    GameRun marked;
+    marked.onFrame = [&](GameRun&, int32_t) {
+        uint32_t sinceCountdown = QVGetTime() - g_game.countdownStart;
+        if (QVGetCurrentState() == StatePlaying && g_game.phase == APP_PHASE_RUNNING &&
+            sinceCountdown > 500)
+            once("play-colour-blind");
+    };
+    ASSERT_EQ(TestRunGame(marked, home,
+                          "wait 1000\ntap 30 215\nwait 500\nmenu Tools Options\nwait 200\n"
+                          "key ~\nkey tab\nkey tab\nkey down\ntap 225 -13\nwait 300\n"
+                          "tap 117 68\nwait 300\ntap 120 140\nwait 8000\nquit\n"),
+              0);
     for (const char* name :
          {"title", "high-scores", "tutorial-1", "tutorial-7", "countdown", "play", "popup",
-          "level-complete", "game-over", "pause", "drop-preview"})
+          "level-complete", "game-over", "pause", "drop-preview", "play-colour-blind"})
         EXPECT_TRUE(screens.Has(name)) << name;
     screens.WriteSheet();
 }

@@ -2,11 +2,16 @@
 // numbers, the incremental game picture, the bar's red part, the pause and title screens.
 #include "app/buttons.h"
 #include "app/game_step.h"
+#include "app/gems.h"
 #include "app/level.h"
 #include "app/pieces.h"
 #include "app/screens.h"
 #include "app/shading.h"
+#include "app/states.h"
 #include "app/stylus.h"
+#include "platform/plat_resources.h"
+#include "resources/pavonix_ids.h"
+#include "resources/resource_table.h"
 #include "tests/app/game_fixture.h"
 #include "tests/zel/graphics/graphics_fixture.h"
 #include "zel/graphics/blob_sets.h"
@@ -505,6 +510,73 @@ TEST_F(ScreensTest, TheColourBlindPiecesBearTheirMarksAndTheStandardOnesAreUncha
              beside = BufferPixel(one->x + 8, one->y + 5);
     EXPECT_NE(middle, beside);
     g_appPrefs.colourBlind = 0;
+}
+
+// A picture of resources/art in the screen's 5-6-5 pixels (the art's colours are exact in it).
+std::vector<uint16_t> ArtPicture(const char* file) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+    EXPECT_TRUE(
+        TestReadPng(std::string(PAVONIX_SOURCE_DIR) + "/resources/art/" + file, &w, &h, &rgb));
+    std::vector<uint16_t> out;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+        out.push_back(uint16_t((rgb[i] >> 3) << 11 | (rgb[i + 1] >> 2) << 5 | rgb[i + 2] >> 3));
+    return out;
+}
+
+std::vector<uint16_t> GamePlane(void) {
+    const Plane* p = QVGetPlane(APP_GAME_PLANE, 0);
+    if (!p) return {};
+    const uint16_t* words = QVPlaneWords(p, 0);
+    return std::vector<uint16_t>(words, words + size_t(p->pitch) * size_t(p->height));
+}
+
+TEST_F(ScreensTest, TheFramesLegendShowsTheGemsThePiecesAreDrawnIn) {
+    const std::vector<uint16_t> standard = ArtPicture("frame.png"),
+                                marked = ArtPicture("frame-marked.png");
+    ASSERT_EQ(standard.size(), 240u * 268u);
+    ASSERT_EQ(marked.size(), standard.size());
+    // The two frames differ in the legend alone, left of the board's rail.
+    int differing = 0;
+    for (size_t i = 0; i < standard.size(); i++)
+        if (standard[i] != marked[i]) {
+            differing++;
+            EXPECT_LT(i % 240, 38u) << i;
+        }
+    EXPECT_GT(differing, 0);
+    // The plane follows every change of the preference, back and forth; an odd stored byte
+    // draws the standard pieces and so shows the standard legend.
+    for (uint8_t mode : {1, 0, 1, 2, 1, 1, 0}) {
+        SCOPED_TRACE(int(mode));
+        g_appPrefs.colourBlind = mode;
+        AppUpdateGameFrame();
+        EXPECT_EQ(GamePlane(), mode == 1 ? marked : standard);
+        EXPECT_EQ(AppCurrentGems()->framePicture,
+                  mode == 1 ? APP_PLANE_FRAME_MARKED : APP_PLANE_FRAME);
+    }
+    // A screen that does not show the frame does not load it.
+    QVDeletePlane(APP_GAME_PLANE);
+    g_appPrefs.colourBlind = 1;
+    AppUpdateGameFrame();
+    EXPECT_EQ(QVGetPlane(APP_GAME_PLANE, 0), nullptr);
+    g_appPrefs.colourBlind = 0;
+}
+
+TEST(GameFrameTest, WithoutItsOwnFrameTheColourBlindModeKeepsTheStandardOne) {
+    std::vector<PlatResource> table;
+    for (uint32_t i = 0; i < g_pavonixResourceCount; i++) {
+        const PlatResource& r = g_pavonixResources[i];
+        if (r.type != PLAT_RT_APLN || r.id != APP_PLANE_FRAME_MARKED) table.push_back(r);
+    }
+    StartGraphicsPlatform(table.data(), uint32_t(table.size()));
+    StartGraphicsEngine();
+    TestResetGameRecords();
+    g_appPrefs.colourBlind = 1;
+    EXPECT_EQ(AppLoadGameFrame(), 0);
+    EXPECT_EQ(GamePlane(), ArtPicture("frame.png"));
+    EXPECT_EQ(g_appGameFrame.picture, APP_PLANE_FRAME);
+    g_appPrefs.colourBlind = 0;
+    ResetGraphicsEngine();
 }
 
 } // namespace

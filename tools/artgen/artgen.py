@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the game's artwork and writes it as the PNG sources the resource compiler reads.
 
-    artgen.py OUT_DIR               the blobs, both screens, the menu bar strip, the icon, and
-                                    the desktop icons at every size (icons/NxN.png)
+    artgen.py OUT_DIR               the blobs, both screens (and the game frame again with the
+                                    colour-blind gems in its legend), the menu bar strip, the
+                                    icon, and the desktop icons at every size (icons/NxN.png)
     artgen.py OUT_DIR --preview DIR also enlarged sheets and mock-ups of the screens in DIR
 
 The pictures are drawn from code so that every change stays reviewable and the set can be
@@ -20,6 +21,7 @@ import canvas as cv  # noqa: E402
 import icons  # noqa: E402
 import preview  # noqa: E402
 import screens  # noqa: E402
+from palette import SAFE_GEMS  # noqa: E402
 
 
 def main(argv):
@@ -43,10 +45,12 @@ def main(argv):
         cv.save(img, os.path.join(out, "blobs", "%02d-%s.png" % (i, name)))
     title = screens.title_screen()
     frame = screens.game_frame()
+    marked_frame = screens.game_frame(SAFE_GEMS)
     menubar = icons.menubar_strip()
     icon = icons.app_icon()
     cv.save(title, os.path.join(out, "title.png"))
     cv.save(frame, os.path.join(out, "frame.png"))
+    cv.save(marked_frame, os.path.join(out, "frame-marked.png"))
     cv.save(menubar, os.path.join(out, "menubar.png"))
     cv.save(icon, os.path.join(out, "icon.png"))
     os.makedirs(os.path.join(out, "icons"), exist_ok=True)

@@ -131,9 +131,12 @@ def bar(red=False):
 
 # Large digits are 12 wide, so that two of them from x 87 end before the percent sign at
 # x 112. Their first three columns stay clear: the countdown digit is centred on x 135, and
-# only from x 132 on does the redraw of the countdown's area reach to erase it.
-LARGE_W, LARGE_H = 12, 15
+# only from x 132 on does the redraw of the countdown's area reach to erase it. In the nine
+# columns left, a bright face half as tall again as the small digits, ringed in ink and with
+# a drop below, stands out from the lacquer and from the stage box it overlaps.
+LARGE_W, LARGE_H = 12, 19
 LARGE_LEFT = 3
+BRIGHT_GOLD = [GOLD[1], GOLD[2], GOLD[3], GOLD[4], GOLD[5], GOLD[6], WHITE]
 
 
 def small_digit(d):
@@ -143,21 +146,24 @@ def small_digit(d):
 
 
 def large_digit(d):
-    img = lettering.gold(glyphs.large_digit(d), outline=False, shadow=True)
+    img = lettering.gold(glyphs.large_digit(d), outline=True, shadow=(0, 1), metal=BRIGHT_GOLD)
     return lettering.placed(img, LARGE_W, LARGE_H, LARGE_LEFT, 0)
 
 
 def percent():
-    img = lettering.gold(glyphs.large_percent(), outline=False, shadow=True)
+    img = lettering.gold(glyphs.large_percent(), outline=True, shadow=(0, 1), metal=BRIGHT_GOLD)
     return lettering.placed(img, img.shape[1] + 2, LARGE_H, 2, 0)
 
 
-WORD_FONT, WORD_SIZE = cv.SANS_BOLD_CONDENSED, 18
+# The panel's words in the digits' manner and as tall (their capitals 15 rows, the rim and
+# the drop round them); BONUS ends before the bonus digits at x 165 and SAVED, from x 141,
+# inside the panel's rim.
+WORD_FONT, WORD_SIZE = cv.SANS_BOLD_CONDENSED, 20
 
 
-def word(text, spacing=1):
-    mask, _ = cv.text_mask(text, WORD_FONT, WORD_SIZE, spacing)
-    return lettering.gold(mask, outline=False, shadow=True)
+def word(text, size=WORD_SIZE):
+    mask, _ = cv.text_mask(text, WORD_FONT, size)
+    return lettering.gold(mask, outline=True, shadow=(0, 1), metal=BRIGHT_GOLD)
 
 
 def sparkle():
@@ -402,13 +408,38 @@ def row_frame():
 PANEL_W, PANEL_H = 162, 103
 
 
+def _filigree(img, x0, x1, y):
+    """A gold rule that thins to a point at each end, lit along its top."""
+    for x in range(x0, x1 + 1):
+        end = min(x - x0, x1 - x)
+        cv.put(img, x, y, GOLD[5] if end > 2 else GOLD[3])
+        if end > 5:
+            cv.put(img, x, y + 1, GOLD[2])
+            cv.put(img, x, y - 1, INK)
+        if end > 1:
+            cv.put(img, x, y + 1 if end <= 5 else y + 2, INK)
+
+
 def panel():
-    """The end-of-level panel: night inside a gold rim and a band of plum, rubies at the corners."""
+    """The end-of-level panel: night inside a gold rim and a band of plum, rubies at the
+    corners. A rule with a ruby runs along the top of the night and a chain with one gem of
+    each piece size along its foot; the two frame the middle, where the panels' words sit
+    (BONUS and SAVED on rows 21 to 72, GAME OVER on 44 to 59)."""
     w, h = PANEL_W, PANEL_H
     rings = [INK, _lit(GOLD[5], GOLD[3], w, h), GOLD[2], INK, PLUM[2], PLUM[1], INK]
     img = _framed(w, h, 8, lambda x, y: NIGHT[2] if (x + y) % 8 == 0 and (x - y) % 16 == 0 else NIGHT[1], rings)
     for (x, y) in ((3, 3), (w - 10, 3), (3, h - 10), (w - 10, h - 10)):
         stud(img, x, y, GEMS[7])
+    mid = w // 2
+    _filigree(img, 22, mid - 6, 13)
+    _filigree(img, mid + 5, w - 23, 13)
+    stud(img, mid - 3, 10, GEMS[7])
+    sizes = (1, 2, 3, 4, 5, 6, 7, 9)
+    pitch = 15
+    left = mid - (pitch * (len(sizes) - 1) + 7) // 2
+    _filigree(img, left - 8, left + pitch * (len(sizes) - 1) + 14, 85)
+    for k, n in enumerate(sizes):
+        stud(img, left + k * pitch, 82, GEMS[n])
     return img
 
 
@@ -428,8 +459,8 @@ def all_blobs():
     out[30] = ("bonus", word("BONUS"))
     out[31] = ("saved", word("SAVED"))
     out[32] = ("stage", word("STAGE"))
-    # Set a little tighter, so that from x 83 it sits in the middle of the panel.
-    out[33] = ("game-over", word("GAME OVER", spacing=0))
+    # A size smaller, so that from (83, 119) it sits in the middle of the panel.
+    out[33] = ("game-over", word("GAME OVER", size=18))
     out[34] = ("sparkle", sparkle())
     for s in range(36):
         out[47 + s] = ("piece-%02d" % s, pieces.piece(s))

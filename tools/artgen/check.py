@@ -108,6 +108,25 @@ def check_layout(blobs, faults):
     for i in range(20, 30):
         if clear > 0 and blobs[i][:, :clear, 3].any():
             faults.append("large digit %d: ink in its first %d columns" % (i - 20, clear))
+    # The countdown digit, drawn at y 7, stays inside its area (rows 0 to 29), over the top line.
+    if large[0][1] > 30 - 7:
+        faults.append("large digits: %d high, more than the countdown's 23 rows" % large[0][1])
+    # The panels' lines, at the positions the game draws them: each ends before the next
+    # thing on its line and inside the panel's rim (x 64 to 211, y 82 to 170).
+    inner_right, inner_bottom = 57 + 162 - 7, 75 + 103 - 7
+    lines = (
+        (30, "BONUS", 87, 96, 165 + max(clear, 0)),
+        (83, "the percent sign", 112, 129, 141),
+        (31, "SAVED", 141, 129, inner_right + 1),
+        (33, "GAME OVER", 83, 119, inner_right + 1),
+    )
+    for i, name, x, y, before in lines:
+        s = size(i)
+        if s and (x + s[0] > before or y + s[1] > inner_bottom + 1):
+            faults.append("%s: %dx%d from (%d, %d) runs past x %d or y %d"
+                          % (name, s[0], s[1], x, y, before - 1, inner_bottom))
+    if 165 + 3 * w > inner_right + 1:
+        faults.append("large digits: three from x 165 run past the panel's rim")
     sparkle = size(34)
     if sparkle and (sparkle[0] > 15 or sparkle[1] > 15):
         faults.append("sparkle: %s, larger than the popup's 15-pixel redraw margin" % (sparkle,))
@@ -140,12 +159,13 @@ def main(argv):
     check_layout(blobs, faults)
     check_screen(os.path.join(art, "title.png"), faults, (240, 268))
     check_screen(os.path.join(art, "frame.png"), faults, (240, 268))
+    check_screen(os.path.join(art, "frame-marked.png"), faults, (240, 268))
     check_screen(os.path.join(art, "menubar.png"), faults, (128, 16), opaque=False, limit=0)
     check_screen(os.path.join(art, "icon.png"), faults, (32, 32), opaque=False, limit=0, binary=False)
     for f in faults:
         print("art: " + f, file=sys.stderr)
     if not faults:
-        print("art: %d blobs, both screens, the menu bar strip and the icon are in order" % len(blobs))
+        print("art: %d blobs, the screens, the menu bar strip and the icon are in order" % len(blobs))
     return 1 if faults else 0
 
 

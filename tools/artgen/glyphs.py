@@ -19,34 +19,36 @@ SMALL_DIGITS = [
     [".XXXXX.", "XX...XX", "XX...XX", "XX...XX", "XX...XX", ".XXXXXX", ".....XX", ".....XX", "....XX.", ".XXXX.."],
 ]
 
-# Large digits: 8 x 14, the same letterforms drawn taller.
+# Large digits: 7 x 16, strokes two pixels wide like the small ones but half as tall again,
+# so that with their dark rim they fill the nine columns a large digit may ink.
 LARGE_DIGITS = [
-    ["..XXXX..", ".XXXXXX.", "XXX..XXX", "XX....XX", "XX....XX", "XX....XX", "XX....XX",
-     "XX....XX", "XX....XX", "XX....XX", "XX....XX", "XXX..XXX", ".XXXXXX.", "..XXXX.."],
-    ["...XX...", "..XXX...", ".XXXX...", "XXXXX...", "...XX...", "...XX...", "...XX...",
-     "...XX...", "...XX...", "...XX...", "...XX...", "...XX...", "XXXXXXXX", "XXXXXXXX"],
-    ["..XXXX..", ".XXXXXX.", "XXX..XXX", "XX....XX", "......XX", ".....XXX", "....XXX.",
-     "...XXX..", "..XXX...", ".XXX....", "XXX.....", "XX......", "XXXXXXXX", "XXXXXXXX"],
-    ["..XXXX..", ".XXXXXX.", "XXX..XXX", "......XX", "......XX", ".....XXX", "...XXXX.",
-     "...XXXX.", ".....XXX", "......XX", "......XX", "XXX..XXX", ".XXXXXX.", "..XXXX.."],
-    [".....XX.", "....XXX.", "....XXX.", "...XXXX.", "...X.XX.", "..XX.XX.", "..X..XX.",
-     ".XX..XX.", "XX...XX.", "XXXXXXXX", "XXXXXXXX", ".....XX.", ".....XX.", ".....XX."],
-    ["XXXXXXXX", "XXXXXXXX", "XX......", "XX......", "XX......", "XXXXXX..", "XXXXXXX.",
-     ".....XXX", "......XX", "......XX", "......XX", "XXX..XXX", ".XXXXXX.", "..XXXX.."],
-    ["...XXXX.", "..XXXXX.", ".XXX....", "XXX.....", "XX......", "XX.XXX..", "XXXXXXX.",
-     "XXX..XXX", "XX....XX", "XX....XX", "XX....XX", "XXX..XXX", ".XXXXXX.", "..XXXX.."],
-    ["XXXXXXXX", "XXXXXXXX", "......XX", ".....XXX", ".....XX.", "....XXX.", "....XX..",
-     "...XXX..", "...XX...", "...XX...", "..XXX...", "..XX....", "..XX....", "..XX...."],
-    ["..XXXX..", ".XXXXXX.", "XXX..XXX", "XX....XX", "XX....XX", "XXX..XXX", ".XXXXXX.",
-     ".XXXXXX.", "XXX..XXX", "XX....XX", "XX....XX", "XXX..XXX", ".XXXXXX.", "..XXXX.."],
-    ["..XXXX..", ".XXXXXX.", "XXX..XXX", "XX....XX", "XX....XX", "XX....XX", "XXX..XXX",
-     ".XXXXXXX", "..XXX.XX", "......XX", ".....XXX", "....XXX.", ".XXXXX..", ".XXXX..."],
+    [".XXXXX.", "XXXXXXX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX...XX",
+     "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XXXXXXX", ".XXXXX."],
+    ["...XX..", "..XXX..", ".XXXX..", "XXXXX..", "...XX..", "...XX..", "...XX..", "...XX..",
+     "...XX..", "...XX..", "...XX..", "...XX..", "...XX..", "...XX..", "XXXXXXX", "XXXXXXX"],
+    [".XXXXX.", "XXXXXXX", "XX...XX", ".....XX", ".....XX", ".....XX", "....XXX", "...XXX.",
+     "..XXX..", ".XXX...", "XXX....", "XX.....", "XX.....", "XX.....", "XXXXXXX", "XXXXXXX"],
+    [".XXXXX.", "XXXXXXX", "XX...XX", ".....XX", ".....XX", ".....XX", "....XXX", "..XXXX.",
+     "..XXXX.", "....XXX", ".....XX", ".....XX", ".....XX", "XX...XX", "XXXXXXX", ".XXXXX."],
+    ["....XX.", "...XXX.", "...XXX.", "..XXXX.", "..XXXX.", ".XX.XX.", ".XX.XX.", "XX..XX.",
+     "XX..XX.", "XX..XX.", "XXXXXXX", "XXXXXXX", "....XX.", "....XX.", "....XX.", "....XX."],
+    ["XXXXXXX", "XXXXXXX", "XX.....", "XX.....", "XX.....", "XX.....", "XXXXXX.", "XXXXXXX",
+     ".....XX", ".....XX", ".....XX", ".....XX", ".....XX", "XX...XX", "XXXXXXX", ".XXXXX."],
+    ["..XXXX.", ".XXXXX.", "XXX....", "XX.....", "XX.....", "XX.....", "XXXXXX.", "XXXXXXX",
+     "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XXXXXXX", ".XXXXX."],
+    ["XXXXXXX", "XXXXXXX", ".....XX", ".....XX", "....XXX", "....XX.", "....XX.", "...XXX.",
+     "...XX..", "...XX..", "..XXX..", "..XX...", "..XX...", "..XX...", "..XX...", "..XX..."],
+    [".XXXXX.", "XXXXXXX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", ".XXXXX.", ".XXXXX.",
+     "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XXXXXXX", ".XXXXX."],
+    [".XXXXX.", "XXXXXXX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX...XX",
+     "XXXXXXX", ".XXXXXX", ".....XX", ".....XX", ".....XX", "....XXX", ".XXXXX.", ".XXXX.."],
 ]
 
 # The percent sign, as tall as the large digits.
 LARGE_PERCENT = [
-    ".XXX.....XX", "XX.XX....XX", "XX.XX...XX.", "XX.XX...XX.", ".XXX...XX..", ".......XX..", "......XX...",
-    ".....XX....", "....XX.....", "....XX..XXX.", "...XX..XX.XX", "...XX..XX.XX", "..XX...XX.XX", "..XX....XXX.",
+    ".XXX....XX.", "XXXXX...XX.", "XX.XX..XX..", "XX.XX..XX..", "XXXXX.XX...", ".XXX..XX...",
+    ".....XX....", ".....XX....", "....XX.....", "....XX.....", "...XX..XXX.", "...XX.XXXXX",
+    "..XX..XX.XX", "..XX..XX.XX", ".XX...XXXXX", ".XX....XXX.",
 ]
 
 # Small capitals, 4 x 7 (5 where a letter needs a middle stroke), for the labels of the game

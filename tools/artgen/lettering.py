@@ -26,22 +26,22 @@ def _body_tone(mask, x, y, height, metal):
 
 def gold(mask, outline=True, shadow=True, metal=GOLD, edge=INK, cap=None):
     """The lettering of a mask as an RGBA picture. With outline the letters get a one-pixel
-    dark rim all round; with shadow a dark copy one pixel down and right. cap is the height
-    over which the gold ramp runs (the mask's height unless given: capitals and digits of
-    one line share it)."""
+    dark rim all round; with shadow a dark copy one pixel down and right, or by the (dx, dy)
+    that shadow gives. cap is the height over which the gold ramp runs (the mask's height
+    unless given: capitals and digits of one line share it)."""
     m = mask
     o = 1 if outline else 0
-    s = 1 if shadow else 0
+    sx, sy = (1, 1) if shadow is True else shadow if shadow else (0, 0)
     h, w = m.shape
     canvas_mask = cv.pad(m, o)
-    canvas_mask = np.pad(canvas_mask, ((0, s), (0, s)), constant_values=False)
+    canvas_mask = np.pad(canvas_mask, ((0, sy), (0, sx)), constant_values=False)
     H, W = canvas_mask.shape
     img = cv.new(W, H)
     dark = np.zeros((H, W), dtype=bool)
     if outline:
         dark |= cv.dilate(canvas_mask)
     if shadow:
-        dark |= cv.shift(cv.dilate(canvas_mask) if outline else canvas_mask, 1, 1)
+        dark |= cv.shift(cv.dilate(canvas_mask) if outline else canvas_mask, sx, sy)
     dark &= ~canvas_mask
     cv.paint(img, dark, edge)
     height = cap or h

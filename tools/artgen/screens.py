@@ -122,16 +122,29 @@ def _board(img):
             cv.blit(img, cell, BOARD_X + 15 * c, BOARD_Y + 15 * r)
 
 
-def _legend(img):
-    """Down the left side, one gem of each piece size with its number of cells."""
-    x, y = 4, 40
-    step = 22
+# The legend keeps above the tutorial's text panel, whose top edge is at y 156 from x 18 on.
+LEGEND_X, LEGEND_Y, LEGEND_STEP, LEGEND_GEM = 4, 34, 15, 12
+TUTORIAL_PANEL_TOP = 156
+
+
+def _legend(img, gems):
+    """Down the left side, one gem of each piece size with its number of cells, largest first;
+    under it, a gold drop on a chain beside the tray, which the tutorial's panel may cover."""
+    x, y = LEGEND_X, LEGEND_Y
     for n in (9, 7, 6, 5, 4, 3, 2, 1):
-        gem = pieces.render_gem(np.ones((13, 13), dtype=bool), GEMS[n], glint=True)
+        gem = pieces.render_gem(np.ones((LEGEND_GEM, LEGEND_GEM), dtype=bool), gems[n], glint=True)
         cv.blit(img, gem, x, y)
         d = lettering.gold(glyphs.small_digit(n), outline=True, shadow=False)
-        cv.blit(img, d, x + 17, y + 1)
-        y += step
+        cv.blit(img, d, x + LEGEND_GEM + 4, y)
+        y += LEGEND_STEP
+    # y is now below the last entry and above the panel's edge: the chain hangs from a bar.
+    cv.hline(img, x, x + LEGEND_GEM + 12, y - 1, GOLD[4])
+    cv.hline(img, x, x + LEGEND_GEM + 12, y, INK)
+    cx = x + LEGEND_GEM // 2
+    for yy in range(y + 1, 205):
+        cv.put(img, cx - 1, yy, INK)
+        cv.put(img, cx, yy, GOLD[4] if yy % 4 else GOLD[2])
+    blobs.stud(img, cx - 3, 205, GEMS[7])
 
 
 def _preview_box(img):
@@ -154,7 +167,9 @@ def _floor(img):
     cv.hline(img, BOARD_X, BOARD_X + BOARD_W - 1, H - 1, INK)
 
 
-def game_frame():
+def game_frame(gems=GEMS):
+    """The game's background; its legend shows the pieces' gems (the colour-blind mode's
+    frame is the same picture with SAFE_GEMS)."""
     img = cv.new(W, H, NIGHT[1])
     night_ground(img, 0, 30, W, H - 30)
     _top_line(img)
@@ -162,7 +177,7 @@ def game_frame():
     _board(img)
     _floor(img)
     _rail(img, LEFT_RAIL[0], LEFT_RAIL[1], 32, H - 1)
-    _legend(img)
+    _legend(img, gems)
     _preview_box(img)
     _rail(img, RIGHT_RAIL[0], RIGHT_RAIL[1], 32, H - 1)
     return img

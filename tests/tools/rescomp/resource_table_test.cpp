@@ -433,7 +433,7 @@ TEST_F(ResourceTable, HoldsTheBlobSetsOfTheArtwork) {
 }
 
 TEST_F(ResourceTable, HoldsThePlanesTheStripAndTheIcon) {
-    for (int32_t id : {3074, 3075}) {
+    for (int32_t id : {3074, 3075, 3104}) {
         SCOPED_TRACE("plane " + std::to_string(id));
         const PlatResource* r = PlatFindResource(PlatFourCC("aPLN"), id);
         ASSERT_NE(r, nullptr);
@@ -446,10 +446,11 @@ TEST_F(ResourceTable, HoldsThePlanesTheStripAndTheIcon) {
         EXPECT_EQ(r->size, 20 + 512 + U32(r->data + 6));
         RgbaImage source;
         std::string error;
-        ASSERT_TRUE(
-            LoadPng(std::string(PAVONIX_SOURCE_DIR) +
-                        (id == 3074 ? "/resources/art/title.png" : "/resources/art/frame.png"),
-                    &source, &error))
+        ASSERT_TRUE(LoadPng(std::string(PAVONIX_SOURCE_DIR) +
+                                (id == 3074   ? "/resources/art/title.png"
+                                 : id == 3075 ? "/resources/art/frame.png"
+                                              : "/resources/art/frame-marked.png"),
+                            &source, &error))
             << error;
         std::vector<uint8_t> indices = ExpandExactly(r->data + 532, U32(r->data + 6), 64320);
         for (size_t i = 0; i < indices.size(); ++i) {

@@ -1,0 +1,95 @@
+// The art generator: the committed pictures are exactly what it draws, and its check passes
+// them and names each kind of picture that would break the game's layout.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+const std::string kTools = PAVONIX_SOURCE_DIR "/tools/artgen/";
+const std::string kArt = PAVONIX_SOURCE_DIR "/resources/art";
+
+std::string RunCommand(const std::string& command, int* status) {
+    return TestRunCommand(command + " 2>&1", status);
+}
+
+class ArtGenTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // The generator draws with Debian's Python imaging and array libraries.
+        for (const char* candidate : {"/usr/bin/python3", "python3"}) {
+            int status = -1;
+            RunCommand(std::string(candidate) + " -c 'import PIL, numpy'", &status);
+            if (status == 0) {
+                python = candidate;
+                break;
+            }
+        }
+        if (python.empty()) GTEST_SKIP() << "python3 with PIL and numpy is not installed";
+        dir = TestTempDir();
+    }
+    std::string Python(const std::string& args, int* status) {
+        return RunCommand(python + " -B " + args, status);
+    }
+    std::string python;
+    std::string dir;
+};
+
+TEST_F(ArtGenTest, TheCommittedPicturesAreWhatItDraws) {
+    int status = -1;
+    std::string out = Python(kTools + "artgen.py " + TestShellQuote(dir), &status);
+    ASSERT_EQ(status, 0) << out;
+    out = RunCommand("diff -rq " + TestShellQuote(kArt) + " " + TestShellQuote(dir), &status);
+    EXPECT_EQ(status, 0) << "resources/art is not what tools/artgen draws:\n" << out;
+}
+
+TEST_F(ArtGenTest, ItsCheckPassesTheArtAndNamesAPictureThatBreaksTheLayout) {
+    int status = -1;
+    std::string out = Python(kTools + "check.py " + TestShellQuote(kArt), &status);
+    EXPECT_EQ(status, 0) << out;
+    // Each case damages one picture of a copy of the art, in Python over the array of its
+    // pixels `a`, and names the fault the check reports.
+    struct Case {
+        const char* picture;
+        const char* change;
+        const char* fault;
+    };
+    const Case cases[] = {
+        // Left of x 132 the countdown's redraw does not reach: ink there would stay.
+        {"blobs/23-digit-large-3.png", "a[5, 1] = (255, 255, 255, 255)",
+         "large digit 3: ink in its first 3 columns"},
+        // Every large digit taller than the countdown's area.
+        {"blobs/2?-digit-large-?.png", "a = numpy.vstack([a, a[:6]])",
+         "more than the countdown's 23 rows"},
+        // SAVED from x 141 over the panel's rim.
+        {"blobs/31-saved.png", "a = numpy.hstack([a, a[:, :8]])", "SAVED: 75x18 from (141, 129)"},
+        {"blobs/30-bonus.png", "a = numpy.hstack([a, a[:, :12]])", "BONUS: 83x18 from (87, 96)"},
+        {"blobs/86-panel.png", "a = a[1:]", "86-panel.png: 162x102, expected 162x103"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        std::string copy = dir + "/art";
+        RunCommand("rm -rf " + TestShellQuote(copy) + " && cp -r " + TestShellQuote(kArt) + " " +
+                       TestShellQuote(copy),
+                   &status);
+        ASSERT_EQ(status, 0);
+        std::string script = "import glob, numpy; from PIL import Image\n"
+                             "for p in glob.glob('" +
+                             copy + "/" + c.picture +
+                             "'):\n"
+                             "    a = numpy.array(Image.open(p).convert('RGBA'))\n"
+                             "    " +
+                             c.change +
+                             "\n"
+                             "    Image.fromarray(a, 'RGBA').save(p)\n";
+        out = Python("-c " + TestShellQuote(script), &status);
+        ASSERT_EQ(status, 0) << out;
+        out = Python(kTools + "check.py " + TestShellQuote(copy), &status);
+        EXPECT_NE(status, 0) << out;
+        EXPECT_NE(out.find(c.fault), std::string::npos) << out;
+    }
+}
+
+} // namespace
