@@ -121,8 +121,8 @@ void ReadProbe(Child* c, double timeout) {
 bool Finish(Child* c, bool terminate) {
     if (terminate) kill(c->pid, SIGTERM);
     int status = 0;
-    bool ok = waitpid(c->pid, &status, 0) == c->pid && WIFEXITED(status) &&
-              WEXITSTATUS(status) == 0;
+    bool ok =
+        waitpid(c->pid, &status, 0) == c->pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     close(c->mark);
     if (c->probe >= 0) close(c->probe);
     return ok;
@@ -193,8 +193,8 @@ bool StartDisplay(VirtualDisplay* d) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb",  "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                          "-nolisten", "tcp", nullptr};
+    const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
+                          "1024x768x24", "-nolisten",  "tcp",      nullptr};
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);

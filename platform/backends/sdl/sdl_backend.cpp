@@ -621,14 +621,7 @@ static void WaitEvents(uint32_t deadline) {
         got = SDL_PollEvent(&e) != 0;
     }
 #else
-    bool got = SDL_PollEvent(&e) != 0;
-    if (!got && timeout > 0) {
-        SdlWaitResult waited = SdlWaitForDisplay(timeout);
-        if (waited == SDL_WAIT_NOT_HERE)
-            got = SDL_WaitEventTimeout(&e, timeout) != 0;
-        else if (waited == SDL_WAIT_INPUT)
-            got = SDL_PollEvent(&e) != 0;
-    }
+    bool got = SdlWaitEvent(&e, timeout);
 #endif
     while (got) {
         HandleEvent(e);

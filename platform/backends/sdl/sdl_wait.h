@@ -1,16 +1,15 @@
-// Waiting for input on the X display without SDL's second look at its event sources.
+// Waiting for the window's events: on X11 the backend sleeps on the display's connection
+// itself and lets SDL look at its other sources only now and then.
 #pragma once
 
-struct SDL_Window;
+#include <SDL.h>
+
+// SDL looks at its sources other than the display (gamepads coming, an input method's text)
+// at least this often while the display is silent.
+enum { PLAT_SDL_LOOK_MS = 50 };
 
 // Remembers the X connection of window when it is on X11 (else forgets any).
 void SdlWaitAttach(SDL_Window* window);
 void SdlWaitDetach(void);
-
-enum SdlWaitResult {
-    SDL_WAIT_NOT_HERE = -1, // SDL must wait itself: no X connection, or it polls gamepads
-    SDL_WAIT_TIMED_OUT = 0,
-    SDL_WAIT_INPUT = 1, // the display has something to say
-};
-// Waits up to timeoutMs for the X server, once SDL has taken in every event it had.
-SdlWaitResult SdlWaitForDisplay(int timeoutMs);
+// The next event, waiting for it up to timeoutMs (0: not at all); false when none came.
+bool SdlWaitEvent(SDL_Event* e, int timeoutMs);
