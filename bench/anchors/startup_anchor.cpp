@@ -379,9 +379,11 @@ void Latency(const VirtualDisplay& d, std::vector<BenchRow>* table) {
     if (!ok || !ended || latencies.size() < 9) return Fail("the latency line failed");
     AddRow(table, "sound-effect latency, stylus press to the device, median", 60, "ms", latencies,
            1e3);
-    std::vector<double> worst(1, *std::max_element(latencies.begin(), latencies.end()));
-    AddRow(table, "sound-effect latency, stylus press to the device, worst of 9", 100, "ms", worst,
-           1e3);
+    double worst = 1e3 * *std::max_element(latencies.begin(), latencies.end());
+    char ours[32];
+    std::snprintf(ours, sizeof ours, "%.1f ms", worst);
+    table->push_back(BenchRow{"sound-effect latency, stylus press to the device, worst of 9",
+                              "goal", "100 ms", ours, worst / 100, "<= 1.0", true});
 }
 
 } // namespace
