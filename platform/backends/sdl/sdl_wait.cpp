@@ -9,8 +9,6 @@
 #include <SDL_syswm.h>
 #include <poll.h>
 
-static bool Look(SDL_Event* e);
-
 #if defined(PAVONIX_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
 static Display* s_display;
 static bool s_silent;     // the last wait ended with the display silent
