@@ -56,7 +56,7 @@ dist: configure
 # The engine's benchmarks, then the table of its hot paths against the libraries one would
 # otherwise use (their packages installed for this target alone), on the game's pictures and
 # module and on the S3M modules of two Debian packages fetched into the build folder.
-BENCH_PACKAGES = liblz4-dev libxmp-dev libopenmpt-dev
+BENCH_PACKAGES = liblz4-dev libxmp-dev libopenmpt-dev xvfb libx11-dev libxtst-dev
 BENCH_MODULES  = pachi-data monsterz-data
 bench:
 	@PAVONIX_BOOTSTRAP_EXTRA="$(BENCH_PACKAGES)" scripts/bootstrap

@@ -50,3 +50,6 @@ void BenchModules(const std::vector<std::string>& modules, std::vector<BenchRow>
 void BenchHeadless(std::vector<BenchRow>* table);
 // Whole Easy games played by the autoplayer and by a random legal mover.
 void BenchAutoplay(std::vector<BenchRow>* table);
+// Start-up to the first frame (headless, and in a window on a virtual display), idle CPU on
+// the title screen and sound-effect latency, each against an absolute goal.
+void BenchStartup(std::vector<BenchRow>* table);

@@ -56,7 +56,7 @@ static bool _Met(const BenchRow& row) {
 }
 
 int main(int argc, char** argv) {
-    // --only=blobs, pictures, modules, headless or autoplay runs that harness alone.
+    // --only=blobs, pictures, modules, headless, autoplay or startup runs that harness alone.
     std::string only;
     std::vector<std::string> modules;
     for (int i = 1; i < argc; ++i) {
@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "modules") BenchModules(modules, &table);
     if (only.empty() || only == "headless") BenchHeadless(&table);
     if (only.empty() || only == "autoplay") BenchAutoplay(&table);
+    if (only.empty() || only == "startup") BenchStartup(&table);
 
     size_t widths[5] = {4, 6, 13, 4, 0};
     for (const BenchRow& row : table) {

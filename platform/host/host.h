@@ -86,6 +86,10 @@ void PlatHostWriteOutput(const char* text);
 // Flushes the standard output; false when what was written to it could not all be written.
 bool PlatHostFinishOutput(void);
 void PlatHostWriteError(const char* text);
+// The first frame has been shown. A parent timing the start-up names a descriptor in
+// $PAVONIX_FIRST_FRAME_FD: the first call writes one byte there and closes it; every other
+// call, and every run without the variable, does nothing.
+void PlatHostMarkFirstFrame(void);
 // Holds back what anything in the process writes to the standard error (a library's chatter)
 // until PlatHostEndErrorCapture, which gives it back, cut to cap - 1 characters and
 // terminated, and lets the standard error through again. False when it cannot be held back.

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/host/host.h"
 #include "platform/plat_resources.h"
 #include "platform/plat_time.h"
 #include "platform/plat_window.h"
@@ -129,7 +130,10 @@ bool PlatGetMessage(PlatMsg* msg) {
     for (;;) {
         PlatPollInstance();
         if (TakeMessage(msg)) return msg->message != PLAT_MSG_QUIT;
-        if (backend && PlatScreenChanged()) backend->present(PlatComposeScreen());
+        if (backend && PlatScreenChanged()) {
+            backend->present(PlatComposeScreen());
+            PlatHostMarkFirstFrame();
+        }
         Timer* t = NextTimer();
         uint32_t deadline = t ? t->due : UINT32_MAX;
         if (!backend) {

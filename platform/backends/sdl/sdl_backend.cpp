@@ -14,6 +14,7 @@
 #include "platform/backends/sdl/sdl_audio.h"
 #include "platform/backends/sdl/sdl_layout.h"
 #include "platform/backends/sdl/sdl_recorder.h"
+#include "platform/backends/sdl/sdl_wait.h"
 #include "platform/backends/sdl/sdl_window_settings.h"
 #include "platform/plat_debug.h"
 #include "platform/plat_program.h"
@@ -276,12 +277,14 @@ static bool CreateWindow(const PlatOptions* options) {
     if (!b.texture) return false;
     if (p.fullscreen && SDL_SetWindowFullscreen(b.window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
         b.fullscreen = true;
+    SdlWaitAttach(b.window);
     Render();
     return true;
 }
 
 static void DestroyWindow(void) {
     SdlBackendState& b = g_sdlBackend;
+    SdlWaitDetach();
     if (b.texture) SDL_DestroyTexture(b.texture);
     if (b.renderer) SDL_DestroyRenderer(b.renderer);
     if (b.window) SDL_DestroyWindow(b.window);
@@ -622,7 +625,7 @@ static void WaitEvents(uint32_t deadline) {
         got = SDL_PollEvent(&e) != 0;
     }
 #else
-    bool got = timeout > 0 ? SDL_WaitEventTimeout(&e, timeout) != 0 : SDL_PollEvent(&e) != 0;
+    bool got = SdlWaitEvent(&e, timeout);
 #endif
     while (got) {
         HandleEvent(e);

@@ -23,6 +23,20 @@ const char* PlatHostEnvironment(const char* name) {
     return std::getenv(name);
 }
 
+void PlatHostMarkFirstFrame(void) {
+    static bool marked;
+    if (marked) return;
+    marked = true;
+    const char* fd = std::getenv("PAVONIX_FIRST_FRAME_FD");
+    if (!fd || *fd < '0' || *fd > '9') return;
+    int n = std::atoi(fd);
+    // Only a descriptor the parent left open for it: the mark never lands in another file.
+    if (n <= 2 || fcntl(n, F_GETFD) < 0) return;
+    ssize_t written = write(n, "F", 1);
+    (void)written;
+    close(n);
+}
+
 // The first field of the account's comment, as the account lists it. A comment that only
 // repeats the login (root's "root", a system account's own name) is no person's name.
 void PlatHostUserFullName(char* out, size_t cap) {

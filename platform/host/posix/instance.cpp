@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -100,6 +101,10 @@ int PlatHostPollRaiseRequests(void) {
     int64_t nowNs = int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
     if (nowNs < s_nextPollNs) return 0;
     s_nextPollNs = nowNs + 1000000;
+    // An accept that finds nobody still makes and frees a socket in the kernel: the far more
+    // usual empty queue is seen with a poll, which costs a window's idle tick next to nothing.
+    pollfd waiting{s_listenFd, POLLIN, 0};
+    if (poll(&waiting, 1, 0) != 1) return 0;
     for (;;) {
         int fd = accept4(s_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) return raises;
