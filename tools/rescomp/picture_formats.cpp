@@ -52,9 +52,11 @@ uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
 
 std::vector<uint8_t> MakeRunTable(const uint8_t* opaque, int width, int height) {
     std::vector<uint8_t> runs;
+    // The phase carries on from one row to the next, as the drawing loops read it: a row
+    // begins with an empty run only when its first pixel is of the other kind.
+    bool drawing = false;
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = opaque + size_t(y) * size_t(width);
-        bool drawing = false; // every row starts with a skip run
         for (int x = 0; x < width;) {
             int start = x;
             while (x < width && (row[x] != 0) == drawing)
@@ -62,7 +64,6 @@ std::vector<uint8_t> MakeRunTable(const uint8_t* opaque, int width, int height) 
             PutRun(&runs, x - start);
             drawing = !drawing;
         }
-        if (drawing) runs.push_back(0); // the row ended on a skip run: back to skip
     }
     runs.push_back(0);
     return runs;

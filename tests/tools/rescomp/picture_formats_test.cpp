@@ -65,12 +65,19 @@ TEST(MakeRunTable, SplitsRowsAndLongRuns) {
     opaque15.push_back(0);
     std::vector<Case> cases = {
         {"opaque 15 x 15", 15, 15, row({{15, 1}}), opaque15},
-        {"8 clear, 19 opaque, 9 clear", 36, 1, row({{8, 0}, {19, 1}, {9, 0}}), {8, 19, 9, 0, 0}},
+        {"8 clear, 19 opaque, 9 clear", 36, 1, row({{8, 0}, {19, 1}, {9, 0}}), {8, 19, 9, 0}},
         {"195 opaque", 195, 1, row({{195, 1}}), {0, 127, 0, 68, 0}},
-        {"200 clear", 200, 1, row({{200, 0}}), {127, 0, 73, 0, 0}},
+        {"200 clear", 200, 1, row({{200, 0}}), {127, 0, 73, 0}},
         {"254 opaque", 254, 1, row({{254, 1}}), {0, 127, 0, 127, 0}},
         {"127 clear then opaque", 130, 1, row({{127, 0}, {3, 1}}), {127, 3, 0}},
-        {"two rows ending clear", 3, 2, row({{1, 1}, {2, 0}}), {0, 1, 2, 0, 0, 1, 2, 0, 0}},
+        // The second row goes on in the draw phase the first one left: no pair of empty runs.
+        {"two rows ending clear", 3, 2, row({{1, 1}, {2, 0}}), {0, 1, 2, 1, 2, 0}},
+        {"two rows starting and ending clear",
+         4,
+         2,
+         row({{1, 0}, {2, 1}, {1, 0}}),
+         {1, 2, 1, 0, 1, 2, 1, 0}},
+        {"two clear rows", 3, 2, row({{3, 0}}), {3, 0, 3, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,9 +100,9 @@ TEST(MakeBlobShape, KeepsOpaquePixelsInDrawingOrder) {
     EXPECT_TRUE(blob.hasRuns);
     size_t runsRead;
     std::vector<uint16_t> drawn = Render(blob.runs, blob.pixels, 20, 6, true, &runsRead);
-    // Past the last row: its empty draw run (it ends clear) and the table's final byte.
+    // Past the last row: only the table's final byte.
     EXPECT_EQ(std::vector<uint8_t>(blob.runs.begin() + long(runsRead), blob.runs.end()),
-              (std::vector<uint8_t>{0, 0}));
+              (std::vector<uint8_t>{0}));
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 20; ++x) {
             bool opaque = p.rgba[4 * size_t(y * 20 + x) + 3] == 255;
