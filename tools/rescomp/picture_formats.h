@@ -65,7 +65,9 @@ struct PictureStats {
     int colors;          // palette entries in use
 };
 
-// The ABST resource for the blobs, in the given order, with one palette for them all.
+// The ABST resource for the blobs, with one palette for them all. The records (and the data)
+// follow in the order whose data compresses smallest of those the search tries, starting from
+// the given order; the records name the slots, so every blob loads the same in any order.
 bool BuildBlobSet(const std::vector<BlobShape>& blobs, std::vector<uint8_t>* out,
                   PictureStats* stats, std::string* error);
 
