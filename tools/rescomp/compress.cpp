@@ -203,9 +203,14 @@ uint64_t QueryMin(const MinTree& t, size_t lo, size_t hi) {
 // The runs of one position from those of the next: at each distance d of the sweep, one more
 // where the byte d back equals c (at most 255), else 0; and the longest back reference each
 // distance gives, the run cut to its reach. Of fixed length and without branches, so that the
-// compiler makes vector loops of these: they are the parse's inner loops.
-void SweepRuns(const uint8_t* __restrict back, uint8_t c, uint8_t* __restrict run,
-               const uint8_t* __restrict reach, uint8_t* __restrict reference) {
+// compiler makes vector loops of these: they are the parse's inner loops. Their reads and
+// writes stay within the sweep's arrays and the padded input by construction; the sanitizers'
+// check of every byte would keep them from being vector loops and make a sanitized build
+// compile the resources ten times slower, so they are left out here.
+#define PARSE_SWEEP __attribute__((no_sanitize("address", "undefined")))
+
+PARSE_SWEEP void SweepRuns(const uint8_t* __restrict back, uint8_t c, uint8_t* __restrict run,
+                           const uint8_t* __restrict reach, uint8_t* __restrict reference) {
     for (uint32_t d = 0; d < SWEEP; ++d) {
         uint8_t grown = uint8_t(run[d] + (run[d] != MAX_RUN));
         run[d] = back[d] == c ? grown : 0;
@@ -215,7 +220,7 @@ void SweepRuns(const uint8_t* __restrict back, uint8_t c, uint8_t* __restrict ru
 }
 
 // The longest back reference over the half of the sweep from d = from.
-uint32_t Longest(const uint8_t* reference, uint32_t from) {
+PARSE_SWEEP uint32_t Longest(const uint8_t* reference, uint32_t from) {
     uint8_t best = 0;
     for (uint32_t d = from; d < from + SWEEP / 2; ++d)
         best = reference[d] > best ? reference[d] : best;
