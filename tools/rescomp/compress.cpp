@@ -21,6 +21,7 @@ enum : uint32_t {
     MAX_LONG_DISTANCE = 508,
     MAX_RUN = 255,          // longest literal run, fill or short copy
     ABSOLUTE_LIMIT = 65536, // absolute offsets and long lengths are 16-bit
+    SWEEP = 512,            // distances 0..511 looked at together; 3..508 can be referred to
 };
 
 enum StepKind : uint8_t {
@@ -181,8 +182,12 @@ MinTree MakeMinTree(size_t count) {
 void SetMin(MinTree* t, size_t i, uint32_t value) {
     size_t k = t->leaves + i;
     t->node[k] = (uint64_t(value) << 32) | uint64_t(i);
-    for (k >>= 1; k >= 1; k >>= 1)
-        t->node[k] = std::min(t->node[2 * k], t->node[2 * k + 1]);
+    // Above the first node that keeps its minimum nothing changes.
+    for (k >>= 1; k >= 1; k >>= 1) {
+        uint64_t m = std::min(t->node[2 * k], t->node[2 * k + 1]);
+        if (t->node[k] == m) break;
+        t->node[k] = m;
+    }
 }
 
 // Minimum over positions lo..hi (inclusive).
@@ -195,6 +200,39 @@ uint64_t QueryMin(const MinTree& t, size_t lo, size_t hi) {
     return m;
 }
 
+// The runs of one position from those of the next: at each distance d of the sweep, one more
+// where the byte d back equals c (at most 255), else 0; and the longest back reference each
+// distance gives, the run cut to its reach. Of fixed length and without branches, so that the
+// compiler makes vector loops of these: they are the parse's inner loops. Their reads and
+// writes stay within the sweep's arrays and the padded input by construction; the sanitizers'
+// check of every byte would keep them from being vector loops and make a sanitized build
+// compile the resources ten times slower, so they are left out here.
+#define PARSE_SWEEP __attribute__((no_sanitize("address", "undefined")))
+
+PARSE_SWEEP void SweepRuns(const uint8_t* __restrict back, uint8_t c, uint8_t* __restrict run,
+                           const uint8_t* __restrict reach, uint8_t* __restrict reference) {
+    for (uint32_t d = 0; d < SWEEP; ++d) {
+        uint8_t grown = uint8_t(run[d] + (run[d] != MAX_RUN));
+        run[d] = back[d] == c ? grown : 0;
+    }
+    for (uint32_t d = 0; d < SWEEP; ++d)
+        reference[d] = run[d] < reach[d] ? run[d] : reach[d];
+}
+
+// The longest back reference over the half of the sweep from d = from.
+PARSE_SWEEP uint32_t Longest(const uint8_t* reference, uint32_t from) {
+    uint8_t best = 0;
+    for (uint32_t d = from; d < from + SWEEP / 2; ++d)
+        best = reference[d] > best ? reference[d] : best;
+    return best;
+}
+
+// The nearest distance from d = from whose back reference is length long (there is one).
+uint32_t NearestOfLength(const uint8_t* reference, uint32_t from, uint32_t length) {
+    const void* at = std::memchr(reference + from, int(length), SWEEP / 2);
+    return uint32_t(static_cast<const uint8_t*>(at) - reference);
+}
+
 std::vector<Step> ChooseSteps(const uint8_t* in, uint32_t n) {
     std::vector<Match> absolute = LongestAbsoluteMatches(in, int32_t(n));
     std::vector<Step> step(n);
@@ -203,26 +241,29 @@ std::vector<Step> ChooseSteps(const uint8_t* in, uint32_t n) {
     MinTree byCostAndPosition = MakeMinTree(size_t(n) + 1);
     SetMin(&byCost, n, 0);
     SetMin(&byCostAndPosition, n, n);
-    // run[d]: how many bytes from the current position on equal those d bytes earlier.
-    uint16_t run[MAX_LONG_DISTANCE + 1] = {};
+    // run[d]: how many bytes from the current position on equal those d bytes earlier (at most
+    // 255); reach[d]: the longest reference distance d allows (0 where there is none). The
+    // input reversed, with room behind it, puts the bytes d back from a position at ascending
+    // d for every d of the sweep.
+    uint8_t run[SWEEP] = {}, reach[SWEEP] = {}, reference[SWEEP];
+    for (uint32_t d = 3; d <= MAX_LONG_DISTANCE; ++d)
+        reach[d] = uint8_t(d <= MAX_SHORT_DISTANCE ? d : 510 - d);
+    std::vector<uint8_t> reversed(size_t(n) + SWEEP, 0);
+    std::reverse_copy(in, in + n, reversed.begin());
     uint32_t fillRun = 0;
     for (uint32_t i = n; i-- > 0;) {
         uint8_t c = in[i];
         uint32_t left = n - i;
         fillRun = (i + 1 < n && in[i + 1] == c) ? std::min<uint32_t>(fillRun + 1, MAX_RUN) : 1;
-        uint32_t shortLen = 0, shortDist = 0, longLen = 0, longDist = 0;
-        uint32_t dmax = std::min<uint32_t>(i, MAX_LONG_DISTANCE);
-        for (uint32_t d = 3; d <= dmax; ++d) {
-            uint16_t r = in[i - d] == c ? uint16_t(std::min<uint32_t>(run[d] + 1u, MAX_RUN)) : 0;
-            run[d] = r;
-            if (d <= MAX_SHORT_DISTANCE) {
-                uint32_t len = std::min<uint32_t>(r, d);
-                if (len > shortLen) shortLen = len, shortDist = d;
-            } else {
-                uint32_t len = std::min<uint32_t>(r, 510 - d);
-                if (len > longLen) longLen = len, longDist = d;
-            }
+        SweepRuns(reversed.data() + (n - 1 - i), c, run, reach, reference);
+        // Distances beyond the start of the input match nothing.
+        if (i + 1 < SWEEP) {
+            std::fill(run + i + 1, run + SWEEP, 0);
+            std::fill(reference + i + 1, reference + SWEEP, 0);
         }
+        uint32_t shortLen = Longest(reference, 0), longLen = Longest(reference, SWEEP / 2);
+        uint32_t shortDist = shortLen >= 3 ? NearestOfLength(reference, 0, shortLen) : 0;
+        uint32_t longDist = longLen >= 1 ? NearestOfLength(reference, SWEEP / 2, longLen) : 0;
 
         Step best{STEP_LITERAL, 1, 0};
         uint32_t bestCost = 2 + cost[i + 1];

@@ -1,11 +1,15 @@
 // Writing and reading blob sets and PLN images.
 #include "tools/rescomp/picture_formats.h"
 
+#include <algorithm>
+
 #include "tools/rescomp/compress.h"
 #include "tools/rescomp/palette.h"
 #include "tools/rescomp/rescomp.h"
 
 namespace {
+
+enum { MAX_ORDERED_BLOBS = 16 };
 
 // Appends one run, splitting it at 127 with empty runs of the other kind.
 void PutRun(std::vector<uint8_t>* runs, int length) {
@@ -36,6 +40,47 @@ bool CompressVerified(const std::vector<uint8_t>& data, uint16_t tag, std::vecto
     return true;
 }
 
+// The blob data of a set: each blob's part (its run table, then its pixel indices) in order.
+std::vector<uint8_t> JoinParts(const std::vector<std::vector<uint8_t>>& parts,
+                               const std::vector<size_t>& order) {
+    std::vector<uint8_t> data;
+    for (size_t k : order)
+        data.insert(data.end(), parts[k].begin(), parts[k].end());
+    return data;
+}
+
+size_t CompressedSize(const std::vector<std::vector<uint8_t>>& parts,
+                      const std::vector<size_t>& order) {
+    std::vector<uint8_t> data = JoinParts(parts, order);
+    return CompressStream(data.data(), data.size(), STREAM_TAG_BLOBSET).size();
+}
+
+// Each record names the slot it fills, so the order of a set's blobs is free: it is chosen for
+// the compressor. Starting from the script's order, each blob in turn moves to the place that
+// makes the stream smallest (if any place does). The search costs a compression per blob and
+// place, so a set of more blobs than the program's sets hold keeps the script's order.
+std::vector<size_t> ChooseBlobOrder(const std::vector<std::vector<uint8_t>>& parts) {
+    std::vector<size_t> order(parts.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    if (parts.size() > MAX_ORDERED_BLOBS) return order;
+    size_t best = CompressedSize(parts, order);
+    for (size_t blob = 0; blob < parts.size(); ++blob) {
+        std::vector<size_t> rest = order;
+        rest.erase(std::find(rest.begin(), rest.end(), blob));
+        std::vector<size_t> chosen = order;
+        for (size_t at = 0; at <= rest.size(); ++at) {
+            std::vector<size_t> tried = rest;
+            tried.insert(tried.begin() + long(at), blob);
+            if (tried == order) continue;
+            size_t size = CompressedSize(parts, tried);
+            if (size < best) best = size, chosen = tried;
+        }
+        order = chosen;
+    }
+    return order;
+}
+
 void PutPalette(std::vector<uint8_t>* out, const Palette& p) {
     for (int i = 0; i < 256; ++i)
         PutU16(out, i < p.used ? p.colors[i] : 0);
@@ -52,9 +97,11 @@ uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
 
 std::vector<uint8_t> MakeRunTable(const uint8_t* opaque, int width, int height) {
     std::vector<uint8_t> runs;
+    // The phase carries on from one row to the next, as the drawing loops read it: a row
+    // begins with an empty run only when its first pixel is of the other kind.
+    bool drawing = false;
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = opaque + size_t(y) * size_t(width);
-        bool drawing = false; // every row starts with a skip run
         for (int x = 0; x < width;) {
             int start = x;
             while (x < width && (row[x] != 0) == drawing)
@@ -62,7 +109,6 @@ std::vector<uint8_t> MakeRunTable(const uint8_t* opaque, int width, int height) 
             PutRun(&runs, x - start);
             drawing = !drawing;
         }
-        if (drawing) runs.push_back(0); // the row ended on a skip run: back to skip
     }
     runs.push_back(0);
     return runs;
@@ -114,12 +160,14 @@ bool BuildBlobSet(const std::vector<BlobShape>& blobs, std::vector<uint8_t>* out
     Palette palette = ChoosePalette(histogram);
     std::vector<uint8_t> map = MapToPalette(palette, histogram);
 
-    std::vector<uint8_t> data;
+    std::vector<std::vector<uint8_t>> parts;
     for (const BlobShape& b : blobs) {
-        data.insert(data.end(), b.runs.begin(), b.runs.end());
+        parts.push_back(b.runs);
         for (uint16_t c : b.pixels)
-            data.push_back(map[c]);
+            parts.back().push_back(map[c]);
     }
+    std::vector<size_t> order = ChooseBlobOrder(parts);
+    std::vector<uint8_t> data = JoinParts(parts, order);
     std::vector<uint8_t> stream;
     if (!CompressVerified(data, STREAM_TAG_BLOBSET, &stream, error)) return false;
 
@@ -133,7 +181,8 @@ bool BuildBlobSet(const std::vector<BlobShape>& blobs, std::vector<uint8_t>* out
     PutU8(out, 0); // 256 palette entries
     PutU8(out, 0);
     PutPalette(out, palette);
-    for (const BlobShape& b : blobs) {
+    for (size_t k : order) {
+        const BlobShape& b = blobs[k];
         PutU16(out, uint32_t(b.id));
         PutU16(out, uint32_t(b.width));
         PutU16(out, uint32_t(b.height));

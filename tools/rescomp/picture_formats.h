@@ -46,9 +46,11 @@ struct BlobShape {
 };
 
 // The run table of a width x height mask (non-zero = opaque): alternating skip and draw runs
-// starting with a skip run, each row's runs adding up to the width, every row starting with
-// a skip run again (a row that ends transparent gets an empty draw run), runs longer than
-// 127 split by an empty run of the other kind, and one final 0 byte.
+// starting with a skip run, each row's runs adding up to the width, the alternation carried
+// on from one row into the next (a row whose first pixel is not of the phase the last row
+// left begins with an empty run), runs longer than 127 split by an empty run of the other
+// kind, and one final 0 byte. No pair of empty runs is written: it would draw nothing and
+// only give the compressor more to store.
 std::vector<uint8_t> MakeRunTable(const uint8_t* opaque, int width, int height);
 
 // Cuts a blob from an image whose alpha is 0 or 255 only; error names the path and the first
@@ -63,7 +65,9 @@ struct PictureStats {
     int colors;          // palette entries in use
 };
 
-// The ABST resource for the blobs, in the given order, with one palette for them all.
+// The ABST resource for the blobs, with one palette for them all. The records (and the data)
+// follow in the order whose data compresses smallest of those the search tries, starting from
+// the given order; the records name the slots, so every blob loads the same in any order.
 bool BuildBlobSet(const std::vector<BlobShape>& blobs, std::vector<uint8_t>* out,
                   PictureStats* stats, std::string* error);
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -37,6 +38,12 @@ std::vector<uint8_t> MakeStream(const std::vector<uint8_t>& act, const std::vect
     return s;
 }
 
+// The lengths a two-byte back reference takes at distance d (0 when it takes none).
+void BackReferenceReach(size_t d, size_t* minLength, size_t* maxLength) {
+    *minLength = d <= 255 ? 3 : 1;
+    *maxLength = d < 3 || d > 508 ? 0 : d <= 255 ? d : 510 - d;
+}
+
 // The smallest possible stream for s, by trying every step the format has at every position.
 size_t ExhaustiveSize(const std::vector<uint8_t>& s) {
     size_t n = s.size();
@@ -48,7 +55,8 @@ size_t ExhaustiveSize(const std::vector<uint8_t>& s) {
         for (size_t k = 2; k <= 255 && i + k <= n && s[i + k - 1] == s[i]; ++k)
             if (k >= 4) best = std::min(best, 4 + c[i + k]);
         for (size_t d = 3; d <= 508 && d <= i; ++d) {
-            size_t maxLength = d <= 255 ? d : 510 - d, minLength = d <= 255 ? 3 : 1;
+            size_t minLength, maxLength;
+            BackReferenceReach(d, &minLength, &maxLength);
             for (size_t L = 1; L <= maxLength && i + L <= n && s[i + L - 1] == s[i - d + L - 1];
                  ++L)
                 if (L >= minLength) best = std::min(best, 2 + c[i + L]);
@@ -154,6 +162,40 @@ TEST(CompressStream, WritesTheHeaderTheProgramsResourcesCarry) {
         EXPECT_EQ(28 + Get32(s, 12) + Get32(s, 16) + Get32(s, 20), s.size());
         EXPECT_EQ(Get32(s, 24), 0u);
     }
+}
+
+// The search above is only as good as its table of steps: every opcode and instruction byte
+// of a back reference, as the program's expander carries it out, must be a (length, distance)
+// the table allows, and the table must allow nothing else.
+TEST(CompressStream, PricesExactlyTheBackReferencesTheProgramExpands) {
+    const uint32_t before = 600;
+    std::vector<uint8_t> prefix = Noise(before, 12), act;
+    for (uint32_t done = 0; done < before; done += 200)
+        act.insert(act.end(), {1, 200});
+    std::set<std::pair<size_t, size_t>> expanded, allowed;
+    std::vector<uint8_t> out(before + 255);
+    for (uint32_t op = 3; op <= 255; ++op)
+        for (uint32_t b = 0; b <= 255; ++b) {
+            size_t length = op <= b ? op : b, distance = op <= b ? b : 511 - op;
+            std::vector<uint8_t> a = act;
+            a.push_back(uint8_t(op));
+            std::vector<uint8_t> s = MakeStream(a, {uint8_t(b)}, prefix, before + uint32_t(length));
+            DecompressStats stats;
+            decompressChecked(s.data(), uint32_t(s.size()), out.data(), uint32_t(out.size()),
+                              &stats);
+            ASSERT_TRUE(stats.exact) << op << " " << b;
+            ASSERT_TRUE(std::equal(out.begin() + before, out.begin() + long(before + length),
+                                   out.begin() + long(before - distance)))
+                << op << " " << b;
+            if (length > 0) expanded.insert({length, distance});
+        }
+    for (size_t d = 1; d <= before; ++d) {
+        size_t minLength, maxLength;
+        BackReferenceReach(d, &minLength, &maxLength);
+        for (size_t length = minLength; length <= maxLength; ++length)
+            allowed.insert({length, d});
+    }
+    EXPECT_TRUE(expanded == allowed);
 }
 
 TEST(CompressStream, FindsTheSmallestParse) {

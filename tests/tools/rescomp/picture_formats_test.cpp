@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+
 #include "tests/tools/rescomp/fixtures.h"
 #include "tools/rescomp/compress.h"
 #include "tools/rescomp/palette.h"
@@ -65,12 +69,19 @@ TEST(MakeRunTable, SplitsRowsAndLongRuns) {
     opaque15.push_back(0);
     std::vector<Case> cases = {
         {"opaque 15 x 15", 15, 15, row({{15, 1}}), opaque15},
-        {"8 clear, 19 opaque, 9 clear", 36, 1, row({{8, 0}, {19, 1}, {9, 0}}), {8, 19, 9, 0, 0}},
+        {"8 clear, 19 opaque, 9 clear", 36, 1, row({{8, 0}, {19, 1}, {9, 0}}), {8, 19, 9, 0}},
         {"195 opaque", 195, 1, row({{195, 1}}), {0, 127, 0, 68, 0}},
-        {"200 clear", 200, 1, row({{200, 0}}), {127, 0, 73, 0, 0}},
+        {"200 clear", 200, 1, row({{200, 0}}), {127, 0, 73, 0}},
         {"254 opaque", 254, 1, row({{254, 1}}), {0, 127, 0, 127, 0}},
         {"127 clear then opaque", 130, 1, row({{127, 0}, {3, 1}}), {127, 3, 0}},
-        {"two rows ending clear", 3, 2, row({{1, 1}, {2, 0}}), {0, 1, 2, 0, 0, 1, 2, 0, 0}},
+        // The second row goes on in the draw phase the first one left: no pair of empty runs.
+        {"two rows ending clear", 3, 2, row({{1, 1}, {2, 0}}), {0, 1, 2, 1, 2, 0}},
+        {"two rows starting and ending clear",
+         4,
+         2,
+         row({{1, 0}, {2, 1}, {1, 0}}),
+         {1, 2, 1, 0, 1, 2, 1, 0}},
+        {"two clear rows", 3, 2, row({{3, 0}}), {3, 0, 3, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,9 +104,9 @@ TEST(MakeBlobShape, KeepsOpaquePixelsInDrawingOrder) {
     EXPECT_TRUE(blob.hasRuns);
     size_t runsRead;
     std::vector<uint16_t> drawn = Render(blob.runs, blob.pixels, 20, 6, true, &runsRead);
-    // Past the last row: its empty draw run (it ends clear) and the table's final byte.
+    // Past the last row: only the table's final byte.
     EXPECT_EQ(std::vector<uint8_t>(blob.runs.begin() + long(runsRead), blob.runs.end()),
-              (std::vector<uint8_t>{0, 0}));
+              (std::vector<uint8_t>{0}));
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 20; ++x) {
             bool opaque = p.rgba[4 * size_t(y * 20 + x) + 3] == 255;
@@ -185,25 +196,84 @@ TEST(BuildBlobSet, LaysOutHeaderPaletteRecordsAndData) {
     // The stream starts right after the records, with the blob sets' tag.
     EXPECT_EQ(set[16 + 512 + 24], 1);
     EXPECT_EQ(u16(16 + 512 + 24 + 6), 0x51EB);
-    // Records: id, width, height, has runs, 0, run bytes, stored pixels.
-    size_t r = 16 + 512;
-    EXPECT_EQ(u16(r), 83);
-    EXPECT_EQ(u16(r + 2), 9);
-    EXPECT_EQ(u16(r + 4), 7);
-    EXPECT_EQ(set[r + 6], 1);
-    EXPECT_EQ(set[r + 7], 0);
-    EXPECT_EQ(u16(r + 8), int(shapes[0].runs.size()));
-    EXPECT_EQ(u16(r + 10), int(shapes[0].pixels.size()));
-    EXPECT_EQ(u16(r + 12), 34);
-    EXPECT_EQ(set[r + 18], 0);
-    EXPECT_EQ(u16(r + 22), 45 * 45);
+    // Records: id, width, height, has runs, 0, run bytes, stored pixels; in the order the set
+    // chose for its data.
+    size_t r = 16 + 512, withRuns = u16(r) == 83 ? r : r + 12, opaque = withRuns == r ? r + 12 : r;
+    EXPECT_EQ(u16(withRuns), 83);
+    EXPECT_EQ(u16(withRuns + 2), 9);
+    EXPECT_EQ(u16(withRuns + 4), 7);
+    EXPECT_EQ(set[withRuns + 6], 1);
+    EXPECT_EQ(set[withRuns + 7], 0);
+    EXPECT_EQ(u16(withRuns + 8), int(shapes[0].runs.size()));
+    EXPECT_EQ(u16(withRuns + 10), int(shapes[0].pixels.size()));
+    EXPECT_EQ(u16(opaque), 34);
+    EXPECT_EQ(set[opaque + 6], 0);
+    EXPECT_EQ(u16(opaque + 10), 45 * 45);
 
     // Few colours: the pixels come back exactly.
     std::vector<LoadedBlob> loaded = LoadBlobSet(set);
     ASSERT_EQ(loaded.size(), 2u);
-    EXPECT_EQ(loaded[0].runs, shapes[0].runs);
-    EXPECT_EQ(loaded[0].pixels, shapes[0].pixels);
-    EXPECT_EQ(loaded[1].pixels, shapes[1].pixels);
+    const LoadedBlob& a83 = loaded[0].record.id == 83 ? loaded[0] : loaded[1];
+    const LoadedBlob& b34 = loaded[0].record.id == 83 ? loaded[1] : loaded[0];
+    EXPECT_EQ(a83.runs, shapes[0].runs);
+    EXPECT_EQ(a83.pixels, shapes[0].pixels);
+    EXPECT_EQ(b34.pixels, shapes[1].pixels);
+}
+
+// The records name their slots, so the set stores its blobs in the order that compresses
+// best: here a blob that repeats another, save a few pixels, goes next to it instead of after
+// a large blob that puts it out of reach of the two-byte references.
+TEST(BuildBlobSet, OrdersTheBlobsForTheCompressor) {
+    std::mt19937 rng(21);
+    auto noise = [&](int w, int h) {
+        Picture p = MakePicture(w, h, 0x000000FF);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint32_t v = rng() % 200; // 200 colours that 5-6-5 keeps apart
+                SetPixel(&p, x, y, (v % 8 * 32) << 24 | (v / 8 * 8) << 16 | 0xFF);
+            }
+        return p;
+    };
+    Picture small = noise(12, 12), large = noise(30, 30), again = small;
+    for (int k = 0; k < 144; k += 10)
+        SetPixel(&again, k % 12, k / 12, 0xFFFFFFFF);
+    std::vector<BlobShape> shapes(3);
+    std::string error;
+    ASSERT_TRUE(MakeBlobShape("small", ImageOf(small), 5, &shapes[0], &error));
+    ASSERT_TRUE(MakeBlobShape("large", ImageOf(large), 6, &shapes[1], &error));
+    ASSERT_TRUE(MakeBlobShape("again", ImageOf(again), 7, &shapes[2], &error));
+    std::vector<uint8_t> set;
+    PictureStats stats;
+    ASSERT_TRUE(BuildBlobSet(shapes, &set, &stats, &error)) << error;
+
+    // The same data in the given order, for comparison.
+    BlobSetInfo info;
+    ASSERT_TRUE(ParseBlobSet(set, &info, &error)) << error;
+    std::vector<uint8_t> given;
+    for (const BlobShape& b : shapes)
+        for (uint16_t c : b.pixels)
+            given.push_back(uint8_t(std::find(info.palette, info.palette + 256, c) - info.palette));
+    EXPECT_LT(stats.compressed,
+              CompressStream(given.data(), given.size(), STREAM_TAG_BLOBSET).size());
+
+    std::vector<LoadedBlob> loaded = LoadBlobSet(set);
+    ASSERT_EQ(loaded.size(), 3u);
+    for (const LoadedBlob& b : loaded) {
+        SCOPED_TRACE(b.record.id);
+        ASSERT_GE(b.record.id, 5);
+        ASSERT_LE(b.record.id, 7);
+        const BlobShape& shape = shapes[size_t(b.record.id - 5)];
+        EXPECT_EQ(b.record.width, shape.width);
+        EXPECT_EQ(b.record.height, shape.height);
+        EXPECT_EQ(b.pixels, shape.pixels);
+    }
+    // The repeat sits next to the blob it repeats.
+    auto place = [&](int id) {
+        for (size_t k = 0; k < loaded.size(); ++k)
+            if (loaded[k].record.id == id) return int(k);
+        return -1;
+    };
+    EXPECT_EQ(std::abs(place(5) - place(7)), 1);
 }
 
 TEST(BuildBlobSet, SharesOnePaletteOfAtMost256Colours) {
