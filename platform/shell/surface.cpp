@@ -209,8 +209,9 @@ static inline uint32_t Convert(uint32_t v, int fromBits, int toBits) {
     return PlatColorTo565(v);
 }
 
-static void MarkIfWindow(PlatDC dc) {
-    if (dc->window) PlatMarkScreenChanged();
+// A drawing into a window's context changes that part of the screen.
+static void MarkIfWindow(PlatDC dc, const PlatRect& part) {
+    if (dc->window) PlatMarkWindowChanged(dc->window, &part);
 }
 
 // A start before 0 is moved to 0, the length shortened and the paired start moved with it.
@@ -252,7 +253,7 @@ bool PlatBlit(PlatDC dst, int dx, int dy, int w, int h, PlatDC src, int sx, int 
             PutPixel(d, dx + x, dy + y, v);
         }
     }
-    MarkIfWindow(dst);
+    MarkIfWindow(dst, PlatRect{dx, dy, w, h});
     return true;
 }
 
@@ -269,6 +270,6 @@ void PlatSurfaceFill(PlatSurface s, const PlatRect* r, PlatColor c) {
 bool PlatFillRect(PlatDC dc, const PlatRect* rect, PlatColor color) {
     if (!dc || !dc->surface || !rect) return false;
     PlatSurfaceFill(dc->surface, rect, color);
-    MarkIfWindow(dc);
+    MarkIfWindow(dc, *rect);
     return true;
 }
