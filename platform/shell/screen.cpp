@@ -152,6 +152,13 @@ static void _CopyWindow(const Canvas& c, const PlatWindowRec* w) {
     PlatRect r;
     if (!_Intersect(w->rect, c.clip, &r)) return;
     const PlatSurfaceRec* s = w->backing;
+    if (r.w == PLAT_SCREEN_WIDTH && s->strideBytes == PLAT_SCREEN_WIDTH * 2) {
+        // Whole rows of a window as wide as the screen: one move.
+        std::memcpy(c.pixels + r.y * PLAT_SCREEN_WIDTH,
+                    s->pixels + size_t(r.y - w->rect.y) * size_t(s->strideBytes),
+                    size_t(r.h) * PLAT_SCREEN_WIDTH * 2);
+        return;
+    }
     for (int y = r.y; y < r.y + r.h; ++y) {
         const uint16_t* row = reinterpret_cast<const uint16_t*>(
             s->pixels + size_t(y - w->rect.y) * size_t(s->strideBytes));

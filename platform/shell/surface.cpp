@@ -222,6 +222,25 @@ static void _ClipStart(int* start, int* paired, int* length) {
     *start = 0;
 }
 
+// A plain copy into a window's surface: rows that already hold the same pixels are left as
+// they are, and only the band of rows that changed is composed again.
+static void _CopyIntoWindow(PlatDC dst, int dx, int dy, int w, int h, PlatSurface s, int sx,
+                            int sy) {
+    PlatSurface d = dst->surface;
+    size_t bpp = size_t(d->bitsPerPixel / 8), bytes = size_t(w) * bpp;
+    int first = -1, last = -1;
+    for (int y = 0; y < h; ++y) {
+        uint8_t* to = d->pixels + size_t(dy + y) * size_t(d->strideBytes) + size_t(dx) * bpp;
+        const uint8_t* from =
+            s->pixels + size_t(sy + y) * size_t(s->strideBytes) + size_t(sx) * bpp;
+        if (std::memcmp(to, from, bytes) == 0) continue;
+        std::memmove(to, from, bytes);
+        if (first < 0) first = y;
+        last = y;
+    }
+    if (first >= 0) MarkIfWindow(dst, PlatRect{dx, dy + first, w, last - first + 1});
+}
+
 bool PlatBlit(PlatDC dst, int dx, int dy, int w, int h, PlatDC src, int sx, int sy, PlatRop rop) {
     if (!dst || !src || !dst->surface || !src->surface) return false;
     PlatSurface d = dst->surface, s = src->surface;
@@ -236,6 +255,19 @@ bool PlatBlit(PlatDC dst, int dx, int dy, int w, int h, PlatDC src, int sx, int 
     if (dy + h > d->height) h = d->height - dy;
     if (w <= 0 || h <= 0) return true;
     bool sameFormat = d->bitsPerPixel == s->bitsPerPixel;
+    if (rop == PLAT_ROP_COPY && sameFormat && dst->window) {
+        _CopyIntoWindow(dst, dx, dy, w, h, s, sx, sy);
+        return true;
+    }
+    size_t rowBytes = size_t(w) * size_t(d->bitsPerPixel / 8);
+    if (rop == PLAT_ROP_COPY && sameFormat && d != s && rowBytes == size_t(d->strideBytes) &&
+        rowBytes == size_t(s->strideBytes)) {
+        // Whole rows of surfaces alike lie end to end: one move.
+        std::memcpy(d->pixels + size_t(dy) * rowBytes, s->pixels + size_t(sy) * rowBytes,
+                    rowBytes * size_t(h));
+        MarkIfWindow(dst, PlatRect{dx, dy, w, h});
+        return true;
+    }
     for (int y = 0; y < h; ++y) {
         if (rop == PLAT_ROP_COPY && sameFormat) {
             size_t bpp = size_t(d->bitsPerPixel / 8);

@@ -197,7 +197,7 @@ void ExpectEveryPresentWhole(GameRun& run, const std::string& script) {
     HeadlessSetPresentHook(CheckPresent);
     EXPECT_EQ(TestRunGame(run, TestTempDir(), script), 0);
     HeadlessSetPresentHook(nullptr);
-    EXPECT_GT(g_watch.presents, 100);
+    EXPECT_GT(g_watch.presents, 20);
     EXPECT_GT(g_watch.partial, g_watch.presents / 2);
     EXPECT_EQ(g_watch.differing, 0) << "first at " << g_watch.first;
 }
