@@ -186,9 +186,12 @@ void AppBarStep(int32_t step, bool tutorial) {
 }
 
 bool AppBoardClearBelowBar(void) {
-    for (int32_t row = AppRowOfY(g_game.barY); row < APP_BOARD_ROWS; row++)
-        for (int column = 0; column < APP_BOARD_COLS; column++)
-            if (AppCellIsBlank(row, column)) return false;
+    int32_t row = AppRowOfY(g_game.barY);
+    // Off the board a cell counts as blank, so a bar above it never finds the board clear.
+    if (row < 0) return false;
+    // The rows from the bar's down lie end to end in the board.
+    for (int32_t i = row * APP_BOARD_COLS; i < APP_BOARD_CELLS; i++)
+        if (g_game.board[i] == 0) return false;
     return true;
 }
 

@@ -280,13 +280,14 @@ static void _DrawLiftedPiece(void) {
     }
 }
 
-// The bar, with its red part growing from the left as energy is lost. The red part is drawn
-// every frame; drawing it first flushes the sprites queued so far, so that what the phase
-// draws afterwards (the tutorial's text panel) lies over the pieces.
+// The bar, with its red part growing from the left as energy is lost. The sprites queued so
+// far are flushed before the red part, so that what the phase draws afterwards (the tutorial's
+// text panel) lies over the pieces. The red part lies on the bar: when no dirty cell is under
+// the bar, it would land where nothing is presented, and is left out.
 static void _DrawBar(void) {
     int32_t y = g_game.barY;
-    if (KGLIsDirty(BAR_X, int16_t(y), APP_SCREEN_WIDTH, APP_BAR_HEIGHT))
-        AppQueueBlob(BLOB_BAR, BAR_X, y, true);
+    bool dirty = KGLIsDirty(BAR_X, int16_t(y), APP_SCREEN_WIDTH, APP_BAR_HEIGHT) != 0;
+    if (dirty) AppQueueBlob(BLOB_BAR, BAR_X, y, true);
     int32_t w = RED_MIN_WIDTH + (APP_MAX_ENERGY - g_game.energy) / 12;
     if (w > BAR_WIDTH) w = BAR_WIDTH;
     if (g_game.phase == APP_PHASE_ENERGY_OUT) {
@@ -294,6 +295,7 @@ static void _DrawBar(void) {
         AppQueueBlob(BLOB_BAR_RED, BAR_X, y, true);
     } else if (w > 0 && y < APP_SCREEN_HEIGHT) {
         AppFlushBlobs();
+        if (!dirty) return;
         QVClipBlobsToRectangle(BAR_X, 0, int16_t(w), APP_SCREEN_HEIGHT);
         AppQueueBlob(BLOB_BAR_RED, BAR_X, y, true);
         AppFlushBlobs();
