@@ -56,8 +56,9 @@ void PlatInputRaiseRequest(void);
 const uint16_t* PlatComposeScreen(void);
 bool PlatScreenChanged(void);
 // The rectangles of the screen that the last PlatComposeScreen changed, at most cap of them;
-// -1 when it may have changed everywhere (or more than cap rectangles).
-int PlatComposedRects(PlatRect* out, int cap);
+// -1 when it may have changed everywhere (or more than cap rectangles), or when pixels are not
+// the composed screen's.
+int PlatComposedRects(const uint16_t* pixels, PlatRect* out, int cap);
 // The whole screen composed afresh into out (PLAT_SCREEN_WIDTH x PLAT_SCREEN_HEIGHT), nothing
 // taken from what was composed before: what PlatComposeScreen must equal.
 void PlatComposeWholeScreen(uint16_t* out);

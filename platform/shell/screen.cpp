@@ -291,8 +291,8 @@ const uint16_t* PlatComposeScreen(void) {
     return s_screen;
 }
 
-int PlatComposedRects(PlatRect* out, int cap) {
-    if (s_composed.whole || s_composed.count > cap) return -1;
+int PlatComposedRects(const uint16_t* pixels, PlatRect* out, int cap) {
+    if (pixels != s_screen || s_composed.whole || s_composed.count > cap) return -1;
     for (int i = 0; i < s_composed.count; ++i)
         out[i] = s_composed.rects[i];
     return s_composed.count;

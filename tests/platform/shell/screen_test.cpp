@@ -35,9 +35,9 @@ std::string Difference(const uint16_t* composed) {
     return "";
 }
 
-std::vector<PlatRect> Composed(void) {
+std::vector<PlatRect> Composed(const uint16_t* screen) {
     PlatRect rects[64];
-    int n = PlatComposedRects(rects, 64);
+    int n = PlatComposedRects(screen, rects, 64);
     if (n < 0) return {PlatRect{-1, -1, -1, -1}};
     return std::vector<PlatRect>(rects, rects + n);
 }
@@ -116,7 +116,7 @@ TEST_F(ScreenTest, ADrawingIntoAWindowComposesOnlyWhatItCovers) {
         PlatReleaseDC(main, dc);
         EXPECT_TRUE(PlatScreenChanged());
         const uint16_t* screen = PlatComposeScreen();
-        EXPECT_TRUE(Same(Composed(), c.composed));
+        EXPECT_TRUE(Same(Composed(screen), c.composed));
         EXPECT_EQ(Difference(screen), "");
         EXPECT_FALSE(PlatScreenChanged());
     }
@@ -126,7 +126,7 @@ TEST_F(ScreenTest, WindowsThatComeGoOrMoveComposeTheWholeScreen) {
     PlatWindow box = PlatCreateWindow(u"ScreenTest", u"Box", PLAT_WS_VISIBLE | PLAT_WS_MODAL_FRAME,
                                       30, 80, 180, 100, main);
     const uint16_t* screen = PlatComposeScreen();
-    EXPECT_TRUE(Same(Composed(), {{-1, -1, -1, -1}}));
+    EXPECT_TRUE(Same(Composed(screen), {{-1, -1, -1, -1}}));
     EXPECT_EQ(Difference(screen), "");
     // A fill of the framed box under the main window's own drawing: both show as they lie.
     PlatDC dc = PlatGetDC(box);
@@ -140,8 +140,9 @@ TEST_F(ScreenTest, WindowsThatComeGoOrMoveComposeTheWholeScreen) {
     EXPECT_EQ(Difference(PlatComposeScreen()), "");
     PlatRect moved{40, 90, 180, 100};
     PlatMoveWindow(box, &moved);
-    EXPECT_EQ(Difference(PlatComposeScreen()), "");
-    EXPECT_TRUE(Same(Composed(), {{-1, -1, -1, -1}}));
+    screen = PlatComposeScreen();
+    EXPECT_EQ(Difference(screen), "");
+    EXPECT_TRUE(Same(Composed(screen), {{-1, -1, -1, -1}}));
     PlatDestroyWindow(box);
     EXPECT_EQ(Difference(PlatComposeScreen()), "");
 }
@@ -154,7 +155,7 @@ TEST_F(ScreenTest, ManySmallDrawingsAreAllComposed) {
     }
     PlatReleaseDC(main, dc);
     const uint16_t* screen = PlatComposeScreen();
-    EXPECT_LE(Composed().size(), 64u);
+    EXPECT_LE(Composed(screen).size(), 64u);
     EXPECT_EQ(Difference(screen), "");
 }
 
@@ -168,7 +169,10 @@ TEST_F(ScreenTest, TheNavigationBarFollowsTheWindowInFrontUnmarked) {
     EXPECT_TRUE(PlatScreenChanged());
     const uint16_t* screen = PlatComposeScreen();
     EXPECT_EQ(Difference(screen), "");
-    EXPECT_TRUE(Same(Composed(), {{0, 0, 240, PLAT_NAV_BAR_HEIGHT}}));
+    EXPECT_TRUE(Same(Composed(screen), {{0, 0, 240, PLAT_NAV_BAR_HEIGHT}}));
+    // What was composed is told of the composed screen only, not of another picture.
+    std::vector<uint16_t> picture(screen, screen + kPixels);
+    EXPECT_TRUE(Same(Composed(picture.data()), {{-1, -1, -1, -1}}));
 }
 
 // --- whole games -----------------------------------------------------------------------------
@@ -185,7 +189,7 @@ void CheckPresent(const uint16_t* pixels) {
     PresentWatch& w = g_watch;
     w.presents++;
     PlatRect r[64];
-    if (PlatComposedRects(r, 64) >= 0) w.partial++;
+    if (PlatComposedRects(pixels, r, 64) >= 0) w.partial++;
     std::string at = Difference(pixels);
     if (!at.empty() && w.differing++ == 0)
         w.first = at + " at " + std::to_string(HeadlessNow()) + " ms, state " +
