@@ -52,8 +52,6 @@ PlatWindow PlatWindowAt(int x, int y);
 // Marks the whole device screen for recompositing: the windows changed place, order or
 // visibility, or the screen's picture was replaced.
 void PlatMarkScreenChanged(void);
-// Marks a rectangle of the device screen (device pixels) for recompositing.
-void PlatMarkScreenRect(const PlatRect* rect);
 // Marks what a window shows: part of it (the window's own pixels), or all of it (null).
 void PlatMarkWindowChanged(PlatWindow window, const PlatRect* part);
 

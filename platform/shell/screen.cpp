@@ -85,10 +85,6 @@ void PlatMarkScreenChanged(void) {
     s_pending.count = 0;
 }
 
-void PlatMarkScreenRect(const PlatRect* rect) {
-    if (rect) _AddChange(&s_pending, *rect);
-}
-
 void PlatMarkWindowChanged(PlatWindow window, const PlatRect* part) {
     const PlatWindowRec* w = PlatWindowRecord(window);
     if (!w) return;
@@ -112,12 +108,16 @@ static void _NavBarFor(char16_t* title, size_t cap, bool* doneButton) {
     *doneButton = active && (PlatGetWindowStyle(active) & PLAT_WS_DONE_BUTTON);
 }
 
+static bool _NavBarShows(const char16_t* title, bool doneButton) {
+    return s_nav.valid && doneButton == s_nav.doneButton &&
+           std::memcmp(title, s_nav.title, sizeof s_nav.title) == 0;
+}
+
 static bool _NavBarStale(void) {
     char16_t title[128] = {0};
     bool done;
     _NavBarFor(title, 128, &done);
-    return !s_nav.valid || done != s_nav.doneButton ||
-           std::memcmp(title, s_nav.title, sizeof title) != 0;
+    return !_NavBarShows(title, done);
 }
 
 bool PlatScreenChanged(void) {
@@ -228,9 +228,7 @@ static bool _RefreshNavBar(void) {
     char16_t title[128] = {0};
     bool done;
     _NavBarFor(title, 128, &done);
-    if (s_nav.valid && done == s_nav.doneButton &&
-        std::memcmp(title, s_nav.title, sizeof title) == 0)
-        return false;
+    if (_NavBarShows(title, done)) return false;
     std::memcpy(s_nav.title, title, sizeof title);
     s_nav.doneButton = done;
     _DrawNavBar(s_nav.pixels, title, done);
