@@ -222,23 +222,31 @@ static void _ClipStart(int* start, int* paired, int* length) {
     *start = 0;
 }
 
-// A plain copy into a window's surface: rows that already hold the same pixels are left as
-// they are, and only the band of rows that changed is composed again.
+// A plain copy into a window's surface: the rows above the first that changes and below the
+// last are left as they are, and only the band between is copied and composed again.
 static void _CopyIntoWindow(PlatDC dst, int dx, int dy, int w, int h, PlatSurface s, int sx,
                             int sy) {
     PlatSurface d = dst->surface;
     size_t bpp = size_t(d->bitsPerPixel / 8), bytes = size_t(w) * bpp;
-    int first = -1, last = -1;
-    for (int y = 0; y < h; ++y) {
-        uint8_t* to = d->pixels + size_t(dy + y) * size_t(d->strideBytes) + size_t(dx) * bpp;
-        const uint8_t* from =
-            s->pixels + size_t(sy + y) * size_t(s->strideBytes) + size_t(sx) * bpp;
-        if (std::memcmp(to, from, bytes) == 0) continue;
-        std::memmove(to, from, bytes);
-        if (first < 0) first = y;
-        last = y;
+    auto to = [&](int y) {
+        return d->pixels + size_t(dy + y) * size_t(d->strideBytes) + size_t(dx) * bpp;
+    };
+    auto from = [&](int y) {
+        return s->pixels + size_t(sy + y) * size_t(s->strideBytes) + size_t(sx) * bpp;
+    };
+    int first = 0, last = h - 1;
+    while (first < h && std::memcmp(to(first), from(first), bytes) == 0)
+        ++first;
+    if (first == h) return;
+    while (last > first && std::memcmp(to(last), from(last), bytes) == 0)
+        --last;
+    if (bytes == size_t(d->strideBytes) && bytes == size_t(s->strideBytes)) {
+        std::memcpy(to(first), from(first), bytes * size_t(last - first + 1));
+    } else {
+        for (int y = first; y <= last; ++y)
+            std::memcpy(to(y), from(y), bytes);
     }
-    if (first >= 0) MarkIfWindow(dst, PlatRect{dx, dy + first, w, last - first + 1});
+    MarkIfWindow(dst, PlatRect{dx, dy + first, w, last - first + 1});
 }
 
 bool PlatBlit(PlatDC dst, int dx, int dy, int w, int h, PlatDC src, int sx, int sy, PlatRop rop) {
@@ -255,7 +263,9 @@ bool PlatBlit(PlatDC dst, int dx, int dy, int w, int h, PlatDC src, int sx, int 
     if (dy + h > d->height) h = d->height - dy;
     if (w <= 0 || h <= 0) return true;
     bool sameFormat = d->bitsPerPixel == s->bitsPerPixel;
-    if (rop == PLAT_ROP_COPY && sameFormat && dst->window) {
+    // Into a window, only what differs is copied; a window copied onto itself goes row by
+    // row below, as it always has.
+    if (rop == PLAT_ROP_COPY && sameFormat && dst->window && d != s) {
         _CopyIntoWindow(dst, dx, dy, w, h, s, sx, sy);
         return true;
     }
