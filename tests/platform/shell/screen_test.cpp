@@ -122,6 +122,29 @@ TEST_F(ScreenTest, ADrawingIntoAWindowComposesOnlyWhatItCovers) {
     }
 }
 
+// A copy into a window composes the band from the first row that changed to the last, and
+// nothing when the window holds the same pixels already.
+TEST_F(ScreenTest, ACopyIntoAWindowComposesOnlyTheRowsItChanged) {
+    PlatDC dc = PlatGetDC(main);
+    PlatSurface picture = PlatCreateSectionSurface(240, 268, 16, 0xF800, 0x07E0, 0x001F);
+    PlatDC mem = PlatCreateMemoryDC(dc);
+    PlatSelectSurface(mem, picture);
+    PlatBlit(mem, 0, 0, 240, 268, dc, 0, 0, PLAT_ROP_COPY);
+    PlatBlit(dc, 0, 0, 240, 268, mem, 0, 0, PLAT_ROP_COPY);
+    EXPECT_FALSE(PlatScreenChanged());
+    for (int y : {40, 45}) {
+        PlatRect row{100, y, 3, 1};
+        PlatFillRect(mem, &row, 0xFFFFFF);
+    }
+    PlatBlit(dc, 0, 0, 240, 268, mem, 0, 0, PLAT_ROP_COPY);
+    const uint16_t* screen = PlatComposeScreen();
+    EXPECT_TRUE(Same(Composed(screen), {{0, 26 + 40, 240, 6}}));
+    EXPECT_EQ(Difference(screen), "");
+    PlatDeleteDC(mem);
+    PlatDeleteSurface(picture);
+    PlatReleaseDC(main, dc);
+}
+
 TEST_F(ScreenTest, WindowsThatComeGoOrMoveComposeTheWholeScreen) {
     PlatWindow box = PlatCreateWindow(u"ScreenTest", u"Box", PLAT_WS_VISIBLE | PLAT_WS_MODAL_FRAME,
                                       30, 80, 180, 100, main);
