@@ -208,11 +208,13 @@ static bool _BoardLayerCurrent(const Plane* layer, const Plane* background) {
 }
 
 // The board layer brought up to date: drawn again when a tile or piece changed since it was
-// drawn. False when it cannot be had (no memory for it, or no direct access to it).
+// drawn. False when it cannot be had (no memory for it, no direct access to the planes) or
+// would not do: a game frame with a mask would let through what its restore lies on.
 static bool _BoardLayerReady(void) {
     AppBoardLayer& l = g_appBoardLayer;
     const Plane* background = QVGetPlane(APP_GAME_PLANE, 0);
-    if (!background || g_appDrawList.count > 0) return false;
+    if (!background || background->mask || !g_qvGraphics.directAccess || g_appDrawList.count > 0)
+        return false;
     const Plane* layer = QVGetPlane(APP_BOARD_PLANE, 0);
     if (!layer) {
         l.drawn = 0;
