@@ -139,6 +139,11 @@ TEST_F(ScreensTest, EachFrameLeavesInItsRectanglesWhatAFullRedrawLeaves) {
         AppBoardStylus(PLAT_STYLUS_UP, GetX(10) + 7, GetY(13) + 7);
         for (int i = 0; i < 8; i++)
             frame(100);
+        // The energy out: its panel drawn every frame over cells that are clean.
+        g_game.phase = APP_PHASE_ENERGY_OUT;
+        g_game.phaseTime = QVGetTime();
+        for (int i = 0; i < 4; i++)
+            frame(20);
         PlatTestSetFailures(0);
         EXPECT_GT(checked, 20);
         EXPECT_EQ(g_appBoardLayer.drawn, layer ? 1 : 0);
