@@ -110,10 +110,12 @@ static void _HitSound(void) {
 void AppBarHitTest(void) {
     int32_t rowA = _BarRow(g_game.barY);
     int32_t rowB = _BarRow(g_game.barY + APP_BAR_HEIGHT);
+    // Both rows lie on the board when there are any: their cells are read from it directly.
+    const uint16_t* cellsA = rowA >= 0 ? &g_game.board[rowA * APP_BOARD_COLS] : nullptr;
+    const uint16_t* cellsB = rowB >= 0 ? &g_game.board[rowB * APP_BOARD_COLS] : nullptr;
     bool hit = false;
     for (int column = 0; column < APP_BOARD_COLS; column++) {
-        bool blank = (rowA >= 0 && AppCellIsBlank(rowA, column)) ||
-                     (rowB >= 0 && AppCellIsBlank(rowB, column));
+        bool blank = (cellsA && cellsA[column] == 0) || (cellsB && cellsB[column] == 0);
         if (!blank) continue;
         hit = true;
         // 1 on Easy, 2 on Medium, 3 on Hard; a stored difficulty beyond those must not
@@ -186,9 +188,12 @@ void AppBarStep(int32_t step, bool tutorial) {
 }
 
 bool AppBoardClearBelowBar(void) {
-    for (int32_t row = AppRowOfY(g_game.barY); row < APP_BOARD_ROWS; row++)
-        for (int column = 0; column < APP_BOARD_COLS; column++)
-            if (AppCellIsBlank(row, column)) return false;
+    int32_t row = AppRowOfY(g_game.barY);
+    // Off the board a cell counts as blank, so a bar above it never finds the board clear.
+    if (row < 0) return false;
+    // The rows from the bar's down lie end to end in the board.
+    for (int32_t i = row * APP_BOARD_COLS; i < APP_BOARD_CELLS; i++)
+        if (g_game.board[i] == 0) return false;
     return true;
 }
 

@@ -14,7 +14,8 @@ enum { APP_PAUSE_RESUME, APP_PAUSE_ABANDON, APP_PAUSE_SOUND, APP_PAUSE_BUTTONS }
 enum {
     APP_TITLE_PLANE = 2,
     APP_GAME_PLANE = 3,
-    APP_PREVIEW_X = 0, // the preview box of tap-and-drop mode, below the board on the left
+    APP_BOARD_PLANE = 4, // the game frame with the tiles and pieces on it (app/screens.cpp)
+    APP_PREVIEW_X = 0,   // the preview box of tap-and-drop mode, below the board on the left
     APP_PREVIEW_Y = 223,
     // Blob ids 1 to 122 come from the blob sets (the colour-blind pieces end at 122); the
     // ghost of the piece in hand and the keyboard's cursor are made at run time in the slots

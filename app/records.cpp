@@ -23,22 +23,15 @@
     { &r, sizeof r, defaults, #r }
 
 const AppRecord g_appRecords[] = {
-    APP_RECORD(g_game, nullptr),
-    APP_RECORD(g_appPrefs, &kAppDefaultPrefs),
-    APP_RECORD(g_appSavedState, nullptr),
-    APP_RECORD(g_appBoard, nullptr),
-    APP_RECORD(g_appLevel, nullptr),
-    APP_RECORD(g_appStateTiming, nullptr),
+    APP_RECORD(g_game, nullptr),           APP_RECORD(g_appPrefs, &kAppDefaultPrefs),
+    APP_RECORD(g_appSavedState, nullptr),  APP_RECORD(g_appBoard, nullptr),
+    APP_RECORD(g_appLevel, nullptr),       APP_RECORD(g_appStateTiming, nullptr),
     APP_RECORD(g_appGameFrame, nullptr), // which picture plane 3 holds
-    APP_RECORD(g_appBar, nullptr),
-    APP_RECORD(g_appTutorial, nullptr),
-    APP_RECORD(g_appButtons, nullptr),
-    APP_RECORD(g_appDrawList, nullptr),
-    APP_RECORD(g_appMenuBar, nullptr),
-    APP_RECORD(g_appExtraTables, nullptr),
-    APP_RECORD(g_appFrameWatcher, nullptr),
-    APP_RECORD(g_appAutoplay, nullptr),
-    APP_RECORD(g_appKeyboard, nullptr),
+    APP_RECORD(g_appBar, nullptr),         APP_RECORD(g_appTutorial, nullptr),
+    APP_RECORD(g_appButtons, nullptr),     APP_RECORD(g_appDrawList, nullptr),
+    APP_RECORD(g_appBoardLayer, nullptr),  APP_RECORD(g_appMenuBar, nullptr),
+    APP_RECORD(g_appExtraTables, nullptr), APP_RECORD(g_appFrameWatcher, nullptr),
+    APP_RECORD(g_appAutoplay, nullptr),    APP_RECORD(g_appKeyboard, nullptr),
     APP_RECORD(g_appDropPreview, nullptr),
 };
 const int g_appRecordCount = int(sizeof g_appRecords / sizeof g_appRecords[0]);

@@ -27,6 +27,7 @@
 #include "zel/store/kgl_highscore.h"
 
 AppDrawList g_appDrawList;
+AppBoardLayer g_appBoardLayer;
 
 // Blob ids of the game's sprites.
 enum : uint16_t {
@@ -182,18 +183,62 @@ static uint16_t _PieceBlob(int32_t shape) {
     return uint16_t(AppCurrentGems()->firstPieceBlob + shape);
 }
 
-static void _DrawTilesAndPieces(void) {
+// The shade tiles and pieces: all of them, or those over dirty cells.
+static void _DrawTilesAndPieces(bool all) {
     for (int i = 0; i < APP_BOARD_CELLS; i++) {
         const ShadeTile& t = g_game.shade[i];
-        if (t.visible && KGLIsDirty(int16_t(t.x), int16_t(t.y), APP_CELL_SIZE, APP_CELL_SIZE))
+        if (t.visible &&
+            (all || KGLIsDirty(int16_t(t.x), int16_t(t.y), APP_CELL_SIZE, APP_CELL_SIZE)))
             AppQueueBlob(uint16_t(BLOB_TILE + t.tile), t.x, t.y, true);
     }
     AppFlushBlobs();
     for (int id = 0; id < APP_POSLIST_SIZE; id++) {
         const PoslistEntry& p = g_game.poslist[id];
-        if (p.mask && KGLIsDirty(int16_t(p.x), int16_t(p.y), APP_PIECE_BOX, APP_PIECE_BOX))
+        if (p.mask && (all || KGLIsDirty(int16_t(p.x), int16_t(p.y), APP_PIECE_BOX, APP_PIECE_BOX)))
             AppQueueBlob(_PieceBlob(p.shape), p.x, p.y, true);
     }
+}
+
+static bool _BoardLayerCurrent(const Plane* layer, const Plane* background) {
+    const AppBoardLayer& l = g_appBoardLayer;
+    return l.drawn && l.image == layer->image && l.background == background->image &&
+           l.colourBlind == g_appPrefs.colourBlind &&
+           std::memcmp(l.shade, g_game.shade, sizeof l.shade) == 0 &&
+           std::memcmp(l.poslist, g_game.poslist, sizeof l.poslist) == 0;
+}
+
+// The board layer brought up to date: drawn again when a tile or piece changed since it was
+// drawn. False when it cannot be had (no memory for it, no direct access to the planes) or
+// would not do: a game frame with a mask would let through what its restore lies on.
+static bool _BoardLayerReady(void) {
+    AppBoardLayer& l = g_appBoardLayer;
+    const Plane* background = QVGetPlane(APP_GAME_PLANE, 0);
+    if (!background || background->mask || !g_qvGraphics.directAccess || g_appDrawList.count > 0)
+        return false;
+    const Plane* layer = QVGetPlane(APP_BOARD_PLANE, 0);
+    if (!layer) {
+        l.drawn = 0;
+        if (QVCreatePlane(APP_BOARD_PLANE, uint16_t(background->width),
+                          uint16_t(background->height), 0) < 0)
+            return false;
+        layer = QVGetPlane(APP_BOARD_PLANE, 0);
+    }
+    if (!layer || !QVPlaneWords(layer, 0) || layer->width != background->width ||
+        layer->height != background->height)
+        return false;
+    if (_BoardLayerCurrent(layer, background)) return true;
+    QVDrawToPlane(APP_BOARD_PLANE);
+    QVDrawPlane(APP_GAME_PLANE);
+    _DrawTilesAndPieces(true);
+    AppFlushBlobs();
+    QVDrawToBufferPlane();
+    l.drawn = 1;
+    l.image = layer->image;
+    l.background = background->image;
+    l.colourBlind = g_appPrefs.colourBlind;
+    std::memcpy(l.shade, g_game.shade, sizeof l.shade);
+    std::memcpy(l.poslist, g_game.poslist, sizeof l.poslist);
+    return true;
 }
 
 // A light rim round the outside of the piece of mask whose 3 by 3 box is at (x, y): it tells
@@ -237,13 +282,14 @@ static void _DrawLiftedPiece(void) {
     }
 }
 
-// The bar, with its red part growing from the left as energy is lost. The red part is drawn
-// every frame; drawing it first flushes the sprites queued so far, so that what the phase
-// draws afterwards (the tutorial's text panel) lies over the pieces.
+// The bar, with its red part growing from the left as energy is lost. The sprites queued so
+// far are flushed before the red part, so that what the phase draws afterwards (the tutorial's
+// text panel) lies over the pieces. The red part lies on the bar: when no dirty cell is under
+// the bar, it would land where nothing is presented, and is left out.
 static void _DrawBar(void) {
     int32_t y = g_game.barY;
-    if (KGLIsDirty(BAR_X, int16_t(y), APP_SCREEN_WIDTH, APP_BAR_HEIGHT))
-        AppQueueBlob(BLOB_BAR, BAR_X, y, true);
+    bool dirty = KGLIsDirty(BAR_X, int16_t(y), APP_SCREEN_WIDTH, APP_BAR_HEIGHT) != 0;
+    if (dirty) AppQueueBlob(BLOB_BAR, BAR_X, y, true);
     int32_t w = RED_MIN_WIDTH + (APP_MAX_ENERGY - g_game.energy) / 12;
     if (w > BAR_WIDTH) w = BAR_WIDTH;
     if (g_game.phase == APP_PHASE_ENERGY_OUT) {
@@ -251,6 +297,7 @@ static void _DrawBar(void) {
         AppQueueBlob(BLOB_BAR_RED, BAR_X, y, true);
     } else if (w > 0 && y < APP_SCREEN_HEIGHT) {
         AppFlushBlobs();
+        if (!dirty) return;
         QVClipBlobsToRectangle(BAR_X, 0, int16_t(w), APP_SCREEN_HEIGHT);
         AppQueueBlob(BLOB_BAR_RED, BAR_X, y, true);
         AppFlushBlobs();
@@ -296,9 +343,11 @@ static void _DrawPhase(void) {
     }
 }
 
-static void _DrawGamePicture(void) {
+// The game picture over the restored background; layered: the restore came from the board
+// layer, which holds the tiles and pieces already.
+static void _DrawGamePicture(bool layered) {
     _DrawTopLine(false);
-    _DrawTilesAndPieces();
+    if (!layered) _DrawTilesAndPieces(false);
     _DrawLiftedPiece();
     AppFlushBlobs();
     AppDrawDropPreview(_PieceBlob(g_game.store.shape));
@@ -317,16 +366,20 @@ void AppDrawGameScreen(void) {
     if (QVGetCurrentState() != StatePaused) AppUpdateDropPreview();
     QVDrawToBufferPlane();
     bool whole = KGLIsFullRedraw() || QVGetCurrentState() == StatePaused;
+    bool layered = false;
     if (whole) {
         QVDrawPlane(APP_GAME_PLANE);
     } else {
         KGLCalculateDirtyRects();
-        KGLDrawPlaneToDirtyRects(APP_GAME_PLANE);
+        // Inside the dirty rectangles the layer holds what the background and the tiles and
+        // pieces over dirty cells would leave there: those are the ones that reach into them.
+        layered = _BoardLayerReady();
+        KGLDrawPlaneToDirtyRects(layered ? APP_BOARD_PLANE : APP_GAME_PLANE);
     }
     if (QVGetCurrentState() == StatePaused)
         _DrawPauseScreen();
     else
-        _DrawGamePicture();
+        _DrawGamePicture(layered);
     AppFlushBlobs();
     AppDrawCursor();
     if (whole)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app/game_record.h"
 #include "app/layout.h"
 #include "zel/graphics/blobs.h"
 #include "zel/graphics/graphics.h"
@@ -23,6 +24,19 @@ void AppFlushBlobs(void);
 // Writes value in decimal with the small (10..19) or large (20..29) digit blobs; alignment 0
 // starts at x, 1 centres on x, 2 ends at x.
 void AppDrawNumber(int32_t x, int32_t y, uint32_t value, int alignment, bool large);
+
+// The board as a frame's restore wants it: the game frame with every shade tile and piece
+// drawn on it, kept in a plane of its own, and the tiles and pieces it was drawn with. A frame
+// that finds them unchanged restores its dirty rectangles from it and draws none of them.
+struct AppBoardLayer {
+    uint8_t drawn;
+    PlatSurface image;      // the layer plane's surface it was drawn into
+    PlatSurface background; // the game frame's surface it was drawn from
+    uint32_t colourBlind;
+    ShadeTile shade[APP_BOARD_CELLS];
+    PoslistEntry poslist[APP_POSLIST_SIZE];
+};
+extern AppBoardLayer g_appBoardLayer;
 
 void AppDrawTitleScreen(void);
 void AppDraw_HighscoreTable(void);

@@ -51,8 +51,10 @@ int16_t AppLoadStatePlanes(int32_t state) {
     switch (state) {
     case StateTitle:
     case StateStartup:
-        // At most one of the two large images is held at a time.
+        // At most one of the two large images is held at a time, and the board drawn over
+        // the game frame goes with it.
         if (QVGetPlane(APP_GAME_PLANE, 0)) QVDeletePlane(APP_GAME_PLANE);
+        if (QVGetPlane(APP_BOARD_PLANE, 0)) QVDeletePlane(APP_BOARD_PLANE);
         return QVLoadPlane(APP_TITLE_PLANE);
     case StateHighscores:
     case StateEnterHighscore:

@@ -52,9 +52,16 @@ void PlatInputClose(void);
 void PlatInputRaiseRequest(void);
 
 // The composited device screen (PLAT_SCREEN_WIDTH x PLAT_SCREEN_HEIGHT, 5-6-5), brought up to
-// date first.
+// date first: only the parts that changed since the last call are composed again.
 const uint16_t* PlatComposeScreen(void);
 bool PlatScreenChanged(void);
+// The rectangles of the screen that the last PlatComposeScreen changed, at most cap of them;
+// -1 when it may have changed everywhere (or more than cap rectangles), or when pixels are not
+// the composed screen's.
+int PlatComposedRects(const uint16_t* pixels, PlatRect* out, int cap);
+// The whole screen composed afresh into out (PLAT_SCREEN_WIDTH x PLAT_SCREEN_HEIGHT), nothing
+// taken from what was composed before: what PlatComposeScreen must equal.
+void PlatComposeWholeScreen(uint16_t* out);
 
 // The active backend.
 const PlatBackend* PlatGetBackend(void);

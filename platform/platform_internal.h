@@ -49,8 +49,11 @@ const char16_t* PlatWindowClassName(PlatWindow window);
 int PlatWindowZOrder(PlatWindow* out, int cap);
 // The topmost visible window containing the device point, or 0.
 PlatWindow PlatWindowAt(int x, int y);
-// Marks the device screen for recompositing.
+// Marks the whole device screen for recompositing: the windows changed place, order or
+// visibility, or the screen's picture was replaced.
 void PlatMarkScreenChanged(void);
+// Marks what a window shows: part of it (the window's own pixels), or all of it (null).
+void PlatMarkWindowChanged(PlatWindow window, const PlatRect* part);
 
 // Surfaces.
 PlatSurface PlatCreateSurfaceInternal(int width, int height, int bitsPerPixel, bool addressable);

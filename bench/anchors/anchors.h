@@ -48,6 +48,9 @@ void BenchPictures(std::vector<BenchRow>* table);
 void BenchModules(const std::vector<std::string>& modules, std::vector<BenchRow>* table);
 // Headless play of one of the recorded games (tests/replay), the program run as it stands.
 void BenchHeadless(std::vector<BenchRow>* table);
+// A frame of play in which only the bar moved, composed onto the device screen, against the
+// same frame redrawn whole.
+void BenchFrame(std::vector<BenchRow>* table);
 // Whole Easy games played by the autoplayer and by a random legal mover.
 void BenchAutoplay(std::vector<BenchRow>* table);
 // Start-up to the first frame (headless, and in a window on a virtual display), idle CPU on

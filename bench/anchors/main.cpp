@@ -56,7 +56,8 @@ static bool _Met(const BenchRow& row) {
 }
 
 int main(int argc, char** argv) {
-    // --only=blobs, pictures, modules, headless, autoplay or startup runs that harness alone.
+    // --only=blobs, pictures, modules, frame, headless, autoplay or startup runs that harness
+    // alone.
     std::string only;
     std::vector<std::string> modules;
     for (int i = 1; i < argc; ++i) {
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "blobs") BenchBlobs(&table);
     if (only.empty() || only == "pictures") BenchPictures(&table);
     if (only.empty() || only == "modules") BenchModules(modules, &table);
+    if (only.empty() || only == "frame") BenchFrame(&table);
     if (only.empty() || only == "headless") BenchHeadless(&table);
     if (only.empty() || only == "autoplay") BenchAutoplay(&table);
     if (only.empty() || only == "startup") BenchStartup(&table);

@@ -58,7 +58,7 @@ void PlatDialogRedraw(PlatDialogRec* d) {
         if (c.style & PLAT_CTS_HIDDEN) continue;
         PlatControlPaint(s, &c, i == d->focus && PlatGetFocus() == d->window, d->keyboardCues);
     }
-    PlatMarkScreenChanged();
+    PlatMarkWindowChanged(d->window, nullptr);
 }
 
 void PlatDialogCommand(PlatDialogRec* d, const PlatControl* c, uint32_t code) {

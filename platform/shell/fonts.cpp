@@ -391,6 +391,7 @@ int PlatDrawText(PlatDC dc, const char16_t* text, int length, PlatRect* rect, ui
     const PlatRect* clip = (flags & PLAT_DT_NOCLIP) ? nullptr : rect;
     int h = PlatDrawTextOnSurface(dc->surface, dc->font, dc->textColor, text, length, rect, flags,
                                   clip);
-    if (dc->window) PlatMarkScreenChanged();
+    // Text may reach beyond its rectangle (unclipped, or an opaque background's full height).
+    if (dc->window) PlatMarkWindowChanged(dc->window, nullptr);
     return h;
 }

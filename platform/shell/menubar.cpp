@@ -131,7 +131,7 @@ static void PaintBar(Bar* b) {
     if (!OwnerEnabled(b)) {
         // A dialog or box is in front: its bar has nothing but the input panel's button.
         DrawSipButton(s, b->sipPressed);
-        PlatMarkScreenChanged();
+        PlatMarkWindowChanged(b->window, nullptr);
         return;
     }
     for (int i = 0; i < b->buttonCount; ++i) {
@@ -152,7 +152,7 @@ static void PaintBar(Bar* b) {
                             k.x + (k.w - im.w) / 2, (all.h - im.h) / 2);
         }
     }
-    PlatMarkScreenChanged();
+    PlatMarkWindowChanged(b->window, nullptr);
 }
 
 static int HitButton(const Bar* b, int x) {
@@ -197,7 +197,7 @@ static void PaintPopup(Bar* b) {
         }
         y += h;
     }
-    PlatMarkScreenChanged();
+    PlatMarkWindowChanged(b->popupWindow, nullptr);
 }
 
 // The item at a device point, -1 when it is outside the popup's items.

@@ -67,7 +67,7 @@ static void PaintBox(PlatWindow window, Box* box) {
         const Button& b = box->buttons[i];
         PlatUiPushButton(s, b.rect, b.label, box->pressed == i, false, true);
     }
-    PlatMarkScreenChanged();
+    PlatMarkWindowChanged(window, nullptr);
 }
 
 static int HitButton(const Box* box, int x, int y) {

@@ -197,7 +197,7 @@ static void PaintPanel(void) {
         }
     }
     PlatUiFill(s, 0, 0, w->rect.w, 1, PLAT_UI_GOLD);
-    PlatMarkScreenChanged();
+    PlatMarkWindowChanged(s_panel.window, nullptr);
 }
 
 static bool KeyAt(int x, int y, int* row, int* index) {

@@ -209,8 +209,9 @@ static inline uint32_t Convert(uint32_t v, int fromBits, int toBits) {
     return PlatColorTo565(v);
 }
 
-static void MarkIfWindow(PlatDC dc) {
-    if (dc->window) PlatMarkScreenChanged();
+// A drawing into a window's context changes that part of the screen.
+static void MarkIfWindow(PlatDC dc, const PlatRect& part) {
+    if (dc->window) PlatMarkWindowChanged(dc->window, &part);
 }
 
 // A start before 0 is moved to 0, the length shortened and the paired start moved with it.
@@ -219,6 +220,33 @@ static void _ClipStart(int* start, int* paired, int* length) {
     *paired -= *start;
     *length += *start;
     *start = 0;
+}
+
+// A plain copy into a window's surface: the rows above the first that changes and below the
+// last are left as they are, and only the band between is copied and composed again.
+static void _CopyIntoWindow(PlatDC dst, int dx, int dy, int w, int h, PlatSurface s, int sx,
+                            int sy) {
+    PlatSurface d = dst->surface;
+    size_t bpp = size_t(d->bitsPerPixel / 8), bytes = size_t(w) * bpp;
+    auto to = [&](int y) {
+        return d->pixels + size_t(dy + y) * size_t(d->strideBytes) + size_t(dx) * bpp;
+    };
+    auto from = [&](int y) {
+        return s->pixels + size_t(sy + y) * size_t(s->strideBytes) + size_t(sx) * bpp;
+    };
+    int first = 0, last = h - 1;
+    while (first < h && std::memcmp(to(first), from(first), bytes) == 0)
+        ++first;
+    if (first == h) return;
+    while (last > first && std::memcmp(to(last), from(last), bytes) == 0)
+        --last;
+    if (bytes == size_t(d->strideBytes) && bytes == size_t(s->strideBytes)) {
+        std::memcpy(to(first), from(first), bytes * size_t(last - first + 1));
+    } else {
+        for (int y = first; y <= last; ++y)
+            std::memcpy(to(y), from(y), bytes);
+    }
+    MarkIfWindow(dst, PlatRect{dx, dy + first, w, last - first + 1});
 }
 
 bool PlatBlit(PlatDC dst, int dx, int dy, int w, int h, PlatDC src, int sx, int sy, PlatRop rop) {
@@ -235,6 +263,21 @@ bool PlatBlit(PlatDC dst, int dx, int dy, int w, int h, PlatDC src, int sx, int 
     if (dy + h > d->height) h = d->height - dy;
     if (w <= 0 || h <= 0) return true;
     bool sameFormat = d->bitsPerPixel == s->bitsPerPixel;
+    // Into a window, only what differs is copied; a window copied onto itself goes row by
+    // row below, as it always has.
+    if (rop == PLAT_ROP_COPY && sameFormat && dst->window && d != s) {
+        _CopyIntoWindow(dst, dx, dy, w, h, s, sx, sy);
+        return true;
+    }
+    size_t rowBytes = size_t(w) * size_t(d->bitsPerPixel / 8);
+    if (rop == PLAT_ROP_COPY && sameFormat && d != s && rowBytes == size_t(d->strideBytes) &&
+        rowBytes == size_t(s->strideBytes)) {
+        // Whole rows of surfaces alike lie end to end: one move.
+        std::memcpy(d->pixels + size_t(dy) * rowBytes, s->pixels + size_t(sy) * rowBytes,
+                    rowBytes * size_t(h));
+        MarkIfWindow(dst, PlatRect{dx, dy, w, h});
+        return true;
+    }
     for (int y = 0; y < h; ++y) {
         if (rop == PLAT_ROP_COPY && sameFormat) {
             size_t bpp = size_t(d->bitsPerPixel / 8);
@@ -252,7 +295,7 @@ bool PlatBlit(PlatDC dst, int dx, int dy, int w, int h, PlatDC src, int sx, int 
             PutPixel(d, dx + x, dy + y, v);
         }
     }
-    MarkIfWindow(dst);
+    MarkIfWindow(dst, PlatRect{dx, dy, w, h});
     return true;
 }
 
@@ -269,6 +312,6 @@ void PlatSurfaceFill(PlatSurface s, const PlatRect* r, PlatColor c) {
 bool PlatFillRect(PlatDC dc, const PlatRect* rect, PlatColor color) {
     if (!dc || !dc->surface || !rect) return false;
     PlatSurfaceFill(dc->surface, rect, color);
-    MarkIfWindow(dc);
+    MarkIfWindow(dc, *rect);
     return true;
 }

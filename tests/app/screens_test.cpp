@@ -93,6 +93,69 @@ TEST_F(ScreensTest, AFrameInWhichOnlyTheBarMovesRedrawsOnlyAroundTheBarAndTheTop
     EXPECT_EQ(Rects().size(), 1u);
 }
 
+// Frames of play, each drawn as it comes and then drawn whole: inside the rectangles the frame
+// drew, both must leave the same pixels, whether its restore came from the board layer (the
+// tiles and pieces drawn over the game frame) or, without a layer, from the game frame.
+TEST_F(ScreensTest, EachFrameLeavesInItsRectanglesWhatAFullRedrawLeaves) {
+    struct Case {
+        bool layer, shading;
+    };
+    for (Case c : {Case{true, true}, Case{true, false}, Case{false, true}}) {
+        bool layer = c.layer;
+        SCOPED_TRACE(layer ? "over the board layer" : "without a board layer");
+        SCOPED_TRACE(c.shading ? "shading on" : "shading off");
+        SetUp();
+        g_appPrefs.shadingOff = c.shading ? 0 : 1;
+        AppRemovePiece(g_game.board[13 * APP_BOARD_COLS + 10]); // two blank cells side by side
+        AppRecomputeShadeTiles();
+        if (!layer) PlatTestSetFailures(PLAT_FAIL_CREATE_SURFACE);
+        int checked = 0;
+        auto frame = [&](uint32_t ms) {
+            TestAdvanceClock(ms);
+            AppGameStep();
+            bool full = KGLIsFullRedraw();
+            AppDrawGameScreen();
+            if (full) return;
+            const Plane& b = g_qvGraphics.bufferPlane;
+            const uint16_t* words = QVPlaneWords(&b, 0);
+            std::vector<uint16_t> drawn(words, words + size_t(b.pitch) * b.height);
+            std::vector<QVRect> rects = Rects();
+            KGLSetFullRedraw();
+            AppDrawGameScreen();
+            for (const QVRect& r : rects)
+                for (int y = r.y; y < r.y + r.height && y < b.height; y++)
+                    for (int x = r.x; x < r.x + r.width; x++)
+                        ASSERT_EQ(drawn[size_t(y) * b.pitch + x], words[size_t(y) * b.pitch + x])
+                            << "(" << x << ", " << y << ") at frame " << checked;
+            checked++;
+        };
+        for (int i = 0; i < 5; i++)
+            frame(100);
+        // A piece lifted from the row above, dragged across the bar and down into the gap.
+        int32_t x = GetX(9) + 7, y = GetY(12) + 7;
+        AppBoardStylus(PLAT_STYLUS_DOWN, x, y);
+        for (int i = 0; i < 12; i++) {
+            y = i < 6 ? y - 12 : y + 14;
+            AppBoardStylus(PLAT_STYLUS_MOVE, x, y);
+            frame(40);
+        }
+        AppBoardStylus(PLAT_STYLUS_MOVE, GetX(10) + 7, GetY(13) + 7);
+        frame(40);
+        AppBoardStylus(PLAT_STYLUS_UP, GetX(10) + 7, GetY(13) + 7);
+        for (int i = 0; i < 8; i++)
+            frame(100);
+        // The energy out: its panel drawn every frame over cells that are clean.
+        g_game.phase = APP_PHASE_ENERGY_OUT;
+        g_game.phaseTime = QVGetTime();
+        for (int i = 0; i < 4; i++)
+            frame(20);
+        PlatTestSetFailures(0);
+        EXPECT_GT(checked, 20);
+        EXPECT_EQ(g_appBoardLayer.drawn, layer ? 1 : 0);
+        TearDown();
+    }
+}
+
 TEST_F(ScreensTest, WithShadingOnABarStepAlsoRedrawsTheBlankCells) {
     g_appPrefs.shadingOff = 0;
     Frame(100);

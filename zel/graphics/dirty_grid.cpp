@@ -112,11 +112,7 @@ void KGLCalculateDirtyRects(void) {
     for (int r = 0; r < KGL_GRID_SIZE; ++r) {
         uint32_t bits = k.dirtyRows[r];
         if (!bits) continue;
-        int first = 0, last = 31;
-        while (!(bits & (1u << first)))
-            ++first;
-        while (!(bits & (1u << last)))
-            --last;
+        int first = __builtin_ctz(bits), last = 31 - __builtin_clz(bits);
         // The row's dirty cells become one span; later tests see the filled cells too.
         k.dirtyRows[r] |= kSpanMasks[last - first] << first;
         QVRect rect = {int16_t(first * k.cellWidth), int16_t(r * k.cellHeight),

@@ -278,6 +278,11 @@ static void _CopyPlane16(const Plane* src, Plane* dst, int16_t sx, int16_t sy, i
     const uint16_t* mask = useMask ? QVPlaneWords(src, 1) : nullptr;
     size_t from = size_t(sy) * src->pitch + size_t(sx);
     size_t at = size_t(dy) * dst->pitch + size_t(dx);
+    if (!mask && image != to && w == src->pitch && w == dst->pitch) {
+        // Whole rows of planes alike lie end to end: one move.
+        std::memcpy(to + at, image + from, size_t(w) * size_t(h) * sizeof *to);
+        return;
+    }
     for (int row = 0; row < h; ++row, from += src->pitch, at += dst->pitch) {
         if (mask) {
             for (int i = 0; i < w; ++i)

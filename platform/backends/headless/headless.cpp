@@ -38,6 +38,8 @@ struct Headless {
 };
 
 Headless s_h;
+// Outlives the runs, so that a test can watch a whole program run from its start.
+HeadlessPresentHook s_presentHook;
 
 void SetClock(uint32_t t) {
     s_h.now = t;
@@ -182,7 +184,9 @@ void WaitEvents(uint32_t deadline) {
     }
 }
 
-void Present(const uint16_t*) {}
+void Present(const uint16_t* pixels) {
+    if (s_presentHook) s_presentHook(pixels);
+}
 
 void Raise(void) {
     ++s_h.raises;
@@ -196,6 +200,10 @@ void Sleep(uint32_t ms) {
 
 void HeadlessSetClockHook(HeadlessClockHook hook) {
     s_h.hook = hook;
+}
+
+void HeadlessSetPresentHook(HeadlessPresentHook hook) {
+    s_presentHook = hook;
 }
 
 bool HeadlessLoadScript(const char* text) {

@@ -12,6 +12,9 @@ extern const PlatBackend g_platHeadlessBackend;
 typedef void (*HeadlessClockHook)(uint32_t nowMs);
 void HeadlessSetClockHook(HeadlessClockHook hook);
 uint32_t HeadlessNow(void);
+// A hook installed with HeadlessSetPresentHook sees every picture the platform presents.
+typedef void (*HeadlessPresentHook)(const uint16_t* pixels);
+void HeadlessSetPresentHook(HeadlessPresentHook hook);
 // Replaces the script still to run (tests drive the platform with it).
 bool HeadlessLoadScript(const char* text);
 // How often another copy of the program asked this one to come to the front.

@@ -157,9 +157,39 @@ static void Render(void) {
 // The picture in the texture, while haveFrame says there is one.
 static uint16_t s_shown[PLAT_SCREEN_WIDTH * PLAT_SCREEN_HEIGHT];
 
+// Uploads the rectangles the platform composed again, those of them that differ from the
+// picture shown; false when the texture refused one.
+static bool UploadRects(const uint16_t* pixels, const PlatRect* rects, int count, bool* any) {
+    const int pitch = PLAT_SCREEN_WIDTH * int(sizeof(uint16_t));
+    for (int i = 0; i < count; ++i) {
+        const PlatRect& r = rects[i];
+        size_t at = size_t(r.y) * PLAT_SCREEN_WIDTH + size_t(r.x), bytes = size_t(r.w) * 2;
+        bool differs = false;
+        for (int y = 0; y < r.h && !differs; ++y)
+            differs = std::memcmp(s_shown + at + size_t(y) * PLAT_SCREEN_WIDTH,
+                                  pixels + at + size_t(y) * PLAT_SCREEN_WIDTH, bytes) != 0;
+        if (!differs) continue;
+        SDL_Rect part{r.x, r.y, r.w, r.h};
+        if (SDL_UpdateTexture(g_sdlBackend.texture, &part, pixels + at, pitch) != 0) return false;
+        for (int y = 0; y < r.h; ++y)
+            std::memcpy(s_shown + at + size_t(y) * PLAT_SCREEN_WIDTH,
+                        pixels + at + size_t(y) * PLAT_SCREEN_WIDTH, bytes);
+        *any = true;
+    }
+    return true;
+}
+
 static void Present(const uint16_t* pixels) {
     SdlBackendState& b = g_sdlBackend;
     if (!b.texture || !pixels) return;
+    // When the platform can tell which parts it composed again, only those go up.
+    PlatRect rects[32];
+    int count = b.haveFrame ? PlatComposedRects(pixels, rects, 32) : -1;
+    bool any = false;
+    if (count >= 0 && UploadRects(pixels, rects, count, &any)) {
+        if (any) Render();
+        return;
+    }
     // The platform presents whenever a window drew, often the same picture again (the title
     // screen redraws five times a second): only a picture that differs from the one shown is
     // uploaded and drawn, which leaves an idle window asleep.

@@ -51,7 +51,7 @@ static void PaintList(PlatDialogRec* d) {
                    hot ? PLAT_UI_GOLD_LIGHT : PLAT_UI_TEXT,
                    PLAT_DT_SINGLELINE | PLAT_DT_VCENTER | PLAT_DT_NOPREFIX);
     }
-    PlatMarkScreenChanged();
+    PlatMarkWindowChanged(d->dropList, nullptr);
 }
 
 // The item at a device point, -1 outside the list.

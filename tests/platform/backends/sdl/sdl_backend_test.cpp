@@ -17,9 +17,11 @@
 #include "platform/backend.h"
 #include "platform/backends/sdl/sdl_recorder.h"
 #include "platform/backends/sdl/sdl_window_settings.h"
+#include "platform/plat_gfx.h"
 #include "platform/plat_program.h"
 #include "platform/plat_resources.h"
 #include "platform/plat_test.h"
+#include "platform/plat_window.h"
 
 namespace {
 
@@ -239,6 +241,47 @@ TEST_F(SdlBackendTest, OnlyAPictureThatDiffersFromTheOneShownIsDrawnAgain) {
     SDL_RenderClear(g_sdlBackend.renderer);
     g_platSdlBackend.present(red.data());
     EXPECT_EQ(topLeft(), 0xFF0000u);
+}
+
+intptr_t PlainProc(PlatWindow w, uint32_t m, uintptr_t wp, intptr_t lp) {
+    return PlatDefWindowProc(w, m, wp, lp);
+}
+
+// A drawing into part of a window sends up that part of the picture alone: what else the
+// texture holds stays as it is.
+TEST_F(SdlBackendTest, OnlyThePartOfThePictureThatWasComposedAgainGoesUp) {
+    PlatTestReset(); // the platform's windows, fresh
+    ASSERT_TRUE(Start());
+    PlatRegisterClass(u"SdlPresentTest", PlainProc, 0, 0x000000);
+    PlatWindow w = PlatCreateWindow(u"SdlPresentTest", u"Test", PLAT_WS_VISIBLE, 0,
+                                    PLAT_NAV_BAR_HEIGHT, 240, 268, 0);
+    g_platSdlBackend.present(PlatComposeScreen());
+    auto at = [&](int x, int y) { // device pixels, shown 2 x 2
+        uint32_t px = 0;
+        SDL_Rect r{2 * x, 2 * y, 1, 1};
+        EXPECT_EQ(SDL_RenderReadPixels(g_sdlBackend.renderer, &r, SDL_PIXELFORMAT_RGB888, &px, 4),
+                  0);
+        return px & 0xFFFFFF;
+    };
+    EXPECT_EQ(at(100, 100), 0x000000u);
+    // Behind the backend's back, the whole texture turns blue.
+    std::vector<uint16_t> blue(PLAT_SCREEN_WIDTH * PLAT_SCREEN_HEIGHT, 0x001F);
+    ASSERT_EQ(SDL_UpdateTexture(g_sdlBackend.texture, nullptr, blue.data(), PLAT_SCREEN_WIDTH * 2),
+              0);
+    PlatDC dc = PlatGetDC(w);
+    PlatRect part{90, 70, 20, 10};
+    PlatFillRect(dc, &part, 0xFF0000);
+    PlatReleaseDC(w, dc);
+    g_platSdlBackend.present(PlatComposeScreen());
+    EXPECT_EQ(at(100, 100), 0xFF0000u); // the part drawn: device y 96 .. 105
+    EXPECT_EQ(at(100, 95), 0x0000FFu);
+    EXPECT_EQ(at(10, 200), 0x0000FFu);
+    // Presenting the same picture again sends nothing; a picture of the backend's own does.
+    g_platSdlBackend.present(PlatComposeScreen());
+    EXPECT_EQ(at(10, 200), 0x0000FFu);
+    std::vector<uint16_t> red(PLAT_SCREEN_WIDTH * PLAT_SCREEN_HEIGHT, 0xF800);
+    g_platSdlBackend.present(red.data());
+    EXPECT_EQ(at(10, 200), 0xFF0000u);
 }
 
 TEST_F(SdlBackendTest, EventsAreRecordedAsAScript) {
