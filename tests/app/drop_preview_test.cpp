@@ -99,6 +99,14 @@ class DropPreviewTest : public ::testing::Test {
         const uint16_t* s = PlatComposeScreen() + PLAT_SCREEN_WIDTH * PLAT_NAV_BAR_HEIGHT;
         return std::vector<uint16_t>(s, s + APP_SCREEN_WIDTH * APP_SCREEN_HEIGHT);
     }
+    // The board's part of a screen.
+    static std::vector<uint16_t> BoardOf(const std::vector<uint16_t>& screen) {
+        std::vector<uint16_t> board;
+        for (int y = APP_BOARD_TOP; y < APP_BOARD_BOTTOM; y++)
+            board.insert(board.end(), screen.begin() + y * APP_SCREEN_WIDTH + APP_BOARD_LEFT,
+                         screen.begin() + y * APP_SCREEN_WIDTH + APP_BOARD_RIGHT);
+        return board;
+    }
     // The screen after a frame drawn afresh, for comparison with what the frames left.
     static std::vector<uint16_t> ScreenRedrawn(void) {
         Redraw();
@@ -292,7 +300,10 @@ TEST_F(DropPreviewTest, TheGhostGoesWhenThePieceIsSetDownOrPutBack) {
         EXPECT_EQ(Square(), c.square);
         AppDrawGameScreen();
         EXPECT_EQ(Ghost(), NONE);
-        EXPECT_EQ(Screen(), ScreenRedrawn()); // nothing of it left on the screen
+        // Nothing of it left on the board. (The score the drop earned is drawn by the next
+        // game step, which this test does not run, so only the board is compared.)
+        std::vector<uint16_t> shown = BoardOf(Screen());
+        EXPECT_EQ(shown, BoardOf(ScreenRedrawn()));
     }
 }
 
