@@ -21,8 +21,10 @@ struct DecompressState {
     const uint8_t* source;
     DecompressStream act, ins, dat;
     uint8_t* output;
-    uint32_t out;   // next output byte
-    uint32_t limit; // the output may not reach this position
+    uint32_t out;     // next output byte
+    uint32_t limit;   // the output may not reach this position
+    uint32_t high;    // one past the furthest byte a fast step has written
+    uint8_t ring[80]; // the caller's bytes from out to high (see _Keep)
 };
 
 static uint32_t _ReadU32(const uint8_t* p) {
@@ -142,39 +144,6 @@ static inline void _Move(uint8_t* d, const uint8_t* s, uint32_t n) {
     }
 }
 
-// The low n bytes of a 16-byte stretch, for n = 0..16, as two little-endian words.
-static const uint64_t kLowBytes[17][2] = {
-    {0, 0},
-    {0xFF, 0},
-    {0xFFFF, 0},
-    {0xFFFFFF, 0},
-    {0xFFFFFFFF, 0},
-    {0xFFFFFFFFFF, 0},
-    {0xFFFFFFFFFFFF, 0},
-    {0xFFFFFFFFFFFFFF, 0},
-    {~uint64_t(0), 0},
-    {~uint64_t(0), 0xFF},
-    {~uint64_t(0), 0xFFFF},
-    {~uint64_t(0), 0xFFFFFF},
-    {~uint64_t(0), 0xFFFFFFFF},
-    {~uint64_t(0), 0xFFFFFFFFFF},
-    {~uint64_t(0), 0xFFFFFFFFFFFF},
-    {~uint64_t(0), 0xFFFFFFFFFFFFFF},
-    {~uint64_t(0), ~uint64_t(0)},
-};
-
-// Copies n <= 16 bytes without a branch on n: 16 bytes are read at s and at d and written
-// back at d, the bytes past n with their own value. So both 16-byte stretches must lie in
-// their buffers, and s may overlap d only past its first n bytes.
-static inline void _MoveShort(uint8_t* d, const uint8_t* s, uint32_t n) {
-    uint64_t from[2], to[2];
-    std::memcpy(from, s, 16);
-    std::memcpy(to, d, 16);
-    for (int k = 0; k < 2; ++k)
-        to[k] = (from[k] & kLowBytes[n][k]) | (to[k] & ~kLowBytes[n][k]);
-    std::memcpy(d, to, 16);
-}
-
 // n copies of v, in the same moves.
 static inline void _Set(uint8_t* d, uint8_t v, uint32_t n) {
     uint8_t pattern[16];
@@ -215,47 +184,90 @@ static inline void _CopyWithin(uint8_t* output, uint32_t to, uint32_t from, uint
     }
 }
 
+// The fast steps write in whole 16-byte moves, past the end of a short step (at most 16 bytes
+// past the output position). The later steps overwrite those bytes; should the expansion stop
+// before they do, the caller's bytes there are put back from a ring kept as the moves advance.
+// ring[32 + (p & 31)] holds the caller's byte of output position p for every p between the
+// output position and the furthest byte written.
+enum : uint32_t {
+    DECOMPRESS_MOVE = 16,
+    // the room a fast step leaves beyond its own bytes: its last move and the 16 bytes kept
+    DECOMPRESS_SLACK = 32,
+};
+
+// One 16-byte move; d may lie above s within the 16 bytes, as in a back reference shorter
+// than its distance, where the bytes read past the source's end only land past the copy's.
+static inline void _Move16(uint8_t* d, const uint8_t* s) {
+    uint8_t t[DECOMPRESS_MOVE];
+    std::memcpy(t, s, DECOMPRESS_MOVE);
+    std::memcpy(d, t, DECOMPRESS_MOVE);
+}
+
+// Copies length bytes (at least one move's worth is written) in 16-byte moves from the lower
+// address upwards, so that a source at least 16 bytes below d repeats as a byte loop would.
+// Returns the bytes written.
+static inline uint32_t _WildMove(uint8_t* d, const uint8_t* s, uint32_t length) {
+    uint32_t k = 0;
+    do {
+        _Move16(d + k, s + k);
+        k += DECOMPRESS_MOVE;
+    } while (k < length);
+    return k;
+}
+
+static inline uint32_t _WildSet(uint8_t* d, uint8_t v, uint32_t length) {
+    uint8_t pattern[DECOMPRESS_MOVE];
+    std::memset(pattern, v, sizeof pattern);
+    uint32_t k = 0;
+    do {
+        std::memcpy(d + k, pattern, DECOMPRESS_MOVE);
+        k += DECOMPRESS_MOVE;
+    } while (k < length);
+    return k;
+}
+
+// Keeps the caller's 16 bytes at output position at, which no move has written yet. Written
+// twice, so that a stretch wrapping round the ring still lands at 32 + (p & 31).
+static inline void _Keep(uint8_t* ring, const uint8_t* output, uint32_t at) {
+    uint8_t t[DECOMPRESS_MOVE];
+    std::memcpy(t, output + at, DECOMPRESS_MOVE);
+    std::memcpy(ring + (at & 31), t, DECOMPRESS_MOVE);
+    std::memcpy(ring + 32 + (at & 31), t, DECOMPRESS_MOVE);
+}
+
 // Steps with their bounds checked once each, for as long as the action stream has the
-// longest step's four bytes and the instruction stream its two, and each step's data, output
-// room and source are all there. Stops before anything else, which _Step then takes.
+// longest step's four bytes and the instruction stream its two, and each step's data, source
+// and output room (its own bytes and the slack) are all there. Stops before anything else,
+// which _Step then takes.
 static void _FastSteps(DecompressState* st) {
     const uint8_t* source = st->source;
     uint8_t* output = st->output;
+    uint8_t* ring = st->ring;
     uint64_t act = st->act.pos, ins = st->ins.pos, dat = st->dat.pos;
     const uint64_t actStop = st->act.end >= 4 ? st->act.end - 4 : 0;
     const uint64_t insEnd = st->ins.end, datEnd = st->dat.end;
-    uint32_t out = st->out;
+    uint32_t out = st->out, high = st->high;
     const uint32_t limit = st->limit;
     const bool actLong = st->act.end >= 4;
     while (actLong && act <= actStop && ins + 2 <= insEnd) {
         const uint8_t* a = source + act;
         const uint8_t* in = source + ins;
         uint32_t room = limit - out;
-        uint64_t data = dat < datEnd ? datEnd - dat : 0;
         uint8_t op = a[0];
-        // A step that leaves 16 bytes of room may copy a short stretch with _MoveShort.
-        bool slack = room >= 16;
         if (op >= 3) {
-            // back references, the commonest step
+            // back references, the commonest step; never longer than their distance
             uint32_t b = in[0];
             uint32_t length = op <= b ? op : b;
             uint32_t distance = op <= b ? b : 511u - op;
-            if (length > 0 && (distance > out || room < length)) break;
-            // A back reference is never longer than its distance, so it never overlaps
-            // itself: its first 16 bytes go in one move, the rest in more.
-            if (length > 0 && slack) {
-                uint8_t* d = output + out;
-                const uint8_t* from = d - distance;
-                _MoveShort(d, from, length < 16 ? length : 16);
-                if (length > 16) _Move(d + 16, from + 16, length - 16);
-            } else if (length > 0) {
-                _CopyWithin(output, out, out - distance, length);
-            }
+            if (distance > out || room < length + DECOMPRESS_SLACK) break;
+            uint32_t keep = high > out + length ? high : out + length;
+            _Keep(ring, output, keep);
+            high = out + _WildMove(output + out, output + out - distance, length);
             out += length;
             act += 1;
             ins += 1;
         } else if (op == 0) {
-            if (data < 1 || room < 1) break;
+            if (dat >= datEnd || room < 1) break;
             output[out++] = source[dat++];
             act += 1;
         } else if (op == 1) {
@@ -263,18 +275,24 @@ static void _FastSteps(DecompressState* st) {
             if (n == 0) {
                 uint32_t k = a[2];
                 if (k > 3) {
-                    if (data < 1 || room < k) break;
-                    _Set(output + out, source[dat++], k);
+                    if (dat >= datEnd || room < k + DECOMPRESS_SLACK) break;
+                    uint32_t keep = high > out + k ? high : out + k;
+                    _Keep(ring, output, keep);
+                    high = out + _WildSet(output + out, source[dat++], k);
                     out += k;
                 }
                 act += 3;
             } else {
                 if (n >= 3) {
+                    uint64_t data = dat < datEnd ? datEnd - dat : 0;
                     if (data < n || room < n) break;
-                    if (n < 16 && slack && data >= 16)
-                        _MoveShort(output + out, source + dat, n);
-                    else
+                    if (data >= n + DECOMPRESS_MOVE && room >= n + DECOMPRESS_SLACK) {
+                        uint32_t keep = high > out + n ? high : out + n;
+                        _Keep(ring, output, keep);
+                        high = out + _WildMove(output + out, source + dat, n);
+                    } else {
                         _Move(output + out, source + dat, n);
+                    }
                     dat += n;
                     out += n;
                 }
@@ -285,9 +303,18 @@ static void _FastSteps(DecompressState* st) {
             uint32_t n = a[1];
             uint32_t length = n > 2 ? n : uint32_t(a[2]) * 256 + a[3];
             uint32_t from = uint32_t(in[0]) * 256 + in[1];
-            if (length > 0 && (from >= out || room < length)) break;
-            if (length > 0) _CopyWithin(output, out, from, length);
-            out += length;
+            if (length > 0) {
+                if (from >= out || room < length + DECOMPRESS_SLACK) break;
+                uint32_t distance = out - from;
+                if (distance >= DECOMPRESS_MOVE || distance >= length) {
+                    uint32_t keep = high > out + length ? high : out + length;
+                    _Keep(ring, output, keep);
+                    high = out + _WildMove(output + out, output + from, length);
+                } else {
+                    _CopyWithin(output, out, from, length);
+                }
+                out += length;
+            }
             act += n > 2 ? 2 : 4;
             ins += 2;
         }
@@ -296,6 +323,7 @@ static void _FastSteps(DecompressState* st) {
     st->ins.pos = ins;
     st->dat.pos = dat;
     st->out = out;
+    st->high = high;
 }
 
 uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* output,
@@ -328,6 +356,7 @@ uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* 
     st.dat = DecompressStream{insEnd, _Within(datEnd, sourceSize)};
     st.output = output;
     st.out = 0;
+    st.high = 0;
     st.limit = output == nullptr                  ? 0
                : outputSize < result.expandedSize ? outputSize
                                                   : result.expandedSize;
@@ -337,6 +366,10 @@ uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* 
         _FastSteps(&st);
         if (st.act.pos < actEnd) sound = _Step(&st);
     }
+
+    // bytes past the stop that only a fast step's last move wrote get the caller's back
+    for (uint32_t p = st.out; p < st.high; ++p)
+        output[p] = st.ring[32 + (p & 31)];
 
     result.written = st.out;
     result.actUsed = uint32_t(st.act.pos - headerBytes);
