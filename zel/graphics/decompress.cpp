@@ -41,6 +41,66 @@ static bool _Take(DecompressState* st, DecompressStream* stream, uint8_t* value)
     return true;
 }
 
+// Copies n bytes between places that do not overlap, in 16-, 8- and 4-byte moves: a tail
+// shorter than a move is taken by one that ends where the copy ends (overlapping the bytes
+// just copied), so nothing past d + n is written.
+static inline void _Move(uint8_t* d, const uint8_t* s, uint32_t n) {
+    if (n >= 16) {
+        uint32_t i = 0;
+        for (; i + 16 <= n; i += 16)
+            std::memcpy(d + i, s + i, 16);
+        if (i < n) std::memcpy(d + n - 16, s + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + n - 8, s + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + n - 4, s + n - 4, 4);
+    } else {
+        for (uint32_t i = 0; i < n; ++i)
+            d[i] = s[i];
+    }
+}
+
+// n copies of v, in the same moves.
+static inline void _Set(uint8_t* d, uint8_t v, uint32_t n) {
+    uint8_t pattern[16];
+    std::memset(pattern, v, sizeof pattern);
+    if (n >= 16) {
+        uint32_t i = 0;
+        for (; i + 16 <= n; i += 16)
+            std::memcpy(d + i, pattern, 16);
+        if (i < n) std::memcpy(d + n - 16, pattern, 16);
+    } else {
+        _Move(d, pattern, n);
+    }
+}
+
+// Copies length bytes from s (below d) to d, as a copy one byte at a time upwards would: when
+// the two overlap the bytes repeat with the period d - s. Each move is no longer than the
+// distance it reads back, so it reads only bytes already final.
+static inline void _CopyWithin(uint8_t* d, const uint8_t* s, uint32_t length) {
+    size_t distance = size_t(d - s);
+    if (distance >= 16 || distance >= length) {
+        // 16-byte moves reading 16 or more bytes back, or no overlap at all
+        _Move(d, s, length);
+        return;
+    }
+    if (distance == 1) {
+        _Set(d, d[-1], length);
+        return;
+    }
+    // Every byte equals the one a period back, so once the period has been copied, twice the
+    // period serves as well, and so on; the source stays where it is.
+    while (length > 0) {
+        uint32_t n = length < distance ? length : uint32_t(distance);
+        _Move(d, s, n);
+        d += n;
+        length -= n;
+        distance *= 2;
+    }
+}
+
 // Copies n bytes of the data stream to the output.
 static bool _CopyLiterals(DecompressState* st, uint32_t n) {
     // a stream that starts beyond the source has nothing at all
@@ -49,10 +109,7 @@ static bool _CopyLiterals(DecompressState* st, uint32_t n) {
     uint32_t count = n;
     if (count > have) count = uint32_t(have);
     if (count > room) count = room;
-    const uint8_t* from = st->source + st->dat.pos;
-    uint8_t* to = st->output + st->out;
-    for (uint32_t i = 0; i < count; ++i)
-        to[i] = from[i];
+    if (count > 0) _Move(st->output + st->out, st->source + st->dat.pos, count);
     st->dat.pos += count;
     st->out += count;
     return count == n;
@@ -64,24 +121,20 @@ static bool _Fill(DecompressState* st, uint32_t k) {
     if (!_Take(st, &st->dat, &v)) return false;
     uint32_t room = st->limit - st->out;
     uint32_t count = k < room ? k : room;
-    uint8_t* to = st->output + st->out;
-    for (uint32_t i = 0; i < count; ++i)
-        to[i] = v;
+    _Set(st->output + st->out, v, count);
     st->out += count;
     return count == k;
 }
 
 // Copies length bytes from output position from (which must already be written) to the
-// current position, one byte at a time upwards, so an overlapping copy repeats a pattern.
+// current position as a copy one byte at a time upwards would, so an overlapping copy
+// repeats a pattern.
 static bool _CopyOutput(DecompressState* st, uint32_t from, uint32_t length) {
     if (length == 0) return true;
     if (from >= st->out) return false;
     uint32_t room = st->limit - st->out;
     uint32_t count = length < room ? length : room;
-    uint8_t* out = st->output;
-    uint32_t to = st->out;
-    for (uint32_t i = 0; i < count; ++i)
-        out[to + i] = out[from + i];
+    _CopyWithin(st->output + st->out, st->output + from, count);
     st->out += count;
     return count == length;
 }
@@ -123,67 +176,6 @@ static bool _Step(DecompressState* st) {
     return _CopyOutput(st, st->out - distance, length);
 }
 
-// Copies n bytes between places that do not overlap, in 16-, 8- and 4-byte moves: a tail
-// shorter than a move is taken by one that ends where the copy ends (overlapping the bytes
-// just copied), so nothing past d + n is written.
-static inline void _Move(uint8_t* d, const uint8_t* s, uint32_t n) {
-    if (n >= 16) {
-        uint32_t i = 0;
-        for (; i + 16 <= n; i += 16)
-            std::memcpy(d + i, s + i, 16);
-        if (i < n) std::memcpy(d + n - 16, s + n - 16, 16);
-    } else if (n >= 8) {
-        std::memcpy(d, s, 8);
-        std::memcpy(d + n - 8, s + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(d, s, 4);
-        std::memcpy(d + n - 4, s + n - 4, 4);
-    } else {
-        for (uint32_t i = 0; i < n; ++i)
-            d[i] = s[i];
-    }
-}
-
-// n copies of v, in the same moves.
-static inline void _Set(uint8_t* d, uint8_t v, uint32_t n) {
-    uint8_t pattern[16];
-    std::memset(pattern, v, sizeof pattern);
-    if (n >= 16) {
-        uint32_t i = 0;
-        for (; i + 16 <= n; i += 16)
-            std::memcpy(d + i, pattern, 16);
-        if (i < n) std::memcpy(d + n - 16, pattern, 16);
-    } else {
-        _Move(d, pattern, n);
-    }
-}
-
-// Copies length bytes to output position to from from (below it), as a copy one byte at a
-// time upwards would: when the two overlap the bytes repeat with the period to - from. Each
-// move is no longer than the distance it reads back, so it reads only bytes already final.
-static inline void _CopyWithin(uint8_t* output, uint32_t to, uint32_t from, uint32_t length) {
-    uint8_t* d = output + to;
-    uint32_t distance = to - from;
-    if (distance >= 16 || distance >= length) {
-        // 16-byte moves reading 16 or more bytes back, or no overlap at all
-        _Move(d, output + from, length);
-        return;
-    }
-    if (distance == 1) {
-        _Set(d, d[-1], length);
-        return;
-    }
-    // Every byte equals the one a period back, so once the period has been copied, twice the
-    // period serves as well, and so on; the source stays at from.
-    while (length > 0) {
-        uint32_t n = length < distance ? length : distance;
-        _Move(d, output + from, n);
-        d += n;
-        length -= n;
-        distance *= 2;
-    }
-}
-
 // The fast steps write in whole 16-byte moves, past the end of a short step (at most 16 bytes
 // past the output position). The later steps overwrite those bytes; should the expansion stop
 // before they do, the caller's bytes there are put back from a ring kept as the moves advance.
@@ -207,11 +199,10 @@ static inline void _Move16(uint8_t* d, const uint8_t* s) {
 // address upwards, so that a source at least 16 bytes below d repeats as a byte loop would.
 // Returns the bytes written.
 static inline uint32_t _WildMove(uint8_t* d, const uint8_t* s, uint32_t length) {
-    uint32_t k = 0;
-    do {
+    _Move16(d, s);
+    uint32_t k = DECOMPRESS_MOVE;
+    for (; k < length; k += DECOMPRESS_MOVE)
         _Move16(d + k, s + k);
-        k += DECOMPRESS_MOVE;
-    } while (k < length);
     return k;
 }
 
@@ -235,68 +226,81 @@ static inline void _Keep(uint8_t* ring, const uint8_t* output, uint32_t at) {
     std::memcpy(ring + 32 + (at & 31), t, DECOMPRESS_MOVE);
 }
 
+// A fast step's whole moves of length bytes from s to d, after keeping the caller's bytes
+// they may pass over. Returns the new furthest byte written.
+static inline uint8_t* _WildStep(uint8_t* ring, const uint8_t* output, uint8_t* high, uint8_t* d,
+                                 const uint8_t* s, uint32_t length) {
+    uint8_t* stop = d + length;
+    _Keep(ring, output, uint32_t((high > stop ? high : stop) - output));
+    return d + _WildMove(d, s, length);
+}
+
 // Steps with their bounds checked once each, for as long as the action stream has the
 // longest step's four bytes and the instruction stream its two, and each step's data, source
-// and output room (its own bytes and the slack) are all there. Stops before anything else,
-// which _Step then takes.
+// and output room are all there. Stops before anything else, which _Step then takes.
 static void _FastSteps(DecompressState* st) {
+    if (st->act.end < 4 || st->act.pos + 4 > st->act.end || st->ins.pos + 2 > st->ins.end) return;
     const uint8_t* source = st->source;
     uint8_t* output = st->output;
     uint8_t* ring = st->ring;
-    uint64_t act = st->act.pos, ins = st->ins.pos, dat = st->dat.pos;
-    const uint64_t actStop = st->act.end >= 4 ? st->act.end - 4 : 0;
-    const uint64_t insEnd = st->ins.end, datEnd = st->dat.end;
-    uint32_t out = st->out, high = st->high;
-    const uint32_t limit = st->limit;
-    const bool actLong = st->act.end >= 4;
-    while (actLong && act <= actStop && ins + 2 <= insEnd) {
-        const uint8_t* a = source + act;
-        const uint8_t* in = source + ins;
-        uint32_t room = limit - out;
-        uint8_t op = a[0];
+    const uint8_t* a = source + st->act.pos;
+    const uint8_t* const aStop = source + st->act.end - 4;
+    const uint8_t* in = source + st->ins.pos;
+    const uint8_t* const inStop = source + st->ins.end - 2;
+    uint64_t dat = st->dat.pos;
+    const uint64_t datEnd = st->dat.end;
+    uint8_t* d = output + st->out;
+    uint8_t* high = output + st->high;
+    uint8_t* const end = output + st->limit;
+    while (a <= aStop && in <= inStop) {
+        size_t room = size_t(end - d);
+        uint32_t op = a[0];
         if (op >= 3) {
             // back references, the commonest step; never longer than their distance
             uint32_t b = in[0];
             uint32_t length = op <= b ? op : b;
             uint32_t distance = op <= b ? b : 511u - op;
-            if (distance > out || room < length + DECOMPRESS_SLACK) break;
-            uint32_t keep = high > out + length ? high : out + length;
-            _Keep(ring, output, keep);
-            high = out + _WildMove(output + out, output + out - distance, length);
-            out += length;
-            act += 1;
-            ins += 1;
+            if (distance > size_t(d - output) || room < length) break;
+            if (room >= length + DECOMPRESS_SLACK)
+                high = _WildStep(ring, output, high, d, d - distance, length);
+            else
+                _Move(d, d - distance, length);
+            d += length;
+            a += 1;
+            in += 1;
         } else if (op == 0) {
             if (dat >= datEnd || room < 1) break;
-            output[out++] = source[dat++];
-            act += 1;
+            *d++ = source[dat++];
+            a += 1;
         } else if (op == 1) {
             uint32_t n = a[1];
             if (n == 0) {
                 uint32_t k = a[2];
                 if (k > 3) {
-                    if (dat >= datEnd || room < k + DECOMPRESS_SLACK) break;
-                    uint32_t keep = high > out + k ? high : out + k;
-                    _Keep(ring, output, keep);
-                    high = out + _WildSet(output + out, source[dat++], k);
-                    out += k;
+                    if (dat >= datEnd || room < k) break;
+                    uint8_t* stop = d + k;
+                    if (room >= k + DECOMPRESS_SLACK) {
+                        _Keep(ring, output, uint32_t((high > stop ? high : stop) - output));
+                        high = d + _WildSet(d, source[dat], k);
+                    } else {
+                        _Set(d, source[dat], k);
+                    }
+                    dat += 1;
+                    d = stop;
                 }
-                act += 3;
+                a += 3;
             } else {
                 if (n >= 3) {
                     uint64_t data = dat < datEnd ? datEnd - dat : 0;
                     if (data < n || room < n) break;
-                    if (data >= n + DECOMPRESS_MOVE && room >= n + DECOMPRESS_SLACK) {
-                        uint32_t keep = high > out + n ? high : out + n;
-                        _Keep(ring, output, keep);
-                        high = out + _WildMove(output + out, source + dat, n);
-                    } else {
-                        _Move(output + out, source + dat, n);
-                    }
+                    if (room >= n + DECOMPRESS_SLACK && data >= n + DECOMPRESS_MOVE)
+                        high = _WildStep(ring, output, high, d, source + dat, n);
+                    else
+                        _Move(d, source + dat, n);
                     dat += n;
-                    out += n;
+                    d += n;
                 }
-                act += 2;
+                a += 2;
             }
         } else {
             // op 2
@@ -304,26 +308,24 @@ static void _FastSteps(DecompressState* st) {
             uint32_t length = n > 2 ? n : uint32_t(a[2]) * 256 + a[3];
             uint32_t from = uint32_t(in[0]) * 256 + in[1];
             if (length > 0) {
-                if (from >= out || room < length + DECOMPRESS_SLACK) break;
-                uint32_t distance = out - from;
-                if (distance >= DECOMPRESS_MOVE || distance >= length) {
-                    uint32_t keep = high > out + length ? high : out + length;
-                    _Keep(ring, output, keep);
-                    high = out + _WildMove(output + out, output + from, length);
-                } else {
-                    _CopyWithin(output, out, from, length);
-                }
-                out += length;
+                size_t distance = size_t(d - output) - from;
+                if (from >= size_t(d - output) || room < length) break;
+                if (room >= length + DECOMPRESS_SLACK &&
+                    (distance >= DECOMPRESS_MOVE || distance >= length))
+                    high = _WildStep(ring, output, high, d, output + from, length);
+                else
+                    _CopyWithin(d, output + from, length);
+                d += length;
             }
-            act += n > 2 ? 2 : 4;
-            ins += 2;
+            a += n > 2 ? 2 : 4;
+            in += 2;
         }
     }
-    st->act.pos = act;
-    st->ins.pos = ins;
+    st->act.pos = uint64_t(a - source);
+    st->ins.pos = uint64_t(in - source);
     st->dat.pos = dat;
-    st->out = out;
-    st->high = high;
+    st->out = uint32_t(d - output);
+    st->high = uint32_t(high - output);
 }
 
 uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* output,
