@@ -16,15 +16,20 @@ struct DecompressStream {
     uint64_t end;
 };
 
+// How many of the caller's output bytes the fast steps keep a copy of at a time (see _Window).
+enum : uint32_t { DECOMPRESS_WINDOW = 1024 };
+
 // The positions of one expansion.
 struct DecompressState {
     const uint8_t* source;
     DecompressStream act, ins, dat;
     uint8_t* output;
-    uint32_t out;     // next output byte
-    uint32_t limit;   // the output may not reach this position
-    uint32_t high;    // one past the furthest byte a fast step has written
-    uint8_t ring[80]; // the caller's bytes from out to high (see _Keep)
+    uint32_t out;   // next output byte
+    uint32_t limit; // the output may not reach this position
+    uint32_t high;  // one past the furthest byte a fast step has written
+    // the caller's bytes of output positions base to windowEnd (see _Window)
+    uint32_t base, windowEnd;
+    uint8_t window[DECOMPRESS_WINDOW];
 };
 
 static uint32_t _ReadU32(const uint8_t* p) {
@@ -176,15 +181,14 @@ static bool _Step(DecompressState* st) {
     return _CopyOutput(st, st->out - distance, length);
 }
 
-// The fast steps write in whole 16-byte moves, past the end of a short step (at most 16 bytes
-// past the output position). The later steps overwrite those bytes; should the expansion stop
-// before they do, the caller's bytes there are put back from a ring kept as the moves advance.
-// ring[32 + (p & 31)] holds the caller's byte of output position p for every p between the
-// output position and the furthest byte written.
+// The fast steps write in whole 16-byte moves, up to 16 bytes past the end of their own bytes.
+// The later steps overwrite those; should the expansion stop before they do, the caller's
+// bytes there are put back from the window: a copy of the caller's output bytes from base to
+// windowEnd, taken before any move passed over them. The moves stay inside it.
 enum : uint32_t {
     DECOMPRESS_MOVE = 16,
-    // the room a fast step leaves beyond its own bytes: its last move and the 16 bytes kept
-    DECOMPRESS_SLACK = 32,
+    // the most a step writes (but for a long absolute copy, which is tested on its own)
+    DECOMPRESS_STEP = 255,
 };
 
 // One 16-byte move; d may lie above s within the 16 bytes, as in a back reference shorter
@@ -197,16 +201,16 @@ static inline void _Move16(uint8_t* d, const uint8_t* s) {
 
 // Copies length bytes (at least one move's worth is written) in 16-byte moves from the lower
 // address upwards, so that a source at least 16 bytes below d repeats as a byte loop would.
-// Returns the bytes written.
-static inline uint32_t _WildMove(uint8_t* d, const uint8_t* s, uint32_t length) {
+// Returns one past the last byte written.
+static inline uint8_t* _WildMove(uint8_t* d, const uint8_t* s, uint32_t length) {
     _Move16(d, s);
     uint32_t k = DECOMPRESS_MOVE;
     for (; k < length; k += DECOMPRESS_MOVE)
         _Move16(d + k, s + k);
-    return k;
+    return d + k;
 }
 
-static inline uint32_t _WildSet(uint8_t* d, uint8_t v, uint32_t length) {
+static inline uint8_t* _WildSet(uint8_t* d, uint8_t v, uint32_t length) {
     uint8_t pattern[DECOMPRESS_MOVE];
     std::memset(pattern, v, sizeof pattern);
     uint32_t k = 0;
@@ -214,116 +218,144 @@ static inline uint32_t _WildSet(uint8_t* d, uint8_t v, uint32_t length) {
         std::memcpy(d + k, pattern, DECOMPRESS_MOVE);
         k += DECOMPRESS_MOVE;
     } while (k < length);
-    return k;
+    return d + k;
 }
 
-// Keeps the caller's 16 bytes at output position at, which no move has written yet. Written
-// twice, so that a stretch wrapping round the ring still lands at 32 + (p & 31).
-static inline void _Keep(uint8_t* ring, const uint8_t* output, uint32_t at) {
-    uint8_t t[DECOMPRESS_MOVE];
-    std::memcpy(t, output + at, DECOMPRESS_MOVE);
-    std::memcpy(ring + (at & 31), t, DECOMPRESS_MOVE);
-    std::memcpy(ring + 32 + (at & 31), t, DECOMPRESS_MOVE);
+// Starts the window at output position out, carrying over the caller's bytes of those
+// positions from out to high that moves have already passed over.
+static void _Window(DecompressState* st, uint32_t out, uint32_t high) {
+    uint32_t room = st->limit - out;
+    uint32_t size = room < DECOMPRESS_WINDOW ? room : uint32_t(DECOMPRESS_WINDOW);
+    uint32_t carried = high > out ? high - out : 0;
+    if (carried > 0) std::memmove(st->window, st->window + (out - st->base), carried);
+    std::memcpy(st->window + carried, st->output + out + carried, size - carried);
+    st->base = out;
+    st->windowEnd = out + size;
 }
 
-// A fast step's whole moves of length bytes from s to d, after keeping the caller's bytes
-// they may pass over. Returns the new furthest byte written.
-static inline uint8_t* _WildStep(uint8_t* ring, const uint8_t* output, uint8_t* high, uint8_t* d,
-                                 const uint8_t* s, uint32_t length) {
-    uint8_t* stop = d + length;
-    _Keep(ring, output, uint32_t((high > stop ? high : stop) - output));
-    return d + _WildMove(d, s, length);
+// How many steps may run with no test of the action and instruction streams' ends: a step
+// takes at most four action bytes and two instruction bytes.
+static size_t _Budget(const uint8_t* a, const uint8_t* aEnd, const uint8_t* in,
+                      const uint8_t* inEnd) {
+    size_t steps = size_t(aEnd - a) / 4;
+    size_t byIns = size_t(inEnd - in) / 2;
+    return byIns < steps ? byIns : steps;
 }
 
-// Steps with their bounds checked once each, for as long as the action stream has the
-// longest step's four bytes and the instruction stream its two, and each step's data, source
-// and output room are all there. Stops before anything else, which _Step then takes.
+// Steps within the budget of the window: a back reference (the commonest step) is tested
+// only for reaching before the output, the other steps for their data and source. Stops
+// before a step that fails a test, and where the budget runs out at the end of the output or
+// of a stream, leaving those steps to _Step.
 static void _FastSteps(DecompressState* st) {
-    if (st->act.end < 4 || st->act.pos + 4 > st->act.end || st->ins.pos + 2 > st->ins.end) return;
-    const uint8_t* source = st->source;
-    uint8_t* output = st->output;
-    uint8_t* ring = st->ring;
+    if (st->act.pos + 4 > st->act.end || st->ins.pos + 2 > st->ins.end) return;
+    const uint8_t* const source = st->source;
+    uint8_t* const output = st->output;
     const uint8_t* a = source + st->act.pos;
-    const uint8_t* const aStop = source + st->act.end - 4;
+    const uint8_t* const aEnd = source + st->act.end;
     const uint8_t* in = source + st->ins.pos;
-    const uint8_t* const inStop = source + st->ins.end - 2;
-    uint64_t dat = st->dat.pos;
-    const uint64_t datEnd = st->dat.end;
+    const uint8_t* const inEnd = source + st->ins.end;
+    // a data stream that starts beyond the source has nothing at all
+    const uint8_t* const dEnd = source + st->dat.end;
+    const uint8_t* const dStart = st->dat.pos < st->dat.end ? source + st->dat.pos : dEnd;
+    const uint8_t* dp = dStart;
     uint8_t* d = output + st->out;
     uint8_t* high = output + st->high;
     uint8_t* const end = output + st->limit;
-    while (a <= aStop && in <= inStop) {
-        size_t room = size_t(end - d);
-        uint32_t op = a[0];
-        if (op >= 3) {
-            // back references, the commonest step; never longer than their distance
-            uint32_t b = in[0];
-            uint32_t length = op <= b ? op : b;
-            uint32_t distance = op <= b ? b : 511u - op;
-            if (distance > size_t(d - output) || room < length) break;
-            if (room >= length + DECOMPRESS_SLACK)
-                high = _WildStep(ring, output, high, d, d - distance, length);
-            else
-                _Move(d, d - distance, length);
-            d += length;
-            a += 1;
-            in += 1;
-        } else if (op == 0) {
-            if (dat >= datEnd || room < 1) break;
-            *d++ = source[dat++];
-            a += 1;
-        } else if (op == 1) {
-            uint32_t n = a[1];
-            if (n == 0) {
+    uint8_t* wEnd = output + st->windowEnd;
+    // A step may start at or below wLast: its bytes and a move past them stay in the window.
+    const size_t stepBytes = DECOMPRESS_STEP + DECOMPRESS_MOVE;
+    uint8_t* wLast = st->windowEnd >= st->out + stepBytes ? output + st->windowEnd - stepBytes : d;
+    bool stopped = false;
+    while (!stopped) {
+        size_t budget = _Budget(a, aEnd, in, inEnd);
+        if (budget == 0) break;
+        const uint8_t* const aRun = a + budget;
+        while (a < aRun) {
+            if (d >= wLast) {
+                // a new window here, unless the output's end is too near for one
+                if (size_t(end - d) <= stepBytes) {
+                    stopped = true;
+                    break;
+                }
+                _Window(st, uint32_t(d - output), uint32_t(high - output));
+                wEnd = output + st->windowEnd;
+                wLast = wEnd - stepBytes;
+            }
+            uint32_t op = a[0];
+            if (op >= 3) {
+                uint32_t b = in[0];
+                uint32_t far = 511u - op;
+                uint32_t length = op <= b ? op : b;
+                uint32_t distance = op <= b ? b : far;
+                if (distance > size_t(d - output)) {
+                    stopped = true;
+                    break;
+                }
+                high = _WildMove(d, d - distance, length);
+                d += length;
+                a += 1;
+                in += 1;
+            } else if (op == 0) {
+                if (dp >= dEnd) {
+                    stopped = true;
+                    break;
+                }
+                *d++ = *dp++;
+                a += 1;
+            } else if (op == 1 && a[1] == 0) {
                 uint32_t k = a[2];
                 if (k > 3) {
-                    if (dat >= datEnd || room < k) break;
-                    uint8_t* stop = d + k;
-                    if (room >= k + DECOMPRESS_SLACK) {
-                        _Keep(ring, output, uint32_t((high > stop ? high : stop) - output));
-                        high = d + _WildSet(d, source[dat], k);
-                    } else {
-                        _Set(d, source[dat], k);
+                    if (dp >= dEnd) {
+                        stopped = true;
+                        break;
                     }
-                    dat += 1;
-                    d = stop;
+                    high = _WildSet(d, *dp++, k);
+                    d += k;
                 }
                 a += 3;
-            } else {
+            } else if (op == 1) {
+                uint32_t n = a[1];
                 if (n >= 3) {
-                    uint64_t data = dat < datEnd ? datEnd - dat : 0;
-                    if (data < n || room < n) break;
-                    if (room >= n + DECOMPRESS_SLACK && data >= n + DECOMPRESS_MOVE)
-                        high = _WildStep(ring, output, high, d, source + dat, n);
-                    else
-                        _Move(d, source + dat, n);
-                    dat += n;
+                    // the data stream's last bytes are left to _Step
+                    if (size_t(dEnd - dp) < n + DECOMPRESS_MOVE) {
+                        stopped = true;
+                        break;
+                    }
+                    high = _WildMove(d, dp, n);
+                    dp += n;
                     d += n;
                 }
                 a += 2;
+            } else {
+                uint32_t n = a[1];
+                uint32_t length = n > 2 ? n : uint32_t(a[2]) * 256 + a[3];
+                size_t from = uint32_t(in[0]) * 256 + in[1];
+                size_t at = size_t(d - output);
+                if (length > 0) {
+                    // a copy longer than a step may not fit the window; in exact moves
+                    // it needs only the output's room
+                    bool wild =
+                        length <= DECOMPRESS_STEP || size_t(wEnd - d) >= length + DECOMPRESS_MOVE;
+                    if (from >= at || (!wild && size_t(end - d) < length)) {
+                        stopped = true;
+                        break;
+                    }
+                    if (wild && (at - from >= DECOMPRESS_MOVE || at - from >= length))
+                        high = _WildMove(d, output + from, length);
+                    else
+                        _CopyWithin(d, output + from, length);
+                    d += length;
+                }
+                a += n > 2 ? 2 : 4;
+                in += 2;
+                // the budget counted on no more than a step's bytes: count again
+                if (length > DECOMPRESS_STEP) break;
             }
-        } else {
-            // op 2
-            uint32_t n = a[1];
-            uint32_t length = n > 2 ? n : uint32_t(a[2]) * 256 + a[3];
-            uint32_t from = uint32_t(in[0]) * 256 + in[1];
-            if (length > 0) {
-                size_t distance = size_t(d - output) - from;
-                if (from >= size_t(d - output) || room < length) break;
-                if (room >= length + DECOMPRESS_SLACK &&
-                    (distance >= DECOMPRESS_MOVE || distance >= length))
-                    high = _WildStep(ring, output, high, d, output + from, length);
-                else
-                    _CopyWithin(d, output + from, length);
-                d += length;
-            }
-            a += n > 2 ? 2 : 4;
-            in += 2;
         }
     }
     st->act.pos = uint64_t(a - source);
     st->ins.pos = uint64_t(in - source);
-    st->dat.pos = dat;
+    st->dat.pos += uint64_t(dp - dStart);
     st->out = uint32_t(d - output);
     st->high = uint32_t(high - output);
 }
@@ -359,6 +391,8 @@ uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* 
     st.output = output;
     st.out = 0;
     st.high = 0;
+    st.base = 0;
+    st.windowEnd = 0;
     st.limit = output == nullptr                  ? 0
                : outputSize < result.expandedSize ? outputSize
                                                   : result.expandedSize;
@@ -371,7 +405,7 @@ uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* 
 
     // bytes past the stop that only a fast step's last move wrote get the caller's back
     for (uint32_t p = st.out; p < st.high; ++p)
-        output[p] = st.ring[32 + (p & 31)];
+        output[p] = st.window[p - st.base];
 
     result.written = st.out;
     result.actUsed = uint32_t(st.act.pos - headerBytes);
