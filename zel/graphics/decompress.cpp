@@ -340,7 +340,11 @@ static void _FastSteps(DecompressState* st) {
                         stopped = true;
                         break;
                     }
-                    if (wild && (at - from >= DECOMPRESS_MOVE || at - from >= length))
+                    // a long copy with no overlap goes to the library's copy, which moves
+                    // wider at a time and writes nothing past its end
+                    if (at - from >= length && length > 4 * DECOMPRESS_MOVE)
+                        std::memcpy(d, output + from, length);
+                    else if (wild && (at - from >= DECOMPRESS_MOVE || at - from >= length))
                         high = _WildMove(d, output + from, length);
                     else
                         _CopyWithin(d, output + from, length);
