@@ -364,6 +364,76 @@ static void _FastSteps(DecompressState* st) {
     st->high = uint32_t(high - output);
 }
 
+// The steps near the output's end, and any the fast steps leave for want of data, each
+// tested on its own and copied exactly. Stops before a step it cannot take, and after one
+// that leaves room for the fast steps again. True when it took any.
+static bool _TailSteps(DecompressState* st) {
+    if (st->act.pos + 4 > st->act.end || st->ins.pos + 2 > st->ins.end) return false;
+    const uint8_t* const source = st->source;
+    uint8_t* const output = st->output;
+    const uint8_t* a = source + st->act.pos;
+    const uint8_t* in = source + st->ins.pos;
+    const uint8_t* const aRun = a + _Budget(a, source + st->act.end, in, source + st->ins.end);
+    const uint8_t* const dEnd = source + st->dat.end;
+    const uint8_t* const dStart = st->dat.pos < st->dat.end ? source + st->dat.pos : dEnd;
+    const uint8_t* dp = dStart;
+    uint8_t* d = output + st->out;
+    uint8_t* const end = output + st->limit;
+    bool took = false;
+    while (a < aRun && !(took && size_t(end - d) > DECOMPRESS_STEP + DECOMPRESS_MOVE)) {
+        size_t room = size_t(end - d), at = size_t(d - output), data = size_t(dEnd - dp);
+        uint32_t op = a[0];
+        if (op >= 3) {
+            uint32_t b = in[0];
+            uint32_t length = op <= b ? op : b;
+            uint32_t distance = op <= b ? b : 511u - op;
+            if (distance > at || room < length) break;
+            _Move(d, d - distance, length);
+            d += length;
+            a += 1;
+            in += 1;
+        } else if (op == 0) {
+            if (data < 1 || room < 1) break;
+            *d++ = *dp++;
+            a += 1;
+        } else if (op == 1 && a[1] == 0) {
+            uint32_t k = a[2];
+            if (k > 3) {
+                if (data < 1 || room < k) break;
+                _Set(d, *dp++, k);
+                d += k;
+            }
+            a += 3;
+        } else if (op == 1) {
+            uint32_t n = a[1];
+            if (n >= 3) {
+                if (data < n || room < n) break;
+                _Move(d, dp, n);
+                dp += n;
+                d += n;
+            }
+            a += 2;
+        } else {
+            uint32_t n = a[1];
+            uint32_t length = n > 2 ? n : uint32_t(a[2]) * 256 + a[3];
+            size_t from = uint32_t(in[0]) * 256 + in[1];
+            if (length > 0) {
+                if (from >= at || room < length) break;
+                _CopyWithin(d, output + from, length);
+                d += length;
+            }
+            a += n > 2 ? 2 : 4;
+            in += 2;
+        }
+        took = true;
+    }
+    st->act.pos = uint64_t(a - source);
+    st->ins.pos = uint64_t(in - source);
+    st->dat.pos += uint64_t(dp - dStart);
+    st->out = uint32_t(d - output);
+    return took;
+}
+
 uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* output,
                            uint32_t outputSize, DecompressStats* stats) {
     DecompressStats result = {};
@@ -404,6 +474,7 @@ uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* 
     bool sound = true;
     while (sound && st.act.pos < actEnd) {
         _FastSteps(&st);
+        if (_TailSteps(&st)) continue;
         if (st.act.pos < actEnd) sound = _Step(&st);
     }
 
