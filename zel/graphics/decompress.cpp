@@ -242,10 +242,10 @@ static size_t _Budget(const uint8_t* a, const uint8_t* aEnd, const uint8_t* in,
     return byIns < steps ? byIns : steps;
 }
 
-// Steps within the budget of the window: a back reference (the commonest step) is tested
+// Steps within the budget and the window: a back reference (the commonest step) is tested
 // only for reaching before the output, the other steps for their data and source. Stops
-// before a step that fails a test, and where the budget runs out at the end of the output or
-// of a stream, leaving those steps to _Step.
+// before a step that fails a test, within a move and a step of the output's end, and where
+// the budget runs out near a stream's end, leaving those steps to _TailSteps and _Step.
 static void _FastSteps(DecompressState* st) {
     if (st->act.pos + 4 > st->act.end || st->ins.pos + 2 > st->ins.end) return;
     const uint8_t* const source = st->source;
