@@ -17,7 +17,7 @@ struct DecompressStream {
 };
 
 // How many of the caller's output bytes the fast steps keep a copy of at a time (see _Window).
-enum : uint32_t { DECOMPRESS_WINDOW = 1024 };
+enum : uint32_t { DECOMPRESS_WINDOW = 2048 };
 
 // The positions of one expansion.
 struct DecompressState {
