@@ -26,7 +26,6 @@ struct DecompressState {
     uint8_t* output;
     uint32_t out;   // next output byte
     uint32_t limit; // the output may not reach this position
-    uint32_t high;  // one past the furthest byte a fast step has written
     // the caller's bytes of output positions base to windowEnd (see _Window)
     uint32_t base, windowEnd;
     uint8_t window[DECOMPRESS_WINDOW];
@@ -199,18 +198,16 @@ static inline void _Move16(uint8_t* d, const uint8_t* s) {
     std::memcpy(d, t, DECOMPRESS_MOVE);
 }
 
-// Copies length bytes (at least one move's worth is written) in 16-byte moves from the lower
-// address upwards, so that a source at least 16 bytes below d repeats as a byte loop would.
-// Returns one past the last byte written.
-static inline uint8_t* _WildMove(uint8_t* d, const uint8_t* s, uint32_t length) {
+// Copies length bytes in 16-byte moves from the lower address upwards, so that a source at
+// least 16 bytes below d repeats as a byte loop would. At least one move is made, and the
+// last ends less than a move past d + length.
+static inline void _WildMove(uint8_t* d, const uint8_t* s, uint32_t length) {
     _Move16(d, s);
-    uint32_t k = DECOMPRESS_MOVE;
-    for (; k < length; k += DECOMPRESS_MOVE)
+    for (uint32_t k = DECOMPRESS_MOVE; k < length; k += DECOMPRESS_MOVE)
         _Move16(d + k, s + k);
-    return d + k;
 }
 
-static inline uint8_t* _WildSet(uint8_t* d, uint8_t v, uint32_t length) {
+static inline void _WildSet(uint8_t* d, uint8_t v, uint32_t length) {
     uint8_t pattern[DECOMPRESS_MOVE];
     std::memset(pattern, v, sizeof pattern);
     uint32_t k = 0;
@@ -218,15 +215,23 @@ static inline uint8_t* _WildSet(uint8_t* d, uint8_t v, uint32_t length) {
         std::memcpy(d + k, pattern, DECOMPRESS_MOVE);
         k += DECOMPRESS_MOVE;
     } while (k < length);
-    return d + k;
 }
 
-// Starts the window at output position out, carrying over the caller's bytes of those
-// positions from out to high that moves have already passed over.
-static void _Window(DecompressState* st, uint32_t out, uint32_t high) {
+// The bytes past the output position that a move may have passed over: none beyond the
+// window, and no more than one move's worth.
+static uint32_t _Passed(const DecompressState* st) {
+    if (st->windowEnd <= st->out) return 0;
+    uint32_t passed = st->windowEnd - st->out;
+    return passed < DECOMPRESS_MOVE ? passed : uint32_t(DECOMPRESS_MOVE);
+}
+
+// Starts the window at the output position, carrying over the caller's bytes that moves may
+// already have passed over.
+static void _Window(DecompressState* st) {
+    uint32_t out = st->out;
     uint32_t room = st->limit - out;
     uint32_t size = room < DECOMPRESS_WINDOW ? room : uint32_t(DECOMPRESS_WINDOW);
-    uint32_t carried = high > out ? high - out : 0;
+    uint32_t carried = _Passed(st);
     if (carried > 0) std::memmove(st->window, st->window + (out - st->base), carried);
     std::memcpy(st->window + carried, st->output + out + carried, size - carried);
     st->base = out;
@@ -259,7 +264,6 @@ static void _FastSteps(DecompressState* st) {
     const uint8_t* const dStart = st->dat.pos < st->dat.end ? source + st->dat.pos : dEnd;
     const uint8_t* dp = dStart;
     uint8_t* d = output + st->out;
-    uint8_t* high = output + st->high;
     uint8_t* const end = output + st->limit;
     uint8_t* wEnd = output + st->windowEnd;
     // A step may start at or below wLast: its bytes and a move past them stay in the window.
@@ -277,7 +281,8 @@ static void _FastSteps(DecompressState* st) {
                     stopped = true;
                     break;
                 }
-                _Window(st, uint32_t(d - output), uint32_t(high - output));
+                st->out = uint32_t(d - output);
+                _Window(st);
                 wEnd = output + st->windowEnd;
                 wLast = wEnd - stepBytes;
             }
@@ -291,7 +296,7 @@ static void _FastSteps(DecompressState* st) {
                     stopped = true;
                     break;
                 }
-                high = _WildMove(d, d - distance, length);
+                _WildMove(d, d - distance, length);
                 d += length;
                 a += 1;
                 in += 1;
@@ -309,7 +314,7 @@ static void _FastSteps(DecompressState* st) {
                         stopped = true;
                         break;
                     }
-                    high = _WildSet(d, *dp++, k);
+                    _WildSet(d, *dp++, k);
                     d += k;
                 }
                 a += 3;
@@ -321,7 +326,7 @@ static void _FastSteps(DecompressState* st) {
                         stopped = true;
                         break;
                     }
-                    high = _WildMove(d, dp, n);
+                    _WildMove(d, dp, n);
                     dp += n;
                     d += n;
                 }
@@ -345,7 +350,7 @@ static void _FastSteps(DecompressState* st) {
                     if (at - from >= length && length > 4 * DECOMPRESS_MOVE)
                         std::memcpy(d, output + from, length);
                     else if (wild && (at - from >= DECOMPRESS_MOVE || at - from >= length))
-                        high = _WildMove(d, output + from, length);
+                        _WildMove(d, output + from, length);
                     else
                         _CopyWithin(d, output + from, length);
                     d += length;
@@ -361,7 +366,6 @@ static void _FastSteps(DecompressState* st) {
     st->ins.pos = uint64_t(in - source);
     st->dat.pos += uint64_t(dp - dStart);
     st->out = uint32_t(d - output);
-    st->high = uint32_t(high - output);
 }
 
 // The steps near the output's end, and any the fast steps leave for want of data, each
@@ -464,7 +468,6 @@ uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* 
     st.dat = DecompressStream{insEnd, _Within(datEnd, sourceSize)};
     st.output = output;
     st.out = 0;
-    st.high = 0;
     st.base = 0;
     st.windowEnd = 0;
     st.limit = output == nullptr                  ? 0
@@ -478,9 +481,10 @@ uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* 
         if (st.act.pos < actEnd) sound = _Step(&st);
     }
 
-    // bytes past the stop that only a fast step's last move wrote get the caller's back
-    for (uint32_t p = st.out; p < st.high; ++p)
-        output[p] = st.window[p - st.base];
+    // the bytes past the stop that a fast step's last move may have written get the caller's
+    // back
+    uint32_t passed = _Passed(&st);
+    if (passed > 0) std::memcpy(output + st.out, st.window + (st.out - st.base), passed);
 
     result.written = st.out;
     result.actUsed = uint32_t(st.act.pos - headerBytes);
