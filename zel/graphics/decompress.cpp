@@ -275,7 +275,8 @@ static void _FastSteps(DecompressState* st) {
         if (budget == 0) break;
         const uint8_t* const aRun = a + budget;
         while (a < aRun) {
-            if (d >= wLast) {
+            // (the hints keep the back references on the straight path through the loop)
+            if (__builtin_expect(d >= wLast, 0)) {
                 // a new window here, unless the output's end is too near for one
                 if (size_t(end - d) <= stepBytes) {
                     stopped = true;
@@ -287,7 +288,7 @@ static void _FastSteps(DecompressState* st) {
                 wLast = wEnd - stepBytes;
             }
             uint32_t op = a[0];
-            if (op >= 3) {
+            if (__builtin_expect(op >= 3, 1)) {
                 uint32_t b = in[0];
                 uint32_t far = 511u - op;
                 uint32_t length = op <= b ? op : b;
