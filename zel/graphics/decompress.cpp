@@ -207,6 +207,26 @@ static inline void _WildMove(uint8_t* d, const uint8_t* s, uint32_t length) {
         _Move16(d + k, s + k);
 }
 
+// A back reference's copy: as _WildMove, but its first 16 bytes go in two 8-byte moves, the
+// second made into spare when the first covers the length. A short reference then writes no
+// more than 8 bytes: the later steps read the output they have just written, and a read that
+// overlaps a write still on its way to the cache, but is not wholly inside it, waits for it;
+// the fewer bytes written past each step, the fewer reads wait.
+static inline void _BackMove(uint8_t* d, const uint8_t* s, uint32_t length, uint8_t* spare) {
+    uint64_t first, second;
+    std::memcpy(&first, s, 8);
+    std::memcpy(d, &first, 8);
+    // chosen so that compilers use conditional moves, not a branch
+    uint8_t* to = d + 8;
+    const uint8_t* from = s + 8;
+    if (length <= 8) to = spare;
+    if (length <= 8) from = spare;
+    std::memcpy(&second, from, 8);
+    std::memcpy(to, &second, 8);
+    for (uint32_t k = DECOMPRESS_MOVE; k < length; k += DECOMPRESS_MOVE)
+        _Move16(d + k, s + k);
+}
+
 static inline void _WildSet(uint8_t* d, uint8_t v, uint32_t length) {
     uint8_t pattern[DECOMPRESS_MOVE];
     std::memset(pattern, v, sizeof pattern);
@@ -269,6 +289,7 @@ static void _FastSteps(DecompressState* st) {
     // A step may start at or below wLast: its bytes and a move past them stay in the window.
     const size_t stepBytes = DECOMPRESS_STEP + DECOMPRESS_MOVE;
     uint8_t* wLast = st->windowEnd >= st->out + stepBytes ? output + st->windowEnd - stepBytes : d;
+    uint8_t spare[8] = {};
     bool stopped = false;
     while (!stopped) {
         size_t budget = _Budget(a, aEnd, in, inEnd);
@@ -297,7 +318,7 @@ static void _FastSteps(DecompressState* st) {
                     stopped = true;
                     break;
                 }
-                _WildMove(d, d - distance, length);
+                _BackMove(d, d - distance, length, spare);
                 d += length;
                 a += 1;
                 in += 1;
