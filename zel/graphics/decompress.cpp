@@ -230,11 +230,13 @@ static inline void _BackMove(uint8_t* d, const uint8_t* s, uint32_t length, uint
 static inline void _WildSet(uint8_t* d, uint8_t v, uint32_t length) {
     uint8_t pattern[DECOMPRESS_MOVE];
     std::memset(pattern, v, sizeof pattern);
-    uint32_t k = 0;
-    do {
-        std::memcpy(d + k, pattern, DECOMPRESS_MOVE);
-        k += DECOMPRESS_MOVE;
-    } while (k < length);
+    std::memcpy(d, pattern, DECOMPRESS_MOVE);
+    if (length > DECOMPRESS_MOVE) {
+        uint32_t k = DECOMPRESS_MOVE;
+        for (; k + DECOMPRESS_MOVE < length; k += DECOMPRESS_MOVE)
+            std::memcpy(d + k, pattern, DECOMPRESS_MOVE);
+        std::memcpy(d + length - DECOMPRESS_MOVE, pattern, DECOMPRESS_MOVE);
+    }
 }
 
 // The bytes past the output position that a move may have passed over: none beyond the
