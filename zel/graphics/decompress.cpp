@@ -227,6 +227,7 @@ static inline void _BackMove(uint8_t* d, const uint8_t* s, uint32_t length, uint
         _Move16(d + k, s + k);
 }
 
+// Writes length copies of v in 16-byte moves; more than 16 end on a move that ends with them.
 static inline void _WildSet(uint8_t* d, uint8_t v, uint32_t length) {
     uint8_t pattern[DECOMPRESS_MOVE];
     std::memset(pattern, v, sizeof pattern);
