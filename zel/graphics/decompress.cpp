@@ -289,7 +289,7 @@ static void _FastSteps(DecompressState* st) {
     uint8_t* d = output + st->out;
     uint8_t* const end = output + st->limit;
     uint8_t* wEnd = output + st->windowEnd;
-    // A step may start at or below wLast: its bytes and a move past them stay in the window.
+    // A step may start below wLast: its bytes and a move past them stay in the window.
     const size_t stepBytes = DECOMPRESS_STEP + DECOMPRESS_MOVE;
     uint8_t* wLast = st->windowEnd >= st->out + stepBytes ? output + st->windowEnd - stepBytes : d;
     uint8_t spare[8] = {};
