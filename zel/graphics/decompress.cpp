@@ -16,6 +16,9 @@ struct DecompressStream {
     uint64_t end;
 };
 
+// How many of the caller's output bytes the fast steps keep a copy of at a time (see _Window).
+enum : uint32_t { DECOMPRESS_WINDOW = 2048 };
+
 // The positions of one expansion.
 struct DecompressState {
     const uint8_t* source;
@@ -23,6 +26,9 @@ struct DecompressState {
     uint8_t* output;
     uint32_t out;   // next output byte
     uint32_t limit; // the output may not reach this position
+    // the caller's bytes of output positions base to windowEnd (see _Window)
+    uint32_t base, windowEnd;
+    uint8_t window[DECOMPRESS_WINDOW];
 };
 
 static uint32_t _ReadU32(const uint8_t* p) {
@@ -39,6 +45,66 @@ static bool _Take(DecompressState* st, DecompressStream* stream, uint8_t* value)
     return true;
 }
 
+// Copies n bytes between places that do not overlap, in 16-, 8- and 4-byte moves: a tail
+// shorter than a move is taken by one that ends where the copy ends (overlapping the bytes
+// just copied), so nothing past d + n is written.
+static inline void _Move(uint8_t* d, const uint8_t* s, uint32_t n) {
+    if (n >= 16) {
+        uint32_t i = 0;
+        for (; i + 16 <= n; i += 16)
+            std::memcpy(d + i, s + i, 16);
+        if (i < n) std::memcpy(d + n - 16, s + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + n - 8, s + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + n - 4, s + n - 4, 4);
+    } else {
+        for (uint32_t i = 0; i < n; ++i)
+            d[i] = s[i];
+    }
+}
+
+// n copies of v, in the same moves.
+static inline void _Set(uint8_t* d, uint8_t v, uint32_t n) {
+    uint8_t pattern[16];
+    std::memset(pattern, v, sizeof pattern);
+    if (n >= 16) {
+        uint32_t i = 0;
+        for (; i + 16 <= n; i += 16)
+            std::memcpy(d + i, pattern, 16);
+        if (i < n) std::memcpy(d + n - 16, pattern, 16);
+    } else {
+        _Move(d, pattern, n);
+    }
+}
+
+// Copies length bytes from s (below d) to d, as a copy one byte at a time upwards would: when
+// the two overlap the bytes repeat with the period d - s. Each move is no longer than the
+// distance it reads back, so it reads only bytes already final.
+static inline void _CopyWithin(uint8_t* d, const uint8_t* s, uint32_t length) {
+    size_t distance = size_t(d - s);
+    if (distance >= 16 || distance >= length) {
+        // 16-byte moves reading 16 or more bytes back, or no overlap at all
+        _Move(d, s, length);
+        return;
+    }
+    if (distance == 1) {
+        _Set(d, d[-1], length);
+        return;
+    }
+    // Every byte equals the one a period back, so once the period has been copied, twice the
+    // period serves as well, and so on; the source stays where it is.
+    while (length > 0) {
+        uint32_t n = length < distance ? length : uint32_t(distance);
+        _Move(d, s, n);
+        d += n;
+        length -= n;
+        distance *= 2;
+    }
+}
+
 // Copies n bytes of the data stream to the output.
 static bool _CopyLiterals(DecompressState* st, uint32_t n) {
     // a stream that starts beyond the source has nothing at all
@@ -47,10 +113,7 @@ static bool _CopyLiterals(DecompressState* st, uint32_t n) {
     uint32_t count = n;
     if (count > have) count = uint32_t(have);
     if (count > room) count = room;
-    const uint8_t* from = st->source + st->dat.pos;
-    uint8_t* to = st->output + st->out;
-    for (uint32_t i = 0; i < count; ++i)
-        to[i] = from[i];
+    if (count > 0) _Move(st->output + st->out, st->source + st->dat.pos, count);
     st->dat.pos += count;
     st->out += count;
     return count == n;
@@ -62,24 +125,20 @@ static bool _Fill(DecompressState* st, uint32_t k) {
     if (!_Take(st, &st->dat, &v)) return false;
     uint32_t room = st->limit - st->out;
     uint32_t count = k < room ? k : room;
-    uint8_t* to = st->output + st->out;
-    for (uint32_t i = 0; i < count; ++i)
-        to[i] = v;
+    _Set(st->output + st->out, v, count);
     st->out += count;
     return count == k;
 }
 
 // Copies length bytes from output position from (which must already be written) to the
-// current position, one byte at a time upwards, so an overlapping copy repeats a pattern.
+// current position as a copy one byte at a time upwards would, so an overlapping copy
+// repeats a pattern.
 static bool _CopyOutput(DecompressState* st, uint32_t from, uint32_t length) {
     if (length == 0) return true;
     if (from >= st->out) return false;
     uint32_t room = st->limit - st->out;
     uint32_t count = length < room ? length : room;
-    uint8_t* out = st->output;
-    uint32_t to = st->out;
-    for (uint32_t i = 0; i < count; ++i)
-        out[to + i] = out[from + i];
+    _CopyWithin(st->output + st->out, st->output + from, count);
     st->out += count;
     return count == length;
 }
@@ -121,181 +180,287 @@ static bool _Step(DecompressState* st) {
     return _CopyOutput(st, st->out - distance, length);
 }
 
-// Copies n bytes between places that do not overlap, in 16-, 8- and 4-byte moves: a tail
-// shorter than a move is taken by one that ends where the copy ends (overlapping the bytes
-// just copied), so nothing past d + n is written.
-static inline void _Move(uint8_t* d, const uint8_t* s, uint32_t n) {
-    if (n >= 16) {
-        uint32_t i = 0;
-        for (; i + 16 <= n; i += 16)
-            std::memcpy(d + i, s + i, 16);
-        if (i < n) std::memcpy(d + n - 16, s + n - 16, 16);
-    } else if (n >= 8) {
-        std::memcpy(d, s, 8);
-        std::memcpy(d + n - 8, s + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(d, s, 4);
-        std::memcpy(d + n - 4, s + n - 4, 4);
-    } else {
-        for (uint32_t i = 0; i < n; ++i)
-            d[i] = s[i];
-    }
-}
-
-// The low n bytes of a 16-byte stretch, for n = 0..16, as two little-endian words.
-static const uint64_t kLowBytes[17][2] = {
-    {0, 0},
-    {0xFF, 0},
-    {0xFFFF, 0},
-    {0xFFFFFF, 0},
-    {0xFFFFFFFF, 0},
-    {0xFFFFFFFFFF, 0},
-    {0xFFFFFFFFFFFF, 0},
-    {0xFFFFFFFFFFFFFF, 0},
-    {~uint64_t(0), 0},
-    {~uint64_t(0), 0xFF},
-    {~uint64_t(0), 0xFFFF},
-    {~uint64_t(0), 0xFFFFFF},
-    {~uint64_t(0), 0xFFFFFFFF},
-    {~uint64_t(0), 0xFFFFFFFFFF},
-    {~uint64_t(0), 0xFFFFFFFFFFFF},
-    {~uint64_t(0), 0xFFFFFFFFFFFFFF},
-    {~uint64_t(0), ~uint64_t(0)},
+// The fast steps write in whole 16-byte moves, up to 16 bytes past the end of their own bytes.
+// The later steps overwrite those; should the expansion stop before they do, the caller's
+// bytes there are put back from the window: a copy of the caller's output bytes from base to
+// windowEnd, taken before any move passed over them. The moves stay inside it.
+enum : uint32_t {
+    DECOMPRESS_MOVE = 16,
+    // the most a step writes (but for a long absolute copy, which is tested on its own)
+    DECOMPRESS_STEP = 255,
 };
 
-// Copies n <= 16 bytes without a branch on n: 16 bytes are read at s and at d and written
-// back at d, the bytes past n with their own value. So both 16-byte stretches must lie in
-// their buffers, and s may overlap d only past its first n bytes.
-static inline void _MoveShort(uint8_t* d, const uint8_t* s, uint32_t n) {
-    uint64_t from[2], to[2];
-    std::memcpy(from, s, 16);
-    std::memcpy(to, d, 16);
-    for (int k = 0; k < 2; ++k)
-        to[k] = (from[k] & kLowBytes[n][k]) | (to[k] & ~kLowBytes[n][k]);
-    std::memcpy(d, to, 16);
+// One 16-byte move; d may lie above s within the 16 bytes, as in a back reference shorter
+// than its distance, where the bytes read past the source's end only land past the copy's.
+static inline void _Move16(uint8_t* d, const uint8_t* s) {
+    uint8_t t[DECOMPRESS_MOVE];
+    std::memcpy(t, s, DECOMPRESS_MOVE);
+    std::memcpy(d, t, DECOMPRESS_MOVE);
 }
 
-// n copies of v, in the same moves.
-static inline void _Set(uint8_t* d, uint8_t v, uint32_t n) {
-    uint8_t pattern[16];
+// Copies length bytes in 16-byte moves from the lower address upwards, so that a source at
+// least 16 bytes below d repeats as a byte loop would. At least one move is made, and the
+// last ends less than a move past d + length.
+static inline void _WildMove(uint8_t* d, const uint8_t* s, uint32_t length) {
+    _Move16(d, s);
+    for (uint32_t k = DECOMPRESS_MOVE; k < length; k += DECOMPRESS_MOVE)
+        _Move16(d + k, s + k);
+}
+
+// A back reference's copy: as _WildMove, but its first 16 bytes go in two 8-byte moves, the
+// second made into spare when the first covers the length. A short reference then writes no
+// more than 8 bytes: the later steps read the output they have just written, and a read that
+// overlaps a write still on its way to the cache, but is not wholly inside it, waits for it;
+// the fewer bytes written past each step, the fewer reads wait.
+static inline void _BackMove(uint8_t* d, const uint8_t* s, uint32_t length, uint8_t* spare) {
+    uint64_t first, second;
+    std::memcpy(&first, s, 8);
+    std::memcpy(d, &first, 8);
+    // chosen so that compilers use conditional moves, not a branch
+    uint8_t* to = d + 8;
+    const uint8_t* from = s + 8;
+    if (length <= 8) to = spare;
+    if (length <= 8) from = spare;
+    std::memcpy(&second, from, 8);
+    std::memcpy(to, &second, 8);
+    for (uint32_t k = DECOMPRESS_MOVE; k < length; k += DECOMPRESS_MOVE)
+        _Move16(d + k, s + k);
+}
+
+// Writes length copies of v in 16-byte moves; more than 16 end on a move that ends with them.
+static inline void _WildSet(uint8_t* d, uint8_t v, uint32_t length) {
+    uint8_t pattern[DECOMPRESS_MOVE];
     std::memset(pattern, v, sizeof pattern);
-    if (n >= 16) {
-        uint32_t i = 0;
-        for (; i + 16 <= n; i += 16)
-            std::memcpy(d + i, pattern, 16);
-        if (i < n) std::memcpy(d + n - 16, pattern, 16);
-    } else {
-        _Move(d, pattern, n);
+    std::memcpy(d, pattern, DECOMPRESS_MOVE);
+    if (length > DECOMPRESS_MOVE) {
+        uint32_t k = DECOMPRESS_MOVE;
+        for (; k + DECOMPRESS_MOVE < length; k += DECOMPRESS_MOVE)
+            std::memcpy(d + k, pattern, DECOMPRESS_MOVE);
+        std::memcpy(d + length - DECOMPRESS_MOVE, pattern, DECOMPRESS_MOVE);
     }
 }
 
-// Copies length bytes to output position to from from (below it), as a copy one byte at a
-// time upwards would: when the two overlap the bytes repeat with the period to - from. Each
-// move is no longer than the distance it reads back, so it reads only bytes already final.
-static inline void _CopyWithin(uint8_t* output, uint32_t to, uint32_t from, uint32_t length) {
-    uint8_t* d = output + to;
-    uint32_t distance = to - from;
-    if (distance >= 16 || distance >= length) {
-        // 16-byte moves reading 16 or more bytes back, or no overlap at all
-        _Move(d, output + from, length);
-        return;
-    }
-    if (distance == 1) {
-        _Set(d, d[-1], length);
-        return;
-    }
-    // Every byte equals the one a period back, so once the period has been copied, twice the
-    // period serves as well, and so on; the source stays at from.
-    while (length > 0) {
-        uint32_t n = length < distance ? length : distance;
-        _Move(d, output + from, n);
-        d += n;
-        length -= n;
-        distance *= 2;
-    }
+// The bytes past the output position that a move may have passed over: none beyond the
+// window, and no more than one move's worth.
+static uint32_t _Passed(const DecompressState* st) {
+    if (st->windowEnd <= st->out) return 0;
+    uint32_t passed = st->windowEnd - st->out;
+    return passed < DECOMPRESS_MOVE ? passed : uint32_t(DECOMPRESS_MOVE);
 }
 
-// Steps with their bounds checked once each, for as long as the action stream has the
-// longest step's four bytes and the instruction stream its two, and each step's data, output
-// room and source are all there. Stops before anything else, which _Step then takes.
-static void _FastSteps(DecompressState* st) {
-    const uint8_t* source = st->source;
-    uint8_t* output = st->output;
-    uint64_t act = st->act.pos, ins = st->ins.pos, dat = st->dat.pos;
-    const uint64_t actStop = st->act.end >= 4 ? st->act.end - 4 : 0;
-    const uint64_t insEnd = st->ins.end, datEnd = st->dat.end;
+// Starts the window at the output position, carrying over the caller's bytes that moves may
+// already have passed over.
+static void _Window(DecompressState* st) {
     uint32_t out = st->out;
-    const uint32_t limit = st->limit;
-    const bool actLong = st->act.end >= 4;
-    while (actLong && act <= actStop && ins + 2 <= insEnd) {
-        const uint8_t* a = source + act;
-        const uint8_t* in = source + ins;
-        uint32_t room = limit - out;
-        uint64_t data = dat < datEnd ? datEnd - dat : 0;
-        uint8_t op = a[0];
-        // A step that leaves 16 bytes of room may copy a short stretch with _MoveShort.
-        bool slack = room >= 16;
+    uint32_t room = st->limit - out;
+    uint32_t size = room < DECOMPRESS_WINDOW ? room : uint32_t(DECOMPRESS_WINDOW);
+    uint32_t carried = _Passed(st);
+    if (carried > 0) std::memmove(st->window, st->window + (out - st->base), carried);
+    std::memcpy(st->window + carried, st->output + out + carried, size - carried);
+    st->base = out;
+    st->windowEnd = out + size;
+}
+
+// How many steps may run with no test of the action and instruction streams' ends: a step
+// takes at most four action bytes and two instruction bytes.
+static size_t _Budget(const uint8_t* a, const uint8_t* aEnd, const uint8_t* in,
+                      const uint8_t* inEnd) {
+    size_t steps = size_t(aEnd - a) / 4;
+    size_t byIns = size_t(inEnd - in) / 2;
+    return byIns < steps ? byIns : steps;
+}
+
+// Steps within the budget and the window: a back reference (the commonest step) is tested
+// only for reaching before the output, the other steps for their data and source. Stops
+// before a step that fails a test, within a move and a step of the output's end, and where
+// the budget runs out near a stream's end, leaving those steps to _TailSteps and _Step.
+static void _FastSteps(DecompressState* st) {
+    if (st->act.pos + 4 > st->act.end || st->ins.pos + 2 > st->ins.end) return;
+    const uint8_t* const source = st->source;
+    uint8_t* const output = st->output;
+    const uint8_t* a = source + st->act.pos;
+    const uint8_t* const aEnd = source + st->act.end;
+    const uint8_t* in = source + st->ins.pos;
+    const uint8_t* const inEnd = source + st->ins.end;
+    // a data stream that starts beyond the source has nothing at all
+    const uint8_t* const dEnd = source + st->dat.end;
+    const uint8_t* const dStart = st->dat.pos < st->dat.end ? source + st->dat.pos : dEnd;
+    const uint8_t* dp = dStart;
+    uint8_t* d = output + st->out;
+    uint8_t* const end = output + st->limit;
+    uint8_t* wEnd = output + st->windowEnd;
+    // A step may start below wLast: its bytes and a move past them stay in the window.
+    const size_t stepBytes = DECOMPRESS_STEP + DECOMPRESS_MOVE;
+    uint8_t* wLast = st->windowEnd >= st->out + stepBytes ? output + st->windowEnd - stepBytes : d;
+    uint8_t spare[8] = {};
+    bool stopped = false;
+    while (!stopped) {
+        size_t budget = _Budget(a, aEnd, in, inEnd);
+        if (budget == 0) break;
+        const uint8_t* const aRun = a + budget;
+        while (a < aRun) {
+            // (the hints keep the back references on the straight path through the loop)
+            if (__builtin_expect(d >= wLast, 0)) {
+                // a new window here, unless the output's end is too near for one
+                if (size_t(end - d) <= stepBytes) {
+                    stopped = true;
+                    break;
+                }
+                st->out = uint32_t(d - output);
+                _Window(st);
+                wEnd = output + st->windowEnd;
+                wLast = wEnd - stepBytes;
+            }
+            uint32_t op = a[0];
+            if (__builtin_expect(op >= 3, 1)) {
+                uint32_t b = in[0];
+                uint32_t far = 511u - op;
+                uint32_t length = op <= b ? op : b;
+                uint32_t distance = op <= b ? b : far;
+                if (distance > size_t(d - output)) {
+                    stopped = true;
+                    break;
+                }
+                _BackMove(d, d - distance, length, spare);
+                d += length;
+                a += 1;
+                in += 1;
+            } else if (op == 0) {
+                if (dp >= dEnd) {
+                    stopped = true;
+                    break;
+                }
+                *d++ = *dp++;
+                a += 1;
+            } else if (op == 1 && a[1] == 0) {
+                uint32_t k = a[2];
+                if (k > 3) {
+                    if (dp >= dEnd) {
+                        stopped = true;
+                        break;
+                    }
+                    _WildSet(d, *dp++, k);
+                    d += k;
+                }
+                a += 3;
+            } else if (op == 1) {
+                uint32_t n = a[1];
+                if (n >= 3) {
+                    // the data stream's last bytes are left to _Step
+                    if (size_t(dEnd - dp) < n + DECOMPRESS_MOVE) {
+                        stopped = true;
+                        break;
+                    }
+                    _WildMove(d, dp, n);
+                    dp += n;
+                    d += n;
+                }
+                a += 2;
+            } else {
+                uint32_t n = a[1];
+                uint32_t length = n > 2 ? n : uint32_t(a[2]) * 256 + a[3];
+                size_t from = uint32_t(in[0]) * 256 + in[1];
+                size_t at = size_t(d - output);
+                if (length > 0) {
+                    // a copy longer than a step may not fit the window; in exact moves
+                    // it needs only the output's room
+                    bool wild =
+                        length <= DECOMPRESS_STEP || size_t(wEnd - d) >= length + DECOMPRESS_MOVE;
+                    if (from >= at || (!wild && size_t(end - d) < length)) {
+                        stopped = true;
+                        break;
+                    }
+                    // a long copy with no overlap goes to the library's copy, which moves
+                    // wider at a time and writes nothing past its end
+                    if (at - from >= length && length > 4 * DECOMPRESS_MOVE)
+                        std::memcpy(d, output + from, length);
+                    else if (wild && (at - from >= DECOMPRESS_MOVE || at - from >= length))
+                        _WildMove(d, output + from, length);
+                    else
+                        _CopyWithin(d, output + from, length);
+                    d += length;
+                }
+                a += n > 2 ? 2 : 4;
+                in += 2;
+                // the budget counted on no more than a step's bytes: count again
+                if (length > DECOMPRESS_STEP) break;
+            }
+        }
+    }
+    st->act.pos = uint64_t(a - source);
+    st->ins.pos = uint64_t(in - source);
+    st->dat.pos += uint64_t(dp - dStart);
+    st->out = uint32_t(d - output);
+}
+
+// The steps near the output's end, and any the fast steps leave for want of data, each
+// tested on its own and copied exactly. Stops before a step it cannot take, and after one
+// that leaves room for the fast steps again. True when it took any.
+static bool _TailSteps(DecompressState* st) {
+    if (st->act.pos + 4 > st->act.end || st->ins.pos + 2 > st->ins.end) return false;
+    const uint8_t* const source = st->source;
+    uint8_t* const output = st->output;
+    const uint8_t* a = source + st->act.pos;
+    const uint8_t* in = source + st->ins.pos;
+    const uint8_t* const aRun = a + _Budget(a, source + st->act.end, in, source + st->ins.end);
+    const uint8_t* const dEnd = source + st->dat.end;
+    const uint8_t* const dStart = st->dat.pos < st->dat.end ? source + st->dat.pos : dEnd;
+    const uint8_t* dp = dStart;
+    uint8_t* d = output + st->out;
+    uint8_t* const end = output + st->limit;
+    bool took = false;
+    while (a < aRun && !(took && size_t(end - d) > DECOMPRESS_STEP + DECOMPRESS_MOVE)) {
+        size_t room = size_t(end - d), at = size_t(d - output), data = size_t(dEnd - dp);
+        uint32_t op = a[0];
         if (op >= 3) {
-            // back references, the commonest step
             uint32_t b = in[0];
             uint32_t length = op <= b ? op : b;
             uint32_t distance = op <= b ? b : 511u - op;
-            if (length > 0 && (distance > out || room < length)) break;
-            // A back reference is never longer than its distance, so it never overlaps
-            // itself: its first 16 bytes go in one move, the rest in more.
-            if (length > 0 && slack) {
-                uint8_t* d = output + out;
-                const uint8_t* from = d - distance;
-                _MoveShort(d, from, length < 16 ? length : 16);
-                if (length > 16) _Move(d + 16, from + 16, length - 16);
-            } else if (length > 0) {
-                _CopyWithin(output, out, out - distance, length);
-            }
-            out += length;
-            act += 1;
-            ins += 1;
+            if (distance > at || room < length) break;
+            _Move(d, d - distance, length);
+            d += length;
+            a += 1;
+            in += 1;
         } else if (op == 0) {
             if (data < 1 || room < 1) break;
-            output[out++] = source[dat++];
-            act += 1;
+            *d++ = *dp++;
+            a += 1;
+        } else if (op == 1 && a[1] == 0) {
+            uint32_t k = a[2];
+            if (k > 3) {
+                if (data < 1 || room < k) break;
+                _Set(d, *dp++, k);
+                d += k;
+            }
+            a += 3;
         } else if (op == 1) {
             uint32_t n = a[1];
-            if (n == 0) {
-                uint32_t k = a[2];
-                if (k > 3) {
-                    if (data < 1 || room < k) break;
-                    _Set(output + out, source[dat++], k);
-                    out += k;
-                }
-                act += 3;
-            } else {
-                if (n >= 3) {
-                    if (data < n || room < n) break;
-                    if (n < 16 && slack && data >= 16)
-                        _MoveShort(output + out, source + dat, n);
-                    else
-                        _Move(output + out, source + dat, n);
-                    dat += n;
-                    out += n;
-                }
-                act += 2;
+            if (n >= 3) {
+                if (data < n || room < n) break;
+                _Move(d, dp, n);
+                dp += n;
+                d += n;
             }
+            a += 2;
         } else {
-            // op 2
             uint32_t n = a[1];
             uint32_t length = n > 2 ? n : uint32_t(a[2]) * 256 + a[3];
-            uint32_t from = uint32_t(in[0]) * 256 + in[1];
-            if (length > 0 && (from >= out || room < length)) break;
-            if (length > 0) _CopyWithin(output, out, from, length);
-            out += length;
-            act += n > 2 ? 2 : 4;
-            ins += 2;
+            size_t from = uint32_t(in[0]) * 256 + in[1];
+            if (length > 0) {
+                if (from >= at || room < length) break;
+                _CopyWithin(d, output + from, length);
+                d += length;
+            }
+            a += n > 2 ? 2 : 4;
+            in += 2;
         }
+        took = true;
     }
-    st->act.pos = act;
-    st->ins.pos = ins;
-    st->dat.pos = dat;
-    st->out = out;
+    st->act.pos = uint64_t(a - source);
+    st->ins.pos = uint64_t(in - source);
+    st->dat.pos += uint64_t(dp - dStart);
+    st->out = uint32_t(d - output);
+    return took;
 }
 
 uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* output,
@@ -328,6 +493,8 @@ uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* 
     st.dat = DecompressStream{insEnd, _Within(datEnd, sourceSize)};
     st.output = output;
     st.out = 0;
+    st.base = 0;
+    st.windowEnd = 0;
     st.limit = output == nullptr                  ? 0
                : outputSize < result.expandedSize ? outputSize
                                                   : result.expandedSize;
@@ -335,8 +502,14 @@ uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* 
     bool sound = true;
     while (sound && st.act.pos < actEnd) {
         _FastSteps(&st);
+        if (_TailSteps(&st)) continue;
         if (st.act.pos < actEnd) sound = _Step(&st);
     }
+
+    // the bytes past the stop that a fast step's last move may have written get the caller's
+    // back
+    uint32_t passed = _Passed(&st);
+    if (passed > 0) std::memcpy(output + st.out, st.window + (st.out - st.base), passed);
 
     result.written = st.out;
     result.actUsed = uint32_t(st.act.pos - headerBytes);

@@ -34,7 +34,8 @@ struct DecompressStats {
 // outside a stream, and never writes outside output[0, min(outputSize, expanded size)); a
 // step that would (a stream running out, a reference to output not yet written, a copy
 // beyond the end) stops the expansion, and the number of bytes written so far is returned
-// instead. A header that cannot be read (sourceSize below 28, H beyond sourceSize) returns 0.
+// instead; the bytes past those are then as the caller left them. A header that cannot be read
+// (sourceSize below 28, H beyond sourceSize) returns 0.
 uint32_t decompress(const uint8_t* source, uint32_t sourceSize, uint8_t* output,
                     uint32_t outputSize);
 // The same, reporting what happened in *stats (which may be null).

@@ -37,11 +37,24 @@ struct Expanded {
     Bytes out;
 };
 
+// What the caller's buffer holds before an expansion: different at every position, so that
+// a byte put back in the wrong place shows.
+uint8_t Unwritten(size_t i) {
+    return uint8_t(0xEE ^ (i * 29));
+}
+
+Bytes UnwrittenBytes(size_t n) {
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i)
+        b[i] = Unwritten(i);
+    return b;
+}
+
 // Expands into a heap buffer of exactly outSize bytes, so any write past it is caught by
-// AddressSanitizer; 0xEE marks bytes that were never written.
+// AddressSanitizer; the buffer starts as UnwrittenBytes.
 Expanded Expand(const Bytes& s, uint32_t outSize) {
     Expanded e;
-    e.out.assign(outSize, 0xEE);
+    e.out = UnwrittenBytes(outSize);
     std::vector<uint8_t> src(s); // its own allocation, so reads past it are caught too
     e.result = decompressChecked(src.data(), uint32_t(src.size()), e.out.data(), outSize, &e.stats);
     return e;
@@ -80,7 +93,7 @@ TEST(Decompress, HeaderFieldsAndTheReturnedSize) {
     EXPECT_EQ(empty.stats.written, 0u);
     EXPECT_FALSE(empty.stats.corrupt);
     EXPECT_FALSE(empty.stats.exact);
-    EXPECT_EQ(empty.out, Bytes(216, 0xEE));
+    EXPECT_EQ(empty.out, UnwrittenBytes(216));
 
     Bytes s = Stream(4, {0x00, 0x00, 0x01, 0x02}, {}, {7, 8});
     Expanded e = Expand(s, 4);
@@ -220,6 +233,15 @@ TEST(Decompress, CorruptStreamsStopSafely) {
         {"16-bit length past the end", Stream(10, {0x00, 0x02, 0x00, 0xFF, 0xFF}, {0, 0}, {1}), 10,
          10},
     };
+    // Short references, each written with a move that runs past its end, then a step that
+    // fails: the bytes past the last sound step are the caller's again.
+    Bytes shortAct = {0x01, 0x10}, shortIns;
+    for (int i = 0; i < 150; ++i)
+        shortAct.push_back(0x03), shortIns.push_back(0x10);
+    shortAct.insert(shortAct.end(), {0x02, 0x03});
+    shortIns.insert(shortIns.end(), {0xFF, 0xFF});
+    cases.push_back({"absolute copy of bytes not yet written after short references",
+                     Stream(2000, shortAct, shortIns, Counting(16)), 2000, 466});
     Bytes hugeAct = Stream(4, {0x00, 0x00}, {}, {1, 2});
     hugeAct[12] = hugeAct[13] = hugeAct[14] = hugeAct[15] = 0xFF;
     cases.push_back({"action stream far past the source", hugeAct, 4, 0});
@@ -232,7 +254,7 @@ TEST(Decompress, CorruptStreamsStopSafely) {
         EXPECT_EQ(e.result, c.written);
         EXPECT_EQ(e.stats.written, c.written);
         for (uint32_t i = c.written; i < c.outSize; ++i)
-            ASSERT_EQ(e.out[i], 0xEE) << i;
+            ASSERT_EQ(e.out[i], Unwritten(i)) << i;
     }
 }
 
@@ -429,7 +451,7 @@ TEST(Decompress, AgreesWithAOneByteAtATimeReference) {
         ASSERT_EQ(e.stats.written, r.out.size());
         ASSERT_TRUE(std::equal(r.out.begin(), r.out.end(), e.out.begin()));
         for (size_t i = r.out.size(); i < outSize; ++i)
-            ASSERT_EQ(e.out[i], 0xEE) << i;
+            ASSERT_EQ(e.out[i], Unwritten(i)) << i;
     }
 }
 
