@@ -9,9 +9,11 @@
 #include <string>
 #include <sys/stat.h>
 #include <utility>
+#include <vector>
 
 #include "app/commands.h"
 #include "app/dialogs/about.h"
+#include "platform/backend.h"
 #include "platform/plat_dialog.h"
 #include "platform/plat_menubar.h"
 #include "platform/plat_msgbox.h"
@@ -337,10 +339,29 @@ struct Picture {
     }
 };
 
+// Writes NAME@3x.png beside a shot: each pixel as a 3 by 3 square, for looking at the boxes
+// and menus as a large window shows them.
+void WriteEnlarged(const std::string& name, const Picture& p) {
+    const int k = 3;
+    std::vector<uint16_t> big(size_t(p.w * k) * size_t(p.h * k));
+    for (int y = 0; y < p.h * k; y++)
+        for (int x = 0; x < p.w * k; x++) {
+            uint32_t c = p.At(x / k, y / k);
+            big[size_t(y) * size_t(p.w * k) + size_t(x)] =
+                uint16_t(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F));
+        }
+    std::string path = ShotsFolder() + "/" + name.substr(0, name.size() - 4) + "@3x.png";
+    EXPECT_TRUE(PlatWritePng565(path.c_str(), big.data(), p.w * k, p.h * k, p.w * k)) << path;
+}
+
 Picture Load(const std::string& name) {
     Picture p;
     EXPECT_TRUE(TestReadPng(ShotsFolder() + "/" + name, &p.w, &p.h, &p.rgb)) << name;
-    if (p.rgb.empty()) p.rgb.assign(240 * 320 * 3, 0), p.w = 240, p.h = 320;
+    if (p.rgb.empty()) {
+        p.rgb.assign(240 * 320 * 3, 0), p.w = 240, p.h = 320;
+    } else {
+        WriteEnlarged(name, p);
+    }
     return p;
 }
 
@@ -444,7 +465,9 @@ TEST_F(CommandsTest, PicturesOfTheDialogs) {
                    Shot("about-support.png") + "key right\nwait 100\n" + Shot("about-credits.png") +
                    "key enter\nwait 200\nmenu Tools Options\nwait 200\ntap 120 20\nwait 200\n" +
                    Shot("options-list.png") +
-                   "tap 120 100\nwait 100\ntap 225 -13\nwait 200\nquit\n");
+                   "tap 120 100\nwait 100\ntap 225 -13\nwait 200\n"
+                   "menu Tools \"Sound Settings...\"\nwait 200\n" +
+                   Shot("sound-settings.png") + "tap 225 -13\nwait 200\nquit\n");
     };
     PlatTestSetOwnerName("Jane Doe");
     ASSERT_EQ(TestRunGame(run, home, "wait 100000000\n"), 0);
@@ -457,6 +480,8 @@ TEST_F(CommandsTest, PicturesOfTheDialogs) {
         EXPECT_TRUE(p.Near(120, 200, PLAT_UI_PANEL, 8)) << page;
         EXPECT_TRUE(p.Near(224, 5, PLAT_UI_HIGHLIGHT, 8)) << page; // the "ok" button
     }
+    Picture sound = Load("sound-settings.png");
+    EXPECT_TRUE(sound.Near(224, 5, PLAT_UI_HIGHLIGHT, 8)); // the "ok" button
     Picture options = Load("options-list.png");
     EXPECT_TRUE(options.Near(150, 26 + 40, PLAT_UI_HIGHLIGHT, 8)); // the dropped list's choice
 }
