@@ -9,6 +9,7 @@
 #include "app/layout.h"
 #include "app/level.h"
 #include "app/pieces.h"
+#include "app/screens.h"
 #include "app/states.h"
 #include "app/tutorial.h"
 #include "zel/graphics/dirty_grid.h"
@@ -77,9 +78,7 @@ static void _IntroStep(void) {
 
 void AppGameStep(void) {
     if (g_game.energy < 0) g_game.energy = 0;
-    _Mark(kAppScoreField);
-    _Mark(kAppLevelField);
-    _Mark(kAppEnergyField);
+    AppMarkTopLine();
     if (g_game.selected && !AppTapAndDrop()) {
         KGLMarkDirty(int16_t(g_game.stylusX - g_game.handleX),
                      int16_t(g_game.stylusY - g_game.handleY), APP_PIECE_BOX, APP_PIECE_BOX);

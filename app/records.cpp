@@ -32,7 +32,7 @@ const AppRecord g_appRecords[] = {
     APP_RECORD(g_appBoardLayer, nullptr),  APP_RECORD(g_appMenuBar, nullptr),
     APP_RECORD(g_appExtraTables, nullptr), APP_RECORD(g_appFrameWatcher, nullptr),
     APP_RECORD(g_appAutoplay, nullptr),    APP_RECORD(g_appKeyboard, nullptr),
-    APP_RECORD(g_appDropPreview, nullptr),
+    APP_RECORD(g_appDropPreview, nullptr), APP_RECORD(g_appTopLine, nullptr),
 };
 const int g_appRecordCount = int(sizeof g_appRecords / sizeof g_appRecords[0]);
 

@@ -28,6 +28,7 @@
 
 AppDrawList g_appDrawList;
 AppBoardLayer g_appBoardLayer;
+AppTopLine g_appTopLine;
 
 // Blob ids of the game's sprites.
 enum : uint16_t {
@@ -170,13 +171,108 @@ static void _DrawPauseScreen(void) {
     AppQueueBlob(uint16_t(sound + b[APP_PAUSE_SOUND].armed), 189, 50, false);
 }
 
+static uint32_t _ShownScore(void) {
+    return g_game.score > SCORE_WRAP ? g_game.score - SCORE_WRAP : g_game.score;
+}
+
+static uint32_t _ShownEnergy(void) {
+    return uint32_t(g_game.energy > 0 ? g_game.energy / 20 : 0);
+}
+
 // The score, stage and energy; all of them, or those whose fields are to be drawn again.
 static void _DrawTopLine(bool all) {
-    uint32_t score = g_game.score > SCORE_WRAP ? g_game.score - SCORE_WRAP : g_game.score;
-    if (all || _Dirty(kAppScoreField)) AppDrawNumber(94, 15, score, 2, false);
-    int32_t energy = g_game.energy > 0 ? g_game.energy : 0;
-    if (all || _Dirty(kAppEnergyField)) AppDrawNumber(224, 15, uint32_t(energy / 20), 2, false);
-    if (all || _Dirty(kAppLevelField)) AppDrawNumber(156, 15, g_game.level, 2, false);
+    AppTopLine& t = g_appTopLine;
+    if (all || _Dirty(kAppScoreField)) {
+        t.score = _ShownScore();
+        AppDrawNumber(94, 15, t.score, 2, false);
+    }
+    if (all || _Dirty(kAppEnergyField)) {
+        t.energy = _ShownEnergy();
+        AppDrawNumber(224, 15, t.energy, 2, false);
+    }
+    if (all || _Dirty(kAppLevelField)) {
+        t.level = g_game.level;
+        AppDrawNumber(156, 15, t.level, 2, false);
+    }
+}
+
+// Nothing but the numbers is drawn over the top line's fields: the level runs past its
+// countdown, with no piece in hand and no points rising.
+static bool _TopLineAlone(void) {
+    return QVGetCurrentState() == StatePlaying && g_game.phase == APP_PHASE_RUNNING &&
+           g_appBar.countdownStarted && g_appBar.countdownErased &&
+           QVGetTime() - g_game.countdownStart >= APP_COUNTDOWN_CS && !g_game.popupActive &&
+           !g_game.selected;
+}
+
+static void _MarkField(const QVRect& r) {
+    KGLMarkDirty(r.x, r.y, r.width, r.height);
+}
+
+static int _DigitCount(uint32_t value) {
+    int n = 1;
+    while (value >= 10) {
+        value /= 10;
+        n++;
+    }
+    return n;
+}
+
+// A field and whatever its number, old or new, covers: a number ends at its field's right
+// edge and may run out to the left of it (the full energy's third digit does).
+static QVRect _NumberRect(const QVRect& field, uint32_t before, uint32_t now) {
+    const Blob* zero = QVGetBlob(BLOB_SMALL_DIGITS);
+    int w = zero ? zero->width : 0, h = zero ? zero->height : 0;
+    int n = _DigitCount(before > now ? before : now);
+    int right = field.x + field.width, left = right - w * n;
+    if (left > field.x) left = field.x;
+    return QVRect{int16_t(left), field.y, int16_t(right - left),
+                  int16_t(h > field.height ? h : field.height)};
+}
+
+// A field drawn whole: marked when its number changed, any of its cells is dirty, or all
+// fields are.
+static void _MarkOwedField(const QVRect& field, uint32_t before, uint32_t now, bool all) {
+    QVRect r = _NumberRect(field, before, now);
+    if (all || before != now || _Dirty(r)) _MarkField(r);
+}
+
+static PlatSurface _GameFrameSurface(void) {
+    const Plane* background = QVGetPlane(APP_GAME_PLANE, 0);
+    return background ? background->image : nullptr;
+}
+
+void AppMarkTopLine(void) {
+    AppTopLine& t = g_appTopLine;
+    if (t.kept && _TopLineAlone() && t.background == _GameFrameSurface()) {
+        t.owed = 1; // the numbers are known only once the step is over
+        return;
+    }
+    t.marked = 1;
+    _MarkField(kAppScoreField);
+    _MarkField(kAppLevelField);
+    _MarkField(kAppEnergyField);
+}
+
+// The marks a step left to the frame: a field whose number changed, or any of whose cells is
+// dirty, is drawn whole, as every field is when the numbers are not alone on the line.
+static void _MarkOwedTopLine(void) {
+    AppTopLine& t = g_appTopLine;
+    if (!t.owed) return;
+    t.owed = 0;
+    t.marked = 1;
+    bool all = !_TopLineAlone();
+    _MarkOwedField(kAppScoreField, t.score, _ShownScore(), all);
+    _MarkOwedField(kAppLevelField, t.level, g_game.level, all);
+    _MarkOwedField(kAppEnergyField, t.energy, _ShownEnergy(), all);
+}
+
+// Any cell under a number or its field is dirty.
+static bool _TopLineTouched(void) {
+    const AppTopLine& t = g_appTopLine;
+    return _Dirty(_NumberRect(kAppScoreField, t.score, t.score)) ||
+           _Dirty(_NumberRect(kAppLevelField, t.level, t.level)) ||
+           _Dirty(_NumberRect(kAppEnergyField, t.energy, t.energy));
 }
 
 static uint16_t _PieceBlob(int32_t shape) {
@@ -367,9 +463,16 @@ void AppDrawGameScreen(void) {
     QVDrawToBufferPlane();
     bool whole = KGLIsFullRedraw() || QVGetCurrentState() == StatePaused;
     bool layered = false;
+    AppTopLine& top = g_appTopLine;
+    // The fields come out holding only their numbers when they are drawn whole, or kept from
+    // the last frame with none of their cells restored in part.
+    bool clean = whole;
     if (whole) {
+        top.owed = 0;
         QVDrawPlane(APP_GAME_PLANE);
     } else {
+        _MarkOwedTopLine();
+        clean = top.marked || (top.kept && !_TopLineTouched());
         KGLCalculateDirtyRects();
         // Inside the dirty rectangles the layer holds what the background and the tiles and
         // pieces over dirty cells would leave there: those are the ones that reach into them.
@@ -387,4 +490,7 @@ void AppDrawGameScreen(void) {
     else
         KGLShowDirtyRects();
     KGLEndFrame();
+    top.kept = clean && _TopLineAlone();
+    top.marked = 0;
+    top.background = _GameFrameSurface();
 }

@@ -38,6 +38,22 @@ struct AppBoardLayer {
 };
 extern AppBoardLayer g_appBoardLayer;
 
+// The top line's numbers as the back buffer shows them. While kept, the cells under the three
+// fields hold nothing but the game frame and those numbers, so that a bar step need mark only
+// a field whose number changed; otherwise a step marks all three, each of them drawn anew.
+struct AppTopLine {
+    uint8_t kept;
+    uint8_t owed;   // a step left the fields to be marked when the frame is drawn
+    uint8_t marked; // this frame's fields were marked whole where drawn
+    uint8_t pad;
+    PlatSurface background; // the game frame's surface the numbers lie on
+    uint32_t score, level, energy;
+};
+extern AppTopLine g_appTopLine;
+
+// A frame step's marks on the top line's fields.
+void AppMarkTopLine(void);
+
 void AppDrawTitleScreen(void);
 void AppDraw_HighscoreTable(void);
 // The game screen of states 16, 32 and 64: drawn whole on a full redraw or while paused,

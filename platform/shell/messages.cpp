@@ -184,15 +184,17 @@ void PlatRunModalLoop(const bool* done) {
 bool PlatSetTimer(PlatWindow window, uint32_t id, uint32_t periodMs) {
     if (!PlatIsWindow(window)) return false;
     if (periodMs == 0) periodMs = 1;
-    Timer* slot = nullptr;
-    for (Timer& t : s_timers)
-        if (t.used && t.window == window && t.id == id) slot = &t;
-    if (!slot)
-        for (Timer& t : s_timers)
-            if (!t.used) {
-                slot = &t;
-                break;
-            }
+    // A window's timer of an id has one slot, since it is set only here: the first match is
+    // the one, and the first free slot takes a new timer.
+    Timer *slot = nullptr, *free = nullptr;
+    for (Timer& t : s_timers) {
+        if (t.used && t.window == window && t.id == id) {
+            slot = &t;
+            break;
+        }
+        if (!t.used && !free) free = &t;
+    }
+    if (!slot) slot = free;
     if (!slot) return false;
     *slot = Timer{true, window, id, periodMs, PlatGetTickCount() + periodMs};
     return true;

@@ -284,8 +284,12 @@ const uint16_t* PlatComposeScreen(void) {
         for (int i = 0; i < s_pending.count; ++i)
             _ComposeRect(s_pending.rects[i]);
     }
-    s_composed = s_pending;
-    s_pending = ScreenChanges{false, 0, {}};
+    // Only the rectangles in use are kept: the lists are mostly empty.
+    s_composed.whole = s_pending.whole;
+    s_composed.count = s_pending.count;
+    std::memcpy(s_composed.rects, s_pending.rects, size_t(s_pending.count) * sizeof(PlatRect));
+    s_pending.whole = false;
+    s_pending.count = 0;
     return s_screen;
 }
 

@@ -222,6 +222,8 @@ static void _ClipStart(int* start, int* paired, int* length) {
     *start = 0;
 }
 
+enum { WINDOW_COMPARE_ROWS = 8 };
+
 // A plain copy into a window's surface: the rows above the first that changes and below the
 // last are left as they are, and only the band between is copied and composed again.
 static void _CopyIntoWindow(PlatDC dst, int dx, int dy, int w, int h, PlatSurface s, int sx,
@@ -234,13 +236,22 @@ static void _CopyIntoWindow(PlatDC dst, int dx, int dy, int w, int h, PlatSurfac
     auto from = [&](int y) {
         return s->pixels + size_t(sy + y) * size_t(s->strideBytes) + size_t(sx) * bpp;
     };
+    // Rows lying end to end are compared eight at a time first: a run of unchanged rows then
+    // costs a few calls rather than one a row.
+    bool endToEnd = bytes == size_t(d->strideBytes) && bytes == size_t(s->strideBytes);
+    const int k = endToEnd ? WINDOW_COMPARE_ROWS : h + 1;
     int first = 0, last = h - 1;
+    while (first + k <= h && std::memcmp(to(first), from(first), bytes * size_t(k)) == 0)
+        first += k;
     while (first < h && std::memcmp(to(first), from(first), bytes) == 0)
         ++first;
     if (first == h) return;
+    while (last - first >= k &&
+           std::memcmp(to(last - k + 1), from(last - k + 1), bytes * size_t(k)) == 0)
+        last -= k;
     while (last > first && std::memcmp(to(last), from(last), bytes) == 0)
         --last;
-    if (bytes == size_t(d->strideBytes) && bytes == size_t(s->strideBytes)) {
+    if (endToEnd) {
         std::memcpy(to(first), from(first), bytes * size_t(last - first + 1));
     } else {
         for (int y = first; y <= last; ++y)

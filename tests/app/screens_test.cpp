@@ -71,26 +71,70 @@ bool Overlap(const QVRect& a, int x, int y, int w, int h) {
     return a.x < x + w && x < a.x + a.width && a.y < y + h && y < a.y + a.height;
 }
 
-TEST_F(ScreensTest, AFrameInWhichOnlyTheBarMovesRedrawsOnlyAroundTheBarAndTheTopLine) {
+TEST_F(ScreensTest, AFrameInWhichOnlyTheBarMovesRedrawsOnlyAroundTheBar) {
     Frame(100);
     ASSERT_EQ(g_game.barY, 101);
     EXPECT_FALSE(KGLIsFullRedraw());
     std::vector<QVRect> rects = Rects();
-    ASSERT_EQ(rects.size(), 2u);
-    // The top line's three numbers share one grid row: one span over all three.
-    EXPECT_EQ(rects[0].y, 14);
-    EXPECT_EQ(rects[0].height, 14);
-    EXPECT_LE(rects[0].x, 31);
-    EXPECT_GE(rects[0].x + rects[0].width, 224);
+    ASSERT_EQ(rects.size(), 1u);
     // The bar's old and new places, merged, across the screen.
-    EXPECT_EQ(rects[1].x, 0);
-    EXPECT_EQ(rects[1].width, 240);
-    EXPECT_LE(rects[1].y, 100);
-    EXPECT_GE(rects[1].y + rects[1].height, 101 + 15);
-    EXPECT_LE(rects[1].height, 15 + 14 * 2);
-    // Frames without a bar step touch the top line alone.
+    EXPECT_EQ(rects[0].x, 0);
+    EXPECT_EQ(rects[0].width, 240);
+    EXPECT_LE(rects[0].y, 100);
+    EXPECT_GE(rects[0].y + rects[0].height, 101 + 15);
+    EXPECT_LE(rects[0].height, 15 + 14 * 2);
+    // Frames without a bar step touch nothing.
     Frame(20);
-    EXPECT_EQ(Rects().size(), 1u);
+    EXPECT_EQ(Rects().size(), 0u);
+}
+
+// The top line's fields are drawn again when their numbers change, or all three while
+// something else may lie over them; whatever a frame keeps there is what a full redraw draws.
+TEST_F(ScreensTest, TheTopLineRedrawsAFieldWhenItsNumberChanges) {
+    const QVRect line = {24, 0, 210, 28};
+    auto topLine = [&line](void) {
+        std::vector<uint16_t> pixels;
+        for (int y = line.y; y < line.y + line.height; y++)
+            for (int x = line.x; x < line.x + line.width; x++)
+                pixels.push_back(BufferPixel(x, y));
+        return pixels;
+    };
+    auto covers = [](const QVRect& field) {
+        for (const QVRect& r : Rects())
+            if (r.x <= field.x && r.x + r.width >= field.x + field.width && r.y <= field.y &&
+                r.y + r.height >= field.y + field.height)
+                return true;
+        return false;
+    };
+    struct Case {
+        const char* what;
+        void (*change)(void);
+        bool score, level, energy;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false, false, false},
+        {"the score", [] { g_game.score += 40; }, true, false, false},
+        {"the energy", [] { g_game.energy -= 40; }, false, false, true},
+        {"the level", [] { g_game.level += 1; }, false, true, false},
+        {"points rising", [] { AppStartPopup(30, 120, 40); }, true, true, true},
+        {"a piece in hand", [] { g_game.selected = 1; }, true, true, true},
+        {"the countdown", [] { g_appBar.countdownStarted = 0; }, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Frame(100); // a frame with the numbers alone on the line, for the next to keep them
+        c.change();
+        Frame(100);
+        EXPECT_EQ(covers(kAppScoreField), c.score);
+        EXPECT_EQ(covers(kAppLevelField), c.level);
+        EXPECT_EQ(covers(kAppEnergyField), c.energy);
+        std::vector<uint16_t> drawn = topLine();
+        KGLSetFullRedraw();
+        AppDrawGameScreen();
+        EXPECT_EQ(drawn, topLine());
+        TearDown();
+    }
 }
 
 // Frames of play, each drawn as it comes and then drawn whole: inside the rectangles the frame
@@ -160,8 +204,8 @@ TEST_F(ScreensTest, WithShadingOnABarStepAlsoRedrawsTheBlankCells) {
     g_appPrefs.shadingOff = 0;
     Frame(100);
     std::vector<QVRect> rects = Rects();
-    ASSERT_EQ(rects.size(), 3u);
-    EXPECT_TRUE(Overlap(rects[2], GetX(11), GetY(13), 15, 15));
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_TRUE(Overlap(rects[1], GetX(11), GetY(13), 15, 15));
 }
 
 TEST_F(ScreensTest, PlayAsksForAFullRedrawOnlyWhenTheScreenChangesWhole) {

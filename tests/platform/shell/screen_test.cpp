@@ -132,14 +132,22 @@ TEST_F(ScreenTest, ACopyIntoAWindowComposesOnlyTheRowsItChanged) {
     PlatBlit(mem, 0, 0, 240, 268, dc, 0, 0, PLAT_ROP_COPY);
     PlatBlit(dc, 0, 0, 240, 268, mem, 0, 0, PLAT_ROP_COPY);
     EXPECT_FALSE(PlatScreenChanged());
-    for (int y : {40, 45}) {
-        PlatRect row{100, y, 3, 1};
-        PlatFillRect(mem, &row, 0xFFFFFF);
+    // Changed rows on either side of the runs of rows compared together, and at the ends.
+    const int bands[][2] = {{40, 45},   {0, 0},     {7, 8},   {8, 15}, {9, 9},
+                            {267, 267}, {259, 260}, {0, 267}, {16, 31}};
+    uint32_t colour = 0;
+    for (const auto& band : bands) {
+        colour += 0x080808; // a colour new to every row it fills
+        SCOPED_TRACE(band[0]);
+        for (int y : {band[0], band[1]}) {
+            PlatRect row{100, y, 3, 1};
+            PlatFillRect(mem, &row, colour);
+        }
+        PlatBlit(dc, 0, 0, 240, 268, mem, 0, 0, PLAT_ROP_COPY);
+        const uint16_t* screen = PlatComposeScreen();
+        EXPECT_TRUE(Same(Composed(screen), {{0, 26 + band[0], 240, band[1] - band[0] + 1}}));
+        EXPECT_EQ(Difference(screen), "");
     }
-    PlatBlit(dc, 0, 0, 240, 268, mem, 0, 0, PLAT_ROP_COPY);
-    const uint16_t* screen = PlatComposeScreen();
-    EXPECT_TRUE(Same(Composed(screen), {{0, 26 + 40, 240, 6}}));
-    EXPECT_EQ(Difference(screen), "");
     PlatDeleteDC(mem);
     PlatDeleteSurface(picture);
     PlatReleaseDC(main, dc);
