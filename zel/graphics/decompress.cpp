@@ -356,6 +356,22 @@ static void _FastSteps(DecompressState* st) {
                     d += n;
                 }
                 a += 2;
+            } else if (a[1] > 2) {
+                // an absolute copy no longer than a step, which the window holds
+                uint32_t length = a[1];
+                size_t from = uint32_t(in[0]) * 256 + in[1];
+                size_t at = size_t(d - output);
+                if (from >= at) {
+                    stopped = true;
+                    break;
+                }
+                if (at - from >= DECOMPRESS_MOVE || at - from >= length)
+                    _WildMove(d, output + from, length);
+                else
+                    _CopyWithin(d, output + from, length);
+                d += length;
+                a += 2;
+                in += 2;
             } else {
                 uint32_t n = a[1];
                 uint32_t length = n > 2 ? n : uint32_t(a[2]) * 256 + a[3];
