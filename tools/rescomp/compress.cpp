@@ -1,5 +1,7 @@
 // The compressor: a parse of minimal total size over every opcode of the three-stream
 // format, found by dynamic programming from the end of the input, and the checking expander.
+// Of the parses of that size it takes one with the fewest steps other than back references,
+// then the fewest steps, and each back reference copies from the farthest distance it can.
 //
 // Cost of each step in bytes (action + instruction + data):
 //   one literal 2; n literals (3..255) n + 2; fill of 4..255 bytes 4;
@@ -36,7 +38,9 @@ enum StepKind : uint8_t {
 struct Step {
     uint8_t kind;
     uint32_t length;
-    uint32_t param; // distance for back references, offset for absolute copies
+    // offset for absolute copies; a back reference's distance is chosen as the steps are
+    // written (FarthestDistance)
+    uint32_t param;
 };
 
 struct Match {
@@ -164,38 +168,64 @@ std::vector<Match> LongestAbsoluteMatches(const uint8_t* s, int32_t n) {
     return best;
 }
 
-// Range minimum over (value << 32 | position): the cheapest reachable position, the nearest
-// one on ties.
+// What a parse from a position on costs, as one number: its size in bytes first; among
+// parses of the same size, fewer steps that are not back references, then fewer steps. The
+// expander picks each step's kind with a branch that favours back references: every other
+// step is a likely misprediction, dearer than a step more. The three fit their fields while
+// the input is below PRICE_COUNT_LIMIT bytes; a larger one is parsed for its size alone.
+typedef uint64_t Price;
+enum : uint32_t { PRICE_FIELD_BITS = 21, PRICE_COUNT_LIMIT = 1u << 20 };
+
+Price MakePrice(uint64_t bytes, uint64_t others, uint64_t steps) {
+    return bytes << (2 * PRICE_FIELD_BITS) | others << PRICE_FIELD_BITS | steps;
+}
+
+// Range minimum over prices: the cheapest reachable position, the nearest one on ties.
+struct MinEntry {
+    Price price;
+    uint32_t position;
+};
+
+bool Before(const MinEntry& a, const MinEntry& b) {
+    return a.price < b.price || (a.price == b.price && a.position < b.position);
+}
+
+const MinEntry NO_ENTRY = {UINT64_MAX, UINT32_MAX};
+
 struct MinTree {
     size_t leaves;
-    std::vector<uint64_t> node;
+    std::vector<MinEntry> node;
 };
 
 MinTree MakeMinTree(size_t count) {
     MinTree t{1, {}};
     while (t.leaves < count)
         t.leaves <<= 1;
-    t.node.assign(2 * t.leaves, UINT64_MAX);
+    t.node.assign(2 * t.leaves, NO_ENTRY);
     return t;
 }
 
-void SetMin(MinTree* t, size_t i, uint32_t value) {
+void SetMin(MinTree* t, size_t i, Price price) {
     size_t k = t->leaves + i;
-    t->node[k] = (uint64_t(value) << 32) | uint64_t(i);
+    t->node[k] = MinEntry{price, uint32_t(i)};
     // Above the first node that keeps its minimum nothing changes.
     for (k >>= 1; k >= 1; k >>= 1) {
-        uint64_t m = std::min(t->node[2 * k], t->node[2 * k + 1]);
-        if (t->node[k] == m) break;
+        const MinEntry& l = t->node[2 * k];
+        const MinEntry& r = t->node[2 * k + 1];
+        const MinEntry& m = Before(r, l) ? r : l;
+        if (t->node[k].price == m.price && t->node[k].position == m.position) break;
         t->node[k] = m;
     }
 }
 
-// Minimum over positions lo..hi (inclusive).
-uint64_t QueryMin(const MinTree& t, size_t lo, size_t hi) {
-    uint64_t m = UINT64_MAX;
+// Minimum over positions lo..hi (inclusive); NO_ENTRY when every one is unset.
+MinEntry QueryMin(const MinTree& t, size_t lo, size_t hi) {
+    MinEntry m = NO_ENTRY;
     for (size_t l = lo + t.leaves, r = hi + t.leaves + 1; l < r; l >>= 1, r >>= 1) {
-        if (l & 1) m = std::min(m, t.node[l++]);
-        if (r & 1) m = std::min(m, t.node[--r]);
+        if ((l & 1) && Before(t.node[l], m)) m = t.node[l];
+        if (l & 1) ++l;
+        if ((r & 1) && Before(t.node[r - 1], m)) m = t.node[r - 1];
+        if (r & 1) --r;
     }
     return m;
 }
@@ -227,20 +257,17 @@ PARSE_SWEEP uint32_t Longest(const uint8_t* reference, uint32_t from) {
     return best;
 }
 
-// The nearest distance from d = from whose back reference is length long (there is one).
-uint32_t NearestOfLength(const uint8_t* reference, uint32_t from, uint32_t length) {
-    const void* at = std::memchr(reference + from, int(length), SWEEP / 2);
-    return uint32_t(static_cast<const uint8_t*>(at) - reference);
-}
-
 std::vector<Step> ChooseSteps(const uint8_t* in, uint32_t n) {
     std::vector<Match> absolute = LongestAbsoluteMatches(in, int32_t(n));
     std::vector<Step> step(n);
-    std::vector<uint32_t> cost(size_t(n) + 1, 0);
+    std::vector<Price> cost(size_t(n) + 1, 0);
+    const uint64_t counted = n < PRICE_COUNT_LIMIT ? 1 : 0;
+    // byCostAndPosition: a literal run's size grows with its end, so its ends are ranked by
+    // their size plus their position.
     MinTree byCost = MakeMinTree(size_t(n) + 1);
     MinTree byCostAndPosition = MakeMinTree(size_t(n) + 1);
-    SetMin(&byCost, n, 0);
-    SetMin(&byCostAndPosition, n, n);
+    SetMin(&byCost, n, cost[n]);
+    SetMin(&byCostAndPosition, n, MakePrice(n, 0, 0));
     // run[d]: how many bytes from the current position on equal those d bytes earlier (at most
     // 255); reach[d]: the longest reference distance d allows (0 where there is none). The
     // input reversed, with room behind it, puts the bytes d back from a position at ascending
@@ -262,29 +289,26 @@ std::vector<Step> ChooseSteps(const uint8_t* in, uint32_t n) {
             std::fill(reference + i + 1, reference + SWEEP, 0);
         }
         uint32_t shortLen = Longest(reference, 0), longLen = Longest(reference, SWEEP / 2);
-        uint32_t shortDist = shortLen >= 3 ? NearestOfLength(reference, 0, shortLen) : 0;
-        uint32_t longDist = longLen >= 1 ? NearestOfLength(reference, SWEEP / 2, longLen) : 0;
 
         Step best{STEP_LITERAL, 1, 0};
-        uint32_t bestCost = 2 + cost[i + 1];
-        auto consider = [&](uint64_t q, uint32_t extra, uint8_t kind, uint32_t param) {
-            if (q == UINT64_MAX) return;
-            uint32_t end = uint32_t(q & 0xFFFFFFFFu);
-            uint32_t total = cost[end] + extra;
+        Price bestCost = cost[i + 1] + MakePrice(2, counted, counted);
+        auto consider = [&](const MinEntry& q, uint32_t extra, uint8_t kind, uint32_t param) {
+            if (q.position == UINT32_MAX) return;
+            uint32_t end = q.position;
+            bool back = kind == STEP_SHORT || kind == STEP_LONG;
+            Price total = cost[end] + MakePrice(extra, back ? 0 : counted, counted);
             if (total < bestCost) {
                 bestCost = total;
                 best = Step{kind, end - i, param};
             }
         };
         if (left >= 3) {
-            uint64_t q = QueryMin(byCostAndPosition, i + 3, i + std::min<uint32_t>(left, MAX_RUN));
-            uint32_t end = uint32_t(q & 0xFFFFFFFFu);
-            consider(q, end - i + 2, STEP_LITERALS, 0);
+            MinEntry q = QueryMin(byCostAndPosition, i + 3, i + std::min<uint32_t>(left, MAX_RUN));
+            consider(q, q.position - i + 2, STEP_LITERALS, 0);
         }
         if (fillRun >= 4) consider(QueryMin(byCost, i + 4, i + fillRun), 4, STEP_FILL, 0);
-        if (shortLen >= 3)
-            consider(QueryMin(byCost, i + 3, i + shortLen), 2, STEP_SHORT, shortDist);
-        if (longLen >= 1) consider(QueryMin(byCost, i + 1, i + longLen), 2, STEP_LONG, longDist);
+        if (shortLen >= 3) consider(QueryMin(byCost, i + 3, i + shortLen), 2, STEP_SHORT, 0);
+        if (longLen >= 1) consider(QueryMin(byCost, i + 1, i + longLen), 2, STEP_LONG, 0);
         const Match& a = absolute[i];
         if (a.length >= 3) {
             uint32_t upTo = std::min<uint32_t>(a.length, MAX_RUN);
@@ -296,9 +320,22 @@ std::vector<Step> ChooseSteps(const uint8_t* in, uint32_t n) {
         step[i] = best;
         cost[i] = bestCost;
         SetMin(&byCost, i, bestCost);
-        SetMin(&byCostAndPosition, i, bestCost + i);
+        SetMin(&byCostAndPosition, i, bestCost + MakePrice(i, 0, 0));
     }
     return step;
+}
+
+// The farthest distance a back reference of length bytes at position i can copy from. Any
+// distance costs the same two bytes, and the expander's read of bytes written many steps
+// before needs no wait for a write still on its way to the cache, as a read of the last few
+// steps' output may.
+uint32_t FarthestDistance(const uint8_t* in, uint32_t i, uint32_t length) {
+    uint32_t most = std::min<uint32_t>(i, MAX_LONG_DISTANCE);
+    for (uint32_t d = most; d >= 3; --d) {
+        bool reaches = d <= MAX_SHORT_DISTANCE ? length >= 3 && length <= d : length <= 510 - d;
+        if (reaches && in[i - d] == in[i] && std::memcmp(in + i, in + i - d, length) == 0) return d;
+    }
+    return 0;
 }
 
 void Put32(std::vector<uint8_t>* out, size_t at, uint32_t v) {
@@ -318,7 +355,12 @@ std::vector<uint8_t> CompressStream(const uint8_t* data, size_t size, uint16_t t
     if (n > 0) {
         std::vector<Step> steps = ChooseSteps(data, n);
         for (uint32_t i = 0; i < n;) {
-            const Step& s = steps[i];
+            Step s = steps[i];
+            // any distance the parse's match reaches serves; its kind follows from it
+            if (s.kind == STEP_SHORT || s.kind == STEP_LONG) {
+                s.param = FarthestDistance(data, i, s.length);
+                s.kind = s.param <= MAX_SHORT_DISTANCE ? STEP_SHORT : STEP_LONG;
+            }
             switch (s.kind) {
             case STEP_LITERAL:
                 act.push_back(0);

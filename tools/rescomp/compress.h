@@ -28,7 +28,9 @@ enum : uint16_t {
 enum : uint32_t { STREAM_HEADER_SIZE = 28 };
 
 // Compresses size bytes into a complete stream (header included). The parse is chosen for the
-// smallest total size over every opcode of the format.
+// smallest total size over every opcode of the format; among parses of that size, for the
+// fewest steps other than back references, then the fewest steps (for inputs below a
+// megabyte), with each back reference reaching as far back as it can.
 std::vector<uint8_t> CompressStream(const uint8_t* data, size_t size, uint16_t tag);
 
 // Kinds of step, as counted by the checking expander.

@@ -16,8 +16,9 @@ struct DecompressStream {
     uint64_t end;
 };
 
-// How many of the caller's output bytes the fast steps keep a copy of at a time (see _Window).
-enum : uint32_t { DECOMPRESS_WINDOW = 2048 };
+// How many of the caller's output bytes the fast steps keep a copy of at a time (see _Window),
+// and the width of their moves.
+enum : uint32_t { DECOMPRESS_WINDOW = 2048, DECOMPRESS_MOVE = 16 };
 
 // The positions of one expansion.
 struct DecompressState {
@@ -26,9 +27,10 @@ struct DecompressState {
     uint8_t* output;
     uint32_t out;   // next output byte
     uint32_t limit; // the output may not reach this position
-    // the caller's bytes of output positions base to windowEnd (see _Window)
+    // the caller's bytes of output positions base to windowEnd (see _Window), and room for a
+    // move's worth past them, which _Window reads
     uint32_t base, windowEnd;
-    uint8_t window[DECOMPRESS_WINDOW];
+    uint8_t window[DECOMPRESS_WINDOW + DECOMPRESS_MOVE];
 };
 
 static uint32_t _ReadU32(const uint8_t* p) {
@@ -185,7 +187,6 @@ static bool _Step(DecompressState* st) {
 // bytes there are put back from the window: a copy of the caller's output bytes from base to
 // windowEnd, taken before any move passed over them. The moves stay inside it.
 enum : uint32_t {
-    DECOMPRESS_MOVE = 16,
     // the most a step writes (but for a long absolute copy, which is tested on its own)
     DECOMPRESS_STEP = 255,
 };
@@ -255,7 +256,12 @@ static void _Window(DecompressState* st) {
     uint32_t room = st->limit - out;
     uint32_t size = room < DECOMPRESS_WINDOW ? room : uint32_t(DECOMPRESS_WINDOW);
     uint32_t carried = _Passed(st);
-    if (carried > 0) std::memmove(st->window, st->window + (out - st->base), carried);
+    // a whole move's worth in fixed-size moves, cheaper than a call for a few bytes: what
+    // lies past the carried bytes is overwritten below or never read back
+    uint8_t passed[DECOMPRESS_MOVE];
+    uint32_t from = carried > 0 ? out - st->base : 0;
+    std::memcpy(passed, st->window + from, DECOMPRESS_MOVE);
+    std::memcpy(st->window, passed, DECOMPRESS_MOVE);
     std::memcpy(st->window + carried, st->output + out + carried, size - carried);
     st->base = out;
     st->windowEnd = out + size;
@@ -356,6 +362,22 @@ static void _FastSteps(DecompressState* st) {
                     d += n;
                 }
                 a += 2;
+            } else if (a[1] > 2) {
+                // an absolute copy no longer than a step, which the window holds
+                uint32_t length = a[1];
+                size_t from = uint32_t(in[0]) * 256 + in[1];
+                size_t at = size_t(d - output);
+                if (from >= at) {
+                    stopped = true;
+                    break;
+                }
+                if (at - from >= DECOMPRESS_MOVE || at - from >= length)
+                    _WildMove(d, output + from, length);
+                else
+                    _CopyWithin(d, output + from, length);
+                d += length;
+                a += 2;
+                in += 2;
             } else {
                 uint32_t n = a[1];
                 uint32_t length = n > 2 ? n : uint32_t(a[2]) * 256 + a[3];

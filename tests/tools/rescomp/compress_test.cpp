@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -44,29 +45,49 @@ void BackReferenceReach(size_t d, size_t* minLength, size_t* maxLength) {
     *maxLength = d < 3 || d > 508 ? 0 : d <= 255 ? d : 510 - d;
 }
 
-// The smallest possible stream for s, by trying every step the format has at every position.
-size_t ExhaustiveSize(const std::vector<uint8_t>& s) {
+// What a parse costs, compared in this order: stream bytes, steps that are not back
+// references, steps.
+struct ParsePrice {
+    size_t bytes, others, steps;
+    bool operator<(const ParsePrice& o) const {
+        return std::tie(bytes, others, steps) < std::tie(o.bytes, o.others, o.steps);
+    }
+    bool operator==(const ParsePrice& o) const {
+        return std::tie(bytes, others, steps) == std::tie(o.bytes, o.others, o.steps);
+    }
+};
+
+void PrintTo(const ParsePrice& p, std::ostream* os) {
+    *os << p.bytes << " bytes, " << p.others << " other steps, " << p.steps << " steps";
+}
+
+// The cheapest possible stream for s, by trying every step the format has at every position.
+ParsePrice ExhaustivePrice(const std::vector<uint8_t>& s) {
     size_t n = s.size();
-    std::vector<size_t> c(n + 1, 0);
+    std::vector<ParsePrice> c(n + 1, ParsePrice{0, 0, 0});
     for (size_t i = n; i-- > 0;) {
-        size_t best = 2 + c[i + 1];
+        auto after = [&](size_t bytes, bool back, size_t end) {
+            return ParsePrice{bytes + c[end].bytes, c[end].others + (back ? 0 : 1),
+                              c[end].steps + 1};
+        };
+        ParsePrice best = after(2, false, i + 1);
         for (size_t k = 3; k <= 255 && i + k <= n; ++k)
-            best = std::min(best, k + 2 + c[i + k]);
+            best = std::min(best, after(k + 2, false, i + k));
         for (size_t k = 2; k <= 255 && i + k <= n && s[i + k - 1] == s[i]; ++k)
-            if (k >= 4) best = std::min(best, 4 + c[i + k]);
+            if (k >= 4) best = std::min(best, after(4, false, i + k));
         for (size_t d = 3; d <= 508 && d <= i; ++d) {
             size_t minLength, maxLength;
             BackReferenceReach(d, &minLength, &maxLength);
             for (size_t L = 1; L <= maxLength && i + L <= n && s[i + L - 1] == s[i - d + L - 1];
                  ++L)
-                if (L >= minLength) best = std::min(best, 2 + c[i + L]);
+                if (L >= minLength) best = std::min(best, after(2, true, i + L));
         }
         for (size_t p = 0; p < i; ++p)
             for (size_t L = 1; i + L <= n && s[p + L - 1] == s[i + L - 1]; ++L)
-                if (L >= 3) best = std::min(best, (L <= 255 ? 4 : 6) + c[i + L]);
+                if (L >= 3) best = std::min(best, after(L <= 255 ? 4 : 6, false, i + L));
         c[i] = best;
     }
-    return c[0] + STREAM_HEADER_SIZE;
+    return ParsePrice{c[0].bytes + STREAM_HEADER_SIZE, c[0].others, c[0].steps};
 }
 
 struct RoundTripCase {
@@ -198,7 +219,9 @@ TEST(CompressStream, PricesExactlyTheBackReferencesTheProgramExpands) {
     EXPECT_TRUE(expanded == allowed);
 }
 
-TEST(CompressStream, FindsTheSmallestParse) {
+// The smallest parse and, of the parses that small, the one with the fewest steps other than
+// back references, then the fewest steps.
+TEST(CompressStream, FindsTheSmallestParseWithTheFewestSteps) {
     std::mt19937 rng(7);
     for (int t = 0; t < 60; ++t) {
         size_t n = rng() % 700;
@@ -211,7 +234,14 @@ TEST(CompressStream, FindsTheSmallestParse) {
             for (size_t i = 320; i < n; ++i)
                 if (rng() % 8) v[i] = v[i - 280 - size_t(t % 40)];
         SCOPED_TRACE("case " + std::to_string(t));
-        EXPECT_EQ(CompressStream(v.data(), v.size(), STREAM_TAG_BLOBSET).size(), ExhaustiveSize(v));
+        std::vector<uint8_t> stream = CompressStream(v.data(), v.size(), STREAM_TAG_BLOBSET), out;
+        StreamCheck check;
+        std::string error;
+        ASSERT_TRUE(ExpandStreamChecked(stream.data(), stream.size(), &out, &check, &error));
+        size_t backs = check.steps[STREAM_SHORT] + check.steps[STREAM_LONG], steps = 0;
+        for (uint32_t count : check.steps)
+            steps += count;
+        EXPECT_EQ((ParsePrice{stream.size(), steps - backs, steps}), ExhaustivePrice(v));
     }
 }
 
@@ -259,6 +289,33 @@ TEST(CompressStream, UsesEveryKindOfStep) {
     const uint8_t copy2000[] = {2, 0, 0x07, 0xD0};
     EXPECT_NE(std::search(act.begin(), act.end(), std::begin(copy2000), std::end(copy2000)),
               act.end());
+}
+
+// Eight bytes that were also copied 20 bytes before them: the reference takes the farther
+// copy, whose bytes the expander wrote longest ago, in either kind of back reference.
+TEST(CompressStream, RefersToTheFarthestCopy) {
+    struct Case {
+        size_t far;
+        uint8_t op, b; // the last step's action and instruction bytes
+    };
+    const Case cases[] = {{200, 8, 200}, {255, 8, 255}, {400, 511 - 400, 8}, {502, 511 - 502, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("from " + std::to_string(c.far) + " back");
+        std::vector<uint8_t> v = Noise(c.far + 20 + 8, uint32_t(c.far));
+        size_t at = v.size() - 8;
+        std::copy(v.begin() + long(at - c.far), v.begin() + long(at - c.far + 8),
+                  v.begin() + long(at - 20));
+        std::copy(v.begin() + long(at - c.far), v.begin() + long(at - c.far + 8),
+                  v.begin() + long(at));
+        std::vector<uint8_t> s = CompressStream(v.data(), v.size(), STREAM_TAG_PLN), out;
+        StreamCheck check;
+        std::string error;
+        ASSERT_TRUE(ExpandStreamChecked(s.data(), s.size(), &out, &check, &error)) << error;
+        EXPECT_TRUE(out == v);
+        size_t actEnd = 28 + Get32(s, 12), insEnd = actEnd + Get32(s, 16);
+        EXPECT_EQ(s[actEnd - 1], c.op);
+        EXPECT_EQ(s[insEnd - 1], c.b);
+    }
 }
 
 TEST(ExpandStreamChecked, FollowsEachOpcode) {
