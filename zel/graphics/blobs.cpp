@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/plat_heap.h"
+#include "zel/graphics/moves.h"
 #include "zel/graphics/screen_mode.h"
 #include "zel/shell/qv_app.h"
 #include "zel/shell/services.h"
@@ -120,23 +121,11 @@ static int16_t _ClipBlob(const Plane* plane, QVBlobWindow* win, int16_t* x, int1
     return _ClipBlobIn(g_qvBlobs.clipMode, plane, win, x, y);
 }
 
-// Copies n pixels in 16- and 8-byte moves. The moves of the tail overlap those before them
-// rather than pass the end: the pixels after a span are not the blob's to write.
+// Copies n pixels; the moves of the tail overlap those before them rather than pass the end:
+// the pixels after a span are not the blob's to write.
 static inline void _CopyPixels(uint16_t* d, const uint16_t* s, int n) {
-    if (n >= 8) {
-        int i = 0;
-        for (; i + 8 <= n; i += 8)
-            std::memcpy(d + i, s + i, 16);
-        if (i < n) std::memcpy(d + n - 8, s + n - 8, 16);
-    } else if (n >= 4) {
-        std::memcpy(d, s, 8);
-        std::memcpy(d + n - 4, s + n - 4, 8);
-    } else if (n >= 2) {
-        std::memcpy(d, s, 4);
-        std::memcpy(d + n - 2, s + n - 2, 4);
-    } else if (n == 1) {
-        d[0] = s[0];
-    }
+    QVMoveBytes(reinterpret_cast<uint8_t*>(d), reinterpret_cast<const uint8_t*>(s),
+                uint32_t(n) * 2);
 }
 
 // Turns the moves' offsets into those of another pitch. Every move's column is below the old

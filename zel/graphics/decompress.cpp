@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "zel/graphics/moves.h"
 #include "zel/shell/services.h"
 
 // One stream of the three: the next byte to read and the end it may not pass. The end is
@@ -47,28 +48,7 @@ static bool _Take(DecompressState* st, DecompressStream* stream, uint8_t* value)
     return true;
 }
 
-// Copies n bytes between places that do not overlap, in 16-, 8- and 4-byte moves: a tail
-// shorter than a move is taken by one that ends where the copy ends (overlapping the bytes
-// just copied), so nothing past d + n is written.
-static inline void _Move(uint8_t* d, const uint8_t* s, uint32_t n) {
-    if (n >= 16) {
-        uint32_t i = 0;
-        for (; i + 16 <= n; i += 16)
-            std::memcpy(d + i, s + i, 16);
-        if (i < n) std::memcpy(d + n - 16, s + n - 16, 16);
-    } else if (n >= 8) {
-        std::memcpy(d, s, 8);
-        std::memcpy(d + n - 8, s + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(d, s, 4);
-        std::memcpy(d + n - 4, s + n - 4, 4);
-    } else {
-        for (uint32_t i = 0; i < n; ++i)
-            d[i] = s[i];
-    }
-}
-
-// n copies of v, in the same moves.
+// n copies of v, in the moves QVMoveBytes makes.
 static inline void _Set(uint8_t* d, uint8_t v, uint32_t n) {
     uint8_t pattern[16];
     std::memset(pattern, v, sizeof pattern);
@@ -78,7 +58,7 @@ static inline void _Set(uint8_t* d, uint8_t v, uint32_t n) {
             std::memcpy(d + i, pattern, 16);
         if (i < n) std::memcpy(d + n - 16, pattern, 16);
     } else {
-        _Move(d, pattern, n);
+        QVMoveBytes(d, pattern, n);
     }
 }
 
@@ -89,7 +69,7 @@ static inline void _CopyWithin(uint8_t* d, const uint8_t* s, uint32_t length) {
     size_t distance = size_t(d - s);
     if (distance >= 16 || distance >= length) {
         // 16-byte moves reading 16 or more bytes back, or no overlap at all
-        _Move(d, s, length);
+        QVMoveBytes(d, s, length);
         return;
     }
     if (distance == 1) {
@@ -100,7 +80,7 @@ static inline void _CopyWithin(uint8_t* d, const uint8_t* s, uint32_t length) {
     // period serves as well, and so on; the source stays where it is.
     while (length > 0) {
         uint32_t n = length < distance ? length : uint32_t(distance);
-        _Move(d, s, n);
+        QVMoveBytes(d, s, n);
         d += n;
         length -= n;
         distance *= 2;
@@ -115,7 +95,7 @@ static bool _CopyLiterals(DecompressState* st, uint32_t n) {
     uint32_t count = n;
     if (count > have) count = uint32_t(have);
     if (count > room) count = room;
-    if (count > 0) _Move(st->output + st->out, st->source + st->dat.pos, count);
+    if (count > 0) QVMoveBytes(st->output + st->out, st->source + st->dat.pos, count);
     st->dat.pos += count;
     st->out += count;
     return count == n;
@@ -439,7 +419,7 @@ static bool _TailSteps(DecompressState* st) {
             uint32_t length = op <= b ? op : b;
             uint32_t distance = op <= b ? b : 511u - op;
             if (distance > at || room < length) break;
-            _Move(d, d - distance, length);
+            QVMoveBytes(d, d - distance, length);
             d += length;
             a += 1;
             in += 1;
@@ -459,7 +439,7 @@ static bool _TailSteps(DecompressState* st) {
             uint32_t n = a[1];
             if (n >= 3) {
                 if (data < n || room < n) break;
-                _Move(d, dp, n);
+                QVMoveBytes(d, dp, n);
                 dp += n;
                 d += n;
             }
