@@ -69,14 +69,19 @@ bool ParseFileAndSize(const std::vector<Token>& tokens, std::string* file, int* 
 }
 
 // A statement "KEYWORD ID "FILE.png" WxH": the id, the image's path and the image, checked to
-// be of the size the script gives.
-bool ReadSizedImage(ScriptReader* reader, const std::vector<Token>& tokens, long* id,
-                    std::string* path, RgbaImage* image, std::string* error) {
+// be of the size the script gives. *skipped: the picture is not compiled in this run (no
+// image is read then): pictures are left out, or the language has no copy of its own.
+bool ReadSizedImage(ScriptReader* reader, const ResourceSet& set, const std::vector<Token>& tokens,
+                    long* id, std::string* path, RgbaImage* image, bool* skipped,
+                    std::string* error) {
     int width, height;
     std::string file;
     if (!ParseId(tokens, 1, id, error) || !ParseFileAndSize(tokens, &file, &width, &height, error))
         return false;
-    *path = ScriptFile(reader, file);
+    std::string own = LanguageFile(reader, set, file);
+    *skipped = set.skipPictures || (!set.language.empty() && own.empty());
+    if (*skipped) return true;
+    *path = own.empty() ? ScriptFile(reader, file) : own;
     return LoadPng(*path, image, error) && CheckImageSize(*path, *image, width, height, error);
 }
 
@@ -85,7 +90,9 @@ bool ImageResource(ScriptReader* reader, const std::vector<Token>& tokens, Resou
     long id;
     std::string path;
     RgbaImage image;
-    if (!ReadSizedImage(reader, tokens, &id, &path, &image, error)) return false;
+    bool skipped;
+    if (!ReadSizedImage(reader, *set, tokens, &id, &path, &image, &skipped, error)) return false;
+    if (skipped) return true;
     std::vector<uint8_t> data;
     PutU16(&data, uint32_t(image.width));
     PutU16(&data, uint32_t(image.height));
@@ -99,9 +106,18 @@ void CountPicture(ResourceSet* set, const PictureStats& stats) {
     set->compressedBytes += stats.compressed;
 }
 
-// One line of a blob set: reads and cuts the blobs it names.
-bool BlobLine(const std::vector<Token>& line, const std::string& folder,
-              const std::vector<std::string>& names, int32_t setId, ResourceSet* set,
+// The images of a blob set: its folder's, and the language's own copies of some of them.
+struct BlobImages {
+    std::string folder;
+    std::vector<std::string> names;
+    std::string ownFolder; // "" when the language has none
+    std::vector<std::string> ownNames;
+    bool anyOwn; // a blob of the set came from the language's copies
+};
+
+// One line of a blob set: reads and cuts the blobs it names (only checks the ids when the
+// set's pictures are left out).
+bool BlobLine(const std::vector<Token>& line, BlobImages* images, int32_t setId, ResourceSet* set,
               std::vector<BlobShape>* blobs, std::string* error) {
     long first, last;
     int width = 0, height = 0;
@@ -121,14 +137,19 @@ bool BlobLine(const std::vector<Token>& line, const std::string& folder,
                      std::to_string(owner->second);
             return false;
         }
-        std::string path;
+        set->blobOwner[int(id)] = setId;
+        if (set->skipPictures) continue;
+        std::string path, unused;
         RgbaImage image;
         BlobShape blob;
-        if (!FindBlobImage(folder, names, id, &path, error) || !LoadPng(path, &image, error) ||
+        bool own = !images->ownFolder.empty() &&
+                   FindBlobImage(images->ownFolder, images->ownNames, id, &path, &unused);
+        images->anyOwn = images->anyOwn || own;
+        if ((!own && !FindBlobImage(images->folder, images->names, id, &path, error)) ||
+            !LoadPng(path, &image, error) ||
             (width && !CheckImageSize(path, image, width, height, error)) ||
             !MakeBlobShape(path, image, int(id), &blob, error))
             return false;
-        set->blobOwner[int(id)] = setId;
         blobs->push_back(std::move(blob));
     }
     return true;
@@ -144,16 +165,23 @@ bool BlobSetStatement(ScriptReader* reader, const std::vector<Token>& tokens, Re
         *error = "blobset needs an id and the quoted folder of its images";
         return false;
     }
-    std::string folder = ScriptFile(reader, tokens[2].text);
-    std::vector<std::string> names;
-    if (!ListImages(folder, &names, error)) return false;
+    BlobImages images{ScriptFile(reader, tokens[2].text), {}, {}, {}, false};
+    if (!set->skipPictures) {
+        if (!ListImages(images.folder, &images.names, error)) return false;
+        std::error_code ec;
+        std::string own = LanguageFile(reader, *set, tokens[2].text);
+        if (!own.empty() && std::filesystem::is_directory(own, ec)) {
+            images.ownFolder = own;
+            if (!ListImages(own, &images.ownNames, error)) return false;
+        }
+    }
     std::vector<BlobShape> blobs;
     std::vector<Token> line;
     bool ended = false;
     while (!ended && ReadStatement(reader, &line, error)) {
         if (IsWord(line[0], "end")) {
             ended = true;
-        } else if (!BlobLine(line, folder, names, int32_t(id), set, &blobs, error)) {
+        } else if (!BlobLine(line, &images, int32_t(id), set, &blobs, error)) {
             *error = ScriptError(reader, *error);
             return false;
         }
@@ -162,6 +190,8 @@ bool BlobSetStatement(ScriptReader* reader, const std::vector<Token>& tokens, Re
         if (error->empty()) *error = ScriptError(reader, "blobset without 'end'");
         return false;
     }
+    // Every language shares the blob sets it has no words of its own in.
+    if (set->skipPictures || (!set->language.empty() && !images.anyOwn)) return true;
     if (blobs.empty()) {
         *error = "blob set " + std::to_string(id) + " holds no blobs";
         return false;
@@ -180,9 +210,10 @@ bool PlaneStatement(ScriptReader* reader, const std::vector<Token>& tokens, Reso
     RgbaImage image;
     std::vector<uint8_t> data;
     PictureStats stats;
-    if (!ReadSizedImage(reader, tokens, &id, &path, &image, error) ||
-        !BuildPlnImage(path, image, &data, &stats, error))
-        return false;
+    bool skipped;
+    if (!ReadSizedImage(reader, *set, tokens, &id, &path, &image, &skipped, error)) return false;
+    if (skipped) return true;
+    if (!BuildPlnImage(path, image, &data, &stats, error)) return false;
     CountPicture(set, stats);
     return AddResource(set, PLAT_RT_APLN, int32_t(id), std::move(data), error);
 }
