@@ -16,6 +16,7 @@
 #include "platform/host/host.h"
 #include "platform/plat_debug.h"
 #include "platform/plat_program.h"
+#include "platform/plat_test.h"
 #include "platform/plat_text.h"
 #include "platform/platform_internal.h"
 
@@ -50,6 +51,7 @@ struct PlatFontRec {
 };
 
 static FT_Library s_library;
+static PlatTextProbe s_textProbe;
 static std::vector<FaceFile> s_faces;
 static std::vector<PlatFont> s_fonts;
 static PlatFont s_systemFonts[2][64];
@@ -355,6 +357,8 @@ int PlatDrawTextOnSurface(PlatSurface s, PlatFont font, PlatColor color, const c
     int y = rect->y;
     if ((flags & PLAT_DT_VCENTER) && (flags & PLAT_DT_SINGLELINE))
         y += (rect->h - font->height) / 2;
+    bool any = false; // a line with something in it
+    int left = 0, right = 0, top = y;
     for (const TextLine& l : lines) {
         int x = rect->x;
         if (flags & PLAT_DT_CENTER)
@@ -363,9 +367,27 @@ int PlatDrawTextOnSurface(PlatSurface s, PlatFont font, PlatColor color, const c
             x += rect->w - l.width;
         int u = underline >= l.start && underline < l.start + l.length ? underline - l.start : -1;
         DrawLine(s, font, color, shown.data() + l.start, l.length, x, y, u, area);
+        if (l.width > 0) {
+            left = any && left < x ? left : x;
+            right = any && right > x + l.width ? right : x + l.width;
+            any = true;
+        }
         y += font->height;
     }
+    if (s_textProbe && any) {
+        PlatRect box{left, top, right - left, y - top};
+        s_textProbe(s, shown.data(), int(shown.size()), &box, clip ? &area : nullptr);
+    }
     return total;
+}
+
+void PlatTestSetTextProbe(PlatTextProbe probe) {
+    s_textProbe = probe;
+}
+
+bool PlatTestFontHasGlyph(int height, bool bold, char16_t c) {
+    PlatFont font = PlatSystemFont(height, bold);
+    return font && FT_Get_Char_Index(font->face, c) != 0;
 }
 
 int PlatDrawText(PlatDC dc, const char16_t* text, int length, PlatRect* rect, uint32_t flags) {

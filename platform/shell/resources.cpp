@@ -1,12 +1,23 @@
-// Resource lookup in the linked table.
+// Resource lookup in the linked tables: the program's own, and over it the table of the
+// language shown, with the catalog of the program's messages in that language.
+#include <cstring>
+
 #include "platform/plat_resources.h"
+#include "platform/plat_text.h"
+#include "platform/resource_formats.h"
 
 static const PlatResource* s_table;
 static uint32_t s_count;
+static const PlatLanguage* const* s_languages;
+static uint32_t s_languageCount;
+static const PlatLanguage* s_shown; // null: the program's own English
 
 void PlatSetResourceTable(const PlatResource* table, uint32_t count) {
     s_table = table;
     s_count = table ? count : 0;
+    s_languages = nullptr;
+    s_languageCount = 0;
+    s_shown = nullptr;
 }
 
 static uint32_t UpperType(uint32_t type) {
@@ -19,12 +30,25 @@ static uint32_t UpperType(uint32_t type) {
     return out;
 }
 
-const PlatResource* PlatFindResource(uint32_t type, int32_t id) {
+static const PlatResource* Search(const PlatResource* table, uint32_t count, uint32_t type,
+                                  int32_t id) {
     uint32_t want = UpperType(type);
-    for (uint32_t i = 0; i < s_count; ++i) {
-        if (s_table[i].id == id && UpperType(s_table[i].type) == want) return &s_table[i];
+    for (uint32_t i = 0; i < count; ++i) {
+        if (table[i].id == id && table[i].data && UpperType(table[i].type) == want)
+            return &table[i];
     }
     return nullptr;
+}
+
+const PlatResource* PlatFindOwnResource(uint32_t type, int32_t id) {
+    return Search(s_table, s_count, type, id);
+}
+
+const PlatResource* PlatFindResource(uint32_t type, int32_t id) {
+    if (s_shown) {
+        if (const PlatResource* r = Search(s_shown->table, s_shown->count, type, id)) return r;
+    }
+    return PlatFindOwnResource(type, id);
 }
 
 const char16_t* PlatGetString(int32_t id, int* length) {
@@ -46,4 +70,117 @@ int PlatLoadString(int32_t id, char16_t* buf, int cap) {
         buf[n] = s[n];
     buf[n] = 0;
     return n;
+}
+
+// --- languages ------------------------------------------------------------------------------
+
+void PlatSetLanguages(const PlatLanguage* const* languages, uint32_t count) {
+    s_languages = languages;
+    s_languageCount = languages ? count : 0;
+    s_shown = nullptr;
+}
+
+int PlatLanguageCount(void) {
+    int n = 0;
+    for (uint32_t i = 0; i < s_languageCount; ++i)
+        if (s_languages[i] && s_languages[i]->code) ++n;
+    return n;
+}
+
+const PlatLanguage* PlatLanguageAt(int index) {
+    for (uint32_t i = 0; i < s_languageCount; ++i) {
+        if (!s_languages[i] || !s_languages[i]->code) continue;
+        if (index-- == 0) return s_languages[i];
+    }
+    return nullptr;
+}
+
+bool PlatSetLanguage(const char* code) {
+    if (!code || !*code || std::strcmp(code, "en") == 0) {
+        s_shown = nullptr;
+        return true;
+    }
+    for (int i = 0; const PlatLanguage* l = PlatLanguageAt(i); ++i) {
+        if (std::strcmp(l->code, code) == 0) {
+            s_shown = l;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* PlatCurrentLanguage(void) {
+    return s_shown ? s_shown->code : "";
+}
+
+// --- the catalog of messages ------------------------------------------------------------------
+
+// The zero-terminated text at offset, or null when it does not end inside the resource.
+static const char* TextAt(const PlatResource* r, uint32_t offset) {
+    if (offset >= r->size) return nullptr;
+    const void* end = std::memchr(r->data + offset, 0, r->size - offset);
+    return end ? reinterpret_cast<const char*>(r->data + offset) : nullptr;
+}
+
+static const char16_t* Text16At(const PlatResource* r, uint32_t offset) {
+    if (offset % 2 || offset >= r->size) return nullptr;
+    const char16_t* text = reinterpret_cast<const char16_t*>(r->data + offset);
+    for (uint32_t i = 0; offset + 2 * i + 1 < r->size; ++i)
+        if (text[i] == 0) return text;
+    return nullptr;
+}
+
+// The entry of the shown language's catalog for an English text, -1 when there is none;
+// *catalog is the catalog's resource.
+static int64_t FindMessage(const char* english, const PlatResource** catalog) {
+    if (!s_shown || !english) return -1;
+    const PlatResource* r = Search(s_shown->table, s_shown->count, PLAT_RT_CATALOG, 1);
+    if (!r) return -1;
+    PlatResReader rd = PlatResReaderOf(r->data, r->size);
+    uint32_t count = PlatResU32(&rd);
+    if (!rd.ok || (r->size - 4) / 12 < count) return -1;
+    int64_t low = 0, high = int64_t(count) - 1;
+    while (low <= high) {
+        int64_t mid = (low + high) / 2;
+        PlatResReader at = PlatResReaderOf(r->data + 4 + 12 * mid, 4);
+        const char* key = TextAt(r, PlatResU32(&at));
+        if (!key) return -1;
+        int order = std::strcmp(key, english);
+        if (order == 0) {
+            *catalog = r;
+            return mid;
+        }
+        if (order < 0)
+            low = mid + 1;
+        else
+            high = mid - 1;
+    }
+    return -1;
+}
+
+static uint32_t EntryOffset(const PlatResource* r, int64_t entry, int field) {
+    PlatResReader at = PlatResReaderOf(r->data + 4 + 12 * entry + 4 * field, 4);
+    return PlatResU32(&at);
+}
+
+const char* PlatTranslate(const char* english) {
+    const PlatResource* r = nullptr;
+    int64_t entry = FindMessage(english, &r);
+    if (entry < 0) return english;
+    const char* text = TextAt(r, EntryOffset(r, entry, 1));
+    return text ? text : english;
+}
+
+const char16_t* PlatTranslate16(const char16_t* english) {
+    if (!s_shown || !english) return english;
+    enum { KEY_BYTES = 2048 };
+    char key[KEY_BYTES];
+    // A text too long for the key (three bytes at most for each unit) is no message.
+    if (PlatStrLen16(english) >= KEY_BYTES / 3) return english;
+    PlatUtf16To8(key, KEY_BYTES, english);
+    const PlatResource* r = nullptr;
+    int64_t entry = FindMessage(key, &r);
+    if (entry < 0) return english;
+    const char16_t* text = Text16At(r, EntryOffset(r, entry, 2));
+    return text ? text : english;
 }

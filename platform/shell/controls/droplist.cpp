@@ -140,14 +140,18 @@ void PlatDropListOpen(PlatDialogRec* d, PlatControl* c) {
     PlatGetWindowRect(d->window, &dialog);
     PlatRect box = BoxRect(c);
     int room = c->rect.h - box.h;
+    int screen = PlatInputPanelTop() - PLAT_NAV_BAR_HEIGHT;
+    if (room > screen) room = screen;
     int rows = c->itemCount;
     if (rows * ITEM_H + 2 > room) rows = (room - 2) / ITEM_H;
     if (rows < 1) rows = 1;
     if (rows > c->itemCount) rows = c->itemCount;
     int h = rows * ITEM_H + 2;
     int x = dialog.x + box.x, y = dialog.y + box.y + box.h - 1;
-    // Below the box when it fits above the input panel and the menu bar, else above it.
+    // Below the box when it fits above the input panel and the menu bar, else above it; a
+    // list too long for either side lies as low as the screen lets it, over its box.
     if (y + h > PlatInputPanelTop()) y = dialog.y + box.y - h + 1;
+    if (y < PLAT_NAV_BAR_HEIGHT) y = PlatInputPanelTop() - h;
     PlatRegisterClass(u"PlatDropList", DropListProc, 0, PLAT_UI_FIELD);
     PlatWindow w = PlatCreateWindow(u"PlatDropList", u"", PLAT_WS_TOPMOST | PLAT_WS_NOACTIVATE, x,
                                     y, box.w, h, d->window);
