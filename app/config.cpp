@@ -1,6 +1,7 @@
 // The game's configuration of the framework.
 #include "app/commands.h"
 #include "app/dialogs/name_dialog.h"
+#include "app/language.h"
 #include "app/layout.h"
 #include "resources/pavonix_ids.h"
 #include "zel/shell/app_hooks.h"
@@ -23,4 +24,6 @@ void AppInitConfig(void) {
     c.highscoreVersion[1] = 0;
     // A qualifying score asks for the player's name with the game's dialog.
     QVSetNameDialogRunner(AppRunNameDialog);
+    // Before any text is read or picture loaded: the language the player chose, if any.
+    AppShowStoredLanguage();
 }

@@ -8,6 +8,7 @@
 #include "app/states.h"
 #include "platform/plat_debug.h"
 #include "platform/plat_msgbox.h"
+#include "platform/plat_resources.h"
 #include "platform/plat_text.h"
 #include "zel/shell/qv_app.h"
 #include "zel/shell/state.h"
@@ -34,20 +35,23 @@ static bool _RecoverDamagedGame(void) {
     QVSetDamagedDataFileAside(SAVED_GAME_ID, keptAt, 512);
     bool previous =
         QVReadPreviousDataFile(SAVED_GAME_ID, &g_game, sizeof g_game) == 0 && _RecordIsSound();
+    const char* said =
+        previous ? "The saved game was damaged; the game saved before it was resumed instead. "
+                   "A copy of the damaged one was kept as %ls."
+                 : "The saved game was damaged and could not be resumed; a copy was kept as %ls.";
     char16_t text[768];
-    if (previous)
-        PlatFormat16(text, 768,
-                     "The saved game was damaged; the game saved before it was resumed instead. "
-                     "A copy of the damaged one was kept as %ls.",
-                     keptAt);
-    else
-        PlatFormat16(text, 768,
-                     "The saved game was damaged and could not be resumed; a copy was kept as "
-                     "%ls.",
-                     keptAt);
+    PlatFormat16(text, 768, said, keptAt);
     char narrow[1024];
     PlatUtf16To8(narrow, sizeof narrow, text);
     PlatReportProblem("%s", narrow);
+    // The log keeps the English; the box says it in the player's language.
+    PlatFormat16(text, 768,
+                 previous ? PlatTranslate("The saved game was damaged; the game saved before it "
+                                          "was resumed instead. A copy of the damaged one was "
+                                          "kept as %ls.")
+                          : PlatTranslate("The saved game was damaged and could not be resumed; "
+                                          "a copy was kept as %ls."),
+                 keptAt);
     PlatMessageBox(QVGetMainWindow(), text, u"Pavonix",
                    PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION | PLAT_MB_FOREGROUND);
     return previous;

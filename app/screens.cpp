@@ -53,6 +53,10 @@ enum : uint16_t {
 };
 
 enum {
+    // The height of the English panel words (BONUS and SAVED; GAME OVER), whose feet every
+    // language's share.
+    PANEL_WORD_HEIGHT = 18,
+    GAME_OVER_HEIGHT = 16,
     BAR_X = 38,
     BAR_WIDTH = 201,
     RED_MIN_WIDTH = 16,
@@ -401,12 +405,19 @@ static void _DrawBar(void) {
     }
 }
 
+// A word of the panels, drawn with its foot on the row the English one has it (at y, being
+// h high), so that accents over the capitals of another language rise above that.
+static void _QueuePanelWord(uint16_t id, int32_t x, int32_t y, int32_t h) {
+    const Blob* word = QVGetBlob(id);
+    AppQueueBlob(id, x, word && word->height > h ? y + h - word->height : y, true);
+}
+
 static void _DrawPhase(void) {
     switch (g_game.phase) {
     case APP_PHASE_COMPLETE:
         AppQueueBlob(BLOB_PANEL, kAppLevelPanel.x, kAppLevelPanel.y, true);
-        AppQueueBlob(BLOB_BONUS, 87, 96, true);
-        AppQueueBlob(BLOB_SAVED, 141, 129, true);
+        _QueuePanelWord(BLOB_BONUS, 87, 96, PANEL_WORD_HEIGHT);
+        _QueuePanelWord(BLOB_SAVED, 141, 129, PANEL_WORD_HEIGHT);
         AppFlushBlobs();
         AppDrawNumber(165, 96, uint32_t(g_game.bonusPoints), 0, true);
         // Two digits fill the room before the percent sign; one takes the second's place, by
@@ -423,7 +434,7 @@ static void _DrawPhase(void) {
     case APP_PHASE_ENERGY_OUT:
         _DrawBar();
         AppQueueBlob(BLOB_PANEL, kAppLevelPanel.x, kAppLevelPanel.y, true);
-        AppQueueBlob(BLOB_GAME_OVER, 83, 119, true);
+        _QueuePanelWord(BLOB_GAME_OVER, 83, 119, GAME_OVER_HEIGHT);
         AppFlushBlobs();
         break;
     case APP_PHASE_TUTORIAL:
