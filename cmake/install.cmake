@@ -22,9 +22,11 @@ if(IS_ABSOLUTE ${PAVONIX_INSTALL_DATADIR})
 else()
     set(PAVONIX_MAN_DATADIR ${CMAKE_INSTALL_PREFIX}/${PAVONIX_INSTALL_DATADIR})
 endif()
-configure_file(resources/desktop/pavonix.desktop.in ${PAVONIX_DESKTOP_DIR}/${PAVONIX_APP_ID}.desktop @ONLY)
+# The English desktop file and metainfo; po/ merges their translations into the ones installed.
+configure_file(resources/desktop/pavonix.desktop.in
+    ${PAVONIX_DESKTOP_DIR}/untranslated/${PAVONIX_APP_ID}.desktop @ONLY)
 configure_file(resources/desktop/pavonix.metainfo.xml.in
-    ${PAVONIX_DESKTOP_DIR}/${PAVONIX_APP_ID}.metainfo.xml @ONLY)
+    ${PAVONIX_DESKTOP_DIR}/untranslated/${PAVONIX_APP_ID}.metainfo.xml @ONLY)
 configure_file(resources/desktop/pavonix.6.in ${PAVONIX_DESKTOP_DIR}/pavonix.6 @ONLY)
 
 # The metainfo's screenshots, taken by the headless program from a script at build time.

@@ -6,6 +6,10 @@
                                     icon, and the desktop icons at every size (icons/NxN.png)
     artgen.py OUT_DIR --preview DIR also enlarged sheets and mock-ups of the screens in DIR
 
+For each language of po/LINGUAS the pictures with words are drawn again with the words of
+its catalog, into OUT_DIR/CODE/ (the same names), where they differ from the English ones.
+A word that does not fit its place is refused with the room there is.
+
 The pictures are drawn from code so that every change stays reviewable and the set can be
 redrawn whole; the PNGs it writes are kept in the repository and the build only reads them.
 """
@@ -21,7 +25,38 @@ import canvas as cv  # noqa: E402
 import icons  # noqa: E402
 import preview  # noqa: E402
 import screens  # noqa: E402
+import words  # noqa: E402
 from palette import SAFE_GEMS  # noqa: E402
+
+PO_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "po")
+
+
+def clear_pngs(folder):
+    if not os.path.isdir(folder):
+        return
+    for old in os.listdir(folder):
+        if old.endswith(".png"):
+            os.remove(os.path.join(folder, old))
+
+
+def write_language(out, tr, english):
+    """The pictures with words in tr's language, where they differ from the English ones."""
+    folder = os.path.join(out, tr.code)
+    clear_pngs(os.path.join(folder, "blobs"))
+    clear_pngs(folder)
+    pictures = {
+        "title.png": screens.title_screen(tr),
+        "frame.png": screens.game_frame(tr=tr),
+        "frame-marked.png": screens.game_frame(SAFE_GEMS, tr),
+    }
+    for i, (name, img) in blobs.word_blobs(tr).items():
+        pictures[os.path.join("blobs", "%02d-%s.png" % (i, name))] = img
+    for name, img in sorted(pictures.items()):
+        same = english[name]
+        if img.shape == same.shape and (img == same).all():
+            continue
+        os.makedirs(os.path.dirname(os.path.join(folder, name)), exist_ok=True)
+        cv.save(img, os.path.join(folder, name))
 
 
 def main(argv):
@@ -56,6 +91,19 @@ def main(argv):
     os.makedirs(os.path.join(out, "icons"), exist_ok=True)
     for n in icons.ICON_SIZES:
         cv.save(icons.app_icon(n), os.path.join(out, "icons", "%dx%d.png" % (n, n)))
+    english = {"title.png": title, "frame.png": frame, "frame-marked.png": marked_frame}
+    for i, (name, img) in B.items():
+        english[os.path.join("blobs", "%02d-%s.png" % (i, name))] = img
+    faults = []
+    for code, tr in words.languages(PO_DIR).items():
+        try:
+            write_language(out, tr, english)
+        except (words.DoesNotFit, KeyError) as e:
+            faults.append(str(e).strip("'\""))
+    for f in faults:
+        print("artgen: " + f, file=sys.stderr)
+    if faults:
+        return 1
     if preview_dir:
         preview.write(preview_dir, B, title, frame, menubar, icon)
     return 0

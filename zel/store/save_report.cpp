@@ -6,6 +6,7 @@
 #include "platform/plat_debug.h"
 #include "platform/plat_files.h"
 #include "platform/plat_msgbox.h"
+#include "platform/plat_resources.h"
 #include "platform/plat_text.h"
 #include "zel/shell/qv_app.h"
 #include "zel/shell/qv_status.h"
@@ -19,19 +20,24 @@ void QVResetSaveReports(void) {
         r = false;
 }
 
-static const char* _What(QVSaveKind kind) {
+// What failed to be saved, as a short phrase: in English for the log, and as the player's
+// language has it for the box.
+static const char* _What(QVSaveKind kind, bool shown) {
     switch (kind) {
     case QV_SAVE_SETTINGS:
-        return "the settings";
+        return shown ? PlatTranslate("the settings") : "the settings";
     case QV_SAVE_GAME:
-        return "the saved game";
+        return shown ? PlatTranslate("the saved game") : "the saved game";
+    case QV_SAVE_KINDS:
+        return "anything";
     default:
-        return "the high scores";
+        return shown ? PlatTranslate("the high scores") : "the high scores";
     }
 }
 
-// The message box and the log line of a failure to save what (a short phrase).
-static void _Tell(const char* what, bool box) {
+// The message box and the log line of a failure to save (QV_SAVE_KINDS: anything at all).
+static void _Tell(QVSaveKind kind, bool box) {
+    const char* what = _What(kind, false);
     char16_t folder[FOLDER_CHARS], reason[REASON_CHARS];
     PlatGetWriteFailure(folder, FOLDER_CHARS, reason, REASON_CHARS);
     char folder8[FOLDER_CHARS * 3], reason8[REASON_CHARS * 3];
@@ -40,10 +46,16 @@ static void _Tell(const char* what, bool box) {
     PlatReportProblem("could not save %s to %s: %s", what, folder8, reason8);
     if (!box) return;
     char16_t text[TEXT_CHARS];
-    PlatFormat16(text, TEXT_CHARS,
-                 "Pavonix could not save %s to %ls: %ls. Your game goes on; free some space or "
-                 "choose another folder with --home.",
-                 what, folder, reason);
+    if (kind == QV_SAVE_KINDS)
+        PlatFormat16(text, TEXT_CHARS,
+                     PlatTranslate("Pavonix could not save anything to %ls: %ls. Your game goes "
+                                   "on; free some space or choose another folder with --home."),
+                     folder, reason);
+    else
+        PlatFormat16(text, TEXT_CHARS,
+                     PlatTranslate("Pavonix could not save %s to %ls: %ls. Your game goes on; "
+                                   "free some space or choose another folder with --home."),
+                     _What(kind, true), folder, reason);
     PlatMessageBox(QVGetMainWindow(), text, u"Pavonix",
                    PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION | PLAT_MB_FOREGROUND);
 }
@@ -54,7 +66,7 @@ int16_t QVReportSave(QVSaveKind kind, int16_t status) {
         g_qvSaveReported[kind] = false;
         return status;
     }
-    _Tell(_What(kind), !g_qvSaveReported[kind]);
+    _Tell(kind, !g_qvSaveReported[kind]);
     g_qvSaveReported[kind] = true;
     return status;
 }
@@ -63,7 +75,7 @@ int16_t QVCheckStoreFolders(void) {
     char16_t folder[FOLDER_CHARS], reason[REASON_CHARS];
     if (PlatCheckStoreFolders(folder, FOLDER_CHARS, reason, REASON_CHARS)) return QV_OK;
     // One box for the whole folder; each kind's later failures only go to the log.
-    _Tell("anything", true);
+    _Tell(QV_SAVE_KINDS, true);
     for (bool& r : g_qvSaveReported)
         r = true;
     return QV_ERR_FAILED;

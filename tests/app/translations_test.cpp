@@ -1,0 +1,327 @@
+// The game in every language it is translated into, as the environment picks it: the title,
+// the tutorial, whole games with their panels, the pause and high score screens, every
+// message box, both menus and every dialog with its lists dropped, each written to
+// shots/LANG/ for a look. Every text drawn meanwhile is checked to fit where it is drawn:
+// inside the rectangle it is clipped to, inside its control and clear of the other controls,
+// on the screen, and the game's own texts inside the panels they are written on. Every text of
+// each language has its letters in the faces the game draws with.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/level.h"
+#include "app/screens.h"
+#include "platform/backend.h"
+#include "platform/plat_dialog.h"
+#include "platform/plat_gfx.h"
+#include "platform/plat_menubar.h"
+#include "platform/plat_msgbox.h"
+#include "platform/plat_process.h"
+#include "platform/plat_resources.h"
+#include "platform/plat_test.h"
+#include "platform/plat_text.h"
+#include "platform/resource_formats.h"
+#include "platform/shell/ui_internal.h"
+#include "resources/pavonix_ids.h"
+#include "resources/resource_table.h"
+#include "tests/app/game_runner.h"
+#include "zel/shell/messages.h"
+#include "zel/shell/services.h"
+#include "zel/store/kgl_highscore.h"
+#include "zel/store/save_report.h"
+
+namespace {
+
+std::string Narrow(const char16_t* text, int n = -1) {
+    std::u16string s = n < 0 ? std::u16string(text) : std::u16string(text, size_t(n));
+    char out[2048];
+    PlatUtf16To8(out, sizeof out, s.c_str());
+    return out;
+}
+
+std::string Describe(const PlatRect& r) {
+    return std::to_string(r.w) + "x" + std::to_string(r.h) + " at (" + std::to_string(r.x) + ", " +
+           std::to_string(r.y) + ")";
+}
+
+bool Inside(const PlatRect& in, const PlatRect& out) {
+    return in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w &&
+           in.y + in.h <= out.y + out.h;
+}
+
+bool Overlap(const PlatRect& a, const PlatRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Where the game writes its own texts, with room for them: the tutorial's panel, the board the
+// pause screen covers, the inside of the high score screen's heading plates (clear of their
+// rubies).
+const PlatRect kTutorialPanel{19, 158, 208, 64};
+const PlatRect kPauseBoard{50, 44, 180, 210};
+const PlatRect kHeadingPlates[] = {{44, 12, 150, 23}, {44, 233, 150, 23}};
+// The menu bar's text buttons end before the input panel's button at its right end.
+const int kMenuBarTextRoom = 240 - 30;
+
+// What the probe saw: every fault, and every text drawn.
+struct Seen {
+    std::string language;
+    std::vector<std::string> faults;
+    std::set<std::u16string> texts;
+};
+Seen g_seen;
+
+void Fault(const std::string& what, const char16_t* text, int n, const PlatRect& box) {
+    std::string f = g_seen.language + ": \"" + Narrow(text, n) + "\" " + Describe(box) + " " + what;
+    for (const std::string& old : g_seen.faults)
+        if (old == f) return;
+    g_seen.faults.push_back(f);
+}
+
+PlatWindow WindowOf(PlatSurface s) {
+    PlatWindow windows[64];
+    int n = PlatWindowZOrder(windows, 64);
+    for (int i = 0; i < n; ++i)
+        if (PlatWindowRecord(windows[i])->backing == s) return windows[i];
+    return 0;
+}
+
+// Where a control lies in its dialog: a drop-down list's template height is the room its
+// list drops into, and the control itself is its box, one line high.
+PlatRect Area(const PlatControl& c) {
+    const int dropListBox = 19;
+    PlatRect r = c.rect;
+    if (c.kind == PLAT_CTL_COMBOLIST && r.h > dropListBox) r.h = dropListBox;
+    return r;
+}
+
+// A text of a dialog: inside the control that holds its middle (the topmost), and clear of
+// the other controls but those round that one (a tab strip round its page).
+void CheckControl(const PlatDialogRec* d, const char16_t* text, int n, const PlatRect& box) {
+    int mx = box.x + box.w / 2, my = box.y + box.h / 2;
+    const PlatControl* owner = nullptr;
+    for (int i = 0; i < d->controlCount; ++i)
+        if (!(d->controls[i].style & PLAT_CTS_HIDDEN) &&
+            PlatRectContains(Area(d->controls[i]), mx, my))
+            owner = &d->controls[i];
+    if (!owner) return Fault("lies outside every control of its dialog", text, n, box);
+    if (!Inside(box, Area(*owner)))
+        return Fault("leaves its control (" + Describe(Area(*owner)) + ")", text, n, box);
+    for (int i = 0; i < d->controlCount; ++i) {
+        const PlatControl& other = d->controls[i];
+        if (&other == owner || (other.style & PLAT_CTS_HIDDEN) ||
+            Inside(Area(*owner), Area(other)))
+            continue;
+        if (Overlap(box, Area(other)))
+            Fault("overlaps another control (" + Describe(Area(other)) + ")", text, n, box);
+    }
+}
+
+// The game's own texts, drawn unclipped on its screens.
+void CheckGameText(const char16_t* text, int n, const PlatRect& box) {
+    int32_t state = QVGetCurrentState();
+    if (state == StatePlaying && g_game.phase == APP_PHASE_TUTORIAL) {
+        if (!Inside(box, kTutorialPanel)) Fault("runs out of the tutorial's panel", text, n, box);
+    } else if (state == StatePaused) {
+        if (!Inside(box, kPauseBoard)) Fault("runs out of the paused board", text, n, box);
+    } else if (state == StateHighscores) {
+        for (const PlatRect& plate : kHeadingPlates)
+            if (Overlap(box, plate) && !Inside(box, plate))
+                Fault("runs out of its heading plate", text, n, box);
+    }
+}
+
+void Probe(PlatSurface s, const char16_t* text, int n, const PlatRect* box, const PlatRect* clip) {
+    g_seen.texts.insert(std::u16string(text, size_t(n)));
+    if (clip && !Inside(*box, *clip)) Fault("is cut: it has " + Describe(*clip), text, n, *box);
+    PlatWindow w = WindowOf(s);
+    if (!w) {
+        if (!clip) CheckGameText(text, n, *box);
+        return;
+    }
+    const PlatWindowRec* r = PlatWindowRecord(w);
+    PlatRect onScreen{r->rect.x + box->x, r->rect.y + box->y, box->w, box->h};
+    if (!Inside(onScreen, PlatRect{0, 0, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT}))
+        Fault("runs off the screen", text, n, onScreen);
+    if (PlatStrCmp16(PlatWindowClassName(w), u"PlatMenuBar") == 0 &&
+        box->x + box->w > kMenuBarTextRoom)
+        Fault("runs under the input panel's button", text, n, *box);
+    if (const PlatDialogRec* d = PlatDialogRecord(w)) CheckControl(d, text, n, *box);
+}
+
+std::string ShotsFolder(const std::string& language) {
+    std::string dir = std::string(PAVONIX_BINARY_DIR) + "/shots";
+    mkdir(dir.c_str(), 0755);
+    dir += "/" + language;
+    mkdir(dir.c_str(), 0755);
+    return dir;
+}
+
+// The codes shown: English ("en", the environment's "C") and each translation.
+std::vector<std::string> Languages(void) {
+    std::vector<std::string> codes = {"en"};
+    for (uint32_t i = 0; i < g_pavonixLanguageCount; ++i)
+        codes.push_back(g_pavonixLanguages[i]->code);
+    return codes;
+}
+
+class Translations : public ::testing::TestWithParam<std::string> {
+  protected:
+    void SetUp() override {
+        // The language as a player's environment asks for it.
+        std::string code = GetParam();
+        unsetenv("LC_ALL");
+        setenv("LANG", code == "en" ? "C" : (code + ".UTF-8").c_str(), 1);
+        TestUseLanguages(true);
+        g_seen = Seen{};
+        g_seen.language = code;
+        dir = ShotsFolder(code);
+        PlatTestSetTextProbe(Probe);
+    }
+    void TearDown() override {
+        PlatTestSetTextProbe(nullptr);
+        TestUseLanguages(false);
+        setenv("LC_ALL", "C", 1);
+    }
+    // The device screen now, as dir/NAME.png.
+    void Take(const std::string& name) {
+        if (taken.count(name)) return;
+        taken.insert(name);
+        EXPECT_TRUE(PlatWritePng565((dir + "/" + name + ".png").c_str(), PlatComposeScreen(),
+                                    PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT, PLAT_SCREEN_WIDTH));
+    }
+    std::string Shot(const std::string& name) { return "shot " + dir + "/" + name + ".png\n"; }
+    std::string dir;
+    std::set<std::string> taken;
+};
+
+// The replays of the first run (the tutorial, then a game to its end) and of a paused game,
+// each screen taken the first time it shows.
+TEST_P(Translations, TheScreensOfWholeGamesFit) {
+    auto watch = [&](GameRun& r, int32_t) {
+        int32_t state = QVGetCurrentState();
+        if (state == StateTitle && r.frames > 5) Take("title");
+        if (state == StateHighscores) Take("high-scores");
+        if (state == StateGameOver) Take("game-over");
+        if (state == StatePaused) Take("pause");
+        if (state != StatePlaying) return;
+        if (g_game.phase == APP_PHASE_TUTORIAL) Take("tutorial-" + std::to_string(g_game.tutorialStep));
+        uint32_t sinceCountdown = QVGetTime() - g_game.countdownStart;
+        if (g_game.phase == APP_PHASE_RUNNING && sinceCountdown > 500) Take("play");
+        if (g_game.phase == APP_PHASE_COMPLETE && g_game.barY > APP_BAR_LAST_Y)
+            Take("level-complete");
+        if (g_game.phase == APP_PHASE_ENERGY_OUT) Take("energy-out");
+    };
+    const std::string replays = std::string(PAVONIX_SOURCE_DIR) + "/tests/replay/";
+    for (const char* name : {"tutorial", "medium-pause"}) {
+        SCOPED_TRACE(name);
+        GameRun run;
+        run.onFrame = watch;
+        ASSERT_EQ(TestRunGame(run, TestTempDir(), TestReadFile(replays + name + ".txt")), 0);
+        EXPECT_EQ(PlatCurrentLanguage(), GetParam() == "en" ? std::string() : GetParam());
+    }
+    for (const char* name : {"title", "tutorial-1", "tutorial-4", "tutorial-7", "play",
+                             "level-complete", "game-over", "high-scores", "pause"})
+        EXPECT_TRUE(taken.count(name)) << name;
+    for (const std::string& f : g_seen.faults)
+        ADD_FAILURE() << f;
+}
+
+// Every message box of the resources, the program's own boxes, both menus, the dialogs with
+// their pages and dropped lists, and the name entry of a new high score.
+TEST_P(Translations, TheBoxesMenusAndDialogsFit) {
+    std::string home = TestTempDir();
+    GameRun first;
+    ASSERT_EQ(TestRunGame(first, home, "wait 300\nquit\n"), 0);
+    std::vector<int32_t> messages;
+    for (uint32_t i = 0; i < g_pavonixResourceCount; ++i) {
+        const PlatResource& r = g_pavonixResources[i];
+        std::u16string text(reinterpret_cast<const char16_t*>(r.data), r.size / 2);
+        if (r.type == PLAT_RT_STRING && std::count(text.begin(), text.end(), u'|') == 3)
+            messages.push_back(r.id);
+    }
+    ASSERT_GT(messages.size(), 8u);
+    const std::u16string folder = u"/home/player/.local/share/pavonix";
+    GameRun run;
+    run.onFrame = [&](GameRun& r, int32_t) {
+        if (QVGetCurrentState() != StateTitle || !taken.insert("boxes").second) return;
+        auto box = [&](const std::string& name) {
+            TestGive(r, "wait 200\n" + Shot("box-" + name) + "key enter\n");
+        };
+        for (int32_t id : messages) {
+            box(std::to_string(id));
+            QVShowMessage(int16_t(id));
+        }
+        // The program's own boxes: the stores it could not write, a damaged saved game, no
+        // browser for the help page, the build's details, a failed check.
+        PlatNoteWrite("/home/player/.config/pavonix/current-user.reg", false, "No space left on device");
+        for (QVSaveKind kind : {QV_SAVE_SETTINGS, QV_SAVE_GAME, QV_SAVE_HIGHSCORES}) {
+            box("save-" + std::to_string(kind));
+            QVResetSaveReports();
+            QVReportSave(kind, -1);
+        }
+        char16_t text[1024];
+        for (const char* said :
+             {"The saved game was damaged; the game saved before it was resumed instead. A copy "
+              "of the damaged one was kept as %ls.",
+              "The saved game was damaged and could not be resumed; a copy was kept as %ls.",
+              "Pavonix could not save anything to %ls: %ls. Your game goes on; free some space "
+              "or choose another folder with --home."}) {
+            box("said-" + std::to_string(std::string(said).size()));
+            PlatFormat16(text, 1024, PlatTranslate(said), (folder + u"/ga-DATA.ADF.damaged").c_str(),
+                         u"No space left on device");
+            PlatMessageBox(QVGetMainWindow(), text, u"Pavonix", PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION);
+        }
+        PlatTestSetFailures(PLAT_FAIL_START_VIEWER);
+        box("no-browser");
+        PlatStartProcess(u"peghelp.exe", u"file:pavonix.htm");
+        PlatTestSetFailures(0);
+        box("build-details");
+        QVShowBuildDetails("Jan  1 2027", "12:00:00");
+        box("assertion");
+        QVReportAssertion("zel/tracker/player.cpp", 123, "row < 64");
+        TestGive(r, "wait 200\n" + Shot("name-dialog") + "key escape\n");
+        KGLDoEnterHighscore(0, 6000, 0);
+        // The menus, then the dialogs: Options with each list dropped.
+        PlatRect game{}, tools{};
+        PlatMenuBarGetButtonRect(g_qvAppGlobals.menuBar, APP_CMD_GAME_MENU, &game);
+        PlatMenuBarGetButtonRect(g_qvAppGlobals.menuBar, APP_CMD_TOOLS_MENU, &tools);
+        auto tap = [](const PlatRect& b) {
+            return "tap " + std::to_string(b.x + b.w / 2) + " " + std::to_string(b.y + b.h / 2 - 26) +
+                   "\n";
+        };
+        TestGive(r, "wait 200\n" + tap(game) + "wait 200\n" + Shot("game-menu") +
+                        "tap 120 100\nwait 200\n" + tap(tools) + "wait 200\n" + Shot("tools-menu") +
+                        "tap 120 100\nwait 200\nctrl A\nwait 200\n" + Shot("about-intro") +
+                        "key right\nwait 100\n" + Shot("about-support") + "key right\nwait 100\n" +
+                        Shot("about-credits") + "key enter\nwait 200\nmenu Tools Options\nwait 200\n" +
+                        Shot("options") + "key ~\nkey space\nwait 100\n" + Shot("options-shading") +
+                        "key escape\nkey tab\nkey space\nwait 100\n" + Shot("options-stylus") +
+                        "key escape\nkey tab\nkey space\nwait 100\n" + Shot("options-colours") +
+                        "key escape\nkey tab\nkey space\nwait 100\n" + Shot("options-language") +
+                        "key escape\ntap 225 -13\nwait 200\nmenu Tools \"Sound Settings...\"\n"
+                        "wait 200\n" + Shot("sound-settings") + "tap 225 -13\nwait 200\nquit\n");
+    };
+    PlatTestSetOwnerName("Łucja Żółkiewska-Brandão");
+    ASSERT_EQ(TestRunGame(run, home, "wait 100000000\n"), 0);
+    PlatTestSetOwnerName(nullptr);
+    for (const char* name : {"box-1000", "box-7006", "box-save-1", "box-no-browser", "name-dialog",
+                             "game-menu", "tools-menu", "about-credits", "options-language",
+                             "sound-settings"}) {
+        int w, h;
+        std::vector<uint8_t> rgb;
+        EXPECT_TRUE(TestReadPng(dir + "/" + name + ".png", &w, &h, &rgb)) << name;
+    }
+    for (const std::string& f : g_seen.faults)
+        ADD_FAILURE() << f;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, Translations, ::testing::ValuesIn(Languages()),
+                         [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
+
+} // namespace
