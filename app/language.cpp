@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "app/commands.h"
 #include "app/layout.h"
 #include "app/screens.h"
 #include "app/states.h"
@@ -15,6 +14,7 @@
 #include "resources/pavonix_ids.h"
 #include "zel/graphics/blob_sets.h"
 #include "zel/graphics/planes.h"
+#include "zel/shell/qv_app.h"
 
 static const char16_t kValueName[] = u"Language";
 
@@ -86,7 +86,7 @@ static void _TakeWordsAgain(void) {
     AppUpdateGameFrame();
     g_appBoardLayer.drawn = 0;
     g_appTopLine.kept = 0;
-    if (g_appMenuBar.bar) PlatMenuBarReloadTexts(g_appMenuBar.bar);
+    if (g_qvAppGlobals.menuBar) PlatMenuBarReloadTexts(g_qvAppGlobals.menuBar);
 }
 
 bool AppChooseLanguage(const char* code) {

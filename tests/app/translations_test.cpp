@@ -114,8 +114,7 @@ void CheckControl(const PlatDialogRec* d, const char16_t* text, int n, const Pla
         return Fault("leaves its control (" + Describe(Area(*owner)) + ")", text, n, box);
     for (int i = 0; i < d->controlCount; ++i) {
         const PlatControl& other = d->controls[i];
-        if (&other == owner || (other.style & PLAT_CTS_HIDDEN) ||
-            Inside(Area(*owner), Area(other)))
+        if (&other == owner || (other.style & PLAT_CTS_HIDDEN) || Inside(Area(*owner), Area(other)))
             continue;
         if (Overlap(box, Area(other)))
             Fault("overlaps another control (" + Describe(Area(other)) + ")", text, n, box);
@@ -210,7 +209,8 @@ TEST_P(Translations, TheScreensOfWholeGamesFit) {
         if (state == StateGameOver) Take("game-over");
         if (state == StatePaused) Take("pause");
         if (state != StatePlaying) return;
-        if (g_game.phase == APP_PHASE_TUTORIAL) Take("tutorial-" + std::to_string(g_game.tutorialStep));
+        if (g_game.phase == APP_PHASE_TUTORIAL)
+            Take("tutorial-" + std::to_string(g_game.tutorialStep));
         uint32_t sinceCountdown = QVGetTime() - g_game.countdownStart;
         if (g_game.phase == APP_PHASE_RUNNING && sinceCountdown > 500) Take("play");
         if (g_game.phase == APP_PHASE_COMPLETE && g_game.barY > APP_BAR_LAST_Y)
@@ -259,7 +259,8 @@ TEST_P(Translations, TheBoxesMenusAndDialogsFit) {
         }
         // The program's own boxes: the stores it could not write, a damaged saved game, no
         // browser for the help page, the build's details, a failed check.
-        PlatNoteWrite("/home/player/.config/pavonix/current-user.reg", false, "No space left on device");
+        PlatNoteWrite("/home/player/.config/pavonix/current-user.reg", false,
+                      "No space left on device");
         for (QVSaveKind kind : {QV_SAVE_SETTINGS, QV_SAVE_GAME, QV_SAVE_HIGHSCORES}) {
             box("save-" + std::to_string(kind));
             QVResetSaveReports();
@@ -273,9 +274,10 @@ TEST_P(Translations, TheBoxesMenusAndDialogsFit) {
               "Pavonix could not save anything to %ls: %ls. Your game goes on; free some space "
               "or choose another folder with --home."}) {
             box("said-" + std::to_string(std::string(said).size()));
-            PlatFormat16(text, 1024, PlatTranslate(said), (folder + u"/ga-DATA.ADF.damaged").c_str(),
-                         u"No space left on device");
-            PlatMessageBox(QVGetMainWindow(), text, u"Pavonix", PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION);
+            PlatFormat16(text, 1024, PlatTranslate(said),
+                         (folder + u"/ga-DATA.ADF.damaged").c_str(), u"No space left on device");
+            PlatMessageBox(QVGetMainWindow(), text, u"Pavonix",
+                           PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION);
         }
         PlatTestSetFailures(PLAT_FAIL_START_VIEWER);
         box("no-browser");
@@ -292,27 +294,29 @@ TEST_P(Translations, TheBoxesMenusAndDialogsFit) {
         PlatMenuBarGetButtonRect(g_qvAppGlobals.menuBar, APP_CMD_GAME_MENU, &game);
         PlatMenuBarGetButtonRect(g_qvAppGlobals.menuBar, APP_CMD_TOOLS_MENU, &tools);
         auto tap = [](const PlatRect& b) {
-            return "tap " + std::to_string(b.x + b.w / 2) + " " + std::to_string(b.y + b.h / 2 - 26) +
-                   "\n";
+            return "tap " + std::to_string(b.x + b.w / 2) + " " +
+                   std::to_string(b.y + b.h / 2 - 26) + "\n";
         };
         TestGive(r, "wait 200\n" + tap(game) + "wait 200\n" + Shot("game-menu") +
                         "tap 120 100\nwait 200\n" + tap(tools) + "wait 200\n" + Shot("tools-menu") +
                         "tap 120 100\nwait 200\nctrl A\nwait 200\n" + Shot("about-intro") +
                         "key right\nwait 100\n" + Shot("about-support") + "key right\nwait 100\n" +
-                        Shot("about-credits") + "key enter\nwait 200\nmenu Tools Options\nwait 200\n" +
-                        Shot("options") + "key ~\nkey space\nwait 100\n" + Shot("options-shading") +
+                        Shot("about-credits") +
+                        "key enter\nwait 200\nmenu Tools Options\nwait 200\n" + Shot("options") +
+                        "key ~\nkey space\nwait 100\n" + Shot("options-shading") +
                         "key escape\nkey tab\nkey space\nwait 100\n" + Shot("options-stylus") +
                         "key escape\nkey tab\nkey space\nwait 100\n" + Shot("options-colours") +
                         "key escape\nkey tab\nkey space\nwait 100\n" + Shot("options-language") +
                         "key escape\ntap 225 -13\nwait 200\nmenu Tools \"Sound Settings...\"\n"
-                        "wait 200\n" + Shot("sound-settings") + "tap 225 -13\nwait 200\nquit\n");
+                        "wait 200\n" +
+                        Shot("sound-settings") + "tap 225 -13\nwait 200\nquit\n");
     };
     PlatTestSetOwnerName("Łucja Żółkiewska-Brandão");
     ASSERT_EQ(TestRunGame(run, home, "wait 100000000\n"), 0);
     PlatTestSetOwnerName(nullptr);
-    for (const char* name : {"box-1000", "box-7006", "box-save-1", "box-no-browser", "name-dialog",
-                             "game-menu", "tools-menu", "about-credits", "options-language",
-                             "sound-settings"}) {
+    for (const char* name :
+         {"box-1000", "box-7006", "box-save-1", "box-no-browser", "name-dialog", "game-menu",
+          "tools-menu", "about-credits", "options-language", "sound-settings"}) {
         int w, h;
         std::vector<uint8_t> rgb;
         EXPECT_TRUE(TestReadPng(dir + "/" + name + ".png", &w, &h, &rgb)) << name;

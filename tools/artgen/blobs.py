@@ -167,15 +167,19 @@ def word(text, size=WORD_SIZE):
     return lettering.gold(mask, outline=True, shadow=(0, 1), metal=BRIGHT_GOLD)
 
 
-# The panels' words in other languages: (English, size, widest picture, centred).  The game
-# sets each word's foot where the English one's is, so that accents over capitals rise above
-# it; the words' middles lie at the panel's, as far as their width lets them.
+# The panels' words in other languages: (English, size, widest picture, centred). Each keeps
+# a band of rows for accents over its capitals, with or without accents (ACCENT_ROWS at its
+# size), and may reach below the line (a J, an ogonek): the game draws a picture of another
+# height than the English word's that many rows higher, so that every language's capitals
+# stand where the English ones do. The words' middles lie at the panel's, as far as their
+# width lets them.
 PANEL_WORDS = {
-    30: ("BONUS", WORD_SIZE, 81, False),
+    30: ("BONUS", WORD_SIZE, 76, False),
     31: ("SAVED", WORD_SIZE, 72, False),
     32: ("STAGE", WORD_SIZE, 81, False),
     33: ("GAME OVER", 18, 122, True),
 }
+ACCENT_ROWS = {WORD_SIZE: 4, 18: 3}
 
 
 def panel_word(blob, tr):
@@ -184,14 +188,14 @@ def panel_word(blob, tr):
     if text == english:
         return word(english, size)
     mask, base = cv.text_mask(text, WORD_FONT, size)
-    plain, plain_base = cv.text_mask(english, WORD_FONT, size)
-    under, plain_under = mask.shape[0] - base, plain.shape[0] - plain_base
-    if under > plain_under:
-        raise words.DoesNotFit("%s: the panel's word %r has marks under its letters, which the "
-                               "panel has no room for" % (tr.code, text))
-    mask = np.pad(mask, ((0, plain_under - under), (0, 0)), constant_values=False)
-    img = lettering.gold(mask, outline=True, shadow=(0, 1), metal=BRIGHT_GOLD,
-                         cap=plain.shape[0], top=max(0, base - plain_base))
+    plain, cap = cv.text_mask(english, WORD_FONT, size)
+    above = base - cap
+    if above > ACCENT_ROWS[size]:
+        raise words.DoesNotFit("%s: the panel's word %r has marks %d rows above its capitals; %d fit"
+                               % (tr.code, text, above, ACCENT_ROWS[size]))
+    mask = np.pad(mask, ((ACCENT_ROWS[size] - max(0, above), 0), (0, 0)), constant_values=False)
+    img = lettering.gold(mask, outline=True, shadow=(0, 1), metal=BRIGHT_GOLD, cap=plain.shape[0],
+                         top=ACCENT_ROWS[size])
     if img.shape[1] > widest:
         raise words.DoesNotFit("%s: the panel's word %r is %d pixels wide; %d fit"
                                % (tr.code, text, img.shape[1], widest))

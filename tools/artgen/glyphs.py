@@ -86,15 +86,15 @@ SMALL_CAPS = {
     ".": [".", ".", ".", ".", ".", ".", "X"],
 }
 
-# Marks over and under the small capitals: a row above the letter with a clear row under it,
-# or a tail below the foot.
+# Marks over and under the small capitals: two rows over the letter with a clear row under
+# them, or a tail below the foot.
 MARKS_ABOVE = {
-    "acute": lambda w: "." * (w - 2) + "X.",
-    "grave": lambda w: ".X" + "." * (w - 2),
-    "circumflex": lambda w: "." + "X" * (w - 2) + ".",
-    "diaeresis": lambda w: "X" + "." * (w - 2) + "X",
-    "tilde": lambda w: "X" * w,
-    "dot": lambda w: "." * (w // 2) + "X" + "." * (w - w // 2 - 1),
+    "acute": lambda w: ["." * (w - 1) + "X", "." * (w - 2) + "X."],
+    "grave": lambda w: ["X" + "." * (w - 1), ".X" + "." * (w - 2)],
+    "circumflex": lambda w: ["." + "X" * (w - 2) + ".", "X" + "." * (w - 2) + "X"],
+    "diaeresis": lambda w: ["." * w, "X" + "." * (w - 2) + "X"],
+    "tilde": lambda w: ["." + "X." * ((w - 1) // 2) + "." * ((w - 1) % 2), "X." * (w // 2) + "." * (w % 2)],
+    "dot": lambda w: ["." * w, "." * (w // 2) + "X" + "." * (w - w // 2 - 1)],
 }
 MARKS_BELOW = {
     "ogonek": lambda w: ["." * (w - 2) + "X.", "." * (w - 1) + "X"],
@@ -153,7 +153,7 @@ def _glyph(c):
     w = len(rows[0])
     if mark in MARKS_BELOW:
         return [], rows + MARKS_BELOW[mark](w)
-    return [MARKS_ABOVE[mark](w), "." * w], rows
+    return MARKS_ABOVE[mark](w) + ["." * w], rows
 
 
 def small_caps_marked(text, gap=1):

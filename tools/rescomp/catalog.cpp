@@ -11,8 +11,7 @@ namespace {
 uint32_t ReadU32(const std::vector<uint8_t>& b, size_t at, bool swapped) {
     uint32_t v = uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
                  uint32_t(b[at + 3]) << 24;
-    if (swapped)
-        v = (v >> 24) | ((v >> 8) & 0xFF00) | ((v << 8) & 0xFF0000) | (v << 24);
+    if (swapped) v = (v >> 24) | ((v >> 8) & 0xFF00) | ((v << 8) & 0xFF0000) | (v << 24);
     return v;
 }
 
