@@ -167,8 +167,9 @@ const char* PlatTranslate(const char* english) {
     const PlatResource* r = nullptr;
     int64_t entry = FindMessage(english, &r);
     if (entry < 0) return english;
+    // An empty translation is none (the catalogs leave untranslated messages out).
     const char* text = TextAt(r, EntryOffset(r, entry, 1));
-    return text ? text : english;
+    return text && *text ? text : english;
 }
 
 const char16_t* PlatTranslate16(const char16_t* english) {
@@ -182,5 +183,5 @@ const char16_t* PlatTranslate16(const char16_t* english) {
     int64_t entry = FindMessage(key, &r);
     if (entry < 0) return english;
     const char16_t* text = Text16At(r, EntryOffset(r, entry, 2));
-    return text ? text : english;
+    return text && *text ? text : english;
 }

@@ -325,6 +325,101 @@ TEST_P(Translations, TheBoxesMenusAndDialogsFit) {
         ADD_FAILURE() << f;
 }
 
+// Every text of the language's resources and catalog: the strings, the dialogs' titles and
+// controls, the menus, the messages.
+std::vector<std::u16string> TextsOf(const PlatResource* table, uint32_t count) {
+    std::vector<std::u16string> texts;
+    char16_t buf[1024];
+    for (uint32_t i = 0; i < count; ++i) {
+        const PlatResource& r = table[i];
+        PlatResReader rd = PlatResReaderOf(r.data, r.size);
+        if (r.type == PLAT_RT_STRING) {
+            texts.emplace_back(reinterpret_cast<const char16_t*>(r.data), r.size / 2);
+        } else if (r.type == PLAT_RT_DIALOG) {
+            PlatResU32(&rd);
+            for (int k = 0; k < 4; ++k)
+                PlatResU16(&rd);
+            PlatResText(&rd, buf, 1024);
+            texts.push_back(buf);
+            for (int n = PlatResU16(&rd); n > 0 && rd.ok; --n) {
+                uint16_t kind = PlatResU16(&rd);
+                for (int k = 0; k < 5; ++k)
+                    PlatResU16(&rd);
+                PlatResU32(&rd);
+                PlatResText(&rd, buf, 1024);
+                if (kind != PLAT_CTL_ICON) texts.push_back(buf);
+            }
+        } else if (r.type == PLAT_RT_MENU) {
+            for (int p = PlatResU16(&rd); p > 0 && rd.ok; --p) {
+                PlatResText(&rd, buf, 1024);
+                texts.push_back(buf);
+                for (int n = PlatResU16(&rd); n > 0 && rd.ok; --n) {
+                    PlatResU16(&rd);
+                    PlatResU16(&rd);
+                    PlatResText(&rd, buf, 1024);
+                    texts.push_back(buf);
+                }
+            }
+        } else if (r.type == PLAT_RT_CATALOG) {
+            uint32_t n = PlatResU32(&rd);
+            for (uint32_t k = 0; k < n && rd.ok; ++k) {
+                PlatResU32(&rd);
+                PlatResU32(&rd);
+                texts.push_back(reinterpret_cast<const char16_t*>(r.data + PlatResU32(&rd)));
+            }
+        }
+    }
+    return texts;
+}
+
+TEST_P(Translations, EveryTextHasItsLettersInTheGamesFaces) {
+    TestStartPlatform();
+    const PlatResource* table = g_pavonixResources;
+    uint32_t count = g_pavonixResourceCount;
+    for (uint32_t i = 0; i < g_pavonixLanguageCount; ++i)
+        if (GetParam() == g_pavonixLanguages[i]->code) {
+            table = g_pavonixLanguages[i]->table;
+            count = g_pavonixLanguages[i]->count;
+        }
+    std::vector<std::u16string> texts = TextsOf(table, count);
+    EXPECT_GT(texts.size(), GetParam() == "en" ? 60u : 20u);
+    std::set<char16_t> missing;
+    for (const std::u16string& t : texts)
+        for (char16_t c : t)
+            for (bool bold : {false, true})
+                if (c >= 0x20 && !PlatTestFontHasGlyph(14, bold, c)) missing.insert(c);
+    for (char16_t c : missing)
+        ADD_FAILURE() << GetParam() << ": no glyph for U+" << std::hex << int(c);
+}
+
+// Under the "C" locale the program with its languages draws every frame of the replays as the
+// program without them does: English is the program's own resources, untouched.
+TEST(TranslationsInEnglish, TheCLocaleDrawsEveryFrameOfTheReplaysAsBefore) {
+    const std::string replays = std::string(PAVONIX_SOURCE_DIR) + "/tests/replay/";
+    for (const char* name : {"tutorial", "medium-pause"}) {
+        SCOPED_TRACE(name);
+        std::vector<uint64_t> frames[2];
+        for (int languages = 0; languages < 2; ++languages) {
+            unsetenv("LC_ALL");
+            setenv("LANG", "C", 1);
+            TestUseLanguages(languages == 1);
+            GameRun run;
+            run.onFrame = [&](GameRun&, int32_t) {
+                const uint16_t* screen = PlatComposeScreen();
+                uint64_t h = 1469598103934665603ull;
+                for (int i = 0; i < PLAT_SCREEN_WIDTH * PLAT_SCREEN_HEIGHT; ++i)
+                    h = (h ^ screen[i]) * 1099511628211ull;
+                frames[languages].push_back(h);
+            };
+            ASSERT_EQ(TestRunGame(run, TestTempDir(), TestReadFile(replays + name + ".txt")), 0);
+        }
+        TestUseLanguages(false);
+        setenv("LC_ALL", "C", 1);
+        EXPECT_GT(frames[0].size(), 100u);
+        EXPECT_TRUE(frames[0] == frames[1]) << frames[0].size() << " and " << frames[1].size();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, Translations, ::testing::ValuesIn(Languages()),
                          [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
 

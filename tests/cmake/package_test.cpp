@@ -43,12 +43,22 @@ TEST(DebianPackage, UnpacksAndRunsFromTheUnpackedTree) {
     std::string root = TestTempDir();
     out = TestRunShell("dpkg-deb -x " + TestShellQuote(deb) + " " + TestShellQuote(root), &code);
     ASSERT_EQ(code, 0) << out;
-    for (const char* f : {"usr/games/pavonix", "usr/share/games/pavonix/fonts/tahoma.ttf",
-                          "usr/share/games/pavonix/pavonix.htm",
-                          "usr/share/applications/example.pavonix.Pavonix.desktop",
-                          "usr/share/icons/hicolor/512x512/apps/pavonix.png",
-                          "usr/share/man/man6/pavonix.6", "usr/share/doc/pavonix/LICENSE"})
+    for (const char* f :
+         {"usr/games/pavonix", "usr/share/games/pavonix/fonts/tahoma.ttf",
+          "usr/share/games/pavonix/pavonix.htm",
+          "usr/share/applications/example.pavonix.Pavonix.desktop",
+          "usr/share/icons/hicolor/512x512/apps/pavonix.png", "usr/share/man/man6/pavonix.6",
+          "usr/share/doc/pavonix/LICENSE", "usr/share/games/pavonix/pavonix.de.htm",
+          "usr/share/locale/de/LC_MESSAGES/pavonix.mo",
+          "usr/share/locale/pt_BR/LC_MESSAGES/pavonix.mo"})
         EXPECT_TRUE(std::filesystem::exists(root + "/" + f)) << f;
+    // The desktop's entries speak the translations too.
+    EXPECT_NE(TestReadFile(root + "/usr/share/applications/example.pavonix.Pavonix.desktop")
+                  .find("\nComment[pl]="),
+              std::string::npos);
+    EXPECT_NE(TestReadFile(root + "/usr/share/metainfo/example.pavonix.Pavonix.metainfo.xml")
+                  .find("<summary xml:lang=\"nl\">"),
+              std::string::npos);
 
     std::string home = TestTempDir();
     TestWriteFile(home + "/script", "wait 1000\nshot " + home + "/title.png\nquit\n");
@@ -79,7 +89,8 @@ TEST(SourceTarball, HoldsTheSourcesAndNothingBuilt) {
     ASSERT_EQ(code, 0) << list;
     std::string top = "pavonix-" + kVersion + "/";
     for (const char* f : {"CMakeLists.txt", "LICENSE", "scripts/bootstrap", "resources/pavonix.rc",
-                          "resources/art/icons/512x512.png", "app/main.cpp"})
+                          "resources/art/icons/512x512.png", "app/main.cpp", "po/LINGUAS",
+                          "po/de.po", "resources/art/de/title.png"})
         EXPECT_NE(list.find("\n" + top + f + "\n"), std::string::npos) << f;
     EXPECT_EQ(list.find(top + "build/"), std::string::npos);
     EXPECT_EQ(list.find("/.git/"), std::string::npos);

@@ -99,6 +99,7 @@ std::string TestStartPlatform(const std::string& home, const PlatResource* table
     std::snprintf(options.home, sizeof options.home, "%s", folder.c_str());
     PlatTestReset();
     PlatSetResourceTable(info.resources, info.resourceCount);
+    PlatSetLanguages(info.languages, info.languageCount);
     g_platHeadlessBackend.start(&options);
     PlatTestUseBackend(&g_platHeadlessBackend, &info, &options);
     return folder;

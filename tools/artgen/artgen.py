@@ -5,6 +5,7 @@
                                     colour-blind gems in its legend), the menu bar strip, the
                                     icon, and the desktop icons at every size (icons/NxN.png)
     artgen.py OUT_DIR --preview DIR also enlarged sheets and mock-ups of the screens in DIR
+    artgen.py OUT_DIR --po DIR      the words of the catalogs in DIR instead of po/
 
 For each language of po/LINGUAS the pictures with words are drawn again with the words of
 its catalog, into OUT_DIR/CODE/ (the same names), where they differ from the English ones.
@@ -61,14 +62,20 @@ def write_language(out, tr, english):
 
 def main(argv):
     if len(argv) < 2 or argv[1].startswith("-"):
-        print("usage: artgen.py OUT_DIR [--preview DIR]", file=sys.stderr)
+        print("usage: artgen.py OUT_DIR [--preview DIR] [--po DIR]", file=sys.stderr)
         return 2
     out = argv[1]
     preview_dir = None
-    if len(argv) == 4 and argv[2] == "--preview":
-        preview_dir = argv[3]
-    elif len(argv) != 2:
-        print("usage: artgen.py OUT_DIR [--preview DIR]", file=sys.stderr)
+    po_dir = PO_DIR
+    options = argv[2:]
+    while len(options) >= 2 and options[0] in ("--preview", "--po"):
+        if options[0] == "--preview":
+            preview_dir = options[1]
+        else:
+            po_dir = options[1]
+        options = options[2:]
+    if options:
+        print("usage: artgen.py OUT_DIR [--preview DIR] [--po DIR]", file=sys.stderr)
         return 2
 
     os.makedirs(os.path.join(out, "blobs"), exist_ok=True)
@@ -95,11 +102,13 @@ def main(argv):
     for i, (name, img) in B.items():
         english[os.path.join("blobs", "%02d-%s.png" % (i, name))] = img
     faults = []
-    for code, tr in words.languages(PO_DIR).items():
+    for code, tr in words.languages(po_dir).items():
         try:
             write_language(out, tr, english)
-        except (words.DoesNotFit, KeyError) as e:
-            faults.append(str(e).strip("'\""))
+        except words.DoesNotFit as e:
+            faults.append(str(e))
+        except KeyError as e:
+            faults.append("%s: %s" % (code, str(e).strip("'\"")))
     for f in faults:
         print("artgen: " + f, file=sys.stderr)
     if faults:

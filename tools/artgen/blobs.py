@@ -187,6 +187,7 @@ def panel_word(blob, tr):
     text = tr(words.PANEL, english)
     if text == english:
         return word(english, size)
+    words.require_glyphs(tr.code, text, WORD_FONT, size)
     mask, base = cv.text_mask(text, WORD_FONT, size)
     plain, cap = cv.text_mask(english, WORD_FONT, size)
     above = base - cap
@@ -363,6 +364,8 @@ def title_button(index, pressed, tr=words.Words()):
                 else:
                     col = GOLD[5] if y < h // 2 + 1 else GOLD[4]
             cv.put(img, x, y, col)
+    if text != english:
+        words.require_glyphs(tr.code, text, BUTTON_FONT, BUTTON_SIZE)
     mask, base = cv.text_mask(text, BUTTON_FONT, BUTTON_SIZE)
     tx = (w - mask.shape[1]) // 2 + (1 if pressed else 0)
     ty = 4 + 9 - base + (1 if pressed else 0)

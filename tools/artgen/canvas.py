@@ -213,6 +213,23 @@ SERIF_BOLD = FONT_DIR_DEJAVU + "DejaVuSerif-Bold.ttf"
 TAHOMA_BOLD = "/usr/share/wine/fonts/tahomabd.ttf"  # Tahoma-compatible, from fonts-wine
 
 
+def missing_glyphs(text, font_path, size):
+    """The characters of text the face has no glyph for: those it draws as its stand-in for
+    a missing one (as it draws a noncharacter)."""
+    font = ImageFont.truetype(font_path, size)
+    missing = []
+
+    def drawn(c):
+        m = font.getmask(c)
+        return m.size, tuple(m)
+
+    stand_in = drawn("\uffff")
+    for c in sorted(set(text) - set(" ")):
+        if drawn(c) == stand_in:
+            missing.append(c)
+    return missing
+
+
 def text_mask(text, font_path, size, spacing=0):
     """The hinted, unsmoothed glyphs of a text and the row of their baseline. The mask is
     cropped to the ink; spacing adds pixels between letters."""

@@ -59,3 +59,12 @@ def template_items():
 
 class DoesNotFit(Exception):
     pass
+
+
+def require_glyphs(code, text, font_path, size):
+    """DoesNotFit when the face lacks a letter of the word."""
+    import canvas
+
+    missing = canvas.missing_glyphs(text, font_path, size)
+    if missing:
+        raise DoesNotFit("%s: the face of %r has no %s" % (code, text, " ".join(missing)))

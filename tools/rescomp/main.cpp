@@ -16,7 +16,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/plat_resources.h"
 #include "tools/rescomp/rescomp.h"
 
 static int Usage() {
@@ -81,25 +80,12 @@ static int Fail(const std::string& error) {
     return 1;
 }
 
-// The language's table: its texts and pictures compiled, then only what differs from the
-// program's own resources kept, and the catalog of the program's messages added.
-static int CompileLanguage(const Arguments& a, ResourceSet* set) {
+static int WriteLanguage(const Arguments& a, ResourceSet* set) {
     std::string error;
-    ResourceSet english;
-    english.defines = set->defines;
-    english.skipPictures = true;
-    if (!CompileScript(a.script, &english, &error)) return Fail(error);
     set->language = a.language;
-    if (!ReadCatalog(a.catalog, &set->translations, &error)) return Fail(error);
-    if (!CompileScript(a.script, set, &error)) return Fail(error);
-    KeepDifferences(set, english);
-    if (!a.messages.empty()) {
-        Catalog messages;
-        if (!ReadCatalog(a.messages, &messages, &error)) return Fail(error);
-        if (!AddResource(set, PLAT_RT_CATALOG, 1, CatalogResource(messages), &error))
-            return Fail(error);
-    }
-    if (!WriteLanguageTable(*set, a.output, &error)) return Fail(error);
+    if (!CompileLanguage(a.script, a.catalog, a.messages, set, &error) ||
+        !WriteLanguageTable(*set, a.output, &error))
+        return Fail(error);
     return 0;
 }
 
@@ -107,7 +93,7 @@ int main(int argc, char** argv) {
     Arguments a;
     ResourceSet set;
     if (!ParseArguments(argc, argv, &a, &set)) return Usage();
-    if (!a.language.empty()) return CompileLanguage(a, &set);
+    if (!a.language.empty()) return WriteLanguage(a, &set);
 
     std::string error;
     std::vector<TemplateEntry> texts;

@@ -131,6 +131,11 @@ bool IconStatement(ScriptReader*, const std::vector<Token>&, ResourceSet*, std::
 bool WavesStatement(ScriptReader*, const std::vector<Token>&, ResourceSet*, std::string*);
 
 bool CompileScript(const std::string& path, ResourceSet* set, std::string* error);
+// Compiles the script in set->language, its texts from the catalog (a .mo file): only the
+// resources that differ from the program's own are kept, and the catalog of the program's
+// messages (messages, a .mo file; none when empty) is added.
+bool CompileLanguage(const std::string& script, const std::string& catalog,
+                     const std::string& messages, ResourceSet* set, std::string* error);
 bool WriteResourceTable(const ResourceSet& set, const std::string& path, std::string* error);
 // Writes a language's table: its resources and the PlatLanguage g_pavonixLanguage_CODE that
 // names them.

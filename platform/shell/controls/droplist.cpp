@@ -206,7 +206,12 @@ static void Paint(PlatSurface s, const PlatControl* c, bool focused, bool) {
 static bool StylusDown(PlatDialogRec* d, PlatControl* c, int x, int y) {
     if (!PlatRectContains(BoxRect(c), x, y)) return false;
     PlatDropListOpen(d, c);
-    if (d->dropList) d->dropTracking = true;
+    // The stylus may slide onto an item and choose it as it is lifted; but a list that lies
+    // over its box waits for a tap of its own, or the lifting would choose what it lands on.
+    PlatRect list, dialog;
+    if (d->dropList && PlatGetWindowRect(d->dropList, &list) &&
+        PlatGetWindowRect(d->window, &dialog))
+        d->dropTracking = !PlatRectContains(list, dialog.x + x, dialog.y + y);
     return false;
 }
 
