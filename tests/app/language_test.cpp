@@ -39,7 +39,8 @@ class LanguageTest : public ::testing::Test {
     void Store(const char16_t* code) {
         TestStartPlatform(home);
         PlatKey key;
-        ASSERT_EQ(PlatRegOpenKey(PLAT_REG_CURRENT_USER, u"Software\\Qorvell\\Pavonix", true, &key), 0);
+        ASSERT_EQ(PlatRegOpenKey(PLAT_REG_CURRENT_USER, u"Software\\Qorvell\\Pavonix", true, &key),
+                  0);
         PlatRegSetValue(key, u"Language", PLAT_REG_STRING, code,
                         uint32_t((PlatStrLen16(code) + 1) * sizeof(char16_t)));
         PlatRegCloseKey(key);
@@ -75,8 +76,9 @@ TEST_F(LanguageTest, TheProgramStartsInTheEnvironmentsLanguage) {
     for (const char* lang : {"C", "de_DE.UTF-8"}) {
         SCOPED_TRACE(lang);
         std::string shot = home + "/" + lang + ".png";
-        TestWriteFile(home + "/s.txt", "wait 1500\nshot " + shot + "\nmenu Tools Instructions\n"
-                                       "wait 300\nquit\n");
+        TestWriteFile(home + "/s.txt", "wait 1500\nshot " + shot +
+                                           "\nmenu Tools Instructions\n"
+                                           "wait 300\nquit\n");
         SetLang(lang);
         TestRunResult r =
             TestRunPavonix({"--headless", "--home", TestTempDir(), "--script", home + "/s.txt"});

@@ -39,11 +39,21 @@ TEST_F(LanguageTest, ATagFindsItsLanguageOrOneOfTheSameLanguage) {
         const char* tags;
         const char* shown;
     } cases[] = {
-        {"de_DE.UTF-8", "de"},   {"de-AT", "de"},        {"de_CH@euro", "de"},
-        {"pt_BR", "pt_BR"},      {"pt-br", "pt_BR"},     {"pt_PT", "pt_BR"},
-        {"pt", "pt_BR"},         {"fr_CA:de", "fr"},     {"ja_JP:sv:nl_BE", "nl"},
-        {"en_GB:de", ""},        {"sv:en:pl", ""},       {"C", ""},
-        {"", ""},                {"::", ""},             {"xx_YY", ""},
+        {"de_DE.UTF-8", "de"},
+        {"de-AT", "de"},
+        {"de_CH@euro", "de"},
+        {"pt_BR", "pt_BR"},
+        {"pt-br", "pt_BR"},
+        {"pt_PT", "pt_BR"},
+        {"pt", "pt_BR"},
+        {"fr_CA:de", "fr"},
+        {"ja_JP:sv:nl_BE", "nl"},
+        {"en_GB:de", ""},
+        {"sv:en:pl", ""},
+        {"C", ""},
+        {"", ""},
+        {"::", ""},
+        {"xx_YY", ""},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(PlatMatchLanguage(c.tags), c.shown) << c.tags;

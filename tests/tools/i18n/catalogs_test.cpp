@@ -44,7 +44,8 @@ std::vector<std::string> Languages(void) {
 class Catalogs : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!Have("msgfmt")) GTEST_SKIP() << "gettext is not installed (scripts/bootstrap installs it)";
+        if (!Have("msgfmt"))
+            GTEST_SKIP() << "gettext is not installed (scripts/bootstrap installs it)";
     }
 };
 
@@ -142,7 +143,8 @@ TEST_F(Catalogs, TheHelpPageOfEachLanguageIsTranslated) {
     ASSERT_GT(paragraphs.size(), 10u);
     for (const std::string& code : Languages()) {
         SCOPED_TRACE(code);
-        std::string page = TestReadFile(PAVONIX_BINARY_DIR "/share/pavonix/pavonix." + code + ".htm");
+        std::string page =
+            TestReadFile(PAVONIX_BINARY_DIR "/share/pavonix/pavonix." + code + ".htm");
         std::string tag = code;
         std::replace(tag.begin(), tag.end(), '_', '-');
         EXPECT_NE(page.find("<html lang=\"" + tag + "\">"), std::string::npos);

@@ -43,12 +43,12 @@ std::vector<uint8_t> MoFile(const std::vector<std::pair<std::string, std::string
 TEST(ReadCatalog, GivesEachTranslationByItsOriginalAndContext) {
     Catalog c;
     std::string error;
-    ASSERT_TRUE(ReadCatalogBytes(
-        MoFile({{"", "Content-Type: text/plain; charset=UTF-8\n"},
-                {"Game", "Spiel"},
-                {std::string("art\x04") + "STAGE", "STUFE"},
-                {std::string("One\0Many", 8), std::string("Eins\0Viele", 10)}}),
-        &c, &error))
+    ASSERT_TRUE(
+        ReadCatalogBytes(MoFile({{"", "Content-Type: text/plain; charset=UTF-8\n"},
+                                 {"Game", "Spiel"},
+                                 {std::string("art\x04") + "STAGE", "STUFE"},
+                                 {std::string("One\0Many", 8), std::string("Eins\0Viele", 10)}}),
+                         &c, &error))
         << error;
     EXPECT_EQ(c.size(), 2u); // no header, no plural forms
     EXPECT_EQ(c["Game"], "Spiel");
@@ -107,7 +107,8 @@ void WritePictures(const ScratchFolder& dir, bool german) {
     ASSERT_TRUE(WritePng(dir.File("art/frame.png"), MakePicture(2, 2, 0x102030FF)));
     ASSERT_TRUE(WritePng(dir.File("art/title.png"), MakePicture(2, 2, 0x102030FF)));
     for (const char* blob : {"01-tile.png", "30-bonus.png", "31-saved.png"})
-        ASSERT_TRUE(WritePng(dir.File(std::string("art/blobs/") + blob), MakePicture(3, 2, 0x405060FF)));
+        ASSERT_TRUE(
+            WritePng(dir.File(std::string("art/blobs/") + blob), MakePicture(3, 2, 0x405060FF)));
     if (!german) return;
     ASSERT_TRUE(WritePng(dir.File("art/de/title.png"), MakePicture(2, 2, 0xFF0000FF)));
     ASSERT_TRUE(WritePng(dir.File("art/de/blobs/31-saved.png"), MakePicture(4, 2, 0xFF0000FF)));
@@ -143,8 +144,8 @@ TEST(LanguageTable, HoldsWhatDiffersFromTheProgramsOwnResources) {
     set.defines["NAME"] = "Pavonix";
     set.language = "de";
     std::string error;
-    ASSERT_TRUE(
-        CompileLanguage(dir.File("test.rc"), dir.File("de.mo"), dir.File("messages.mo"), &set, &error))
+    ASSERT_TRUE(CompileLanguage(dir.File("test.rc"), dir.File("de.mo"), dir.File("messages.mo"),
+                                &set, &error))
         << error;
     // The message's title and text translated, its kind and buttons as they were, "@NAME@"
     // filled in after the translation.
@@ -158,8 +159,9 @@ TEST(LanguageTable, HoldsWhatDiffersFromTheProgramsOwnResources) {
     std::string bytes(dialog->data.begin(), dialog->data.end());
     EXPECT_NE(bytes.find(std::string("9\0", 2)), std::string::npos); // the icon's id, as it was
     std::u16string version = u"Pavonix Version 2";
-    EXPECT_NE(bytes.find(std::string(reinterpret_cast<const char*>(version.data()), 2 * version.size())),
-              std::string::npos);
+    EXPECT_NE(
+        bytes.find(std::string(reinterpret_cast<const char*>(version.data()), 2 * version.size())),
+        std::string::npos);
     EXPECT_NE(FindIn(set, PLAT_RT_MENU, 6), nullptr);
     // Only the pictures the language has a copy of, and the blob sets holding one of those.
     EXPECT_EQ(FindIn(set, PLAT_RT_APLN, 7), nullptr);
@@ -210,8 +212,8 @@ TEST(Template, ListsEveryTextWithItsPlaceAndComments) {
                                                "@NAME@ version 2", "Game", "New Game"}));
     EXPECT_EQ(texts[0].references, std::vector<std::string>{dir.File("test.rc") + ":3"});
     EXPECT_EQ(texts[0].comments, std::vector<std::string>{"TITLE"});
-    EXPECT_EQ(texts[1].comments,
-              (std::vector<std::string>{"Boxes: kind|title|text|buttons.", "QUIT: the title of a message box"}));
+    EXPECT_EQ(texts[1].comments, (std::vector<std::string>{"Boxes: kind|title|text|buttons.",
+                                                           "QUIT: the title of a message box"}));
     EXPECT_EQ(texts[2].comments.back(), "QUIT: the text of a message box");
     std::string pot = TemplateText(texts);
     EXPECT_NE(pot.find("msgid \"Quit @NAME@ now?\"\nmsgstr \"\"\n"), std::string::npos) << pot;
