@@ -100,6 +100,12 @@ void AppGameStep(void) {
     case APP_PHASE_FIRST_TAP:
         g_game.inputEnabled = 1;
         g_appBar.countdownStarted = 0;
+        if (!g_appBar.captionMarked) {
+            _Mark(AppCaptionRect());
+            g_appBar.captionMarked = 1;
+        }
+        // The first tap is answered in the next frame, not in the idle pace's quarter second.
+        AppBoardChanged();
         break;
     case APP_PHASE_ENERGY_OUT:
         g_game.inputEnabled = 0;

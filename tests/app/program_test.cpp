@@ -241,7 +241,7 @@ TEST(ProgramScreens, PicturesOfEveryScreen) {
     ASSERT_EQ(TestRunGame(marked, home,
                           "wait 1000\ntap 30 215\nwait 500\nmenu Tools Options\nwait 200\n"
                           "key ~\nkey tab\nkey tab\nkey down\ntap 225 -13\nwait 300\n"
-                          "tap 117 68\nwait 300\ntap 120 140\nwait 8000\nquit\n"),
+                          "tap 95 124\nwait 300\ntap 120 140\nwait 8000\nquit\n"),
               0);
     for (const char* name :
          {"title", "high-scores", "tutorial-1", "tutorial-7", "countdown", "play", "popup",

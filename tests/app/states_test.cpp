@@ -286,7 +286,7 @@ TEST_F(StatesTest, TimeSpentPausedDoesNotMoveTheBar) {
     };
     std::string script = AfterTutorial() + "wait 3000\n" + kTapScreen +
                          "wait 6000\nfocus out\nwait 100\nfocus in\nwait 8000\n" +
-                         "tap 117 68\nwait 300\n";
+                         "tap 95 124\nwait 300\n";
     ASSERT_EQ(TestRunGame(run, home, script), 0);
     ASSERT_GE(barAtPause, 40);
     EXPECT_LE(barAtResume - barAtPause, 1);
