@@ -6,6 +6,7 @@
 #include "app/bar.h"
 #include "app/board.h"
 #include "app/game_record.h"
+#include "app/keyboard.h"
 #include "app/layout.h"
 #include "app/level.h"
 #include "app/pieces.h"
@@ -83,6 +84,7 @@ void AppGameStep(void) {
         KGLMarkDirty(int16_t(g_game.stylusX - g_game.handleX),
                      int16_t(g_game.stylusY - g_game.handleY), APP_PIECE_BOX, APP_PIECE_BOX);
         AppSnapPiece(g_game.stylusX, g_game.stylusY);
+        AppKeyboardPlaceHeldPiece();
     }
     switch (g_game.phase) {
     case APP_PHASE_RUNNING:
