@@ -63,6 +63,7 @@ enum {
     SHADOW_COLOUR = 255,
     HIGHSCORE_FONT = 1,
     SCORE_WRAP = 999999,    // the top line has room for six digits
+    MARK_BLINK_CS = 40,     // the new entry's rim shows and hides this often
     CAPTION_Y = 180,        // the first tap's caption, in the board's lower half
     PAUSE_CAPTION_GAP = 12, // between the pause buttons and the caption
     PAUSE_HINT_GAP = 6,     // between the caption and the hint
@@ -144,6 +145,19 @@ static void _ShadowedText(int16_t id, int16_t x, int16_t y, uint8_t colour) {
     QVDrawTextResource(id, x, y, 1, colour);
 }
 
+// The entry the game just put in the table: its row's frame gets a light rim that blinks.
+static void _MarkNewEntry(int16_t table) {
+    const AppStateTiming& t = g_appStateTiming;
+    if (t.markedRow <= 0 || t.markedTable != table || t.markedRow > 5) return;
+    if ((QVGetTime() / MARK_BLINK_CS) % 2 != 0) return;
+    uint8_t rim = QVRGBToIndex(255, 246, 200);
+    int16_t y = int16_t(58 + 30 * (t.markedRow - 1) - 2);
+    const QVRect sides[4] = {
+        {26, y, 185, 2}, {26, int16_t(y + 25), 185, 2}, {26, y, 2, 27}, {209, y, 2, 27}};
+    for (const QVRect& side : sides)
+        QVFillRectangle(rim, &side);
+}
+
 void AppDraw_HighscoreTable(void) {
     QVDebugLog(1, "%s enters", "AppDraw_HighscoreTable:");
     QVSetFont(HIGHSCORE_FONT);
@@ -164,6 +178,7 @@ void AppDraw_HighscoreTable(void) {
         _ShadowedText(APP_STR_TAP_TO_PLAY, 120, 235, text);
         QVDrawHighscoreTable(table, -1, 46, 196, 62, 30, SHADOW_COLOUR);
         QVDrawHighscoreTable(table, -1, 45, 195, 61, 30, text);
+        _MarkNewEntry(int16_t(difficulty));
     }
     QVShowBufferPlane(nullptr);
     QVRestoreFont();

@@ -138,7 +138,20 @@ void AppAdvanceAfterSeconds(int32_t next, uint32_t seconds) {
 void AppOfferHighscore(void) {
     uint32_t d = g_appPrefs.difficulty;
     int16_t table = int16_t(d == 1 || d == 2 ? d : 0);
+    // The table before and after the offer tells whether the score went in.
+    const HighscoreTable* t = KGLGetHighscoreTable(table);
+    enum { MOST_BYTES = 64 + 32 * 16 };
+    uint8_t before[MOST_BYTES];
+    uint16_t size = t ? QVHighscoreImageSize(t) : 0;
+    if (size > sizeof before) size = 0;
+    if (size) memcpy(before, t, size);
     KGLDoEnterHighscore(table, g_game.score, table);
+    g_appStateTiming.markedRow = 0;
+    if (size && memcmp(before, t, size) != 0 && t->lastPosition >= 0 &&
+        t->lastPosition < t->entryCount) {
+        g_appStateTiming.markedRow = int8_t(t->lastPosition + 1);
+        g_appStateTiming.markedTable = int8_t(table);
+    }
 }
 
 void AppTogglePause(void) {
