@@ -129,6 +129,8 @@ bool PlatEditIsFlashing(PlatWindow dialog, int id);
 
 // An on-screen keyboard above the menu bar. Its keys type into the window with the input
 // focus, as the host keyboard does. Raised for a window, it is lowered when that window goes.
+// Where the player types on a physical keyboard (PlatInputUsesTouch) a window's request only
+// keeps it ready: it comes up at the first touch, or by its menu bar button.
 void PlatShowInputPanel(PlatWindow forWindow, bool show);
 bool PlatIsInputPanelShown(void);
 // The top of the input panel in device pixels while it is shown, else the menu bar's top.
