@@ -9,8 +9,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/bar.h"
 #include "app/drop_preview.h"
 #include "app/pieces.h"
+#include "app/states.h"
 #include "platform/backend.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/plat_window.h"
@@ -198,12 +200,15 @@ TEST(ProgramScreens, PicturesOfEveryScreen) {
         int32_t state = QVGetCurrentState();
         if (state == StateTitle && r.frames > 5) once("title");
         if (state == StateHighscores) once("high-scores");
+        if (state == StateHighscores && g_appStateTiming.markedRow > 0 && QVGetTime() / 40 % 2 == 0)
+            once("high-scores-new-entry");
         if (state == StateGameOver) once("game-over");
         if (state == StatePaused) once("pause");
         if (state != StatePlaying) return;
         if (g_game.phase == APP_PHASE_TUTORIAL)
             once("tutorial-" + std::to_string(g_game.tutorialStep));
         uint32_t sinceCountdown = QVGetTime() - g_game.countdownStart;
+        if (g_game.phase == APP_PHASE_FIRST_TAP && g_appBar.captionMarked) once("first-tap");
         if (g_game.phase == APP_PHASE_RUNNING && sinceCountdown < 150) once("countdown");
         if (g_game.phase == APP_PHASE_RUNNING && sinceCountdown > 500) once("play");
         if (g_game.popupActive && g_game.popupFrames == APP_POPUP_FRAMES - 2) once("popup");
@@ -244,8 +249,8 @@ TEST(ProgramScreens, PicturesOfEveryScreen) {
                           "tap 95 124\nwait 300\ntap 120 140\nwait 8000\nquit\n"),
               0);
     for (const char* name :
-         {"title", "high-scores", "tutorial-1", "tutorial-7", "countdown", "play", "popup",
-          "level-complete", "game-over", "pause", "drop-preview", "play-colour-blind"})
+         {"title", "high-scores", "tutorial-1", "tutorial-7", "first-tap", "countdown", "play",
+          "popup", "level-complete", "game-over", "pause", "drop-preview", "play-colour-blind"})
         EXPECT_TRUE(screens.Has(name)) << name;
     screens.WriteSheet();
 }
