@@ -36,12 +36,14 @@ struct ThemeRun {
     std::vector<int16_t> samples;
     std::vector<int> orderAt; // the order position after each block of 2000 samples
     std::vector<RowStart> rows;
-    int clicks = 0;      // steps above kClickStep
-    int largestStep = 0; // in output units
+    std::vector<uint64_t> kicks; // where the kick drum's notes start
+    int clicks = 0;              // steps above kClickStep
+    int largestStep = 0;         // in output units
     std::string firstClick;
 };
 
 const int kClickStep = 400; // about 1.2 % of full scale
+const int kKickChannel = 7; // the score's "channel kick"
 
 // --- steps at the ticks: the player changes a channel's note or volume only when a tick
 // runs, so every click it makes falls on a tick boundary, in one channel.
@@ -63,7 +65,11 @@ int32_t MeasuringTick(AtrakMixer* mixer, void* user, int32_t since) {
     for (int k = 0; k < count; ++k)
         before[k] = ChannelValue(mixer->channel[first + k]);
     int32_t next = onTick(mixer, user, since);
-    if (p->tick == 0) s_run->rows.push_back({p->orderPosition, p->pattern, s_rendered});
+    if (p->tick == 0) {
+        s_run->rows.push_back({p->orderPosition, p->pattern, s_rendered});
+        uint8_t kick = p->rowBuffer[kKickChannel].note;
+        if (kick && kick < 254) s_run->kicks.push_back(s_rendered);
+    }
     const int scale = 256 / mixer->channels;
     for (int k = 0; k < count; ++k) {
         int step = std::abs(ChannelValue(mixer->channel[first + k]) - before[k]) * scale / 64;
@@ -292,6 +298,63 @@ TEST_F(PavonixMusicTest, OpenMptPlaysItWithoutWarningsAndAtTheSameLength) {
         EXPECT_NEAR(there / here, 1.0, 0.005)
             << theme.wav << ": " << there << " s there, " << here << " s here";
         std::remove((copy + ".wav").c_str());
+    }
+}
+
+// A band of a signal: second-order band-pass sections (of the kind audio equalisers use) from
+// low to high, run twice over, so that the band's edges fall off steeply.
+std::vector<double> Band(const std::vector<int16_t>& in, double low, double high) {
+    std::vector<double> x(in.begin(), in.end());
+    double centre = std::sqrt(low * high), q = centre / (high - low);
+    double w = 2 * M_PI * centre / kRate, alpha = std::sin(w) / (2 * q);
+    double b0 = alpha, b2 = -alpha, a0 = 1 + alpha, a1 = -2 * std::cos(w), a2 = 1 - alpha;
+    for (int pass = 0; pass < 2; pass++) {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (double& v : x) {
+            double y = (b0 * v + b2 * x2 - a1 * y1 - a2 * y2) / a0;
+            x2 = x1, x1 = v, y2 = y1, y1 = y;
+            v = y;
+        }
+    }
+    return x;
+}
+
+double Energy(const std::vector<double>& x, uint64_t from, uint64_t to) {
+    double sum = 1e-9;
+    for (uint64_t i = from; i < to && i < x.size(); i++)
+        sum += x[i] * x[i];
+    return sum;
+}
+
+// The kick drum is heard through the bass, on a small speaker too: at nearly every hit the band
+// such a speaker still plays of it (100 to 300 Hz, where the bass plays as well) rises 3 dB or
+// more over what that band holds around it (its median over the second before and after, in
+// steps of the hit's own length).
+TEST_F(PavonixMusicTest, TheKickRisesOverTheBassAtNearlyEveryHit) {
+    for (const Theme& t : kThemes) {
+        if (t.title) continue;
+        const ThemeRun& r = Played(t);
+        ASSERT_GT(r.kicks.size(), 100u) << t.wav;
+        std::vector<double> band = Band(r.samples, 100, 300);
+        const uint64_t span = kRate * 50 / 1000, around = kRate;
+        int risen = 0;
+        std::vector<double> rises;
+        for (uint64_t hit : r.kicks) {
+            if (hit < around || hit + around > band.size()) continue;
+            std::vector<double> context;
+            for (uint64_t at = hit - around; at + span <= hit + around; at += span)
+                context.push_back(Energy(band, at, at + span));
+            std::nth_element(context.begin(), context.begin() + context.size() / 2, context.end());
+            double rise =
+                10 * std::log10(Energy(band, hit, hit + span) / context[context.size() / 2]);
+            rises.push_back(rise);
+            risen += rise >= 3.0;
+        }
+        ASSERT_FALSE(rises.empty());
+        std::nth_element(rises.begin(), rises.begin() + rises.size() / 2, rises.end());
+        EXPECT_GE(double(risen) / double(rises.size()), 0.80)
+            << t.wav << ": " << risen << " of " << rises.size() << " hits rise 3 dB, the median "
+            << rises[rises.size() / 2] << " dB";
     }
 }
 
