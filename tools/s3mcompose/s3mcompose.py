@@ -161,7 +161,9 @@ def make_oneshot(p):
 
 
 def make_drum(kind, p):
-    rate = 16726
+    # The output's own rate: struck at C-4 a drum steps one sample an output sample, so a
+    # player that does not interpolate makes no images of it above its top.
+    rate = 22050
     length = int(float(p.get("length", 0.2)) * rate)
     noise = Noise(int(p.get("seed", 1)))
     out = []

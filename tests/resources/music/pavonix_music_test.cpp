@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -356,6 +357,36 @@ TEST_F(PavonixMusicTest, TheKickRisesOverTheBassAtNearlyEveryHit) {
             << t.wav << ": " << risen << " of " << rises.size() << " hits rise 3 dB, the median "
             << rises[rises.size() / 2] << " dB";
     }
+}
+
+// The title's flute carries no fizz of its own above its partials: the 8 to 11 kHz band of our
+// rendering, against the rest of it, stays within 6 dB of that of openmpt123's interpolating
+// rendering of the same module (the fizz would be the nearest-sample mixer's aliasing).
+TEST_F(PavonixMusicTest, TheTitleThemeHasNoMoreHighFizzThanAnInterpolatingPlayerGives) {
+    int status = -1;
+    RunCommand("command -v openmpt123", &status);
+    if (status != 0) GTEST_SKIP() << "openmpt123 is not installed (scripts/bootstrap installs it)";
+    const Theme& title = kThemes[0];
+    std::string dir = TestTempDir(), copy = dir + "/pavonix-music.s3m";
+    TestWriteFile(copy, TestReadFile(kModule));
+    std::string out = RunCommand("openmpt123 --render --quiet --force --no-float --channels 1 "
+                                 "--samplerate 22050 --subsong 0 " +
+                                     copy,
+                                 &status);
+    ASSERT_EQ(status, 0) << out;
+    std::string wav = TestReadFile(copy + ".wav");
+    ASSERT_GT(wav.size(), 44u + 2 * kRate);
+    std::vector<int16_t> there((wav.size() - 44) / 2);
+    std::memcpy(there.data(), wav.data() + 44, there.size() * 2);
+    const std::vector<int16_t>& here = Played(title).samples;
+    const size_t n = std::min(here.size(), there.size());
+    auto fizz = [n](const std::vector<int16_t>& s) {
+        std::vector<int16_t> part(s.begin(), s.begin() + long(n));
+        return 10 * std::log10(Energy(Band(part, 8000, 11000), 0, n) /
+                               Energy(Band(part, 200, 4000), 0, n));
+    };
+    double ours = fizz(here), theirs = fizz(there);
+    EXPECT_LE(ours - theirs, 6.0) << "ours " << ours << " dB, openmpt123's " << theirs << " dB";
 }
 
 } // namespace
