@@ -25,8 +25,6 @@ AppStateTiming g_appStateTiming;
 AppGameFrame g_appGameFrame;
 
 enum {
-    MUSIC_PLAYING_ORDER = 22,
-    MUSIC_OTHER_ORDER = 0,
     FAST_INTERVAL = 2, // 50 frames a second while the board changes
     IDLE_INTERVAL = 25,
     IDLE_AFTER_FRAMES = 25,
@@ -98,8 +96,13 @@ void AppPlayMusicFrom(int16_t position) {
     AppRestartMusic(position);
 }
 
+// Easy plays the first theme for play; Medium and Hard the faster second one.
+static int16_t _PlayingOrder(void) {
+    return g_appPrefs.difficulty == 0 ? APP_MUSIC_PLAYING_ORDER : APP_MUSIC_PLAYING_HARDER_ORDER;
+}
+
 void AppSelectMusicForState(int32_t state) {
-    AppPlayMusicFrom(AppIsInGame(state) ? MUSIC_PLAYING_ORDER : MUSIC_OTHER_ORDER);
+    AppPlayMusicFrom(AppIsInGame(state) ? _PlayingOrder() : APP_MUSIC_OTHER_ORDER);
 }
 
 void AppUpdateFramePace(void) {
@@ -165,7 +168,7 @@ void AppTogglePause(void) {
         KGLSetFullRedraw();
         // The time spent paused does not move the bar.
         g_game.lastBarStep = QVGetTime();
-        AppPlayMusicFrom(MUSIC_PLAYING_ORDER);
+        AppPlayMusicFrom(_PlayingOrder());
     }
 }
 

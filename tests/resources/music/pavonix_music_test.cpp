@@ -85,13 +85,15 @@ int32_t MeasuringTick(AtrakMixer* mixer, void* user, int32_t since) {
 
 struct Theme {
     int startOrder;
+    int endOrder;      // it plays the orders from its start up to this one, and no others
     int seconds;       // rendered: more than once round
     double minSeconds; // before it comes round
-    bool title;        // the title theme stays below order 22, the play theme from it on
+    bool title;
     const char* wav;
 };
-const Theme kThemes[] = {{0, 150, 120.0, true, "pavonix-music-title.wav"},
-                         {22, 270, 240.0, false, "pavonix-music-play.wav"}};
+const Theme kThemes[] = {{0, 22, 150, 120.0, true, "pavonix-music-title.wav"},
+                         {22, 60, 270, 240.0, false, "pavonix-music-play.wav"},
+                         {60, 256, 210, 180.0, false, "pavonix-music-play-harder.wav"}};
 
 class PavonixMusicTest : public ::testing::Test {
   protected:
@@ -114,8 +116,8 @@ class PavonixMusicTest : public ::testing::Test {
 
     // The theme played once in this program, through the player's own tick and a measure.
     const ThemeRun& Played(const Theme& t) {
-        static ThemeRun runs[2];
-        ThemeRun& r = runs[t.title ? 0 : 1];
+        static ThemeRun runs[3];
+        ThemeRun& r = runs[&t - kThemes];
         if (!r.samples.empty()) return r;
         QVAttachMusic(&g_atrakModule);
         resetPlayer(&g_atrakPlayer);
@@ -214,8 +216,10 @@ TEST_F(PavonixMusicTest, StaysWithinThePlayersCapacitiesAndEffects) {
 TEST_F(PavonixMusicTest, EachThemeComesRoundOnItselfAfterItsLengthAtAGoodLevel) {
     for (const Theme& t : kThemes) {
         const ThemeRun& r = Played(t);
-        for (int order : r.orderAt)
-            EXPECT_EQ(order < 22, t.title) << t.wav;
+        for (int order : r.orderAt) {
+            EXPECT_GE(order, t.startOrder) << t.wav;
+            EXPECT_LT(order, t.endOrder) << t.wav;
+        }
         EXPECT_GE(LoopSeconds(r, t.startOrder), t.minSeconds) << t.wav;
         int peak;
         double quietest;
@@ -272,7 +276,7 @@ TEST_F(PavonixMusicTest, OpenMptPlaysItWithoutWarningsAndAtTheSameLength) {
     std::string info = RunCommand(std::string("openmpt123 --info ") + kModule, &status);
     EXPECT_EQ(status, 0) << info;
     EXPECT_NE(info.find("Type.......: s3m"), std::string::npos) << info;
-    EXPECT_NE(info.find("Subsongs...: 2"), std::string::npos) << info;
+    EXPECT_NE(info.find("Subsongs...: 3"), std::string::npos) << info;
     EXPECT_NE(info.find("Channels...: 12"), std::string::npos) << info;
     for (const char* word : {"arning", "rror", "nvalid"})
         EXPECT_EQ(info.find(word), std::string::npos) << info;
@@ -281,8 +285,9 @@ TEST_F(PavonixMusicTest, OpenMptPlaysItWithoutWarningsAndAtTheSameLength) {
     std::string copy = dir + "/pavonix-music.s3m";
     std::string bytes = TestReadFile(kModule);
     TestWriteFile(copy, bytes);
-    // Its subsongs in the order of their first positions: the title's, then the play theme's.
-    for (int subsong : {0, 1}) {
+    // Its subsongs in the order of their first positions: the title's, then the two themes for
+    // play.
+    for (int subsong : {0, 1, 2}) {
         const Theme& theme = kThemes[subsong];
         std::string out = RunCommand("openmpt123 --render --quiet --force --no-float --channels 1 "
                                      "--samplerate 22050 --subsong " +
