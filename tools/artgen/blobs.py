@@ -131,10 +131,9 @@ def bar(red=False):
 # --- digits and words -----------------------------------------------------------------------
 
 # Large digits are 12 wide, so that two of them from x 87 end before the percent sign at
-# x 112. Their first three columns stay clear: the countdown digit is centred on x 135, and
-# only from x 132 on does the redraw of the countdown's area reach to erase it. In the nine
-# columns left, a bright face half as tall again as the small digits, ringed in ink and with
-# a drop below, stands out from the lacquer and from the stage box it overlaps.
+# x 112. Their first three columns stay clear, a gap after BONUS. In the nine columns left, a
+# bright face half as tall again as the small digits, ringed in ink and with a drop below,
+# stands out from the panel's night.
 LARGE_W, LARGE_H = 12, 19
 LARGE_LEFT = 3
 BRIGHT_GOLD = [GOLD[1], GOLD[2], GOLD[3], GOLD[4], GOLD[5], GOLD[6], WHITE]
