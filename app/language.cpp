@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/bar.h"
 #include "app/layout.h"
 #include "app/screens.h"
 #include "app/states.h"
@@ -78,6 +79,7 @@ static void _TakeWordsAgain(void) {
     const int16_t firstSet = APP_BLOBS_TILES; // blob set 1
     QVLoadBlobSet(int16_t(APP_BLOBS_PANEL_WORDS - firstSet + 1), 0);
     QVLoadBlobSet(int16_t(APP_BLOBS_TITLE_BUTTONS - firstSet + 1), 0);
+    QVLoadBlobSet(int16_t(APP_BLOBS_STAGE_START - firstSet + 1), 0); // the first tap's caption
     if (QVGetPlane(APP_TITLE_PLANE, 0)) {
         QVDeletePlane(APP_TITLE_PLANE);
         QVLoadPlane(APP_TITLE_PLANE);
@@ -85,6 +87,7 @@ static void _TakeWordsAgain(void) {
     g_appGameFrame.picture = 0; // the game frame's labels: loaded again, whichever gems
     AppUpdateGameFrame();
     g_appBoardLayer.drawn = 0;
+    g_appBar.captionMarked = 0; // marked again at the new caption's size
     g_appTopLine.kept = 0;
     if (g_qvAppGlobals.menuBar) PlatMenuBarReloadTexts(g_qvAppGlobals.menuBar);
 }

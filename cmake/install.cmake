@@ -35,7 +35,9 @@ list(TRANSFORM PAVONIX_SCREENSHOTS PREPEND ${PAVONIX_DESKTOP_DIR}/screenshots/ O
 add_custom_command(
     OUTPUT ${shots}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${PAVONIX_DESKTOP_DIR}/screenshots-home
-    COMMAND $<TARGET_FILE:pavonix> --headless --home ${PAVONIX_DESKTOP_DIR}/screenshots-home
+    # The metainfo's pictures are English ones.
+    COMMAND ${CMAKE_COMMAND} -E env --unset=LANGUAGE LC_ALL=C
+        $<TARGET_FILE:pavonix> --headless --home ${PAVONIX_DESKTOP_DIR}/screenshots-home
         --script ${CMAKE_SOURCE_DIR}/resources/desktop/screenshots.txt
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${PAVONIX_DESKTOP_DIR}/screenshots-home
     WORKING_DIRECTORY ${PAVONIX_DESKTOP_DIR}/screenshots

@@ -59,10 +59,10 @@ bool Overlap(const PlatRect& a, const PlatRect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-// Where the game writes its own texts, with room for them: the tutorial's panel, the board the
-// pause screen covers, the inside of the high score screen's heading plates (clear of their
-// rubies).
-const PlatRect kTutorialPanel{19, 158, 208, 64};
+// Where the game writes its own texts, with room for them: the tutorial's panel inside its
+// rim, the board the pause screen covers, the inside of the high score screen's heading plates
+// (clear of their rubies).
+const PlatRect kTutorialPanel{22, 160, 203, 59};
 const PlatRect kPauseBoard{50, 44, 180, 210};
 const PlatRect kHeadingPlates[] = {{44, 12, 150, 23}, {44, 233, 150, 23}};
 // The menu bar's text buttons end before the input panel's button at its right end.
@@ -197,6 +197,7 @@ class Translations : public ::testing::TestWithParam<std::string> {
     std::string Shot(const std::string& name) { return "shot " + dir + "/" + name + ".png\n"; }
     std::string dir;
     std::set<std::string> taken;
+    int firstTap = 0;
 };
 
 // The replays of the first run (the tutorial, then a game to its end) and of a paused game,
@@ -211,6 +212,9 @@ TEST_P(Translations, TheScreensOfWholeGamesFit) {
         if (state != StatePlaying) return;
         if (g_game.phase == APP_PHASE_TUTORIAL)
             Take("tutorial-" + std::to_string(g_game.tutorialStep));
+        // The caption is on the screen from the phase's second frame.
+        firstTap = g_game.phase == APP_PHASE_FIRST_TAP ? firstTap + 1 : 0;
+        if (firstTap == 2) Take("first-tap");
         uint32_t sinceCountdown = QVGetTime() - g_game.countdownStart;
         if (g_game.phase == APP_PHASE_RUNNING && sinceCountdown > 500) Take("play");
         if (g_game.phase == APP_PHASE_COMPLETE && g_game.barY > APP_BAR_LAST_Y)
@@ -225,7 +229,7 @@ TEST_P(Translations, TheScreensOfWholeGamesFit) {
         ASSERT_EQ(TestRunGame(run, TestTempDir(), TestReadFile(replays + name + ".txt")), 0);
         EXPECT_EQ(PlatCurrentLanguage(), GetParam() == "en" ? std::string() : GetParam());
     }
-    for (const char* name : {"title", "tutorial-1", "tutorial-4", "tutorial-7", "play",
+    for (const char* name : {"title", "tutorial-1", "tutorial-4", "tutorial-7", "first-tap", "play",
                              "level-complete", "game-over", "high-scores", "pause"})
         EXPECT_TRUE(taken.count(name)) << name;
     for (const std::string& f : g_seen.faults)

@@ -53,8 +53,8 @@ def label(img, text, x, y, colour=GOLD[5], shadow=INK):
 # where the English one starts. A longer word starts further left, as far as its room goes.
 TOP_LABELS = (
     ("SCORE", 3, (1, 27)),
-    # Left of the countdown digit that appears over the stage box, with room between them.
-    ("STAGE", 101, (99, 128)),
+    # Left of the stage box, with room between them.
+    ("STAGE", 101, (99, 133)),
     ("ENERGY", 163, (160, 193)),
 )
 

@@ -1,8 +1,9 @@
 """The words drawn into the art, and their translations from the catalogs of po/.
 
-Each word is a message of the template with a context saying where it is drawn; a
-translation that does not fit its place is refused with the room there is, so that the
-translator shortens it (the layout stays as it is)."""
+Each word is a message of the template with a context saying where it is drawn (or a string
+of the resource script, whose translation the program shows too); a translation that does not
+fit its place is refused with the room there is, so that the translator shortens it (the
+layout stays as it is)."""
 
 import os
 import sys
@@ -18,7 +19,7 @@ TITLE = "art: a button of the title screen"
 # (context, English, what the translator needs to know), in the template's order.
 WORDS = (
     (TOP_LINE, "SCORE", "Capitals drawn 4 pixels wide; at most 25 pixels (about five letters)."),
-    (TOP_LINE, "STAGE", "Capitals drawn 4 pixels wide; at most 30 pixels (about six letters)."),
+    (TOP_LINE, "STAGE", "Capitals drawn 4 pixels wide; at most 35 pixels (about seven letters)."),
     (TOP_LINE, "ENERGY", "Capitals drawn 4 pixels wide; at most 34 pixels (about seven letters)."),
     (PANEL, "BONUS", "Capitals, at most 81 pixels wide; the bonus points follow it."),
     (PANEL, "SAVED", "The energy saved, after its percentage: capitals, at most 72 pixels wide."),
@@ -40,6 +41,10 @@ class Words:
 
     def __call__(self, context, english):
         return self.translations.get((context, english), english)
+
+    def string(self, english):
+        """A string of the resource script, as the catalog translates it for the program."""
+        return self.translations.get(("", english), english)
 
     def english(self):
         return not self.code

@@ -2,7 +2,9 @@
 """The help page in other languages.
 
     help.py template PAGE.htm OUT.pot         the page's texts for translators
-    help.py translate PAGE.htm LANG.po OUT.htm  the page with the catalog's translations
+    help.py translate PAGE.htm LANG.po OUT.htm [--pictures]
+        the page with the catalog's translations; with --pictures, showing the pictures
+        taken in that language (help-play.de.png for help-play.png)
 
 A text is the content of one block of the page (a heading, a paragraph, an item of a list,
 a cell of a table, a caption), its inline markup kept as it stands, or the words of a
@@ -63,7 +65,10 @@ def template(page_path, out_path, ref_name):
         f.write(po.template(items))
 
 
-def translate(page_path, po_path, out_path, code):
+PICTURE = re.compile(r'(<img src="help-[a-z]+)(\.png")')
+
+
+def translate(page_path, po_path, out_path, code, pictures=False):
     with open(page_path, encoding="utf-8") as f:
         page = f.read()
     tr = po.translations(po_path)
@@ -81,6 +86,8 @@ def translate(page_path, po_path, out_path, code):
     # The pictures' alt texts.
     page = ALT.sub(lambda a: a.group(1) + (shown(a.group(2)) or a.group(2)) + a.group(3), page)
     page = re.sub(r'<html lang="[^"]*">', '<html lang="%s">' % code.replace("_", "-"), page, count=1)
+    if pictures:
+        page = PICTURE.sub(lambda m: m.group(1) + "." + code + m.group(2), page)
     with open(out_path + ".tmp", "w", encoding="utf-8") as f:
         f.write(page)
     os.replace(out_path + ".tmp", out_path)
@@ -90,9 +97,9 @@ def main(argv):
     if len(argv) == 4 and argv[1] == "template":
         template(argv[2], argv[3], "resources/" + os.path.basename(argv[2]))
         return 0
-    if len(argv) == 5 and argv[1] == "translate":
+    if len(argv) in (5, 6) and argv[1] == "translate" and argv[5:] in ([], ["--pictures"]):
         code = os.path.splitext(os.path.basename(argv[3]))[0]
-        translate(argv[2], argv[3], argv[4], code)
+        translate(argv[2], argv[3], argv[4], code, len(argv) == 6)
         return 0
     print(__doc__.strip().split("\n\n")[1], file=sys.stderr)
     return 2

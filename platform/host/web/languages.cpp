@@ -6,7 +6,7 @@
 
 EM_JS(void, PlatWebLanguages, (char* out, int cap), {
     var list = navigator.languages && navigator.languages.length ? navigator.languages
-                                                                  : [navigator.language || ""];
+                                                                 : [navigator.language || ""];
     stringToUTF8(list.join(":"), out, cap);
 });
 
