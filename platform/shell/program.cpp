@@ -103,7 +103,7 @@ static const _Option kOptions[] = {
      "print the platform's debug output (also $PAVONIX_DEBUG_OUTPUT=1)"},
     {OPT_VERBOSE, "--verbose", nullptr, "say where settings and saved games are read and written"},
     {OPT_GENERATE, "--generate", "FORMAT",
-     "write the manual page (man) or a shell's completions (bash, zsh, fish) and exit"},
+     "write the manual page or a shell's completion: man, bash, zsh, fish"},
     {OPT_HELP, "--help", nullptr, "show this help and exit"},
     {OPT_VERSION, "--version", nullptr, "show the version and exit"},
 };
