@@ -43,7 +43,7 @@ check-release:
 	@PAVONIX_BOOTSTRAP_EXTRA="$(RELEASE_PACKAGES)" scripts/bootstrap
 	@cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) -DPAVONIX_RELEASE_TESTS=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(RELEASE_BUILD) -j $(JOBS) --target release_tests
-	JOBS=$(JOBS) ctest --test-dir $(RELEASE_BUILD) --output-on-failure -L release
+	JOBS=$(JOBS) ctest --test-dir $(RELEASE_BUILD) --verbose -L release
 
 # Installs under PREFIX (DESTDIR=DIR stages it there, as packagers do).
 install: build

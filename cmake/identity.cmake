@@ -20,8 +20,12 @@ set(PAVONIX_BUGTRACKER "https://pavonix.example.org/issues" CACHE STRING
     "Where bugs are reported (PLACEHOLDER by default)")
 set(PAVONIX_REPOSITORY "https://pavonix.example.org/source" CACHE STRING
     "Where the source code can be browsed (PLACEHOLDER by default)")
-set(PAVONIX_SCREENSHOT_URL "https://pavonix.example.org/screenshots/${PROJECT_VERSION}/" CACHE STRING
-    "The folder the metainfo's screenshots are published in (PLACEHOLDER by default)")
+set(PAVONIX_SCREENSHOT_URL "" CACHE STRING
+    "The folder the metainfo's screenshots are published in (default: screenshots/VERSION/ of the homepage)")
+if(NOT PAVONIX_SCREENSHOT_URL)
+    string(REGEX REPLACE "/$" "" PAVONIX_SCREENSHOT_URL "${PAVONIX_HOMEPAGE}")
+    string(APPEND PAVONIX_SCREENSHOT_URL "/screenshots/${PROJECT_VERSION}/")
+endif()
 set(PAVONIX_DEVELOPER "The Pavonix developers" CACHE STRING "Who makes the program")
 # The metainfo's developer id: the reverse domain name of the developer's site.
 set(PAVONIX_DEVELOPER_ID "org.example.pavonix" CACHE STRING

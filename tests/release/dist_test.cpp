@@ -36,9 +36,8 @@ std::set<std::string> Lines(const std::string& text) {
 // Makes the tarball of the sources in a folder of its own; its path.
 std::string MakeDist(const std::string& out) {
     int code;
-    std::string log = TestRunShell("make -C " + TestShellQuote(kSource) +
-                                       " dist DIST_DIR=" + TestShellQuote(out),
-                                   &code);
+    std::string log = TestRunShell(
+        "make -C " + TestShellQuote(kSource) + " dist DIST_DIR=" + TestShellQuote(out), &code);
     EXPECT_EQ(code, 0) << log;
     return out + "/pavonix-" + kVersion + ".tar.gz";
 }
@@ -57,16 +56,16 @@ TEST(SourceTarball, OneCommitGivesTheSameBytesAndItsTrackedFilesAlone) {
     for (const std::string& name : Lines(TestRunShell("tar -tzf " + TestShellQuote(a), &code)))
         if (name.back() != '/') packed.insert(name);
     std::set<std::string> tracked;
-    for (const std::string& name :
-         Lines(TestRunShell("git -C " + TestShellQuote(kSource) + " ls-tree -r --name-only HEAD",
-                            &code)))
+    for (const std::string& name : Lines(TestRunShell(
+             "git -C " + TestShellQuote(kSource) + " ls-tree -r --name-only HEAD", &code)))
         tracked.insert(kTop + name);
     EXPECT_TRUE(packed == tracked) << packed.size() << " packed, " << tracked.size() << " tracked";
     // Each with the commit's time, and the modes of a release.
     std::string listing = TestRunShell("TZ=UTC0 tar -tvzf " + TestShellQuote(a), &code);
-    std::string utcWhen = TestRunShell("TZ=UTC0 git -C " + TestShellQuote(kSource) +
-                                           " log -1 --format=%cd --date=format-local:'%Y-%m-%d %H:%M'",
-                                       &code);
+    std::string utcWhen =
+        TestRunShell("TZ=UTC0 git -C " + TestShellQuote(kSource) +
+                         " log -1 --format=%cd --date=format-local:'%Y-%m-%d %H:%M'",
+                     &code);
     utcWhen = utcWhen.substr(0, utcWhen.find('\n'));
     for (const std::string& line : Lines(listing)) {
         EXPECT_NE(line.find(" " + utcWhen + " "), std::string::npos) << line;
@@ -81,26 +80,25 @@ TEST(SourceTarball, OneCommitGivesTheSameBytesAndItsTrackedFilesAlone) {
 TEST(SourceTarball, WhatIsNotCommittedStaysOut) {
     std::string dir = TestTempDir(), clone = dir + "/clone";
     int code;
-    std::string out = TestRunShell("git clone -q --shared " + TestShellQuote(kSource) + " " +
-                                       TestShellQuote(clone),
-                                   &code);
+    std::string out = TestRunShell(
+        "git clone -q --shared " + TestShellQuote(kSource) + " " + TestShellQuote(clone), &code);
     ASSERT_EQ(code, 0) << out;
     std::filesystem::create_directories(clone + "/tests/tmpjunk");
     TestWriteFile(clone + "/notes.txt", "mine\n");
     TestWriteFile(clone + "/tests/tmpjunk/core", "core\n");
     std::string readme = TestReadFile(clone + "/README.md");
     TestWriteFile(clone + "/README.md", readme + "a change not committed\n");
-    out = TestRunShell(TestShellQuote(clone + "/scripts/make-dist") + " " +
-                           TestShellQuote(dir + "/out"),
-                       &code);
+    out = TestRunShell(
+        TestShellQuote(clone + "/scripts/make-dist") + " " + TestShellQuote(dir + "/out"), &code);
     ASSERT_EQ(code, 0) << out;
     EXPECT_NE(out.find("what is not committed is left out"), std::string::npos) << out;
     std::string tarball = dir + "/out/pavonix-" + kVersion + ".tar.gz";
     std::string list = TestRunShell("tar -tzf " + TestShellQuote(tarball), &code);
     EXPECT_EQ(list.find("notes.txt"), std::string::npos);
     EXPECT_EQ(list.find("tmpjunk"), std::string::npos);
-    EXPECT_EQ(TestRunShell("tar -xOzf " + TestShellQuote(tarball) + " " + kTop + "README.md", &code),
-              readme);
+    EXPECT_EQ(
+        TestRunShell("tar -xOzf " + TestShellQuote(tarball) + " " + kTop + "README.md", &code),
+        readme);
 }
 
 // As a distribution's spec file drives the build: from the tarball, no tests, neither
@@ -109,9 +107,8 @@ TEST(SourceTarball, BuildsWithoutTheTestsAndInstallsWithAnAbsoluteLibraryFolder)
     std::string dir = TestTempDir();
     std::string tarball = MakeDist(dir + "/dist");
     int code;
-    std::string out = TestRunShell("tar -xzf " + TestShellQuote(tarball) + " -C " +
-                                       TestShellQuote(dir),
-                                   &code);
+    std::string out =
+        TestRunShell("tar -xzf " + TestShellQuote(tarball) + " -C " + TestShellQuote(dir), &code);
     ASSERT_EQ(code, 0) << out;
     std::string src = dir + "/" + kTop, build = dir + "/build", prefix = dir + "/prefix";
     out = TestRunShell("cmake -S " + TestShellQuote(src) + " -B " + TestShellQuote(build) +
@@ -126,9 +123,11 @@ TEST(SourceTarball, BuildsWithoutTheTestsAndInstallsWithAnAbsoluteLibraryFolder)
     // The build reads every switch it was given (the disabled packages' ones are not asked for
     // at all without the tests, which CMake may say).
     size_t unused = out.find("Manually-specified variables were not used");
-    if (unused != std::string::npos)
-        for (const char* name : {"BUILD_TESTING", "CMAKE_INSTALL_LIBDIR", "PAVONIX_WERROR"})
+    for (const char* name : {"BUILD_TESTING", "CMAKE_INSTALL_LIBDIR", "PAVONIX_WERROR"}) {
+        if (unused != std::string::npos) {
             EXPECT_EQ(out.find(name, unused), std::string::npos) << out;
+        }
+    }
     out = TestRunShell("cmake --build " + TestShellQuote(build) + " -j " + Jobs(), &code);
     ASSERT_EQ(code, 0) << out;
     EXPECT_EQ(out.find("warning:"), std::string::npos) << out;
@@ -153,12 +152,11 @@ TEST(SourceTarball, BuildsWithoutTheTestsAndInstallsWithAnAbsoluteLibraryFolder)
     // And the headless program finds its files.
     TestWriteFile(home + "/s.txt", "wait 500\nquit\n");
     out = TestRunShell("cd / && " + TestShellQuote(prefix + "/bin/pavonix") +
-                           " --headless --verbose --home " + TestShellQuote(home) +
-                           " --script " + TestShellQuote(home + "/s.txt"),
+                           " --headless --verbose --home " + TestShellQuote(home) + " --script " +
+                           TestShellQuote(home + "/s.txt"),
                        &code);
     EXPECT_EQ(code, 0) << out;
-    EXPECT_NE(out.find("program files from " + prefix + "/bin/../share/pavonix"),
-              std::string::npos)
+    EXPECT_NE(out.find("program files from " + prefix + "/bin/../share/pavonix"), std::string::npos)
         << out;
 }
 
