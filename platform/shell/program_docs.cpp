@@ -118,6 +118,8 @@ static std::string RoffText(const std::string& given) {
         std::string word = Roff(text.substr(i, end - i));
         i = end + 1;
         if (word.empty()) continue;
+        // An option is never broken across lines by hyphenation.
+        if (word.find("\\-") != std::string::npos) word = "\\%" + word;
         if (!line.empty() && line.size() + 1 + word.size() > 78) endLine();
         line += (line.empty() ? "" : " ") + word;
         char last = word.back();
