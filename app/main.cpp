@@ -7,6 +7,7 @@
 #endif
 #include "pavonix_identity.h"
 #include "platform/plat_program.h"
+#include "resources/pavonix_ids.h"
 #include "resources/resource_table.h"
 #include "zel/shell/qv_app.h"
 
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     info.homePage = PAVONIX_HOMEPAGE[0] ? PAVONIX_HOMEPAGE : nullptr;
     info.appId = PAVONIX_APP_ID;
     info.iconId = 10; // the icon of resources/pavonix.rc, the picture the About box shows
+    info.screenshotNoteId = APP_STR_SCREENSHOT_SAVED;
     info.installKeyPath = u"SOFTWARE\\Apps\\Qorvell Pavonix";
     info.installDir = u"\\Program Files\\Pavonix";
     info.resources = g_pavonixResources;
