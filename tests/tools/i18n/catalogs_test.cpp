@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pavonix_identity.h"
 #include "tests/support/test_support.h"
 #include "tools/rescomp/catalog.h"
 
@@ -111,8 +112,9 @@ TEST_F(Catalogs, TheTemplateHoldsEveryTextOfTheSources) {
 TEST_F(Catalogs, TheDesktopFileAndMetainfoSayEveryLanguage) {
     if (!Have("desktop-file-validate") || !Have("appstreamcli"))
         GTEST_SKIP() << "desktop-file-utils or appstream is not installed";
-    const std::string desktop = PAVONIX_BINARY_DIR "/desktop/example.pavonix.Pavonix.desktop";
-    const std::string metainfo = PAVONIX_BINARY_DIR "/desktop/example.pavonix.Pavonix.metainfo.xml";
+    const std::string folder = PAVONIX_BINARY_DIR "/desktop/translated/";
+    const std::string desktop = folder + PAVONIX_APP_ID ".desktop";
+    const std::string metainfo = folder + PAVONIX_APP_ID ".metainfo.xml";
     int status;
     std::string out = TestRunShell("desktop-file-validate " + TestShellQuote(desktop), &status);
     EXPECT_EQ(status, 0) << out;
