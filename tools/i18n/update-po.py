@@ -8,8 +8,8 @@ language's catalog of po/LINGUAS.
 
 The texts come from the resource script (rescomp --template), the program's own messages
 (PlatTranslate and PlatTranslate16 in app/, zel/ and platform/, by xgettext), the words of
-the art (tools/artgen/words.py), the help page (tools/i18n/help.py), the web page's words
-(platform/host/web/page_words.js) and the desktop file and metainfo (xgettext). Run from
+the art (tools/artgen/words.py), the help page (tools/i18n/help.py), the web page's table of
+words (tools/i18n/page_words.py) and the desktop file and metainfo (xgettext). Run from
 anywhere; paths in the template are relative to the top of the source tree.
 """
 
@@ -26,7 +26,7 @@ import po  # noqa: E402
 
 DOMAIN = "pavonix"
 CODE_DIRS = ("app", "zel", "platform")
-WEB_WORDS = os.path.join("platform", "host", "web", "page_words.js")
+WEB_PAGE = os.path.join("platform", "host", "web", "index.html")
 
 
 def run(args, **kw):
@@ -61,8 +61,7 @@ def parts(rescomp, tmp):
     with open(part("art"), "w", encoding="utf-8") as f:
         f.write(po.template(words.template_items()))
     run([sys.executable, "-B", "tools/i18n/help.py", "template", "resources/pavonix.htm", part("help")])
-    if os.path.exists(os.path.join(ROOT, WEB_WORDS)):
-        run([sys.executable, "-B", "tools/i18n/page_words.py", "template", WEB_WORDS, part("web")])
+    run([sys.executable, "-B", "tools/i18n/page_words.py", "template", WEB_PAGE, part("web")])
     run(["xgettext", "--language=Desktop", "--keyword=", "--keyword=GenericName",
          "--keyword=Comment", "--keyword=Keywords", "--omit-header", "--force-po", "-o",
          part("desktop"), "resources/desktop/pavonix.desktop.in"])
