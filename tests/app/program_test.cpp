@@ -114,19 +114,29 @@ TEST(ProgramTest, ASecondCopyBringsTheFirstToTheFrontAndEndsQuietly) {
     EXPECT_EQ(HeadlessRaiseCount(), 1);
 }
 
+// The start clears away what a killed copy left half written, and nothing else: not the
+// temporaries of a copy still running, not a file of the user's that merely looks like one.
 TEST(ProgramTest, TemporariesOfAKilledCopyAreClearedAway) {
     // A process that has ended: its pid is free.
     pid_t child = fork();
     if (child == 0) _exit(0);
     waitpid(child, nullptr, 0);
     std::string dir = TestTempDir();
-    std::string stale = dir + "/current-user.reg.tmp." + std::to_string(child);
-    std::string alive = dir + "/ga-DATA.ADF.tmp." + std::to_string(getpid());
+    std::string dead = std::to_string(child), live = std::to_string(getpid());
+    std::string stale = dir + "/current-user.reg.pavonix-tmp." + dead + ".0123abcd";
+    const std::string kept[] = {
+        dir + "/ga-DATA.ADF.pavonix-tmp." + live + ".89abcdef", // being written
+        dir + "/thesis.tex.tmp.123456",
+        dir + "/thesis.tex.tmp." + dead,
+        dir + "/notes.pavonix-tmp." + dead + ".not-hex!",
+    };
     TestWriteFile(stale, "half");
-    TestWriteFile(alive, "being written");
+    for (const std::string& k : kept)
+        TestWriteFile(k, "mine");
     EXPECT_EQ(TestRunPavonix({"--headless", "--home", dir}).exitCode, 0);
     EXPECT_EQ(access(stale.c_str(), F_OK), -1);
-    EXPECT_EQ(TestReadFile(alive), "being written");
+    for (const std::string& k : kept)
+        EXPECT_EQ(TestReadFile(k), "mine") << k;
 }
 
 // --- pictures of the screens ---------------------------------------------------------------
