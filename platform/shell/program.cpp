@@ -24,6 +24,9 @@ const PlatOptions* PlatGetOptions(void) {
 const PlatProgramInfo* PlatGetProgramInfo(void) {
     return s_info;
 }
+bool PlatDemoRun(void) {
+    return s_haveOptions && s_options.autoplay;
+}
 const PlatBackend* PlatGetBackend(void) {
     return s_backend;
 }
