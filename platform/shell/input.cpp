@@ -166,6 +166,12 @@ void PlatCancelModals(void) {
         s_modals[i].cancel(s_modals[i].data);
 }
 
+bool PlatCloseModals(void) {
+    if (s_modalCount == 0) return false;
+    PlatCancelModals();
+    return true;
+}
+
 void PlatResetScreenInput(void) {
     s_capture = 0;
     s_hovered = 0;

@@ -27,11 +27,16 @@ size_t Count(const std::string& text, const std::string& what) {
 const char kScript[] = "wait 1000\ntap 30 215\nwait 800\nkey a\nwait 300\nkey enter\nwait 800\n"
                        "focus out\nwait 300\nfocus in\nwait 500\nquit\n";
 
-// The start of the box about what and folder; the reason follows.
-std::string Box(const std::string& what, const std::string& folder) {
-    return "message box \"Pavonix\": Pavonix could not save " + what + " to " + folder + ": ";
+// The start of the box about what and the path that failed; the reason follows.
+std::string Box(const std::string& what, const std::string& path) {
+    return "message box \"Pavonix\": Pavonix could not save " + what + " (" + path + ": ";
 }
-const char kGoesOn[] = ". Your game goes on; free some space or choose another folder with --home.";
+const char kGoesOn[] = "). Your game goes on; it is saved again as soon as that can be done.";
+std::string StartBox(const std::string& path) {
+    return "message box \"Pavonix\": Pavonix cannot save anything (" + path + ": ";
+}
+const char kNotKept[] =
+    "). You can play, but your settings, high scores and games will not be kept.";
 
 TEST(SaveReport, WholeRunsAgainstFoldersThatRefuseWrites) {
     std::string dir = TestTempDir();
@@ -50,8 +55,8 @@ TEST(SaveReport, WholeRunsAgainstFoldersThatRefuseWrites) {
         const char* name;
         std::string home, box, reason; // no reason: the host's own words
     } cases[] = {
-        {"a file as home", file, Box("anything", file), "it is a file, not a folder"},
-        {"an unwritable folder", readOnly, Box("anything", readOnly), ""},
+        {"a file as home", file, StartBox(file), "Not a directory"},
+        {"an unwritable folder", readOnly, StartBox(readOnly), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,10 +66,11 @@ TEST(SaveReport, WholeRunsAgainstFoldersThatRefuseWrites) {
         EXPECT_EQ(Count(r.output, "message box \"Pavonix\""), 1u) << r.output;
         size_t box = r.output.find(c.box + c.reason);
         ASSERT_NE(box, std::string::npos) << r.output;
-        EXPECT_NE(r.output.find(kGoesOn, box), std::string::npos) << r.output;
-        EXPECT_GE(Count(r.output, "pavonix: could not save the saved game to " + c.home), 2u)
+        EXPECT_NE(r.output.find(kNotKept, box), std::string::npos) << r.output;
+        EXPECT_GE(Count(r.output, "pavonix: could not save the saved game: " + c.home), 2u)
             << r.output;
-        EXPECT_EQ(Count(r.output, "could not save the settings"), 1u) << r.output;
+        // The first-run mark, written at once, and the exit.
+        EXPECT_EQ(Count(r.output, "could not save the settings"), 2u) << r.output;
     }
 }
 
@@ -80,8 +86,9 @@ TEST(SaveReport, AWholeRunWithFailingWrites) {
     std::string output = testing::internal::GetCapturedStderr();
     PlatTestSetFailures(0);
     EXPECT_EQ(Count(output, "message box \"Pavonix\""), 1u) << output;
-    std::string box = Box("the saved game", home) + "No space left on device";
+    std::string box = Box("the saved game", home + "/ga-DATA.ADF") + "No space left on device";
     EXPECT_NE(output.find(box), std::string::npos) << output;
+    EXPECT_NE(output.find(kGoesOn), std::string::npos) << output;
     EXPECT_GE(Count(output, "pavonix: could not save the saved game"), 2u) << output;
     EXPECT_EQ(Count(output, "could not save the settings"), 0u) << output;
     EXPECT_FALSE(TestReadFile(home + "/current-user.reg").empty());
