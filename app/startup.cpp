@@ -1,5 +1,6 @@
 // The game's start-up and shut-down: screen mode and back buffer, incremental redraw, the
 // blob sets, the high score tables, the saved game, and the first state.
+#include "app/autosave.h"
 #include "app/bar.h"
 #include "app/board.h"
 #include "app/buttons.h"
@@ -94,6 +95,8 @@ void AppStopApplication(void) {
     KGLStopIncremental();
     KGLStopScreen();
     KGLStopHighscore();
-    QVReportSave(QV_SAVE_GAME, AppSaveState());
+    AppSaveStateAndReport(QV_STORE_DURABLE);
+    // What the exit stored is final: the window's deactivation as it goes stores nothing.
+    g_appSavedState.saveAllowed = false;
     QVDeleteAllPlanes();
 }

@@ -27,6 +27,22 @@ const PlatProgramInfo* PlatGetProgramInfo(void) {
 bool PlatDemoRun(void) {
     return s_haveOptions && s_options.autoplay;
 }
+
+static char s_lastCrashNote[256];
+
+static std::string _CrashNotePath(void) {
+    return std::string(PlatStateFolder()) + "/" + (s_info && s_info->name ? s_info->name : "") +
+           ".crashed";
+}
+
+void PlatSetCrashNote(const char* note) {
+    if (note && note[0]) PlatHostMakeFolders(PlatStateFolder());
+    PlatHostSetCrashNote(_CrashNotePath().c_str(), note);
+}
+
+const char* PlatLastRunCrashNote(void) {
+    return s_lastCrashNote;
+}
 const PlatBackend* PlatGetBackend(void) {
     return s_backend;
 }
@@ -295,6 +311,7 @@ int PlatRunProgram(int argc, char** argv, const PlatProgramInfo* info) {
     PlatHostRemoveStaleTemporaries(PlatConfigFolder());
     if (std::strcmp(PlatDataFolder(), PlatConfigFolder()) != 0)
         PlatHostRemoveStaleTemporaries(PlatDataFolder());
+    PlatHostTakeCrashNote(_CrashNotePath().c_str(), s_lastCrashNote, sizeof s_lastCrashNote);
     PlatResetAll();
     PlatSetAutoplay(s_options.autoplay);
     PlatSetResourceTable(info->resources, info->resourceCount);

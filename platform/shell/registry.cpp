@@ -454,7 +454,10 @@ static Root* LoadRoot(PlatRegRoot which) {
     if (ReadRootFile(RootFile(which), &text, &tooBig) || tooBig) {
         ParseDamage damage{};
         ParseRoot(text, root, &damage);
-        if (tooBig || text.empty() || damage.badLines > 0) RepairRoot(which, damage, tooBig);
+        if (tooBig || text.empty() || damage.badLines > 0)
+            RepairRoot(which, damage, tooBig);
+        else
+            root->written = text; // what is on the disk: a store of the same is no change
     }
     if (which == PLAT_REG_LOCAL_MACHINE) {
         // The install folder is the platform's own: it is always there.

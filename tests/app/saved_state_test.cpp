@@ -162,21 +162,37 @@ TEST_F(SavedStateTest, AShortDataFileIsNotResumed) {
     EXPECT_EQ(g_game.score, 0u);
 }
 
-TEST_F(SavedStateTest, AnUncleanEndLeadsToTheTitle) {
-    // Saved while inactive, then ended by the platform: the running mark is still set.
+// Stored during play, then ended without its shut-down (killed, crashed, a power cut): the
+// running mark is still set. The game comes back paused and the start says so; a run that
+// was not in a game comes back at the title, without a word.
+TEST_F(SavedStateTest, AGameLeftWithoutAnOrderlyEndComesBackPaused) {
     StartRun();
     PlayALittle(777);
-    QVSetCurrentState(32);
-    QVRequestState(32);
+    QVSetCurrentState(16);
+    QVRequestState(16);
     AppSaveState();
-    QVSaveFrameworkSettings();
 
     StoreReloadRegistry();
+    StoreStart(home, "key enter\n");
+    StartRun();
+    EXPECT_EQ(QVGetCurrentState(), 16) << "the start then asks for the pause";
+    EXPECT_EQ(g_game.score, 777u);
+    EXPECT_EQ(AppResumedGame(), APP_RESUME_AFTER_STOP);
+    ASSERT_EQ(PlatMessageBoxCount(), 1);
+    EXPECT_EQ(std::u16string(PlatMessageBoxAt(0)->text),
+              u"Pavonix did not end normally last time: your game was resumed as it was last "
+              u"saved, paused.");
+
+    QVSetCurrentState(1);
+    QVRequestState(1);
+    AppSaveState();
+    StoreReloadRegistry();
+    StoreStart(home);
     StartRun();
     EXPECT_EQ(QVGetCurrentState(), 512);
     EXPECT_EQ(g_qvTimerBlock.requestedState, 1);
-    EXPECT_EQ(g_game.score, 777u) << "the record itself is sound";
-    EXPECT_EQ(g_game.programRunning, 1);
+    EXPECT_EQ(AppResumedGame(), APP_RESUME_NONE);
+    EXPECT_EQ(PlatMessageBoxCount(), 0);
 }
 
 // A record whose checksum matches but whose ids lie outside the tables is not resumed; the

@@ -79,7 +79,8 @@ static void OnActivate(PlatWindow window, uintptr_t wparam, intptr_t lparam) {
     }
     // In the background the program may be ended without a word: what it changed is stored
     // now. Only a failure is told; the saved game's own report above stands otherwise.
-    int16_t flushed = QVFlushPreferences(QV_STORE_SNAPSHOT);
+    // After the exit the stores are final.
+    int16_t flushed = g_qvSettingsLoaded ? QVFlushPreferences(QV_STORE_SNAPSHOT) : 0;
     if (flushed < 0) QVReportSave(QV_SAVE_GAME, flushed);
     QVEnableAudioOutput(false);
 }

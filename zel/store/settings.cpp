@@ -47,7 +47,8 @@ int16_t QVWriteTimerBlock(void) {
 void QVTickSettings(void) {
     QVSettingsWrites& w = g_qvSettingsWrites;
     uint32_t now = QVGetTime();
-    if (!w.known || now - w.lastLook < SETTINGS_WRITE_PERIOD) return;
+    // Only between the start's reading and the exit's final write.
+    if (!w.known || !g_qvSettingsLoaded || now - w.lastLook < SETTINGS_WRITE_PERIOD) return;
     w.lastLook = now;
     if (memcmp(&w.stored, &g_qvSettings, sizeof g_qvSettings) == 0) return;
     if (QVWritePreferences(SETTINGS_ID, SETTINGS_BLOCK_INDEX, &g_qvSettings, sizeof g_qvSettings) <

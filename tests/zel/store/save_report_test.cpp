@@ -94,23 +94,30 @@ TEST(SaveReport, AWholeRunWithFailingWrites) {
     EXPECT_FALSE(TestReadFile(home + "/current-user.reg").empty());
 }
 
-// The store's file is rewritten where the program must keep what it changed, not at each
-// save, and not again for records stored unchanged: a run that enters states, goes to the
-// background and quits rewrites it once. The file in place before the run carries a comment
-// line that a rewrite drops, so its previous generation tells whether one rewrite was made.
-TEST(SaveReport, ARunRewritesTheStoreOnce) {
+ino_t Inode(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The store's file is rewritten when what it holds changed, and not for records stored again
+// unchanged: a run that only shows the title after a run that ended there leaves it alone (a
+// rewrite is a new file taking the old one's place).
+TEST(SaveReport, RecordsStoredUnchangedLeaveTheFileAlone) {
     std::string home = TestTempDir();
     std::string file = home + "/current-user.reg";
-    const std::string marker = "; as it was before the run\n";
     TestWriteFile(home + "/script.txt", kScript);
-    std::vector<std::string> args = {"--headless", "--home", home, "--script",
+    TestWriteFile(home + "/look.txt", "wait 1500\nquit\n");
+    std::vector<std::string> play = {"--headless", "--home", home, "--script",
                                      home + "/script.txt"};
-    ASSERT_EQ(TestRunPavonix(args).exitCode, 0);
-    TestWriteFile(file, marker + TestReadFile(file));
-    TestRunResult r = TestRunPavonix(args);
+    std::vector<std::string> look = {"--headless", "--home", home, "--script", home + "/look.txt"};
+    ASSERT_EQ(TestRunPavonix(play).exitCode, 0);
+    ino_t played = Inode(file);
+    ASSERT_EQ(TestRunPavonix(look).exitCode, 0);
+    EXPECT_NE(Inode(file), played) << "the state changed";
+    ino_t looked = Inode(file);
+    TestRunResult r = TestRunPavonix(look);
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(TestReadFile(file).find(marker), std::string::npos);
-    EXPECT_NE(TestReadFile(file + ".bak").find(marker), std::string::npos);
+    EXPECT_EQ(Inode(file), looked);
 }
 
 // The first failure shows a box, the next only the log; a success makes the next failure
