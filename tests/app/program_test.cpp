@@ -3,6 +3,9 @@
 // sheet of them, to the build folder's shots/ for a look at them.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -137,6 +140,60 @@ TEST(ProgramTest, TemporariesOfAKilledCopyAreClearedAway) {
     EXPECT_EQ(access(stale.c_str(), F_OK), -1);
     for (const std::string& k : kept)
         EXPECT_EQ(TestReadFile(k), "mine") << k;
+}
+
+// Links planted in the store folder, at every name the program writes beside its stores (the
+// previous generations, the files set aside, the log, the lock, the crash note), change
+// nothing outside it: each is replaced or refused, never written through.
+TEST(ProgramTest, LinksPlantedInTheStoreFolderChangeNothingOutside) {
+    std::string home = TestTempDir(), outside = TestTempDir();
+    TestWriteFile(home + "/play.txt", "wait 1000\ntap 30 215\nwait 2000\nfocus out\nwait 200\n"
+                                      "focus in\nwait 500\nquit\n");
+    ASSERT_EQ(
+        TestRunPavonix({"--headless", "--home", home, "--script", home + "/play.txt"}).exitCode, 0);
+    // Damage, so that the next run sets files aside and writes the log.
+    TestWriteFile(home + "/current-user.reg", TestReadFile(home + "/current-user.reg") + "junk\n");
+    TestWriteFile(home + "/ga-DATA.ADF", "short");
+    const char* const planted[] = {
+        "current-user.reg.bak", "current-user.reg.bad", "current-user.reg.bad.1",
+        "ga-DATA.ADF.bak",      "ga-DATA.ADF.bad",      "ga-DATA.ADF.bad.1",
+        "pavonix.log",          "pavonix.log.1",        "instance.lock",
+        "pavonix.crashed",      ".pavonix-write-check",
+    };
+    for (const char* name : planted) {
+        std::string target = outside + "/" + name;
+        TestWriteFile(target, "not the program's");
+        chmod(target.c_str(), 0644);
+        unlink((home + "/" + name).c_str());
+        ASSERT_EQ(symlink(target.c_str(), (home + "/" + name).c_str()), 0);
+    }
+    struct stat before;
+    ASSERT_EQ(stat((outside + "/pavonix.log").c_str(), &before), 0);
+    TestWriteFile(home + "/again.txt", "key enter\nkey enter\nwait 500\ntap 30 215\nwait 2000\n"
+                                       "focus out\nwait 200\nquit\n");
+    TestRunResult r =
+        TestRunPavonix({"--headless", "--home", home, "--script", home + "/again.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("settings file"), std::string::npos) << r.output;
+    for (const char* name : planted) {
+        std::string target = outside + "/" + name;
+        EXPECT_EQ(TestReadFile(target), "not the program's") << name;
+        struct stat st;
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u) << name;
+        EXPECT_EQ(st.st_mtime, before.st_mtime) << name;
+    }
+    DIR* dir = opendir(outside.c_str());
+    int entries = 0;
+    while (dirent* e = readdir(dir))
+        entries += e->d_name[0] != '.' || std::strlen(e->d_name) > 2;
+    closedir(dir);
+    EXPECT_EQ(entries, int(sizeof planted / sizeof planted[0])) << "nothing new outside";
+    // The stores themselves are whole, and private.
+    struct stat game;
+    ASSERT_EQ(stat((home + "/ga-DATA.ADF").c_str(), &game), 0);
+    EXPECT_EQ(game.st_size, 8532);
+    EXPECT_EQ(game.st_mode & 07777, 0600u);
 }
 
 // --- pictures of the screens ---------------------------------------------------------------

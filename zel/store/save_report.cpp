@@ -66,8 +66,10 @@ int16_t QVReportSave(QVSaveKind kind, int16_t status) {
         g_qvSaveReported[kind] = false;
         return status;
     }
-    _Tell(_What(kind), !g_qvSaveReported[kind], false);
+    // Marked before the box opens: a save failing again while it is open only goes to the log.
+    bool box = !g_qvSaveReported[kind];
     g_qvSaveReported[kind] = true;
+    _Tell(_What(kind), box, false);
     return status;
 }
 
