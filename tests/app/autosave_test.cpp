@@ -46,9 +46,9 @@ int32_t StoredState(const std::string& home) {
 std::string HomePastTheFirstRun(void) {
     std::string home = TestTempDir();
     TestWriteFile(home + "/first.txt", "wait 300\nquit\n");
-    EXPECT_EQ(TestRunPavonix({"--headless", "--home", home, "--script", home + "/first.txt"})
-                  .exitCode,
-              0);
+    EXPECT_EQ(
+        TestRunPavonix({"--headless", "--home", home, "--script", home + "/first.txt"}).exitCode,
+        0);
     return home;
 }
 
@@ -154,8 +154,8 @@ TEST(AutosaveProgram, AfterStoresFailedTheNextStartResumesTheLastStoredGame) {
     // The resumed game is played on: every store of it fails. The screenshot at the end cannot
     // be written either: its report marks the moment.
     std::string marker = TestTempDir() + "/m2.png";
-    TestSay(&full, "key enter\nwait 500\ntap 117 68\nwait 300\nautoplay 25000\nshot " + marker +
-                       "\n");
+    TestSay(&full,
+            "key enter\nwait 500\ntap 117 68\nwait 300\nautoplay 25000\nshot " + marker + "\n");
     ASSERT_TRUE(TestWaitForOutput(full, "cannot write " + marker)) << TestChildOutput(full);
     ASSERT_TRUE(WIFSIGNALED(TestEndChild(&full, SIGKILL)));
     std::string told = TestChildOutput(full);

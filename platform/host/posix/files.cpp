@@ -296,6 +296,12 @@ static bool CopyToTemporary(const std::string& from, const std::string& to, std:
 // where the file system has none. The file at from is not touched. False when from is not
 // there or neither can be made.
 static bool SecondName(const std::string& from, const std::string& to) {
+    // Already one (a run stopped between giving it and the rename that follows): a rename of
+    // one name of a file over another of the same file would do nothing and leave both.
+    struct stat a, b;
+    if (stat(from.c_str(), &a) == 0 && lstat(to.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+        a.st_ino == b.st_ino)
+        return true;
     std::string tmp;
     bool made = false;
     for (int attempt = 0; attempt < 8 && !made; ++attempt) {

@@ -85,6 +85,13 @@ TEST(HostFilesTest, ThePreviousGenerationIsASecondNameOfTheOldFile) {
         EXPECT_EQ(Inode(path + ".bak"), old);
         EXPECT_EQ(Mode(path), 0600);
     }
+    // A run stopped after the second name was given, before the rename: the previous
+    // generation is the current file itself. The next replacement leaves nothing behind.
+    unlink((path + ".bak").c_str());
+    ASSERT_EQ(link(path.c_str(), (path + ".bak").c_str()), 0);
+    ASSERT_TRUE(PlatHostReplaceFile(path.c_str(), "three", 5, PLAT_HOST_KEEP_PREVIOUS));
+    EXPECT_EQ(TestReadFile(path + ".bak"), "three");
+    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"ga-DATA.ADF", "ga-DATA.ADF.bak"}));
     // A link planted at the previous generation's name is replaced, not written through.
     std::string outside = TestTempDir() + "/precious";
     TestWriteFile(outside, "not yours");
