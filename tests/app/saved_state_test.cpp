@@ -383,7 +383,9 @@ TEST(SavedStateProgram, ARestoredGameThatCrashesTheProgramAgainIsSetAside) {
     TestSay(&again, "key enter\nwait 500\nshot " + marker + "\n");
     ASSERT_TRUE(TestWaitForFile(marker));
     int status = TestEndChild(&again, SIGSEGV);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV);
+    // Ended by the fault (or by a sanitizer that reports it first, in such a build).
+    ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) ||
+                (WIFEXITED(status) && WEXITSTATUS(status) != 0));
     EXPECT_NE(TestChildOutput(again).find("your game was resumed"), std::string::npos);
 
     std::string third = StartOnce(home);

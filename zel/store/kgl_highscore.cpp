@@ -69,10 +69,14 @@ void KGLStartHighscore(int16_t count, uint16_t entries, int16_t baseId) {
             continue;
         }
         g_kglHighscore.damaged |= 1u << i;
-        if (QVReadPreviousHighscoreTable(table, id) == 0)
+        if (QVReadPreviousHighscoreTable(table, id) == 0) {
             g_kglHighscore.restored |= 1u << i;
-        else
+        } else {
             QVResetHighscoreTable(table, int16_t(id));
+            // The reset keeps the last name entered, which may be the damage itself.
+            table->lastPosition = -1;
+            memset(table->lastName, 0, sizeof table->lastName);
+        }
     }
     if (g_kglHighscore.damaged) {
         if (QVSetPreferencesAside(g_kglHighscore.keptAt, 512) < 0) g_kglHighscore.keptAt[0] = 0;

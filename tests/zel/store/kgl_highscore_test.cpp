@@ -151,6 +151,9 @@ TEST_F(KGLHighscoreTest, ADamagedTableComesBackFromThePreviousGeneration) {
     EXPECT_EQ(Scores(KGLGetHighscoreTable(0)), kEasy);
     EXPECT_EQ(g_kglHighscore.damaged, 1u);
     EXPECT_EQ(g_kglHighscore.restored, 0u);
+    // Nothing of the damaged table is kept, its last name either.
+    EXPECT_EQ(KGLGetHighscoreTable(0)->lastPosition, -1);
+    EXPECT_EQ(KGLGetHighscoreTable(0)->lastName[0], 0);
 }
 
 TEST_F(KGLHighscoreTest, TheTableIsStoredAfterEveryOffer) {
