@@ -103,6 +103,24 @@ TEST(AutosaveProgram, AKillInTheMiddleOfAGameLosesAtMostTenSecondsOfPlay) {
     }
 }
 
+// A box opening over play (here the question whether to abandon the game) stores the game:
+// killed while it is open, the next start finds the game as the box found it.
+TEST(AutosaveProgram, ABoxOverPlayStoresTheGame) {
+    std::string home = HomePastTheFirstRun();
+    TestChild child = TestStartPavonix({"--headless", "--home", home, "--script", "-"});
+    uint32_t boxAt = PlayUntilKnownMoment(&child, TestTempDir() + "/m1.png", 6000);
+    std::string marker = TestTempDir() + "/m2.png";
+    TestSay(&child, "key a\nwait 3000\nshot " + marker + "\n");
+    ASSERT_TRUE(TestWaitForFile(marker));
+    ASSERT_TRUE(WIFSIGNALED(TestEndChild(&child, SIGKILL)));
+    EXPECT_NE(TestChildOutput(child).find("Do you want to abandon the current game?"),
+              std::string::npos);
+    Game stored = StoredGame(home);
+    // The last bar step before the box, not one of ten seconds before.
+    EXPECT_LE(stored.lastBarStep, boxAt);
+    EXPECT_GE(stored.lastBarStep + 20, boxAt);
+}
+
 // The first start, killed after the tutorial was left and an option changed: both are kept.
 TEST(AutosaveProgram, AKilledFirstSessionKeepsTheTutorialLeftAndTheOptions) {
     std::string home = TestTempDir();
@@ -206,6 +224,33 @@ TEST(Autosave, TheBoxAboutAFailedStoreHoldsTheGame) {
     EXPECT_GE(barMoved, 0);
     EXPECT_LE(barMoved, 3) << "the bar ran on behind the box";
     EXPECT_LE(energyLost, 20) << "the energy ran down behind the box";
+}
+
+// The start of each stage is stored at once: the frame that began a stage leaves it in the
+// saved game.
+TEST(Autosave, EachStageStartIsStored) {
+    std::string home = HomePastTheFirstRun();
+    GameRun run;
+    uint16_t level = 0;
+    int stages = 0, storedAtOnce = 0;
+    run.onFrame = [&](GameRun&, int32_t) {
+        if (QVGetCurrentState() != StatePlaying) return;
+        if (level && g_game.level != level) {
+            ++stages;
+            std::string bytes = TestReadFile(home + "/ga-DATA.ADF");
+            Game stored;
+            if (bytes.size() == sizeof stored) {
+                std::memcpy(&stored, bytes.data(), sizeof stored);
+                storedAtOnce += stored.level == g_game.level;
+            }
+        }
+        level = g_game.level;
+    };
+    ASSERT_EQ(
+        TestRunGame(run, home, "seed 9\nwait 1000\ntap 30 215\nwait 800\nautoplay 240000\nquit\n"),
+        0);
+    EXPECT_GE(stages, 2);
+    EXPECT_EQ(storedAtOnce, stages);
 }
 
 } // namespace
