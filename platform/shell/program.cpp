@@ -30,14 +30,14 @@ bool PlatDemoRun(void) {
 
 static char s_lastCrashNote[256];
 
-static std::string _CrashNotePath(void) {
+static std::string CrashNotePath(void) {
     return std::string(PlatStateFolder()) + "/" + (s_info && s_info->name ? s_info->name : "") +
            ".crashed";
 }
 
 void PlatSetCrashNote(const char* note) {
     if (note && note[0]) PlatHostMakeFolders(PlatStateFolder());
-    PlatHostSetCrashNote(_CrashNotePath().c_str(), note);
+    PlatHostSetCrashNote(CrashNotePath().c_str(), note);
 }
 
 const char* PlatLastRunCrashNote(void) {
@@ -311,7 +311,7 @@ int PlatRunProgram(int argc, char** argv, const PlatProgramInfo* info) {
     PlatHostRemoveStaleTemporaries(PlatConfigFolder());
     if (std::strcmp(PlatDataFolder(), PlatConfigFolder()) != 0)
         PlatHostRemoveStaleTemporaries(PlatDataFolder());
-    PlatHostTakeCrashNote(_CrashNotePath().c_str(), s_lastCrashNote, sizeof s_lastCrashNote);
+    PlatHostTakeCrashNote(CrashNotePath().c_str(), s_lastCrashNote, sizeof s_lastCrashNote);
     PlatResetAll();
     PlatSetAutoplay(s_options.autoplay);
     PlatSetResourceTable(info->resources, info->resourceCount);

@@ -150,7 +150,7 @@ int16_t QVWriteHighscoreTable(HighscoreTable* table, uint16_t prefsId) {
 
 // Whether a name field holds text: a terminator within the field, and no control character
 // before it.
-static bool _NameIsText(const char16_t* name, int cap) {
+static bool NameIsText(const char16_t* name, int cap) {
     for (int i = 0; i < cap; i++) {
         if (name[i] == 0) return true;
         if (name[i] < 0x20 || (name[i] >= 0x7F && name[i] < 0xA0)) return false;
@@ -159,14 +159,14 @@ static bool _NameIsText(const char16_t* name, int cap) {
 }
 
 bool QVHighscoreNamesAreText(const HighscoreTable* table) {
-    if (!_NameIsText(table->lastName, QV_HIGHSCORE_LAST_NAME_CHARS)) return false;
+    if (!NameIsText(table->lastName, QV_HIGHSCORE_LAST_NAME_CHARS)) return false;
     for (int i = 0; i < table->entryCount; i++)
-        if (!_NameIsText(table->entries[i].name, QV_HIGHSCORE_NAME_CHARS)) return false;
+        if (!NameIsText(table->entries[i].name, QV_HIGHSCORE_NAME_CHARS)) return false;
     return true;
 }
 
 // Reads the table stored under prefsId, or the one the store's previous generation holds.
-static int16_t _ReadTable(HighscoreTable* table, uint16_t prefsId, bool previous) {
+static int16_t ReadTable(HighscoreTable* table, uint16_t prefsId, bool previous) {
     if (!table) return QV_ERR_FAILED;
     // Read into a copy first: a stored record of another entry count, or one that cannot be
     // read whole, must leave the table as it was (its count gives the table's size).
@@ -200,11 +200,11 @@ static int16_t _ReadTable(HighscoreTable* table, uint16_t prefsId, bool previous
 }
 
 int16_t QVReadHighscoreTable(HighscoreTable* table, uint16_t prefsId) {
-    return _ReadTable(table, prefsId, false);
+    return ReadTable(table, prefsId, false);
 }
 
 int16_t QVReadPreviousHighscoreTable(HighscoreTable* table, uint16_t prefsId) {
-    return _ReadTable(table, prefsId, true);
+    return ReadTable(table, prefsId, true);
 }
 
 // Parses one "name,score[,extra]" line of a default table text; false when it is malformed.

@@ -14,7 +14,7 @@
 KGLHighscoreGlue g_kglHighscore;
 
 // Stores every table; 0, or the first failure.
-static int16_t _StoreTables(QVStoreFlush how) {
+static int16_t StoreTables(QVStoreFlush how) {
     int16_t status = 0;
     for (int i = 0; i < g_kglHighscore.tableCount; i++) {
         int16_t written =
@@ -81,7 +81,7 @@ void KGLStartHighscore(int16_t count, uint16_t entries, int16_t baseId) {
     if (g_kglHighscore.damaged) {
         if (QVSetPreferencesAside(g_kglHighscore.keptAt, 512) < 0) g_kglHighscore.keptAt[0] = 0;
         // Stored at once, so that the damage is never read again.
-        _StoreTables(QV_STORE_DURABLE);
+        StoreTables(QV_STORE_DURABLE);
     }
     QVDebugLog(1, "KGLStartHighscore: leaves");
 }
@@ -141,7 +141,7 @@ void KGLDoResetHighscore(void) {
         for (int i = 0; i < g_kglHighscore.tableCount; i++)
             QVResetHighscoreTable(g_kglHighscore.tables[i], int16_t(g_kglHighscore.baseId + i));
         // What the player asked for is kept now, not only at the exit.
-        QVReportSave(QV_SAVE_HIGHSCORES, _StoreTables(QV_STORE_SNAPSHOT));
+        QVReportSave(QV_SAVE_HIGHSCORES, StoreTables(QV_STORE_SNAPSHOT));
         QVShowMessage(QV_MSG_RESET_DONE);
     }
     QVDebugLog(1, "KGLDoResetHighscore: leaves");

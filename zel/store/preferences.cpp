@@ -83,19 +83,19 @@ int16_t QVFlushPreferences(QVStoreFlush how) {
 }
 
 // Reads one chunk's value into data: from the current store or its previous generation.
-typedef int (*_ChunkQuery)(PlatKey key, const char16_t* name, void* data, uint32_t* size);
+typedef int (*ChunkQuery)(PlatKey key, const char16_t* name, void* data, uint32_t* size);
 
-static int _QueryCurrent(PlatKey key, const char16_t* name, void* data, uint32_t* size) {
+static int QueryCurrent(PlatKey key, const char16_t* name, void* data, uint32_t* size) {
     return PlatRegQueryValue(key, name, nullptr, data, size);
 }
 
-static int _QueryPrevious(PlatKey, const char16_t* name, void* data, uint32_t* size) {
+static int QueryPrevious(PlatKey, const char16_t* name, void* data, uint32_t* size) {
     return PlatRegQueryPreviousValue(PLAT_REG_CURRENT_USER, g_qvAppGlobals.userKeyPath, name, data,
                                      size);
 }
 
-static int16_t _ReadChunks(_ChunkQuery query, PlatKey key, uint16_t id, int index, void* record,
-                           uint16_t size) {
+static int16_t ReadChunks(ChunkQuery query, PlatKey key, uint16_t id, int index, void* record,
+                          uint16_t size) {
     uint8_t* bytes = static_cast<uint8_t*>(record);
     uint32_t remaining = size;
     char16_t name[QV_PREFS_NAME_CAP];
@@ -121,14 +121,14 @@ int16_t QVReadPreferences(uint16_t id, int index, void* record, uint16_t size) {
     if (size > QV_PREFS_MAX_SIZE) return QV_ERR_FAILED;
     PlatKey key;
     if (!_OpenUserKey(false, &key)) return QV_ERR_FAILED;
-    int16_t status = _ReadChunks(_QueryCurrent, key, id, index, record, size);
+    int16_t status = ReadChunks(QueryCurrent, key, id, index, record, size);
     PlatRegCloseKey(key);
     return status;
 }
 
 int16_t QVReadPreviousPreferences(uint16_t id, int index, void* record, uint16_t size) {
     if (size > QV_PREFS_MAX_SIZE) return QV_ERR_FAILED;
-    return _ReadChunks(_QueryPrevious, nullptr, id, index, record, size);
+    return ReadChunks(QueryPrevious, nullptr, id, index, record, size);
 }
 
 int16_t QVSetPreferencesAside(char16_t* keptAt, int cap) {

@@ -31,7 +31,7 @@ static const char* _What(QVSaveKind kind) {
     }
 }
 
-static void _Box(const char16_t* text) {
+static void ShowBox(const char16_t* text) {
     PlatMessageBox(QVGetMainWindow(), text, u"Pavonix",
                    PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION | PLAT_MB_FOREGROUND);
 }
@@ -57,7 +57,7 @@ static void _Tell(const char* what, bool box, bool atStart) {
                      "Pavonix could not save %s (%ls: %ls). Your game goes on; it is saved again "
                      "as soon as that can be done.",
                      what, path, reason);
-    _Box(text);
+    ShowBox(text);
 }
 
 int16_t QVReportSave(QVSaveKind kind, int16_t status) {
@@ -76,7 +76,7 @@ int16_t QVReportSave(QVSaveKind kind, int16_t status) {
 void QVReportStoreDamage(void) {
     char16_t text[TEXT_CHARS];
     // The store has said it in the log already; the player hears it once, as of a failed save.
-    if (QVTakePreferencesDamage(text, TEXT_CHARS)) _Box(text);
+    if (QVTakePreferencesDamage(text, TEXT_CHARS)) ShowBox(text);
 }
 
 int16_t QVCheckStoreFolders(void) {
