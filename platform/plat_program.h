@@ -6,10 +6,22 @@
 
 struct PlatBackend;
 
+// A line of the program's documentation: a key or a button, and what it does.
+struct PlatHelpItem {
+    const char* what; // "Ctrl+Q"
+    const char* does; // "quit"
+};
+
 struct PlatProgramInfo {
     const char* name;        // "pavonix": command name, folder names
     const char* displayName; // "Pavonix"
     const char* version;
+    // What it is, in a few words ("a puzzle game: ..."), for --help and the manual page's
+    // name line; the manual page's description, paragraphs ending with a null; the keys the
+    // program itself handles, ending with a null item (the platform adds its own).
+    const char* summary;
+    const char* const* description;
+    const PlatHelpItem* keys;
     // The lines --version shows after the name and version, and where --help sends bug
     // reports; null: left out.
     const char* copyright;

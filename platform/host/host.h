@@ -86,6 +86,11 @@ const char* PlatHostShareFolder(void);   // files shipped with the program
 const char* PlatHostStateFolder(void);   // what the program keeps for itself: window, log
 const char* PlatHostRuntimeFolder(void); // the lock of the running copy; empty: none
 
+// The desktop's folder of a kind ("PICTURES", "DOCUMENTS"), as xdg-user-dir names it: from
+// the user's user-dirs.dirs, else from $XDG_<NAME>_DIR. False when the desktop names none (or
+// names the home folder itself, which is how a folder is turned off).
+bool PlatHostUserFolder(const char* name, char* out, size_t cap);
+
 // --- the calendar ---------------------------------------------------------------------------
 struct PlatHostDateTime {
     int year, month, day; // month and day from 1

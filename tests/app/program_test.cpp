@@ -17,6 +17,7 @@
 #include "app/drop_preview.h"
 #include "app/pieces.h"
 #include "app/states.h"
+#include "pavonix_identity.h"
 #include "platform/backend.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/plat_window.h"
@@ -39,6 +40,20 @@ TEST(ProgramTest, AHeadlessScriptWritesAScreenshotWithoutADisplay) {
     const uint8_t* nav = &rgb[3 * (240 * 13 + 120)];
     EXPECT_GT(nav[2], nav[0] + 20);
     EXPECT_LT(nav[0], 80);
+
+    // With --scale, each pixel of the screen is a square that many pixels wide.
+    r = TestRunPavonix({"--headless", "--scale=3", "--home", dir, "--script", dir + "/s.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::vector<uint8_t> big;
+    ASSERT_TRUE(TestReadPng(dir + "/a.png", &w, &h, &big));
+    ASSERT_EQ(w, 720);
+    ASSERT_EQ(h, 960);
+    for (int y : {0, 13, 319})
+        for (int x : {0, 120, 239})
+            for (int d : {0, 2 * 720 * 3 + 2 * 3})
+                EXPECT_EQ(0, std::memcmp(&big[3 * (size_t(3 * y) * 720 + 3 * x) + d],
+                                         &rgb[3 * (size_t(y) * 240 + x)], 3))
+                    << x << "," << y;
 }
 
 TEST(ProgramTest, AWrongCommandLineSaysSoInOneLineAndEndsWithCodeTwo) {
@@ -52,6 +67,8 @@ TEST(ProgramTest, AWrongCommandLineSaysSoInOneLineAndEndsWithCodeTwo) {
                                                {"--seed", " 5"},
                                                {"--seed=+5"},
                                                {"--headless=yes"},
+                                               {"--generate", "pdf"},
+                                               {"--generate"},
                                                {"stray"},
                                                {"--", "--headless"}}) {
         TestRunResult r = TestRunPavonix(args);
@@ -77,10 +94,15 @@ TEST(ProgramTest, HelpAndVersionFollowTheGnuHabits) {
     for (const char* option :
          {"--scale N", "--fullscreen", "--windowed", "--home DIR", "--headless", "--script FILE",
           "--seed N", "--record FILE", "--audio-out FILE", "--autoplay", "--debug-output",
-          "--verbose", "--help", "--version"})
+          "--verbose", "--generate FORMAT", "--help", "--version"})
         EXPECT_NE(h.output.find(std::string("\n  ") + option + " "), std::string::npos) << option;
-    EXPECT_NE(h.output.find("\nReport bugs to: https://pavonix.example/bugs\n"), std::string::npos)
-        << h.output;
+    // Where bugs go, when the build has an address for it: never a placeholder's.
+    std::string bugs = PAVONIX_BUGTRACKER;
+    if (bugs.empty())
+        EXPECT_EQ(h.output.find("Report bugs"), std::string::npos) << h.output;
+    else
+        EXPECT_NE(h.output.find("\nReport bugs to: " + bugs + "\n"), std::string::npos) << h.output;
+    EXPECT_EQ(h.output.find("example.org"), std::string::npos) << h.output;
     for (const char* which : {"--help", "--version"}) {
         int status;
         std::string err = TestRunCommand(

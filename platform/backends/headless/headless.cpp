@@ -38,7 +38,8 @@ struct Headless {
     uint32_t endTime;
     HeadlessClockHook hook;
     int raises;
-    bool pressed; // the stylus is down
+    bool pressed;  // the stylus is down
+    int shotScale; // --scale: a shot's pixels are squares this many pixels wide
 };
 
 Headless s_h;
@@ -94,6 +95,7 @@ bool ReadMoreScript(void) {
 bool Start(const PlatOptions* options) {
     s_h = Headless{};
     s_h.now = kStartTime;
+    s_h.shotScale = options->scale > 1 ? options->scale : 1;
     // SIGTERM and its kind end the program in order, as closing a window does.
     PlatHostCatchStopRequests();
     if (options->script[0] && std::string(options->script) == "-") {
@@ -171,9 +173,7 @@ bool RunStep(const HeadlessStep& s) {
         PlatInputFocus(true);
         return true;
     case STEP_SHOT: {
-        const uint16_t* pixels = PlatComposeScreen();
-        if (!PlatWritePng565(s.text.c_str(), pixels, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT,
-                             PLAT_SCREEN_WIDTH))
+        if (!PlatWriteScreenPng(s.text.c_str(), PlatComposeScreen(), s_h.shotScale))
             PlatReportProblem("script line %d: cannot write %s", s.line, s.text.c_str());
         return false;
     }
