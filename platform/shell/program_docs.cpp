@@ -314,24 +314,24 @@ static std::string Zsh(const PlatProgramInfo* info) {
             if (*p == '[' || *p == ']' || *p == '\\') help += '\\';
             help += *p;
         }
-        std::string spec = std::string(o.name) + (o.value ? "=" : "") + "[" + help + "]";
+        std::string argument = std::string(o.name) + (o.value ? "=" : "") + "[" + help + "]";
         switch (KindOf(o)) {
         case VALUE_NONE:
             break;
         case VALUE_FREE:
-            spec += std::string(":") + o.value + ": ";
+            argument += std::string(":") + o.value + ": ";
             break;
         case VALUE_FILE:
-            spec += std::string(":") + o.value + ":_files";
+            argument += std::string(":") + o.value + ":_files";
             break;
         case VALUE_FOLDER:
-            spec += std::string(":") + o.value + ":_files -/";
+            argument += std::string(":") + o.value + ":_files -/";
             break;
         case VALUE_FORMAT:
-            spec += std::string(":") + o.value + ":(" + FormatWords() + ")";
+            argument += std::string(":") + o.value + ":(" + FormatWords() + ")";
             break;
         }
-        out += " \\\n    " + Quoted(spec);
+        out += " \\\n    " + Quoted(argument);
     }
     return out + "\n";
 }

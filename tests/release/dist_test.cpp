@@ -101,7 +101,7 @@ TEST(SourceTarball, WhatIsNotCommittedStaysOut) {
         readme);
 }
 
-// As a distribution's spec file drives the build: from the tarball, no tests, neither
+// As a distribution's package recipe drives the build: from the tarball, no tests, neither
 // GoogleTest nor Google Benchmark to be found, the library folder given absolutely.
 TEST(SourceTarball, BuildsWithoutTheTestsAndInstallsWithAnAbsoluteLibraryFolder) {
     std::string dir = TestTempDir();
