@@ -19,14 +19,14 @@
 
 static const char16_t kValueName[] = u"Language";
 
-static bool _OpenKey(bool create, PlatKey* key) {
+static bool OpenKey(bool create, PlatKey* key) {
     char16_t path[256];
     if (PlatLoadString(APP_STR_USER_KEY, path, 256) == 0) return false;
     return PlatRegOpenKey(PLAT_REG_CURRENT_USER, path, create, key) == PLAT_REG_OK;
 }
 
 // A code the program can show: "en" or one of its languages.
-static bool _Known(const char* code) {
+static bool Known(const char* code) {
     if (std::strcmp(code, "en") == 0) return true;
     for (int i = 0; const PlatLanguage* l = PlatLanguageAt(i); ++i)
         if (std::strcmp(l->code, code) == 0) return true;
@@ -37,7 +37,7 @@ void AppStoredLanguage(char* code, size_t cap) {
     if (cap == 0) return;
     code[0] = 0;
     PlatKey key;
-    if (!_OpenKey(false, &key)) return;
+    if (!OpenKey(false, &key)) return;
     char16_t value[APP_LANGUAGE_CODE_CHARS] = u"";
     uint32_t size = sizeof value;
     PlatRegType type;
@@ -49,7 +49,7 @@ void AppStoredLanguage(char* code, size_t cap) {
     char narrow[APP_LANGUAGE_CODE_CHARS * 3];
     PlatUtf16To8(narrow, sizeof narrow, value);
     // A language the program no longer has, or an edited value, leaves the system's.
-    if (_Known(narrow) && std::strlen(narrow) < cap) std::strcpy(code, narrow);
+    if (Known(narrow) && std::strlen(narrow) < cap) std::strcpy(code, narrow);
 }
 
 void AppShowStoredLanguage(void) {
@@ -58,9 +58,9 @@ void AppShowStoredLanguage(void) {
     if (code[0]) PlatSetLanguage(code);
 }
 
-static bool _StoreLanguage(const char* code) {
+static bool StoreLanguage(const char* code) {
     PlatKey key;
-    if (!_OpenKey(true, &key)) return false;
+    if (!OpenKey(true, &key)) return false;
     int status;
     if (code[0]) {
         char16_t value[APP_LANGUAGE_CODE_CHARS];
@@ -75,7 +75,7 @@ static bool _StoreLanguage(const char* code) {
 }
 
 // The pictures with words, and the menu bar's texts, as the language now shown has them.
-static void _TakeWordsAgain(void) {
+static void TakeWordsAgain(void) {
     const int16_t firstSet = APP_BLOBS_TILES; // blob set 1
     QVLoadBlobSet(int16_t(APP_BLOBS_PANEL_WORDS - firstSet + 1), 0);
     QVLoadBlobSet(int16_t(APP_BLOBS_TITLE_BUTTONS - firstSet + 1), 0);
@@ -93,9 +93,9 @@ static void _TakeWordsAgain(void) {
 }
 
 bool AppChooseLanguage(const char* code) {
-    if (!code || (code[0] && !_Known(code))) return false;
-    bool stored = _StoreLanguage(code);
+    if (!code || (code[0] && !Known(code))) return false;
+    bool stored = StoreLanguage(code);
     PlatSetLanguage(code[0] ? code : PlatSystemLanguage());
-    _TakeWordsAgain();
+    TakeWordsAgain();
     return stored;
 }

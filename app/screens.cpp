@@ -451,7 +451,7 @@ static void _DrawBar(void) {
 // A word of the panels at the place of the English one (h high). Another language's word is
 // a picture of another height, with rows for accents over its capitals (and perhaps a tail
 // below): drawn that many rows higher, its capitals stand where the English ones do.
-static void _QueuePanelWord(uint16_t id, int32_t x, int32_t y, int32_t h, int32_t accentRows) {
+static void QueuePanelWord(uint16_t id, int32_t x, int32_t y, int32_t h, int32_t accentRows) {
     const Blob* word = QVGetBlob(id);
     AppQueueBlob(id, x, word && word->height != h ? y - accentRows : y, true);
 }
@@ -460,8 +460,8 @@ static void _DrawPhase(void) {
     switch (g_game.phase) {
     case APP_PHASE_COMPLETE:
         AppQueueBlob(BLOB_PANEL, kAppLevelPanel.x, kAppLevelPanel.y, true);
-        _QueuePanelWord(BLOB_BONUS, 87, 96, PANEL_WORD_HEIGHT, PANEL_WORD_ACCENTS);
-        _QueuePanelWord(BLOB_SAVED, 141, 129, PANEL_WORD_HEIGHT, PANEL_WORD_ACCENTS);
+        QueuePanelWord(BLOB_BONUS, 87, 96, PANEL_WORD_HEIGHT, PANEL_WORD_ACCENTS);
+        QueuePanelWord(BLOB_SAVED, 141, 129, PANEL_WORD_HEIGHT, PANEL_WORD_ACCENTS);
         AppFlushBlobs();
         AppDrawNumber(165, 96, uint32_t(g_game.bonusPoints), 0, true);
         // Two digits fill the room before the percent sign; one takes the second's place, by
@@ -478,7 +478,7 @@ static void _DrawPhase(void) {
     case APP_PHASE_ENERGY_OUT:
         _DrawBar();
         AppQueueBlob(BLOB_PANEL, kAppLevelPanel.x, kAppLevelPanel.y, true);
-        _QueuePanelWord(BLOB_GAME_OVER, 83, 119, GAME_OVER_HEIGHT, GAME_OVER_ACCENTS);
+        QueuePanelWord(BLOB_GAME_OVER, 83, 119, GAME_OVER_HEIGHT, GAME_OVER_ACCENTS);
         AppFlushBlobs();
         break;
     case APP_PHASE_TUTORIAL:

@@ -67,6 +67,14 @@ const char* PlatMatchLanguage(const char* tags);
 // language's table.
 const char* PlatTranslate(const char* english);
 const char16_t* PlatTranslate16(const char16_t* english);
+// The same for words that mean more than one thing, told apart by a context ("difficulty").
+const char16_t* PlatTranslate16In(const char* context, const char16_t* english);
+// A message written here and translated later by PlatTranslate (the log keeps the English, a
+// box shows the translation): it is the English text itself, marked so that the catalogs
+// take it in.
+inline const char* PlatTranslatable(const char* english) {
+    return english;
+}
 // Copies string resource id into buf (cut to cap - 1 characters) and terminates it. Returns
 // the number of characters copied, 0 when there is no such string.
 int PlatLoadString(int32_t id, char16_t* buf, int cap);

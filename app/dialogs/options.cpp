@@ -5,6 +5,7 @@
 
 #include "app/game_record.h"
 #include "app/language.h"
+#include "app/saved_state.h"
 #include "platform/plat_dialog.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_resources.h"
@@ -13,6 +14,8 @@
 
 void AppShowOptions(void) {
     PlatDialogBox(APP_OPTIONS_DIALOG, QVGetMainWindow(), AppOptionsDialogProc, 0);
+    // What the player chose is kept now, not at the next save.
+    AppStorePreferences();
     PlatSetActiveWindow(QVGetMainWindow());
     PlatSetFocus(QVGetMainWindow());
 }
@@ -33,7 +36,7 @@ static void TakeByteChoice(PlatWindow dialog, int list, uint8_t* field) {
 enum { NAME_CHARS = 64 };
 
 // The name a language has in itself ("Deutsch"); language null: English, the program's own.
-static void _OwnName(const PlatLanguage* language, char16_t* out) {
+static void OwnName(const PlatLanguage* language, char16_t* out) {
     const PlatResource* name = PlatFindOwnResource(PLAT_RT_STRING, APP_STR_LANGUAGE_NAME);
     for (uint32_t i = 0; language && i < language->count; ++i) {
         const PlatResource& r = language->table[i];
@@ -47,15 +50,15 @@ static void _OwnName(const PlatLanguage* language, char16_t* out) {
 
 // The list's languages after its first item (the system's), English (null) among them, in
 // the order of their own names: the one at place index; false past the last.
-static bool _LanguageAt(int index, const PlatLanguage** language) {
+static bool LanguageAt(int index, const PlatLanguage** language) {
     int count = PlatLanguageCount() + 1;
     char16_t name[NAME_CHARS], other[NAME_CHARS];
     for (int i = 0; i < count; ++i) {
         const PlatLanguage* l = i < count - 1 ? PlatLanguageAt(i) : nullptr;
-        _OwnName(l, name);
+        OwnName(l, name);
         int before = 0;
         for (int k = 0; k < count; ++k) {
-            _OwnName(k < count - 1 ? PlatLanguageAt(k) : nullptr, other);
+            OwnName(k < count - 1 ? PlatLanguageAt(k) : nullptr, other);
             int order = PlatStrCmp16(other, name);
             if (order < 0 || (order == 0 && k < i)) ++before;
         }
@@ -67,7 +70,7 @@ static bool _LanguageAt(int index, const PlatLanguage** language) {
     return false;
 }
 
-static void _FillLanguages(PlatWindow dialog) {
+static void FillLanguages(PlatWindow dialog) {
     char stored[APP_LANGUAGE_CODE_CHARS];
     AppStoredLanguage(stored, sizeof stored);
     char16_t name[NAME_CHARS];
@@ -75,8 +78,8 @@ static void _FillLanguages(PlatWindow dialog) {
     PlatListAddItem(dialog, APP_OPTIONS_LANGUAGE, name);
     int selected = 0;
     const PlatLanguage* l;
-    for (int i = 0; _LanguageAt(i, &l); ++i) {
-        _OwnName(l, name);
+    for (int i = 0; LanguageAt(i, &l); ++i) {
+        OwnName(l, name);
         PlatListAddItem(dialog, APP_OPTIONS_LANGUAGE, name);
         if (std::strcmp(l ? l->code : "en", stored) == 0) selected = i + 1;
     }
@@ -84,10 +87,10 @@ static void _FillLanguages(PlatWindow dialog) {
 }
 
 // The language chosen in the list: "" for the system's.
-static void _TakeLanguage(PlatWindow dialog) {
+static void TakeLanguage(PlatWindow dialog) {
     int choice = PlatListGetSelection(dialog, APP_OPTIONS_LANGUAGE);
     const PlatLanguage* l = nullptr;
-    if (choice < 0 || (choice > 0 && !_LanguageAt(choice - 1, &l))) return;
+    if (choice < 0 || (choice > 0 && !LanguageAt(choice - 1, &l))) return;
     const char* code = choice == 0 ? "" : l ? l->code : "en";
     char stored[APP_LANGUAGE_CODE_CHARS];
     AppStoredLanguage(stored, sizeof stored);
@@ -107,7 +110,7 @@ bool AppOptionsDialogProc(PlatWindow dialog, uint32_t message, uintptr_t wparam,
         PlatListAddItem(dialog, APP_OPTIONS_COLOURS, PlatTranslate16(u"Standard"));
         PlatListAddItem(dialog, APP_OPTIONS_COLOURS, PlatTranslate16(u"Colour-blind"));
         PlatListSetSelection(dialog, APP_OPTIONS_COLOURS, g_appPrefs.colourBlind == 1 ? 1 : 0);
-        _FillLanguages(dialog);
+        FillLanguages(dialog);
         return true;
     case PLAT_MSG_COMMAND:
         if ((wparam & 0xFFFF) != PLAT_ID_OK) return false;
@@ -115,7 +118,7 @@ bool AppOptionsDialogProc(PlatWindow dialog, uint32_t message, uintptr_t wparam,
         TakeChoice(dialog, APP_OPTIONS_SHADING, &g_appPrefs.shadingOff);
         TakeChoice(dialog, APP_OPTIONS_STYLUS, &g_appPrefs.stylusMode);
         TakeByteChoice(dialog, APP_OPTIONS_COLOURS, &g_appPrefs.colourBlind);
-        _TakeLanguage(dialog);
+        TakeLanguage(dialog);
         return true;
     default:
         return false;

@@ -25,6 +25,25 @@ const PlatOptions* PlatGetOptions(void) {
 const PlatProgramInfo* PlatGetProgramInfo(void) {
     return s_info;
 }
+bool PlatDemoRun(void) {
+    return s_haveOptions && s_options.autoplay;
+}
+
+static char s_lastCrashNote[256];
+
+static std::string CrashNotePath(void) {
+    return std::string(PlatStateFolder()) + "/" + (s_info && s_info->name ? s_info->name : "") +
+           ".crashed";
+}
+
+void PlatSetCrashNote(const char* note) {
+    if (note && note[0]) PlatHostMakeFolders(PlatStateFolder());
+    PlatHostSetCrashNote(CrashNotePath().c_str(), note);
+}
+
+const char* PlatLastRunCrashNote(void) {
+    return s_lastCrashNote;
+}
 const PlatBackend* PlatGetBackend(void) {
     return s_backend;
 }
@@ -310,6 +329,7 @@ int PlatRunProgram(int argc, char** argv, const PlatProgramInfo* info) {
     PlatHostRemoveStaleTemporaries(PlatConfigFolder());
     if (std::strcmp(PlatDataFolder(), PlatConfigFolder()) != 0)
         PlatHostRemoveStaleTemporaries(PlatDataFolder());
+    PlatHostTakeCrashNote(CrashNotePath().c_str(), s_lastCrashNote, sizeof s_lastCrashNote);
     PlatResetAll();
     PlatSetAutoplay(s_options.autoplay);
     PlatSetResourceTable(info->resources, info->resourceCount);

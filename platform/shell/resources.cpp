@@ -172,16 +172,28 @@ const char* PlatTranslate(const char* english) {
     return text && *text ? text : english;
 }
 
-const char16_t* PlatTranslate16(const char16_t* english) {
-    if (!s_shown || !english) return english;
-    enum { KEY_BYTES = 2048 };
-    char key[KEY_BYTES];
-    // A text too long for the key (three bytes at most for each unit) is no message.
-    if (PlatStrLen16(english) >= KEY_BYTES / 3) return english;
-    PlatUtf16To8(key, KEY_BYTES, english);
+// The translation of a catalog's key (context, 0x04, then the English) as 16-bit text.
+static const char16_t* Translation16(const char* key, const char16_t* english) {
     const PlatResource* r = nullptr;
     int64_t entry = FindMessage(key, &r);
     if (entry < 0) return english;
     const char16_t* text = Text16At(r, EntryOffset(r, entry, 2));
     return text && *text ? text : english;
+}
+
+const char16_t* PlatTranslate16(const char16_t* english) {
+    return PlatTranslate16In("", english);
+}
+
+const char16_t* PlatTranslate16In(const char* context, const char16_t* english) {
+    if (!s_shown || !english || !context) return english;
+    enum { KEY_BYTES = 2048 };
+    char key[KEY_BYTES];
+    size_t at = std::strlen(context);
+    // A text too long for the key (three bytes at most for each unit) is no message.
+    if (at + 1 + 3 * size_t(PlatStrLen16(english)) >= KEY_BYTES) return english;
+    std::memcpy(key, context, at);
+    if (at) key[at++] = '\x04';
+    PlatUtf16To8(key + at, KEY_BYTES - at, english);
+    return Translation16(key, english);
 }

@@ -3,6 +3,8 @@
 // sheet of them, to the build folder's shots/ for a look at them.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <cstring>
 #include <map>
 #include <string>
@@ -140,19 +142,83 @@ TEST(ProgramTest, ASecondCopyBringsTheFirstToTheFrontAndEndsQuietly) {
     EXPECT_EQ(HeadlessRaiseCount(), 1);
 }
 
+// The start clears away what a killed copy left half written, and nothing else: not the
+// temporaries of a copy still running, not a file of the user's that merely looks like one.
 TEST(ProgramTest, TemporariesOfAKilledCopyAreClearedAway) {
     // A process that has ended: its pid is free.
     pid_t child = fork();
     if (child == 0) _exit(0);
     waitpid(child, nullptr, 0);
     std::string dir = TestTempDir();
-    std::string stale = dir + "/current-user.reg.tmp." + std::to_string(child);
-    std::string alive = dir + "/ga-DATA.ADF.tmp." + std::to_string(getpid());
+    std::string dead = std::to_string(child), live = std::to_string(getpid());
+    std::string stale = dir + "/current-user.reg.pavonix-tmp." + dead + ".0123abcd";
+    const std::string kept[] = {
+        dir + "/ga-DATA.ADF.pavonix-tmp." + live + ".89abcdef", // being written
+        dir + "/thesis.tex.tmp.123456",
+        dir + "/thesis.tex.tmp." + dead,
+        dir + "/notes.pavonix-tmp." + dead + ".not-hex!",
+    };
     TestWriteFile(stale, "half");
-    TestWriteFile(alive, "being written");
+    for (const std::string& k : kept)
+        TestWriteFile(k, "mine");
     EXPECT_EQ(TestRunPavonix({"--headless", "--home", dir}).exitCode, 0);
     EXPECT_EQ(access(stale.c_str(), F_OK), -1);
-    EXPECT_EQ(TestReadFile(alive), "being written");
+    for (const std::string& k : kept)
+        EXPECT_EQ(TestReadFile(k), "mine") << k;
+}
+
+// Links planted in the store folder, at every name the program writes beside its stores (the
+// previous generations, the files set aside, the log, the lock, the crash note), change
+// nothing outside it: each is replaced or refused, never written through.
+TEST(ProgramTest, LinksPlantedInTheStoreFolderChangeNothingOutside) {
+    std::string home = TestTempDir(), outside = TestTempDir();
+    TestWriteFile(home + "/play.txt", "wait 1000\ntap 30 215\nwait 2000\nfocus out\nwait 200\n"
+                                      "focus in\nwait 500\nquit\n");
+    ASSERT_EQ(
+        TestRunPavonix({"--headless", "--home", home, "--script", home + "/play.txt"}).exitCode, 0);
+    // Damage, so that the next run sets files aside and writes the log.
+    TestWriteFile(home + "/current-user.reg", TestReadFile(home + "/current-user.reg") + "junk\n");
+    TestWriteFile(home + "/ga-DATA.ADF", "short");
+    const char* const planted[] = {
+        "current-user.reg.bak", "current-user.reg.bad", "current-user.reg.bad.1",
+        "ga-DATA.ADF.bak",      "ga-DATA.ADF.bad",      "ga-DATA.ADF.bad.1",
+        "pavonix.log",          "pavonix.log.1",        "instance.lock",
+        "pavonix.crashed",      ".pavonix-write-check",
+    };
+    for (const char* name : planted) {
+        std::string target = outside + "/" + name;
+        TestWriteFile(target, "not the program's");
+        chmod(target.c_str(), 0644);
+        unlink((home + "/" + name).c_str());
+        ASSERT_EQ(symlink(target.c_str(), (home + "/" + name).c_str()), 0);
+    }
+    struct stat before;
+    ASSERT_EQ(stat((outside + "/pavonix.log").c_str(), &before), 0);
+    TestWriteFile(home + "/again.txt", "key enter\nkey enter\nwait 500\ntap 30 215\nwait 2000\n"
+                                       "focus out\nwait 200\nquit\n");
+    TestRunResult r =
+        TestRunPavonix({"--headless", "--home", home, "--script", home + "/again.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("settings file"), std::string::npos) << r.output;
+    for (const char* name : planted) {
+        std::string target = outside + "/" + name;
+        EXPECT_EQ(TestReadFile(target), "not the program's") << name;
+        struct stat st;
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u) << name;
+        EXPECT_EQ(st.st_mtime, before.st_mtime) << name;
+    }
+    DIR* dir = opendir(outside.c_str());
+    int entries = 0;
+    while (dirent* e = readdir(dir))
+        entries += e->d_name[0] != '.' || std::strlen(e->d_name) > 2;
+    closedir(dir);
+    EXPECT_EQ(entries, int(sizeof planted / sizeof planted[0])) << "nothing new outside";
+    // The stores themselves are whole, and private.
+    struct stat game;
+    ASSERT_EQ(stat((home + "/ga-DATA.ADF").c_str(), &game), 0);
+    EXPECT_EQ(game.st_size, 8532);
+    EXPECT_EQ(game.st_mode & 07777, 0600u);
 }
 
 // --- pictures of the screens ---------------------------------------------------------------

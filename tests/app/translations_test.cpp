@@ -270,19 +270,65 @@ TEST_P(Translations, TheBoxesMenusAndDialogsFit) {
             QVResetSaveReports();
             QVReportSave(kind, -1);
         }
-        char16_t text[1024];
-        for (const char* said :
+        // The boxes the program words itself (the stores' reports), with paths and reasons
+        // as long as a player's.
+        const std::u16string kept = folder + u"/ga-DATA.ADF.damaged";
+        // The settings file's report names the file from the home folder, its copies by name.
+        const std::string reg = "~/.config/pavonix/current-user.reg";
+        const std::u16string medium = PlatTranslate16In("difficulty", u"Medium");
+        char16_t text[2048], part[1024];
+        auto said = [&](const std::string& name, const char16_t* what) {
+            box("said-" + name);
+            PlatMessageBox(QVGetMainWindow(), what, u"Pavonix",
+                           PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION);
+        };
+        for (const char* one :
              {"The saved game was damaged; the game saved before it was resumed instead. A copy "
               "of the damaged one was kept as %ls.",
               "The saved game was damaged and could not be resumed; a copy was kept as %ls.",
-              "Pavonix could not save anything to %ls: %ls. Your game goes on; free some space "
-              "or choose another folder with --home."}) {
-            box("said-" + std::to_string(std::string(said).size()));
-            PlatFormat16(text, 1024, PlatTranslate(said),
-                         (folder + u"/ga-DATA.ADF.damaged").c_str(), u"No space left on device");
-            PlatMessageBox(QVGetMainWindow(), text, u"Pavonix",
-                           PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION);
+              "The game resumed at the last start stopped Pavonix again, so it was not resumed "
+              "this time; it was kept as %ls.",
+              "Pavonix did not end normally last time: your game was resumed as it was last "
+              "saved, paused."}) {
+            PlatFormat16(text, 2048, PlatTranslate(one), kept.c_str());
+            said(std::to_string(std::string(one).size()), text);
         }
+        PlatFormat16(text, 2048,
+                     PlatTranslate("The %ls high scores were damaged; the copy saved before them "
+                                   "was used (its newest scores may be missing)."),
+                     medium.c_str());
+        PlatFormat16(part, 1024,
+                     PlatTranslate("The %ls high scores were damaged and went back to the first "
+                                   "ones."),
+                     PlatTranslate16In("difficulty", u"Hard"));
+        PlatStrCat16(text, 2048, u" ");
+        PlatStrCat16(text, 2048, part);
+        PlatFormat16(part, 1024, PlatTranslate("The settings file as it was is kept as %ls."),
+                     (folder + u"/current-user.reg.bad").c_str());
+        PlatStrCat16(text, 2048, u" ");
+        PlatStrCat16(text, 2048, part);
+        said("high-scores", text);
+        PlatFormat16(text, 2048,
+                     PlatTranslate("The settings file %s is damaged: %d line(s) could not be read "
+                                   "(the first is line %d)."),
+                     reg.c_str(), 2, 14);
+        PlatFormat16(part, 1024,
+                     PlatTranslate("%d value(s) were taken from its previous copy %s, which may be "
+                                   "older (the newest high scores or options may be missing); any "
+                                   "others missing went back to their defaults."),
+                     3, "current-user.reg.bak");
+        PlatStrCat16(text, 2048, u" ");
+        PlatStrCat16(text, 2048, part);
+        PlatFormat16(part, 1024, PlatTranslate("The file as it was is kept as %s."),
+                     "current-user.reg.bad");
+        PlatStrCat16(text, 2048, u" ");
+        PlatStrCat16(text, 2048, part);
+        said("settings", text);
+        PlatFormat16(text, 2048,
+                     PlatTranslate("Pavonix cannot save anything (%ls: %ls). You can play, but "
+                                   "your settings, high scores and games will not be kept."),
+                     folder.c_str(), u"Permission denied");
+        said("nothing-saved", text);
         PlatTestSetFailures(PLAT_FAIL_START_VIEWER);
         box("no-browser");
         PlatStartProcess(u"peghelp.exe", u"file:pavonix.htm");

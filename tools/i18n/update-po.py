@@ -7,10 +7,11 @@ language's catalog of po/LINGUAS.
                                     when a text was added, changed or dropped)
 
 The texts come from the resource script (rescomp --template), the program's own messages
-(PlatTranslate and PlatTranslate16 in app/, zel/ and platform/, by xgettext), the words of
-the art (tools/artgen/words.py), the help page (tools/i18n/help.py), the web page's table of
-words (tools/i18n/page_words.py) and the desktop file and metainfo (xgettext). Run from
-anywhere; paths in the template are relative to the top of the source tree.
+(PlatTranslate, PlatTranslate16, PlatTranslate16In and PlatTranslatable in app/, zel/ and
+platform/, by xgettext), the words of the art (tools/artgen/words.py), the help page (tools/i18n/help.py),
+the web page's table of words (tools/i18n/page_words.py) and the desktop file and metainfo
+(xgettext). Run from anywhere; paths in the template are relative to the top of the source
+tree.
 """
 
 import os
@@ -54,7 +55,9 @@ def parts(rescomp, tmp):
 
     run([rescomp, "--template", part("resources"), "resources/pavonix.rc"])
     run(["xgettext", "--language=C++", "--from-code=UTF-8", "--keyword=PlatTranslate",
-         "--keyword=PlatTranslate16", "--add-comments=TRANSLATORS:", "--no-wrap",
+         "--keyword=PlatTranslate16", "--keyword=PlatTranslatable",
+         "--keyword=PlatTranslate16In:1c,2",
+         "--add-comments=TRANSLATORS:", "--no-wrap",
          "--omit-header", "--force-po", "-o", part("code")] + code_files())
     import words
 

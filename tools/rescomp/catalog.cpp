@@ -113,8 +113,7 @@ std::u16string Utf8To16(const std::string& s) {
 std::vector<uint8_t> CatalogResource(const Catalog& catalog) {
     std::vector<std::pair<std::string, std::string>> texts;
     for (const auto& entry : catalog)
-        if (entry.first.find('\x04') == std::string::npos && !entry.second.empty())
-            texts.push_back(entry);
+        if (!entry.second.empty()) texts.push_back(entry);
     std::vector<uint8_t> out;
     PutU32(&out, uint32_t(texts.size()));
     out.resize(4 + 12 * texts.size());

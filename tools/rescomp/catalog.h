@@ -16,7 +16,8 @@ typedef std::map<std::string, std::string> Catalog;
 bool ReadCatalog(const std::string& path, Catalog* catalog, std::string* error);
 bool ReadCatalogBytes(const std::vector<uint8_t>& bytes, Catalog* catalog, std::string* error);
 
-// The PLAT_RT_CATALOG resource of the catalog's texts without a context.
+// The PLAT_RT_CATALOG resource of the catalog's translated texts, each found by its original
+// (with its context, as the catalog keeps it).
 std::vector<uint8_t> CatalogResource(const Catalog& catalog);
 
 // A text of the script as the template lists it: where it is, what the script's comments say

@@ -292,7 +292,7 @@ std::string LanguageFile(const ScriptReader* reader, const ResourceSet& set,
 }
 
 // The comment lines right above the statement being compiled, without their "#".
-static std::vector<std::string> _CommentsAbove(const ScriptReader* reader) {
+static std::vector<std::string> CommentsAbove(const ScriptReader* reader) {
     std::vector<std::string> comments;
     for (int i = reader->statementLine - 2; i >= 0 && size_t(i) < reader->lines.size(); --i) {
         const std::string& line = reader->lines[size_t(i)];
@@ -309,7 +309,7 @@ std::u16string ShownText(ScriptReader* reader, ResourceSet* set, const Token& to
     const std::string& original = token.quoted ? token.raw : token.text;
     if (original.empty()) return std::u16string();
     if (set->templateEntries) {
-        TemplateEntry entry{context, original, _CommentsAbove(reader), {}};
+        TemplateEntry entry{context, original, CommentsAbove(reader), {}};
         if (!note.empty()) entry.comments.push_back(note);
         entry.references.push_back(reader->path + ":" + std::to_string(reader->lineNumber));
         AddTemplateEntry(set->templateEntries, entry);

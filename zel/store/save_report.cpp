@@ -10,8 +10,9 @@
 #include "platform/plat_text.h"
 #include "zel/shell/qv_app.h"
 #include "zel/shell/qv_status.h"
+#include "zel/store/preferences.h"
 
-enum { FOLDER_CHARS = 512, REASON_CHARS = 160, TEXT_CHARS = 1024 };
+enum { PATH_CHARS = 512, REASON_CHARS = 160, TEXT_CHARS = 2048 };
 
 bool g_qvSaveReported[QV_SAVE_KINDS];
 
@@ -21,7 +22,7 @@ void QVResetSaveReports(void) {
 }
 
 // What failed to be saved, as a short phrase: in English for the log, and as the player's
-// language has it for the box.
+// language has it for the box (QV_SAVE_KINDS: anything at all).
 static const char* _What(QVSaveKind kind, bool shown) {
     switch (kind) {
     case QV_SAVE_SETTINGS:
@@ -35,29 +36,34 @@ static const char* _What(QVSaveKind kind, bool shown) {
     }
 }
 
-// The message box and the log line of a failure to save (QV_SAVE_KINDS: anything at all).
+static void ShowBox(const char16_t* text) {
+    PlatMessageBox(QVGetMainWindow(), text, u"Pavonix",
+                   PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION | PLAT_MB_FOREGROUND);
+}
+
+// The message box and the log line of a failure to save (QV_SAVE_KINDS: anything at all,
+// found at the start): the path that failed and the host's reason for it. The log keeps the
+// English; the box says it in the player's language.
 static void _Tell(QVSaveKind kind, bool box) {
-    const char* what = _What(kind, false);
-    char16_t folder[FOLDER_CHARS], reason[REASON_CHARS];
-    PlatGetWriteFailure(folder, FOLDER_CHARS, reason, REASON_CHARS);
-    char folder8[FOLDER_CHARS * 3], reason8[REASON_CHARS * 3];
-    PlatUtf16To8(folder8, sizeof folder8, folder);
+    char16_t path[PATH_CHARS], reason[REASON_CHARS];
+    PlatGetWriteFailure(path, PATH_CHARS, reason, REASON_CHARS);
+    char path8[PATH_CHARS * 3], reason8[REASON_CHARS * 3];
+    PlatUtf16To8(path8, sizeof path8, path);
     PlatUtf16To8(reason8, sizeof reason8, reason);
-    PlatReportProblem("could not save %s to %s: %s", what, folder8, reason8);
+    PlatReportProblem("could not save %s: %s: %s", _What(kind, false), path8, reason8);
     if (!box) return;
     char16_t text[TEXT_CHARS];
     if (kind == QV_SAVE_KINDS)
         PlatFormat16(text, TEXT_CHARS,
-                     PlatTranslate("Pavonix could not save anything to %ls: %ls. Your game goes "
-                                   "on; free some space or choose another folder with --home."),
-                     folder, reason);
+                     PlatTranslate("Pavonix cannot save anything (%ls: %ls). You can play, but "
+                                   "your settings, high scores and games will not be kept."),
+                     path, reason);
     else
         PlatFormat16(text, TEXT_CHARS,
-                     PlatTranslate("Pavonix could not save %s to %ls: %ls. Your game goes on; "
-                                   "free some space or choose another folder with --home."),
-                     _What(kind, true), folder, reason);
-    PlatMessageBox(QVGetMainWindow(), text, u"Pavonix",
-                   PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION | PLAT_MB_FOREGROUND);
+                     PlatTranslate("Pavonix could not save %s (%ls: %ls). Your game goes on; it "
+                                   "is saved again as soon as that can be done."),
+                     _What(kind, true), path, reason);
+    ShowBox(text);
 }
 
 int16_t QVReportSave(QVSaveKind kind, int16_t status) {
@@ -66,14 +72,22 @@ int16_t QVReportSave(QVSaveKind kind, int16_t status) {
         g_qvSaveReported[kind] = false;
         return status;
     }
-    _Tell(kind, !g_qvSaveReported[kind]);
+    // Marked before the box opens: a save failing again while it is open only goes to the log.
+    bool box = !g_qvSaveReported[kind];
     g_qvSaveReported[kind] = true;
+    _Tell(kind, box);
     return status;
 }
 
+void QVReportStoreDamage(void) {
+    char16_t text[TEXT_CHARS];
+    // The store has said it in the log already; the player hears it once, as of a failed save.
+    if (QVTakePreferencesDamage(text, TEXT_CHARS)) ShowBox(text);
+}
+
 int16_t QVCheckStoreFolders(void) {
-    char16_t folder[FOLDER_CHARS], reason[REASON_CHARS];
-    if (PlatCheckStoreFolders(folder, FOLDER_CHARS, reason, REASON_CHARS)) return QV_OK;
+    char16_t path[PATH_CHARS], reason[REASON_CHARS];
+    if (PlatCheckStoreFolders(path, PATH_CHARS, reason, REASON_CHARS)) return QV_OK;
     // One box for the whole folder; each kind's later failures only go to the log.
     _Tell(QV_SAVE_KINDS, true);
     for (bool& r : g_qvSaveReported)

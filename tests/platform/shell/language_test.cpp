@@ -97,6 +97,11 @@ TEST_F(LanguageTest, TheLanguagesResourcesAndMessagesAreShownOverTheProgramsOwn)
     EXPECT_EQ(String(APP_STR_TAP_TO_PLAY), u"Tippen zum Spielen");
     EXPECT_EQ(std::u16string(PlatTranslate16(cancel)), u"Abbrechen");
     EXPECT_STREQ(PlatTranslate("the settings"), "die Einstellungen");
+    // The same words in another sense are told apart by their context: the difficulty is not
+    // the title button's short word.
+    EXPECT_EQ(std::u16string(PlatTranslate16In("difficulty", u"Medium")), u"Mittel");
+    EXPECT_EQ(PlatTranslate16In("no such context", u"Medium"), std::u16string(u"Medium"));
+    EXPECT_EQ(PlatTranslate16(u"Medium"), std::u16string(u"Medium"));
     // What the language does not translate is the program's own, the very text given.
     EXPECT_EQ(PlatTranslate16(u"No such message"), std::u16string(u"No such message"));
     EXPECT_EQ(String(APP_STR_USER_KEY), u"Software\\Qorvell\\Pavonix");
