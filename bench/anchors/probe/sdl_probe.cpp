@@ -1,10 +1,14 @@
 // Preloaded into the windowed program by the start-up harness (never part of the game): it
-// times what SDL spends setting up the window system, and notes when the audio callback hands
-// the device its first sound after silence. It writes one line per event to the descriptor
-// named by $PAVONIX_PROBE_FD, stamped with the monotonic clock the harness reads too:
+// times what SDL spends setting up the window system, and notes when the first sound after
+// silence leaves the audio device. It writes one line per event to the descriptor named by
+// $PAVONIX_PROBE_FD, stamped with the monotonic clock the harness reads too:
 //   setup BEGIN END     nanoseconds inside one of SDL's set-up calls
-//   sound T             a buffer with a sample other than 0 follows a silent one
+//   sound T             the first sample other than 0 after a silent buffer leaves the device
 //   quiet T             a silent buffer follows one with sound
+// A buffer the callback fills leaves the device behind the one the device is playing, as SDL's
+// sound card drivers keep them (two periods of the buffer's size): a sample leaves a buffer's
+// time after the callback, plus its place in the buffer. SDL's disk driver, which the harness
+// uses, plays at a card's pace but keeps no queue of its own; the queue is counted all the same.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <time.h>
@@ -52,14 +56,22 @@ void* Real(const char* name) {
 
 SDL_AudioCallback s_callback;
 bool s_sounding;
+// The device's sample rate and the frames of one of its buffers.
+long long s_rate, s_frames;
 
 void Callback(void* userdata, Uint8* stream, int len) {
     s_callback(userdata, stream, len);
+    long long now = Now();
+    // The program's format: 16-bit mono.
     const Sint16* samples = reinterpret_cast<const Sint16*>(stream);
-    bool sound = false;
-    for (int i = 0; i < len / 2 && !sound; ++i)
-        sound = samples[i] != 0;
-    if (sound != s_sounding) Say(sound ? "sound" : "quiet", Now(), 0);
+    int first = 0;
+    while (first < len / 2 && samples[first] == 0)
+        ++first;
+    bool sound = first < len / 2;
+    if (sound && !s_sounding && s_rate > 0)
+        Say("sound", now + (s_frames + first) * 1000000000LL / s_rate, 0);
+    else if (!sound && s_sounding)
+        Say("quiet", now, 0);
     s_sounding = sound;
 }
 
@@ -105,9 +117,13 @@ SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int capture, const SDL
                                       SDL_AudioSpec* have, int changes) {
     static auto real = reinterpret_cast<SDL_AudioDeviceID (*)(
         const char*, int, const SDL_AudioSpec*, SDL_AudioSpec*, int)>(Real("SDL_OpenAudioDevice"));
-    SDL_AudioSpec spec = *want;
+    SDL_AudioSpec spec = *want, obtained;
     s_callback = want->callback;
     if (s_callback) spec.callback = Callback;
-    return real(device, capture, &spec, have, changes);
+    SDL_AudioDeviceID id = real(device, capture, &spec, &obtained, changes);
+    if (have) *have = obtained;
+    s_rate = obtained.freq;
+    s_frames = obtained.samples;
+    return id;
 }
 }
