@@ -509,6 +509,69 @@ void Latency(const VirtualDisplay& d, std::vector<BenchRow>* table) {
     table->push_back(BenchRow{work, "goal", "30 ms", ours, 1e3 * f.max / 30, "<= 1.0", true});
 }
 
+// The same presses in the headless program, which keeps the handheld's two buffers of 2000
+// samples: the capture of what it played (--audio-out) places every sample on the virtual
+// clock, which the script's waits set.
+void HeadlessLatency(std::vector<BenchRow>* table) {
+    std::string home = TestTempDir(), script = home + "/presses.txt", wav = home + "/out.wav";
+    if (!PrepareGame(home, false)) return Fail("cannot prepare the game for the headless latency");
+    std::string text = "wait 500\nkey p\nwait 1000\n";
+    std::vector<double> pressMs;
+    double now = 1500;
+    for (int press = 0; press < kPresses; ++press) {
+        pressMs.push_back(now);
+        int gap = 1200 + 37 * press; // at no particular moment of the steps and buffers
+        text += "down 57 51\nwait 100\nup 57 51\nwait " + std::to_string(gap) + "\n";
+        now += 100 + gap;
+    }
+    TestWriteFile(script, text);
+    Child c;
+    if (!Spawn({"--headless", "--home", home, "--script", script, "--audio-out", wav}, {}, false,
+               &c) ||
+        !Finish(&c, false))
+        return Fail("the headless latency run failed");
+    std::string bytes = TestReadFile(wav);
+    auto u32 = [&](size_t at) {
+        return at + 4 <= bytes.size()
+                   ? uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+                         uint32_t(uint8_t(bytes[at + 2])) << 16 |
+                         uint32_t(uint8_t(bytes[at + 3])) << 24
+                   : 0;
+    };
+    size_t data = bytes.find("data");
+    // One opening: the output opened at start-up and stayed open.
+    if (data == std::string::npos || u32(44) != 1)
+        return Fail("the headless capture is not as read");
+    // The script's clock starts with the output's opening at start-up.
+    const double rate = u32(24), first = u32(52);
+    const int16_t* samples = reinterpret_cast<const int16_t*>(bytes.data() + data + 8);
+    const size_t count = (bytes.size() - data - 8) / 2;
+    std::vector<double> latencies;
+    for (double t : pressMs) {
+        size_t at = size_t(t * rate / 1000 + first);
+        // Silence before the press, then the lift's first sample within half a second; a press
+        // that finds the bar biting (it moves on while the presses go on) is left out.
+        bool quiet = at >= 220 && at < count;
+        for (size_t k = at - 220; quiet && k < at; ++k)
+            quiet = samples[k] == 0;
+        size_t heard = at, within = at + size_t(rate / 2); // half a second
+        while (heard < count && heard < within && samples[heard] == 0)
+            ++heard;
+        if (quiet && heard < count && heard < within)
+            latencies.push_back(double(heard - at) / rate);
+    }
+    if (latencies.size() < size_t(kPresses / 2))
+        return Fail("the headless latency presses were not heard");
+    BenchFigure f = BenchFigureOf(latencies);
+    char ours[64], work[128];
+    std::snprintf(ours, sizeof ours, "%.1f [%.1f-%.1f] ms", 1e3 * f.median, 1e3 * f.min,
+                  1e3 * f.max);
+    std::snprintf(work, sizeof work,
+                  "sound-effect latency to the device, headless (2 x 2000 samples), %zu presses",
+                  latencies.size());
+    table->push_back(BenchRow{work, "", "", ours, 0, "", true});
+}
+
 // A window of an earlier run may go between the look at the tree and the look at it: the
 // harness goes on rather than end as Xlib's own handler would.
 int IgnoreXErrors(::Display*, XErrorEvent*) {
@@ -519,6 +582,7 @@ int IgnoreXErrors(::Display*, XErrorEvent*) {
 
 void BenchStartup(std::vector<BenchRow>* table) {
     HeadlessStartup(table);
+    HeadlessLatency(table);
     XSetErrorHandler(IgnoreXErrors);
     VirtualDisplay d;
     if (!StartDisplay(&d)) {

@@ -33,8 +33,8 @@ static inline uint32_t _Pixel32(uint16_t p, const SdlPixelLayout& l) {
            (c & 0xFF) << l.blueShift | l.alpha;
 }
 
-void SdlScaleRect(const uint16_t* src, const PlatRect& rect, int scale, const SdlPixelLayout& layout,
-                  uint8_t* dst, int dstPitch) {
+void SdlScaleRect(const uint16_t* src, const PlatRect& rect, int scale,
+                  const SdlPixelLayout& layout, uint8_t* dst, int dstPitch) {
     const size_t rowBytes = size_t(rect.w) * size_t(scale) * size_t(layout.bytes);
     for (int y = rect.y; y < rect.y + rect.h; ++y) {
         const uint16_t* s = src + size_t(y) * PLAT_SCREEN_WIDTH + size_t(rect.x);
@@ -108,8 +108,8 @@ static void _Show(const PlatRect* rects, int count) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     bool own = whole && scale >= 1 && _LayoutOf(surface, &layout);
     if (own) {
-        uint8_t* at = static_cast<uint8_t*>(surface->pixels) + size_t(pic.y) * size_t(surface->pitch) +
-                      size_t(pic.x) * size_t(layout.bytes);
+        uint8_t* at = static_cast<uint8_t*>(surface->pixels) +
+                      size_t(pic.y) * size_t(surface->pitch) + size_t(pic.x) * size_t(layout.bytes);
         for (int i = 0; i < count; ++i)
             SdlScaleRect(s.shown, rects[i], scale, layout, at, surface->pitch);
     }
@@ -117,9 +117,9 @@ static void _Show(const PlatRect* rects, int count) {
     if (!own) {
         // A window smaller than the device screen, or a surface of another kind: SDL scales
         // the whole picture, to the nearest pixel.
-        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
-            s.shown, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT, 16, PLAT_SCREEN_WIDTH * 2,
-            SDL_PIXELFORMAT_RGB565);
+        SDL_Surface* from =
+            SDL_CreateRGBSurfaceWithFormatFrom(s.shown, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT, 16,
+                                               PLAT_SCREEN_WIDTH * 2, SDL_PIXELFORMAT_RGB565);
         SDL_Rect to{pic.x, pic.y, pic.w, pic.h};
         if (from) SDL_BlitScaled(from, nullptr, surface, &to);
         SDL_FreeSurface(from);

@@ -39,5 +39,5 @@ struct SdlPixelLayout {
 };
 // The device pixels of rect (device coordinates; src rows PLAT_SCREEN_WIDTH long) scaled scale
 // times, written to dst (rows dstPitch bytes long) at the rect's scaled place.
-void SdlScaleRect(const uint16_t* src, const PlatRect& rect, int scale, const SdlPixelLayout& layout,
-                  uint8_t* dst, int dstPitch);
+void SdlScaleRect(const uint16_t* src, const PlatRect& rect, int scale,
+                  const SdlPixelLayout& layout, uint8_t* dst, int dstPitch);
