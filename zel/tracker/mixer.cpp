@@ -1,5 +1,8 @@
 // The sample mixer: channels of 8-bit unsigned samples mixed into 16-bit mono.
 #include <cstring>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "platform/plat_thread.h"
 #include "zel/shell/services.h"
@@ -210,17 +213,18 @@ static inline int32_t _SamplesBeforeEnd(const uint8_t* p, const uint8_t* end, in
 // The share of a sample at a byte whose value is a, the byte passed before it being b:
 // (3 (a - 128) v + (b - 128) v) / 4, with one multiplication. 3a + b - 512 and the volume
 // both fit 16 bits, which lets the loops below multiply eight at a time in vector registers.
-static inline int32_t _Share(int32_t a, int32_t b, int16_t volume) {
+static inline __attribute__((always_inline)) int32_t _Share(int32_t a, int32_t b, int16_t volume) {
     return int32_t(int16_t(3 * a + b - 512)) * volume / 4;
 }
 
-// The loops over bytes in order below run sixteen at a time as far as they can and then one
-// by one: -O2 lets the vectorizer take a loop only when no remainder is left for scalar code.
-enum { ATRAK_VECTOR_GROUP = 16 };
+// The loops over bytes in order below run 32 at a time as far as they can and then one by one:
+// -O2 lets the vectorizer take a loop only when no remainder is left for scalar code, and 32
+// bytes fill a vector register of the widest kind the mixer uses.
+enum { ATRAK_VECTOR_GROUP = 32 };
 
 // share[j] for the bytes b[0..count-1], each after the one before it.
-static void _Shares(const uint8_t* __restrict b, int32_t* __restrict share, int32_t count,
-                    int16_t volume) {
+static inline __attribute__((always_inline)) void
+_Shares(const uint8_t* __restrict b, int32_t* __restrict share, int32_t count, int16_t volume) {
     int32_t grouped = count & ~int32_t(ATRAK_VECTOR_GROUP - 1);
     for (int32_t j = 0; j < grouped; ++j)
         share[j] = _Share(b[j], b[j - 1], volume);
@@ -229,8 +233,8 @@ static void _Shares(const uint8_t* __restrict b, int32_t* __restrict share, int3
 }
 
 // The same shares added into acc.
-static void _AddShares(const uint8_t* __restrict b, int32_t* __restrict acc, int32_t count,
-                       int16_t volume) {
+static inline __attribute__((always_inline)) void
+_AddShares(const uint8_t* __restrict b, int32_t* __restrict acc, int32_t count, int16_t volume) {
     int32_t grouped = count & ~int32_t(ATRAK_VECTOR_GROUP - 1);
     for (int32_t j = 0; j < grouped; ++j)
         acc[j] += _Share(b[j], b[j - 1], volume);
@@ -238,36 +242,44 @@ static void _AddShares(const uint8_t* __restrict b, int32_t* __restrict acc, int
         acc[j] += _Share(b[j], b[j - 1], volume);
 }
 
-// Slower than the output, over count samples that pass no end: the position passes at most
-// one byte per sample, so a sample at byte k of the stretch adds (3 s(k) + s(k - 1)) / 4, the
-// previous value standing in for s(-1). Those are worked out once per byte rather than once
-// per sample. Returns the position reached, in bytes from p (high half) and the fraction.
-static uint32_t _MixSlow(const uint8_t* p, int32_t* acc, int32_t count, uint32_t fraction,
-                         uint32_t step, int32_t previous, int16_t volume) {
-    int32_t added[ATRAK_MIX_BLOCK + 1];
-    uint32_t last = (fraction + uint32_t(count - 1) * step) >> 16;
-    added[0] = (3 * (int32_t(p[0]) - 128) * volume + previous) / 4;
-    _Shares(p + 1, added + 1, int32_t(last), volume);
+// sum[j] += added[(position + j x step) >> 16] for j below count, the step below one byte;
+// returns the position after them.
+static inline __attribute__((always_inline)) uint32_t
+_Spread(const int32_t* added, int32_t* sum, int32_t count, uint32_t position, uint32_t step) {
     const uint32_t step2 = 2 * step, step3 = 3 * step;
-    uint32_t position = fraction;
-    int32_t* sum = acc;
+    int32_t* const end = sum + count;
     for (int32_t fours = count / 4; fours > 0; --fours, sum += 4, position += 4 * step) {
         sum[0] += added[position >> 16];
         sum[1] += added[(position + step) >> 16];
         sum[2] += added[(position + step2) >> 16];
         sum[3] += added[(position + step3) >> 16];
     }
-    for (; sum < acc + count; ++sum, position += step)
+    for (; sum < end; ++sum, position += step)
         *sum += added[position >> 16];
     return position;
+}
+
+// Slower than the output, over count samples that pass no end: the position passes at most
+// one byte per sample, so a sample at byte k of the stretch adds (3 s(k) + s(k - 1)) / 4, the
+// previous value standing in for s(-1). Those are worked out once per byte rather than once
+// per sample, into added, and then spread over the samples.
+static inline __attribute__((always_inline)) void _SlowShares(const uint8_t* p, int32_t* added,
+                                                              int32_t count, uint32_t fraction,
+                                                              uint32_t step, int32_t previous,
+                                                              int16_t volume) {
+    uint32_t last = (fraction + uint32_t(count - 1) * step) >> 16;
+    added[0] = (3 * (int32_t(p[0]) - 128) * volume + previous) / 4;
+    _Shares(p + 1, added + 1, int32_t(last), volume);
 }
 
 // Faster than the output, over count samples that pass no end: every sample passes a byte, so
 // each one's byte is the next one's previous. The bytes are gathered first, then mixed in
 // order. Returns the position reached, as a count of bytes from p times 65536 plus the
 // fraction.
-static uint64_t _MixFast(const uint8_t* p, int32_t* acc, int32_t count, uint32_t fraction,
-                         uint32_t step, int32_t previous, int16_t volume) {
+static inline __attribute__((always_inline)) uint64_t _FastStretch(const uint8_t* p, int32_t* acc,
+                                                                   int32_t count, uint32_t fraction,
+                                                                   uint32_t step, int32_t previous,
+                                                                   int16_t volume) {
     uint8_t bytes[ATRAK_MIX_BLOCK];
     uint64_t position = fraction;
     for (int32_t i = 0; i < count; ++i, position += step)
@@ -277,13 +289,91 @@ static uint64_t _MixFast(const uint8_t* p, int32_t* acc, int32_t count, uint32_t
     return position;
 }
 
+// The two kinds of stretch, mixed with the instructions every x86-64 has, or with the wider
+// ones of the machine at hand (_ChooseStretches). Each returns the position reached: the slow
+// one in bytes from p (high half) and the fraction, the fast one as bytes times 65536 plus the
+// fraction.
+struct AtrakStretches {
+    uint32_t (*slow)(const uint8_t* p, int32_t* acc, int32_t count, uint32_t fraction,
+                     uint32_t step, int32_t previous, int16_t volume);
+    uint64_t (*fast)(const uint8_t* p, int32_t* acc, int32_t count, uint32_t fraction,
+                     uint32_t step, int32_t previous, int16_t volume);
+};
+
+static uint32_t _MixSlow(const uint8_t* p, int32_t* acc, int32_t count, uint32_t fraction,
+                         uint32_t step, int32_t previous, int16_t volume) {
+    int32_t added[ATRAK_MIX_BLOCK + 1];
+    _SlowShares(p, added, count, fraction, step, previous, volume);
+    return _Spread(added, acc, count, fraction, step);
+}
+
+static uint64_t _MixFast(const uint8_t* p, int32_t* acc, int32_t count, uint32_t fraction,
+                         uint32_t step, int32_t previous, int16_t volume) {
+    return _FastStretch(p, acc, count, fraction, step, previous, volume);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// With AVX2 the loops above run eight words to a register, and the spread takes eight samples
+// at a time: their bytes lie among eight consecutive entries from the first one's, so one load
+// and a permutation of its lanes fetch them. The rest of the mixer is SSE code, which is slow
+// while the registers' upper halves are in use: they are cleared before going back to it.
+__attribute__((target("avx2"))) static uint32_t _MixSlowAvx2(const uint8_t* p, int32_t* acc,
+                                                             int32_t count, uint32_t fraction,
+                                                             uint32_t step, int32_t previous,
+                                                             int16_t volume) {
+    // Room for eight entries past the last, which the spread may load but never adds.
+    int32_t added[ATRAK_MIX_BLOCK + 8];
+    _SlowShares(p, added, count, fraction, step, previous, volume);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i advance = _mm256_set1_epi32(int32_t(8 * step));
+    __m256i at = _mm256_add_epi32(_mm256_set1_epi32(int32_t(fraction)),
+                                  _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int32_t(step))));
+    int32_t j = 0;
+    for (; j + 8 <= count; j += 8, at = _mm256_add_epi32(at, advance)) {
+        __m256i byte = _mm256_srli_epi32(at, 16);
+        int32_t first = _mm_cvtsi128_si32(_mm256_castsi256_si128(byte));
+        __m256i near = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(added + first));
+        __m256i pick = _mm256_sub_epi32(byte, _mm256_set1_epi32(first));
+        __m256i* to = reinterpret_cast<__m256i*>(acc + j);
+        _mm256_storeu_si256(
+            to, _mm256_add_epi32(_mm256_loadu_si256(to), _mm256_permutevar8x32_epi32(near, pick)));
+    }
+    uint32_t position = _Spread(added, acc + j, count - j, fraction + uint32_t(j) * step, step);
+    _mm256_zeroupper();
+    return position;
+}
+
+__attribute__((target("avx2"))) static uint64_t _MixFastAvx2(const uint8_t* p, int32_t* acc,
+                                                             int32_t count, uint32_t fraction,
+                                                             uint32_t step, int32_t previous,
+                                                             int16_t volume) {
+    uint64_t position = _FastStretch(p, acc, count, fraction, step, previous, volume);
+    _mm256_zeroupper();
+    return position;
+}
+
+static AtrakStretches _ChooseStretches(void) {
+    if (__builtin_cpu_supports("avx2")) return AtrakStretches{_MixSlowAvx2, _MixFastAvx2};
+    return AtrakStretches{_MixSlow, _MixFast};
+}
+#else
+static AtrakStretches _ChooseStretches(void) {
+    return AtrakStretches{_MixSlow, _MixFast};
+}
+#endif
+
 // Adds count samples of one channel into acc, voice by voice: between its end checks, as many
 // samples as it takes to get near its end or loop point go through a loop with neither.
 // Each sample adds (3 s + previous) / 4, s the source byte times the volume, and moves the
 // position on by the step; when the position passes a byte, s becomes the previous value.
 // Stepping onto or past the end restarts a looped sample at its loop start, the overshoot
 // dropped, and silences any other.
-static void _MixChannel(AtrakChannel* c, int32_t* acc, int32_t count) {
+void atrakUsePlainMixing(AtrakMixer* mixer, bool plain) {
+    mixer->plainMixing = plain ? 1 : 0;
+}
+
+static void _MixChannel(AtrakChannel* c, int32_t* acc, int32_t count,
+                        const AtrakStretches& stretches) {
     const uint8_t* p = c->currentPtr;
     const uint8_t* end = c->playingEndPtr;
     int32_t fraction = c->fraction, step = c->step, previous = c->previousValue;
@@ -298,8 +388,8 @@ static void _MixChannel(AtrakChannel* c, int32_t* acc, int32_t count) {
             fraction = int32_t(moved & 0xFFFF);
             i = run;
         } else if (step < 65536 && run > i) {
-            uint32_t position =
-                _MixSlow(p, acc + i, run - i, uint32_t(fraction), uint32_t(step), previous, volume);
+            uint32_t position = stretches.slow(p, acc + i, run - i, uint32_t(fraction),
+                                               uint32_t(step), previous, volume);
             i = run;
             uint32_t moved = position >> 16;
             // The previous value is that of the last byte passed, if the stretch passed one.
@@ -307,8 +397,8 @@ static void _MixChannel(AtrakChannel* c, int32_t* acc, int32_t count) {
             p += moved;
             fraction = int32_t(position & 0xFFFF);
         } else if (run > i) {
-            uint64_t position =
-                _MixFast(p, acc + i, run - i, uint32_t(fraction), uint32_t(step), previous, volume);
+            uint64_t position = stretches.fast(p, acc + i, run - i, uint32_t(fraction),
+                                               uint32_t(step), previous, volume);
             previous = (int32_t(p[(position - uint64_t(step)) >> 16]) - 128) * volume;
             i = run;
             p += position >> 16;
@@ -359,6 +449,9 @@ void playInterpolatedMono(AtrakMixer* mixer, int16_t* out, int32_t count) {
         return;
     }
     int32_t scale = 256 / channels;
+    static const AtrakStretches chosen = _ChooseStretches();
+    const AtrakStretches stretches =
+        mixer->plainMixing ? AtrakStretches{_MixSlow, _MixFast} : chosen;
     int32_t acc[ATRAK_MIX_BLOCK];
     for (int32_t done = 0; done < count; done += ATRAK_MIX_BLOCK) {
         int32_t n = count - done < ATRAK_MIX_BLOCK ? count - done : int32_t(ATRAK_MIX_BLOCK);
@@ -368,7 +461,7 @@ void playInterpolatedMono(AtrakMixer* mixer, int16_t* out, int32_t count) {
             // Silent channels cost nothing.
             if (!c->currentPtr) continue;
             c->currentPtr = _CheckedPlayPointer(c, c->currentPtr);
-            if (c->currentPtr) _MixChannel(c, acc, n);
+            if (c->currentPtr) _MixChannel(c, acc, n, stretches);
         }
         _StoreScaled(out + done, acc, scale, n);
     }

@@ -252,7 +252,21 @@ int32_t ModelShare(ModelChannel* c) {
     return share;
 }
 
-TEST_F(MixerTest, BlocksMixAsOneSampleAtATime) {
+// Both ways of mixing: with the wider instructions of the machine, where it has them, and
+// without.
+class MixerWaysTest : public MixerTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    void SetUp() override {
+        MixerTest::SetUp();
+        atrakUsePlainMixing(&mixer, GetParam());
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Mixing, MixerWaysTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "Plain" : "Widest";
+                         });
+
+TEST_P(MixerWaysTest, BlocksMixAsOneSampleAtATime) {
     // Steps below, at and above one byte a sample, with and without loops (down to one byte),
     // samples that end inside a block and blocks that end inside a sample's stretch.
     struct Case {
