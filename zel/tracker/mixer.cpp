@@ -228,8 +228,18 @@ _Shares(const uint8_t* __restrict b, int32_t* __restrict share, int32_t count, i
     int32_t grouped = count & ~int32_t(ATRAK_VECTOR_GROUP - 1);
     for (int32_t j = 0; j < grouped; ++j)
         share[j] = _Share(b[j], b[j - 1], volume);
-    for (int32_t j = grouped; j < count; ++j)
-        share[j] = _Share(b[j], b[j - 1], volume);
+    if (grouped == count) return;
+    if (grouped == 0) {
+        for (int32_t j = 0; j < count; ++j)
+            share[j] = _Share(b[j], b[j - 1], volume);
+        return;
+    }
+    // The rest as one more group ending at the last, over shares already worked out: each is
+    // written again with the same value.
+    const uint8_t* tail = b + count - ATRAK_VECTOR_GROUP;
+    int32_t* to = share + count - ATRAK_VECTOR_GROUP;
+    for (int32_t j = 0; j < ATRAK_VECTOR_GROUP; ++j)
+        to[j] = _Share(tail[j], tail[j - 1], volume);
 }
 
 // The same shares added into acc.
