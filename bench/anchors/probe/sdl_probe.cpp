@@ -1,8 +1,7 @@
-// Preloaded into the windowed program by the start-up harness (never part of the game): it
-// times what SDL spends setting up the window system, and notes when the first sound after
-// silence leaves the audio device. It writes one line per event to the descriptor named by
-// $PAVONIX_PROBE_FD, stamped with the monotonic clock the harness reads too:
-//   setup BEGIN END     nanoseconds inside one of SDL's set-up calls
+// Preloaded into the windowed program by the latency harness (never part of the game): it notes
+// when the first sound after silence leaves the audio device. It writes one line per event to
+// the descriptor named by $PAVONIX_PROBE_FD, stamped with the monotonic clock the harness reads
+// too:
 //   sound T             the first sample other than 0 after a silent buffer leaves the device
 //   quiet T             a silent buffer follows one with sound
 // A buffer the callback fills leaves the device behind the one the device is playing, as SDL's
@@ -34,11 +33,10 @@ long long Now(void) {
     return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
 }
 
-void Say(const char* what, long long a, long long b) {
+void Say(const char* what, long long t) {
     if (ProbeFd() < 0) return;
     char line[96];
-    int n = b ? std::snprintf(line, sizeof line, "%s %lld %lld\n", what, a, b)
-              : std::snprintf(line, sizeof line, "%s %lld\n", what, a);
+    int n = std::snprintf(line, sizeof line, "%s %lld\n", what, t);
     if (n > 0 && write(ProbeFd(), line, size_t(n)) < 0) return;
 }
 
@@ -69,49 +67,15 @@ void Callback(void* userdata, Uint8* stream, int len) {
         ++first;
     bool sound = first < len / 2;
     if (sound && !s_sounding && s_rate > 0)
-        Say("sound", now + (s_frames + first) * 1000000000LL / s_rate, 0);
+        Say("sound", now + (s_frames + first) * 1000000000LL / s_rate);
     else if (!sound && s_sounding)
-        Say("quiet", now, 0);
+        Say("quiet", now);
     s_sounding = sound;
 }
 
 } // namespace
 
 extern "C" {
-
-int SDL_Init(Uint32 flags) {
-    static auto real = reinterpret_cast<int (*)(Uint32)>(Real("SDL_Init"));
-    long long t0 = Now();
-    int rc = real(flags);
-    Say("setup", t0, Now());
-    return rc;
-}
-
-int SDL_InitSubSystem(Uint32 flags) {
-    static auto real = reinterpret_cast<int (*)(Uint32)>(Real("SDL_InitSubSystem"));
-    long long t0 = Now();
-    int rc = real(flags);
-    Say("setup", t0, Now());
-    return rc;
-}
-
-SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags) {
-    static auto real = reinterpret_cast<SDL_Window* (*)(const char*, int, int, int, int, Uint32)>(
-        Real("SDL_CreateWindow"));
-    long long t0 = Now();
-    SDL_Window* window = real(title, x, y, w, h, flags);
-    Say("setup", t0, Now());
-    return window;
-}
-
-SDL_Renderer* SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags) {
-    static auto real =
-        reinterpret_cast<SDL_Renderer* (*)(SDL_Window*, int, Uint32)>(Real("SDL_CreateRenderer"));
-    long long t0 = Now();
-    SDL_Renderer* renderer = real(window, index, flags);
-    Say("setup", t0, Now());
-    return renderer;
-}
 
 SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int capture, const SDL_AudioSpec* want,
                                       SDL_AudioSpec* have, int changes) {
