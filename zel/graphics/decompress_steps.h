@@ -40,14 +40,19 @@ inline DecompressStep DecompressDecodeStep(const uint8_t* a, const uint8_t* in) 
     if (op >= 3) {
         uint32_t b = in[0];
         bool near = op <= b;
-        return DecompressStep{uint8_t(near ? DECOMPRESS_NEAR : DECOMPRESS_FAR), 1, 1, 0,
-                              near ? op : b, near ? b : 511u - op};
+        return DecompressStep{uint8_t(near ? DECOMPRESS_NEAR : DECOMPRESS_FAR),
+                              1,
+                              1,
+                              0,
+                              near ? op : b,
+                              near ? b : 511u - op};
     }
     if (op == 0) return DecompressStep{DECOMPRESS_LITERAL, 1, 0, 1, 1, 0};
     uint32_t n = a[1];
     if (op == 1) {
         if (n >= 3) return DecompressStep{DECOMPRESS_LITERALS, 2, 0, uint8_t(n), n, 0};
-        if (n != 0 || a[2] <= 3) return DecompressStep{DECOMPRESS_NOTHING, uint8_t(n ? 2 : 3), 0, 0, 0, 0};
+        if (n != 0 || a[2] <= 3)
+            return DecompressStep{DECOMPRESS_NOTHING, uint8_t(n ? 2 : 3), 0, 0, 0, 0};
         return DecompressStep{DECOMPRESS_FILL, 3, 0, 1, a[2], 0};
     }
     uint32_t from = uint32_t(in[0]) * 256 + in[1];
