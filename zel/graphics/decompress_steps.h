@@ -27,9 +27,10 @@ struct DecompressStep {
     uint8_t kind;
     uint8_t actBytes; // taken from the action stream
     uint8_t insBytes; // taken from the instruction stream
-    uint8_t datBytes; // taken from the data stream: 1 for a literal or a fill, n for literals
-    uint32_t length;  // output bytes the step writes
-    uint32_t from;    // an absolute copy's position; a back reference's distance
+    // The output bytes it writes (literals take as many data bytes, a fill one), and an
+    // absolute copy's position or a back reference's distance.
+    uint32_t length;
+    uint32_t from;
 };
 
 // The step whose opcode is a[0]. DECOMPRESS_STEP_ACT_BYTES bytes from a and
@@ -40,22 +41,18 @@ inline DecompressStep DecompressDecodeStep(const uint8_t* a, const uint8_t* in) 
     if (op >= 3) {
         uint32_t b = in[0];
         bool near = op <= b;
-        return DecompressStep{uint8_t(near ? DECOMPRESS_NEAR : DECOMPRESS_FAR),
-                              1,
-                              1,
-                              0,
-                              near ? op : b,
+        return DecompressStep{uint8_t(near ? DECOMPRESS_NEAR : DECOMPRESS_FAR), 1, 1, near ? op : b,
                               near ? b : 511u - op};
     }
-    if (op == 0) return DecompressStep{DECOMPRESS_LITERAL, 1, 0, 1, 1, 0};
+    if (op == 0) return DecompressStep{DECOMPRESS_LITERAL, 1, 0, 1, 0};
     uint32_t n = a[1];
     if (op == 1) {
-        if (n >= 3) return DecompressStep{DECOMPRESS_LITERALS, 2, 0, uint8_t(n), n, 0};
+        if (n >= 3) return DecompressStep{DECOMPRESS_LITERALS, 2, 0, n, 0};
         if (n != 0 || a[2] <= 3)
-            return DecompressStep{DECOMPRESS_NOTHING, uint8_t(n ? 2 : 3), 0, 0, 0, 0};
-        return DecompressStep{DECOMPRESS_FILL, 3, 0, 1, a[2], 0};
+            return DecompressStep{DECOMPRESS_NOTHING, uint8_t(n ? 2 : 3), 0, 0, 0};
+        return DecompressStep{DECOMPRESS_FILL, 3, 0, a[2], 0};
     }
     uint32_t from = uint32_t(in[0]) * 256 + in[1];
-    if (n > 2) return DecompressStep{DECOMPRESS_ABSOLUTE, 2, 2, 0, n, from};
-    return DecompressStep{DECOMPRESS_ABSOLUTE, 4, 2, 0, uint32_t(a[2]) * 256 + a[3], from};
+    if (n > 2) return DecompressStep{DECOMPRESS_ABSOLUTE, 2, 2, n, from};
+    return DecompressStep{DECOMPRESS_ABSOLUTE, 4, 2, uint32_t(a[2]) * 256 + a[3], from};
 }
