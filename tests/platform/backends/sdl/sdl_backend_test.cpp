@@ -131,6 +131,20 @@ TEST_F(SdlBackendTest, OpensAtTheLargestScaleThatFitsAndRemembersIt) {
     EXPECT_FALSE(s.fullscreen);
 }
 
+// The window shrinks no smaller than the device screen shown at one host pixel a pixel.
+TEST_F(SdlBackendTest, TheWindowShrinksNoSmallerThanTheScreenAtItsOwnSize) {
+    ASSERT_TRUE(Start()) << SDL_GetError();
+    int w = 0, h = 0;
+    SDL_GetWindowMinimumSize(g_sdlBackend.window, &w, &h);
+    EXPECT_EQ(w, 240);
+    EXPECT_EQ(h, 320);
+    SDL_SetWindowSize(g_sdlBackend.window, 120, 160);
+    SDL_GetWindowSize(g_sdlBackend.window, &w, &h);
+    EXPECT_GE(w, 240);
+    EXPECT_GE(h, 320);
+    Stop();
+}
+
 TEST_F(SdlBackendTest, RememberedPlacementAndCommandLine) {
     SdlWindowSettings s{1, true, 30, 40, false};
     ASSERT_TRUE(SdlSaveWindowSettings(home, &s));
@@ -228,17 +242,19 @@ TEST_F(SdlBackendTest, PictureIsScaledByWholeNumbersIntoTheWindowsOwnSurface) {
     for (const Case& c : cases)
         EXPECT_EQ(Shown(c.x, c.y), c.rgb) << c.x << "," << c.y;
 
-    // Resized: black bars round the picture at the largest whole scale that fits, and a window
-    // smaller than the device screen shows the picture shrunk to fit.
+    // Resized: black bars round the picture at the largest whole scale that fits.
     SDL_SetWindowSize(g_sdlBackend.window, 680, 640);
     Pump();
     EXPECT_EQ(Shown(99, 0), 0x000000u);
     EXPECT_EQ(Shown(100, 0), 0xFF0000u);
     EXPECT_EQ(Shown(580, 0), 0x000000u);
-    SDL_SetWindowSize(g_sdlBackend.window, 120, 160);
+    SDL_SetWindowSize(g_sdlBackend.window, 400, 330);
     Pump();
-    EXPECT_EQ(Shown(60, 80), 0x0000FFu);
-    EXPECT_EQ(Shown(119, 159), 0xFFFFFFu); // the nearest pixel to each one's middle
+    EXPECT_EQ(Shown(79, 5), 0x000000u);
+    EXPECT_EQ(Shown(80, 5), 0xFF0000u);
+    EXPECT_EQ(Shown(81, 5), 0x00FF00u);
+    EXPECT_EQ(Shown(319, 324), 0xFFFFFFu);
+    EXPECT_EQ(Shown(319, 325), 0x000000u);
 }
 
 TEST(SdlScaleRect, WritesTheRectangleScaledInTheSurfacesLayout) {
