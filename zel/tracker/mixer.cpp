@@ -283,31 +283,50 @@ static inline __attribute__((always_inline)) void _SlowShares(const uint8_t* p, 
 }
 
 // Faster than the output, over count samples that pass no end: every sample passes a byte, so
-// each one's byte is the next one's previous. The bytes are gathered first, then mixed in
-// order. Returns the position reached, as a count of bytes from p times 65536 plus the
-// fraction.
-static inline __attribute__((always_inline)) uint64_t _FastStretch(const uint8_t* p, int32_t* acc,
-                                                                   int32_t count, uint32_t fraction,
-                                                                   uint32_t step, int32_t previous,
-                                                                   int16_t volume) {
-    uint8_t bytes[ATRAK_MIX_BLOCK];
-    uint64_t position = fraction;
-    for (int32_t i = 0; i < count; ++i, position += step)
-        bytes[i] = p[position >> 16];
+// each one's byte is the next one's previous. The bytes are gathered first (bytes[0..count-1])
+// and then mixed in order.
+static inline __attribute__((always_inline)) void
+_FastMix(const uint8_t* bytes, int32_t* acc, int32_t count, int32_t previous, int16_t volume) {
     acc[0] += (3 * (int32_t(bytes[0]) - 128) * volume + previous) / 4;
     _AddShares(bytes + 1, acc + 1, count - 1, volume);
+}
+
+// The byte of each sample from i on, from position on; returns the position after them.
+static inline __attribute__((always_inline)) uint64_t _Gather(const uint8_t* p, uint8_t* bytes,
+                                                              int32_t i, int32_t count,
+                                                              uint64_t position, uint32_t step) {
+    for (; i < count; ++i, position += step)
+        bytes[i] = p[position >> 16];
     return position;
 }
 
-// The two kinds of stretch, mixed with the instructions every x86-64 has, or with the wider
-// ones of the machine at hand (_ChooseStretches). Each returns the position reached: the slow
-// one in bytes from p (high half) and the fraction, the fast one as bytes times 65536 plus the
-// fraction.
+// The block scaled to the output and clamped. Groups of a fixed eight let the compiler move
+// them in vector registers; the rest go one by one.
+static inline int16_t _Scaled(int32_t sum, int32_t scale) {
+    int32_t v = (sum * scale) >> 6;
+    return int16_t(v > 32767 ? 32767 : v < -32767 ? -32767 : v);
+}
+
+static void _StoreScaled(int16_t* out, const int32_t* acc, int32_t scale, int32_t count) {
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        for (int32_t j = 0; j < 8; ++j)
+            out[i + j] = _Scaled(acc[i + j], scale);
+    for (; i < count; ++i)
+        out[i] = _Scaled(acc[i], scale);
+}
+
+// The two kinds of stretch, and the block's store, with the instructions every x86-64 has, or
+// with the wider ones of the machine at hand (_ChooseStretches). Each returns the position reached:
+// the slow one in bytes from p (high half) and the fraction, the fast one as bytes times 65536 plus
+// the fraction.
 struct AtrakStretches {
     uint32_t (*slow)(const uint8_t* p, int32_t* acc, int32_t count, uint32_t fraction,
                      uint32_t step, int32_t previous, int16_t volume);
-    uint64_t (*fast)(const uint8_t* p, int32_t* acc, int32_t count, uint32_t fraction,
-                     uint32_t step, int32_t previous, int16_t volume);
+    // The sample's bytes end at end, which the stretch does not reach.
+    uint64_t (*fast)(const uint8_t* p, const uint8_t* end, int32_t* acc, int32_t count,
+                     uint32_t fraction, uint32_t step, int32_t previous, int16_t volume);
+    void (*store)(int16_t* out, const int32_t* acc, int32_t scale, int32_t count);
 };
 
 static uint32_t _MixSlow(const uint8_t* p, int32_t* acc, int32_t count, uint32_t fraction,
@@ -317,9 +336,12 @@ static uint32_t _MixSlow(const uint8_t* p, int32_t* acc, int32_t count, uint32_t
     return _Spread(added, acc, count, fraction, step);
 }
 
-static uint64_t _MixFast(const uint8_t* p, int32_t* acc, int32_t count, uint32_t fraction,
-                         uint32_t step, int32_t previous, int16_t volume) {
-    return _FastStretch(p, acc, count, fraction, step, previous, volume);
+static uint64_t _MixFast(const uint8_t* p, const uint8_t*, int32_t* acc, int32_t count,
+                         uint32_t fraction, uint32_t step, int32_t previous, int16_t volume) {
+    uint8_t bytes[ATRAK_MIX_BLOCK];
+    uint64_t position = _Gather(p, bytes, 0, count, fraction, step);
+    _FastMix(bytes, acc, count, previous, volume);
+    return position;
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -353,22 +375,97 @@ __attribute__((target("avx2"))) static uint32_t _MixSlowAvx2(const uint8_t* p, i
     return position;
 }
 
-__attribute__((target("avx2"))) static uint64_t _MixFastAvx2(const uint8_t* p, int32_t* acc,
-                                                             int32_t count, uint32_t fraction,
-                                                             uint32_t step, int32_t previous,
-                                                             int16_t volume) {
-    uint64_t position = _FastStretch(p, acc, count, fraction, step, previous, volume);
+// Below two bytes a sample, eight samples' bytes lie within sixteen from the first one's: one
+// load and a shuffle of its bytes fetch them, where those sixteen lie inside the sample; below
+// four bytes, four samples' bytes do.
+__attribute__((target("avx2"))) static uint64_t _MixFastAvx2(const uint8_t* p, const uint8_t* end,
+                                                             int32_t* acc, int32_t count,
+                                                             uint32_t fraction, uint32_t step,
+                                                             int32_t previous, int16_t volume) {
+    uint8_t bytes[ATRAK_MIX_BLOCK];
+    uint64_t position = fraction;
+    int32_t i = 0;
+    const uint64_t room = uint64_t(end - p);
+    const __m128i low = _mm_mullo_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(int32_t(step)));
+    if (step < 2 * 65536) {
+        const __m128i high = _mm_add_epi32(low, _mm_set1_epi32(int32_t(4 * step)));
+        for (; i + 8 <= count && (position >> 16) + 16 <= room; i += 8, position += 8 * step) {
+            __m128i part = _mm_set1_epi32(int32_t(position & 0xFFFF));
+            __m128i pick = _mm_packus_epi32(_mm_srli_epi32(_mm_add_epi32(part, low), 16),
+                                            _mm_srli_epi32(_mm_add_epi32(part, high), 16));
+            __m128i near = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + (position >> 16)));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes + i),
+                             _mm_shuffle_epi8(near, _mm_packus_epi16(pick, pick)));
+        }
+    } else if (step < 4 * 65536) {
+        // Below four bytes a sample, four samples' bytes lie within sixteen.
+        for (; i + 4 <= count && (position >> 16) + 16 <= room; i += 4, position += 4 * step) {
+            __m128i part = _mm_set1_epi32(int32_t(position & 0xFFFF));
+            __m128i pick = _mm_srli_epi32(_mm_add_epi32(part, low), 16);
+            pick = _mm_packus_epi32(pick, pick);
+            __m128i near = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + (position >> 16)));
+            int32_t four = _mm_cvtsi128_si32(_mm_shuffle_epi8(near, _mm_packus_epi16(pick, pick)));
+            std::memcpy(bytes + i, &four, sizeof four);
+        }
+    }
+    position = _Gather(p, bytes, i, count, position, step);
+    // The shares: in groups of 32 as far as they go, then of eight, then one by one.
+    acc[0] += (3 * (int32_t(bytes[0]) - 128) * volume + previous) / 4;
+    const uint8_t* b = bytes + 1;
+    int32_t* sum = acc + 1;
+    int32_t n = count - 1, grouped = n & ~int32_t(ATRAK_VECTOR_GROUP - 1);
+    for (int32_t j = 0; j < grouped; ++j)
+        sum[j] += _Share(b[j], b[j - 1], volume);
+    const __m256i times = _mm256_set1_epi32(volume), silence = _mm256_set1_epi32(512);
+    for (; grouped + 8 <= n; grouped += 8) {
+        __m256i at =
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + grouped)));
+        __m256i before = _mm256_cvtepu8_epi32(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + grouped - 1)));
+        __m256i x = _mm256_add_epi32(_mm256_add_epi32(at, _mm256_add_epi32(at, at)), before);
+        __m256i share = _mm256_mullo_epi32(_mm256_sub_epi32(x, silence), times);
+        // divided by 4, rounded toward zero as the division of the shares above
+        share = _mm256_srai_epi32(
+            _mm256_add_epi32(share, _mm256_srli_epi32(_mm256_srai_epi32(share, 31), 30)), 2);
+        __m256i* to = reinterpret_cast<__m256i*>(sum + grouped);
+        _mm256_storeu_si256(to, _mm256_add_epi32(_mm256_loadu_si256(to), share));
+    }
+    for (int32_t j = grouped; j < n; ++j)
+        sum[j] += _Share(b[j], b[j - 1], volume);
     _mm256_zeroupper();
     return position;
 }
 
+// Sixteen samples at a time: multiplied, shifted and clamped in 32 bits, then packed.
+__attribute__((target("avx2"))) static void _StoreScaledAvx2(int16_t* out, const int32_t* acc,
+                                                             int32_t scale, int32_t count) {
+    const __m256i times = _mm256_set1_epi32(scale), least = _mm256_set1_epi32(-32767),
+                  most = _mm256_set1_epi32(32767);
+    int32_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc + i));
+        __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc + i + 8));
+        a = _mm256_srai_epi32(_mm256_mullo_epi32(a, times), 6);
+        b = _mm256_srai_epi32(_mm256_mullo_epi32(b, times), 6);
+        a = _mm256_min_epi32(_mm256_max_epi32(a, least), most);
+        b = _mm256_min_epi32(_mm256_max_epi32(b, least), most);
+        // the packing takes the two registers' halves in turn: put them back in order
+        __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(a, b), 0xD8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), packed);
+    }
+    for (; i < count; ++i)
+        out[i] = _Scaled(acc[i], scale);
+    _mm256_zeroupper();
+}
+
 static AtrakStretches _ChooseStretches(void) {
-    if (__builtin_cpu_supports("avx2")) return AtrakStretches{_MixSlowAvx2, _MixFastAvx2};
-    return AtrakStretches{_MixSlow, _MixFast};
+    if (__builtin_cpu_supports("avx2"))
+        return AtrakStretches{_MixSlowAvx2, _MixFastAvx2, _StoreScaledAvx2};
+    return AtrakStretches{_MixSlow, _MixFast, _StoreScaled};
 }
 #else
 static AtrakStretches _ChooseStretches(void) {
-    return AtrakStretches{_MixSlow, _MixFast};
+    return AtrakStretches{_MixSlow, _MixFast, _StoreScaled};
 }
 #endif
 
@@ -407,7 +504,7 @@ static void _MixChannel(AtrakChannel* c, int32_t* acc, int32_t count,
             p += moved;
             fraction = int32_t(position & 0xFFFF);
         } else if (run > i) {
-            uint64_t position = stretches.fast(p, acc + i, run - i, uint32_t(fraction),
+            uint64_t position = stretches.fast(p, end, acc + i, run - i, uint32_t(fraction),
                                                uint32_t(step), previous, volume);
             previous = (int32_t(p[(position - uint64_t(step)) >> 16]) - 128) * volume;
             i = run;
@@ -434,22 +531,6 @@ static void _MixChannel(AtrakChannel* c, int32_t* acc, int32_t count,
     c->previousValue = previous;
 }
 
-// The block scaled to the output and clamped. Groups of a fixed eight let the compiler move
-// them in vector registers; the rest go one by one.
-static inline int16_t _Scaled(int32_t sum, int32_t scale) {
-    int32_t v = (sum * scale) >> 6;
-    return int16_t(v > 32767 ? 32767 : v < -32767 ? -32767 : v);
-}
-
-static void _StoreScaled(int16_t* out, const int32_t* acc, int32_t scale, int32_t count) {
-    int32_t i = 0;
-    for (; i + 8 <= count; i += 8)
-        for (int32_t j = 0; j < 8; ++j)
-            out[i + j] = _Scaled(acc[i + j], scale);
-    for (; i < count; ++i)
-        out[i] = _Scaled(acc[i], scale);
-}
-
 void playInterpolatedMono(AtrakMixer* mixer, int16_t* out, int32_t count) {
     int32_t channels = mixer->channels;
     ATRAK_CHECK(channels >= 0 && channels <= 32, "channels >= 0 && channels <= 32");
@@ -461,7 +542,7 @@ void playInterpolatedMono(AtrakMixer* mixer, int16_t* out, int32_t count) {
     int32_t scale = 256 / channels;
     static const AtrakStretches chosen = _ChooseStretches();
     const AtrakStretches stretches =
-        mixer->plainMixing ? AtrakStretches{_MixSlow, _MixFast} : chosen;
+        mixer->plainMixing ? AtrakStretches{_MixSlow, _MixFast, _StoreScaled} : chosen;
     int32_t acc[ATRAK_MIX_BLOCK];
     for (int32_t done = 0; done < count; done += ATRAK_MIX_BLOCK) {
         int32_t n = count - done < ATRAK_MIX_BLOCK ? count - done : int32_t(ATRAK_MIX_BLOCK);
@@ -473,6 +554,6 @@ void playInterpolatedMono(AtrakMixer* mixer, int16_t* out, int32_t count) {
             c->currentPtr = _CheckedPlayPointer(c, c->currentPtr);
             if (c->currentPtr) _MixChannel(c, acc, n, stretches);
         }
-        _StoreScaled(out + done, acc, scale, n);
+        stretches.store(out + done, acc, scale, n);
     }
 }
