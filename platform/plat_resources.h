@@ -16,6 +16,7 @@ enum : uint32_t {
     PLAT_RT_CATALOG = 8,       // translations of the program's own messages
     PLAT_RT_ABST = 0x41425354, // 'ABST' blob sets
     PLAT_RT_APLN = 0x41504C4E, // 'APLN' PLN images
+    PLAT_RT_APLP = 0x41504C50, // 'APLP' a patch over a PLN image: u16 x, u16 y, a PLN image
     PLAT_RT_WAVE = 0x57415645, // 'WAVE' wave samples
     PLAT_RT_AGFX = 0x41474658, // 'AGFX'
 };

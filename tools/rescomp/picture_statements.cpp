@@ -203,6 +203,62 @@ bool BlobSetStatement(ScriptReader* reader, const std::vector<Token>& tokens, Re
     return AddResource(set, PLAT_RT_ABST, int32_t(id), std::move(data), error);
 }
 
+// The smallest rectangle holding every pixel where two images of one size differ; false when
+// they are the same, or when either has a pixel that is not opaque (a patch has no mask).
+static bool DifferingRect(const RgbaImage& a, const RgbaImage& b, int* x, int* y, int* w, int* h) {
+    int left = a.width, top = a.height, right = -1, bottom = -1;
+    for (int py = 0; py < a.height; ++py)
+        for (int px = 0; px < a.width; ++px) {
+            size_t at = (size_t(py) * size_t(a.width) + size_t(px)) * 4;
+            if (a.pixels[at + 3] != 255 || b.pixels[at + 3] != 255) return false;
+            if (std::memcmp(&a.pixels[at], &b.pixels[at], 4) == 0) continue;
+            left = px < left ? px : left;
+            right = px > right ? px : right;
+            top = py < top ? py : top;
+            bottom = py > bottom ? py : bottom;
+        }
+    if (right < 0) return false;
+    *x = left;
+    *y = top;
+    *w = right - left + 1;
+    *h = bottom - top + 1;
+    return true;
+}
+
+static RgbaImage Crop(const RgbaImage& image, int x, int y, int w, int h) {
+    RgbaImage part{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4)};
+    for (int row = 0; row < h; ++row)
+        std::memcpy(&part.pixels[size_t(row) * size_t(w) * 4],
+                    &image.pixels[(size_t(y + row) * size_t(image.width) + size_t(x)) * 4],
+                    size_t(w) * 4);
+    return part;
+}
+
+// A language's copy of a plane whose words are all that differs (a band of the title, the
+// game frame's top line) is kept as a patch over the program's own: the rectangle that
+// differs, a PLN image of its own (PLAT_RT_APLP).
+static bool PlanePatch(ScriptReader* reader, const std::vector<Token>& tokens, long id,
+                       const RgbaImage& image, ResourceSet* set, bool* made, std::string* error) {
+    *made = false;
+    RgbaImage english;
+    std::string own = ScriptFile(reader, tokens[2].text);
+    if (!LoadPng(own, &english, error)) return false;
+    int x, y, w, h;
+    if (english.width != image.width || english.height != image.height ||
+        !DifferingRect(english, image, &x, &y, &w, &h) || 2 * w * h > image.width * image.height)
+        return true;
+    std::vector<uint8_t> data;
+    PutU16(&data, uint32_t(x));
+    PutU16(&data, uint32_t(y));
+    std::vector<uint8_t> pln;
+    PictureStats stats;
+    if (!BuildPlnImage(own, Crop(image, x, y, w, h), &pln, &stats, error)) return false;
+    data.insert(data.end(), pln.begin(), pln.end());
+    CountPicture(set, stats);
+    *made = true;
+    return AddResource(set, PLAT_RT_APLP, int32_t(id), std::move(data), error);
+}
+
 bool PlaneStatement(ScriptReader* reader, const std::vector<Token>& tokens, ResourceSet* set,
                     std::string* error) {
     long id;
@@ -213,6 +269,11 @@ bool PlaneStatement(ScriptReader* reader, const std::vector<Token>& tokens, Reso
     bool skipped;
     if (!ReadSizedImage(reader, *set, tokens, &id, &path, &image, &skipped, error)) return false;
     if (skipped) return true;
+    if (!set->language.empty()) {
+        bool patched;
+        if (!PlanePatch(reader, tokens, id, image, set, &patched, error)) return false;
+        if (patched) return true;
+    }
     if (!BuildPlnImage(path, image, &data, &stats, error)) return false;
     CountPicture(set, stats);
     return AddResource(set, PLAT_RT_APLN, int32_t(id), std::move(data), error);

@@ -6,6 +6,7 @@
 #include "platform/plat_resources.h"
 #include "platform/resource_formats.h"
 #include "tests/tools/rescomp/fixtures.h"
+#include "tools/rescomp/picture_formats.h"
 
 namespace {
 
@@ -111,6 +112,10 @@ void WritePictures(const ScratchFolder& dir, bool german) {
             WritePng(dir.File(std::string("art/blobs/") + blob), MakePicture(3, 2, 0x405060FF)));
     if (!german) return;
     ASSERT_TRUE(WritePng(dir.File("art/de/title.png"), MakePicture(2, 2, 0xFF0000FF)));
+    // The frame's words only: one pixel of four.
+    Picture frame = MakePicture(2, 2, 0x102030FF);
+    SetPixel(&frame, 1, 0, 0xFFFF00FF);
+    ASSERT_TRUE(WritePng(dir.File("art/de/frame.png"), frame));
     ASSERT_TRUE(WritePng(dir.File("art/de/blobs/31-saved.png"), MakePicture(4, 2, 0xFF0000FF)));
 }
 
@@ -163,9 +168,24 @@ TEST(LanguageTable, HoldsWhatDiffersFromTheProgramsOwnResources) {
         bytes.find(std::string(reinterpret_cast<const char*>(version.data()), 2 * version.size())),
         std::string::npos);
     EXPECT_NE(FindIn(set, PLAT_RT_MENU, 6), nullptr);
-    // Only the pictures the language has a copy of, and the blob sets holding one of those.
+    // Only the pictures the language has a copy of, and the blob sets holding one of those; a
+    // copy that differs in a small part is a patch of that part (x 1, y 0, 1 x 1) over the
+    // program's own.
     EXPECT_EQ(FindIn(set, PLAT_RT_APLN, 7), nullptr);
+    const Resource* patch = FindIn(set, PLAT_RT_APLP, 7);
+    ASSERT_NE(patch, nullptr);
+    ASSERT_GT(patch->data.size(), 4u + 20u);
+    EXPECT_EQ(std::vector<uint8_t>(patch->data.begin(), patch->data.begin() + 4),
+              (std::vector<uint8_t>{1, 0, 0, 0}));
+    PlnInfo part;
+    std::string why;
+    ASSERT_TRUE(ParsePlnImage(std::vector<uint8_t>(patch->data.begin() + 4, patch->data.end()),
+                              &part, &why))
+        << why;
+    EXPECT_EQ(part.width, 1);
+    EXPECT_EQ(part.height, 1);
     EXPECT_NE(FindIn(set, PLAT_RT_APLN, 8), nullptr);
+    EXPECT_EQ(FindIn(set, PLAT_RT_APLP, 8), nullptr);
     EXPECT_NE(FindIn(set, PLAT_RT_ABST, 9), nullptr);
     EXPECT_EQ(FindIn(set, PLAT_RT_ABST, 10), nullptr);
     // The program's messages, found by halving in the order of their English texts.
