@@ -1,6 +1,8 @@
 // Resource lookup in the linked tables: the program's own, and over it the table of the
 // language shown, with the catalog of the program's messages in that language.
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "platform/plat_resources.h"
 #include "platform/plat_text.h"
@@ -122,14 +124,6 @@ static const char* TextAt(const PlatResource* r, uint32_t offset) {
     return end ? reinterpret_cast<const char*>(r->data + offset) : nullptr;
 }
 
-static const char16_t* Text16At(const PlatResource* r, uint32_t offset) {
-    if (offset % 2 || offset >= r->size) return nullptr;
-    const char16_t* text = reinterpret_cast<const char16_t*>(r->data + offset);
-    for (uint32_t i = 0; offset + 2 * i + 1 < r->size; ++i)
-        if (text[i] == 0) return text;
-    return nullptr;
-}
-
 // The entry of the shown language's catalog for an English text, -1 when there is none;
 // *catalog is the catalog's resource.
 static int64_t FindMessage(const char* english, const PlatResource** catalog) {
@@ -138,11 +132,11 @@ static int64_t FindMessage(const char* english, const PlatResource** catalog) {
     if (!r) return -1;
     PlatResReader rd = PlatResReaderOf(r->data, r->size);
     uint32_t count = PlatResU32(&rd);
-    if (!rd.ok || (r->size - 4) / 12 < count) return -1;
+    if (!rd.ok || (r->size - 4) / 8 < count) return -1;
     int64_t low = 0, high = int64_t(count) - 1;
     while (low <= high) {
         int64_t mid = (low + high) / 2;
-        PlatResReader at = PlatResReaderOf(r->data + 4 + 12 * mid, 4);
+        PlatResReader at = PlatResReaderOf(r->data + 4 + 8 * mid, 4);
         const char* key = TextAt(r, PlatResU32(&at));
         if (!key) return -1;
         int order = std::strcmp(key, english);
@@ -159,7 +153,7 @@ static int64_t FindMessage(const char* english, const PlatResource** catalog) {
 }
 
 static uint32_t EntryOffset(const PlatResource* r, int64_t entry, int field) {
-    PlatResReader at = PlatResReaderOf(r->data + 4 + 12 * entry + 4 * field, 4);
+    PlatResReader at = PlatResReaderOf(r->data + 4 + 8 * entry + 4 * field, 4);
     return PlatResU32(&at);
 }
 
@@ -172,13 +166,23 @@ const char* PlatTranslate(const char* english) {
     return text && *text ? text : english;
 }
 
-// The translation of a catalog's key (context, 0x04, then the English) as 16-bit text.
+// The translation of a catalog's key (context, 0x04, then the English) as 16-bit text: made
+// from the UTF-8 the first time it is asked for and kept for the program's life, as callers
+// keep the text as long as they like.
 static const char16_t* Translation16(const char* key, const char16_t* english) {
+    static std::map<const char*, std::u16string> made; // by the translation's place in the table
     const PlatResource* r = nullptr;
     int64_t entry = FindMessage(key, &r);
     if (entry < 0) return english;
-    const char16_t* text = Text16At(r, EntryOffset(r, entry, 2));
-    return text && *text ? text : english;
+    const char* text = TextAt(r, EntryOffset(r, entry, 1));
+    if (!text || !*text) return english;
+    auto found = made.find(text);
+    if (found == made.end()) {
+        std::u16string wide(std::strlen(text) + 1, u'\0');
+        wide.resize(PlatUtf8To16(&wide[0], wide.size(), text));
+        found = made.emplace(text, std::move(wide)).first;
+    }
+    return found->second.c_str();
 }
 
 const char16_t* PlatTranslate16(const char16_t* english) {

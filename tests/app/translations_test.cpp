@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -414,8 +415,10 @@ std::vector<std::u16string> TextsOf(const PlatResource* table, uint32_t count) {
             uint32_t n = PlatResU32(&rd);
             for (uint32_t k = 0; k < n && rd.ok; ++k) {
                 PlatResU32(&rd);
-                PlatResU32(&rd);
-                texts.push_back(reinterpret_cast<const char16_t*>(r.data + PlatResU32(&rd)));
+                const char* text = reinterpret_cast<const char*>(r.data + PlatResU32(&rd));
+                std::u16string wide(std::strlen(text) + 1, u'\0');
+                wide.resize(PlatUtf8To16(&wide[0], wide.size(), text));
+                texts.push_back(wide);
             }
         }
     }

@@ -116,22 +116,14 @@ std::vector<uint8_t> CatalogResource(const Catalog& catalog) {
         if (!entry.second.empty()) texts.push_back(entry);
     std::vector<uint8_t> out;
     PutU32(&out, uint32_t(texts.size()));
-    out.resize(4 + 12 * texts.size());
+    out.resize(4 + 8 * texts.size());
     for (size_t i = 0; i < texts.size(); ++i) {
-        size_t entry = 4 + 12 * i;
+        size_t entry = 4 + 8 * i;
         SetU32(&out, entry, uint32_t(out.size()));
         out.insert(out.end(), texts[i].first.begin(), texts[i].first.end());
         out.push_back(0);
         SetU32(&out, entry + 4, uint32_t(out.size()));
         out.insert(out.end(), texts[i].second.begin(), texts[i].second.end());
-        out.push_back(0);
-        if (out.size() % 2) out.push_back(0);
-        SetU32(&out, entry + 8, uint32_t(out.size()));
-        for (char16_t c : Utf8To16(texts[i].second)) {
-            out.push_back(uint8_t(c));
-            out.push_back(uint8_t(c >> 8));
-        }
-        out.push_back(0);
         out.push_back(0);
     }
     return out;

@@ -95,7 +95,9 @@ TEST_F(LanguageTest, TheLanguagesResourcesAndMessagesAreShownOverTheProgramsOwn)
     ASSERT_TRUE(PlatSetLanguage("de"));
     EXPECT_STREQ(PlatCurrentLanguage(), "de");
     EXPECT_EQ(String(APP_STR_TAP_TO_PLAY), u"Tippen zum Spielen");
-    EXPECT_EQ(std::u16string(PlatTranslate16(cancel)), u"Abbrechen");
+    const char16_t* abbrechen = PlatTranslate16(cancel);
+    EXPECT_EQ(std::u16string(abbrechen), u"Abbrechen");
+    EXPECT_EQ(PlatTranslate16(cancel), abbrechen); // made once
     EXPECT_STREQ(PlatTranslate("the settings"), "die Einstellungen");
     // The same words in another sense are told apart by their context: the difficulty is not
     // the title button's short word.
@@ -114,26 +116,29 @@ TEST_F(LanguageTest, TheLanguagesResourcesAndMessagesAreShownOverTheProgramsOwn)
     EXPECT_TRUE(PlatSetLanguage("en"));
     EXPECT_EQ(String(APP_STR_TAP_TO_PLAY), english);
     EXPECT_EQ(PlatTranslate16(cancel), cancel);
+    // A translation given out stays as it was, whatever the language shown since.
+    EXPECT_EQ(std::u16string(abbrechen), u"Abbrechen");
 }
 
 // A catalog whose counts or offsets point outside it gives the English texts, and reads
 // nothing beyond its bytes.
 TEST_F(LanguageTest, ADamagedCatalogGivesTheEnglishTexts) {
-    alignas(8) static uint8_t bytes[4 + 12 + 16];
+    alignas(8) static uint8_t bytes[4 + 8 + 12];
     auto put = [](int at, uint32_t v) {
         for (int k = 0; k < 4; ++k)
             bytes[at + k] = uint8_t(v >> (8 * k));
     };
     const struct {
         const char* what;
-        uint32_t count, key, text, text16;
-        const char* narrow; // what PlatTranslate gives
+        uint32_t count, key, text;
+        const char* shown; // what PlatTranslate gives
     } cases[] = {
-        {"more entries than bytes", 1000, 16, 20, 24, "Yes"},
-        {"a key past the end", 1, 4000, 20, 24, "Yes"},
-        {"an unterminated key", 1, 28, 20, 24, "Yes"},
-        {"a text past the end, an empty one", 1, 16, 9000, 24, "Yes"},
-        {"an odd 16-bit text", 1, 16, 20, 25, "Ja"},
+        {"more entries than bytes", 1000, 12, 16, "Yes"},
+        {"a key past the end", 1, 4000, 16, "Yes"},
+        {"an unterminated key", 1, 20, 16, "Yes"},
+        {"a text past the end, an empty one", 1, 12, 9000, "Yes"},
+        {"an unterminated text", 1, 12, 20, "Yes"},
+        {"a sound one", 1, 12, 16, "Ja"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,17 +146,17 @@ TEST_F(LanguageTest, ADamagedCatalogGivesTheEnglishTexts) {
         put(0, c.count);
         put(4, c.key);
         put(8, c.text);
-        put(12, c.text16);
-        std::memcpy(bytes + 16, "Yes", 4);
-        std::memcpy(bytes + 20, "Ja", 3);
-        if (c.key == 28) std::memset(bytes + 28, 'x', 4);
+        std::memcpy(bytes + 12, "Yes", 4);
+        std::memcpy(bytes + 16, "Ja", 3);
+        std::memset(bytes + 20, 'x', 4);
         static const PlatResource table[] = {{PLAT_RT_CATALOG, 1, bytes, sizeof bytes}};
         static const PlatLanguage broken = {"zz", table, 1};
         static const PlatLanguage* const list[] = {&broken};
         PlatSetLanguages(list, 1);
         ASSERT_TRUE(PlatSetLanguage("zz"));
-        EXPECT_STREQ(PlatTranslate("Yes"), c.narrow);
-        EXPECT_EQ(std::u16string(PlatTranslate16(u"Yes")), u"Yes");
+        EXPECT_STREQ(PlatTranslate("Yes"), c.shown);
+        std::u16string wide(c.shown, c.shown + std::strlen(c.shown));
+        EXPECT_EQ(std::u16string(PlatTranslate16(u"Yes")), wide);
     }
 }
 
