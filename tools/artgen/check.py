@@ -14,6 +14,12 @@ import sys
 import numpy as np
 from PIL import Image
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "i18n"))
+
+import po  # noqa: E402
+
+PO_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "po")
+
 # Blobs whose size the screens are laid out around: id range -> (width, height).
 FIXED_SIZES = {
     range(1, 8): (15, 15),
@@ -183,9 +189,9 @@ def main(argv):
     check_screen(os.path.join(art, "icon.png"), faults, (32, 32), opaque=False, limit=0, binary=False)
     check_vector_icon(os.path.join(art, "icons", "512x512.png"), faults)
     # Each language's own pictures, in place of the English ones.
-    for code in sorted(os.listdir(art)):
+    for code in po.languages(PO_DIR):
         folder = os.path.join(art, code)
-        if not os.path.isdir(folder) or code in ("blobs", "icons"):
+        if not os.path.isdir(folder):
             continue
         own = dict(blobs)
         for path in glob.glob(os.path.join(folder, "blobs", "*.png")):

@@ -67,10 +67,10 @@ TEST_F(Catalogs, EveryLanguageIsCheckedAndTranslatedWhole) {
     }
 }
 
-// What a translation must keep of its original: the placeholders the program fills in, the
-// format's conversions in their kinds, and the help page's markup.
+// What a translation must keep of its original: the placeholders the program and the web page
+// fill in, the format's conversions in their kinds, and the help page's markup.
 std::multiset<std::string> Kept(const std::string& text) {
-    static const std::regex kept("%[A-Z]+%|@[A-Z]+@|%l?[sdu]|</?[a-z]+[^>]*>");
+    static const std::regex kept("%[A-Z]+%|@[A-Z]+@|%l?[sdu]|\\{[a-z][A-Za-z]*\\}|</?[a-z]+[^>]*>");
     std::multiset<std::string> found;
     for (std::sregex_iterator i(text.begin(), text.end(), kept), end; i != end; ++i)
         found.insert(i->str());
