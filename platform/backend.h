@@ -70,7 +70,3 @@ const PlatBackend* PlatGetBackend(void);
 // shows it at (when above 1), in $XDG_PICTURES_DIR/Pavonix or else the data folder, named
 // by the local date and time; the screen flashes white once. False when nothing was written.
 bool PlatTakeScreenshot(void);
-
-// Writes 5-6-5 pixels as an RGB PNG file; false on failure.
-bool PlatWritePng565(const char* path, const uint16_t* pixels, int width, int height,
-                     int pitchPixels);

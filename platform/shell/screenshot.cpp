@@ -41,8 +41,8 @@ bool PlatTakeScreenshot(void) {
         return false;
     }
     std::string name = _FreeName(folder);
-    if (!PlatWritePng565((name + ".png").c_str(), screen, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT,
-                         PLAT_SCREEN_WIDTH)) {
+    if (!PlatHostWritePng565((name + ".png").c_str(), screen, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT,
+                             PLAT_SCREEN_WIDTH)) {
         PlatReportProblem("cannot write the screenshot %s.png", name.c_str());
         return false;
     }
@@ -55,7 +55,7 @@ bool PlatTakeScreenshot(void) {
             for (int x = 0; x < w; x++)
                 big[size_t(y) * w + x] = screen[(y / scale) * PLAT_SCREEN_WIDTH + x / scale];
         std::string scaled = name + "-" + std::to_string(scale) + "x.png";
-        if (!PlatWritePng565(scaled.c_str(), big.data(), w, h, w))
+        if (!PlatHostWritePng565(scaled.c_str(), big.data(), w, h, w))
             PlatReportProblem("cannot write the screenshot %s", scaled.c_str());
     }
     // A white frame as the camera's flash; the next presentation shows the screen again.

@@ -130,8 +130,8 @@ bool RunStep(const HeadlessStep& s) {
         return true;
     case STEP_SHOT: {
         const uint16_t* pixels = PlatComposeScreen();
-        if (!PlatWritePng565(s.text.c_str(), pixels, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT,
-                             PLAT_SCREEN_WIDTH))
+        if (!PlatHostWritePng565(s.text.c_str(), pixels, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT,
+                                 PLAT_SCREEN_WIDTH))
             PlatReportProblem("script line %d: cannot write %s", s.line, s.text.c_str());
         return false;
     }
