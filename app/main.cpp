@@ -1,5 +1,7 @@
 // The pavonix program: the platform runs the framework's entry with the game linked in.
+#ifndef PAVONIX_WEB
 #include "platform/backends/headless/headless.h"
+#endif
 #if defined(PAVONIX_SDL_LINKED_IN)
 #include "platform/backends/sdl/sdl_backend.h"
 #elif defined(PAVONIX_HAVE_SDL)
@@ -23,7 +25,10 @@ int main(int argc, char** argv) {
 #elif defined(PAVONIX_HAVE_SDL)
         &g_platSdlModuleBackend,
 #endif
+#ifndef PAVONIX_WEB
+        // A page has no use for a run without a window.
         &g_platHeadlessBackend,
+#endif
         nullptr
     };
     PlatProgramInfo info{};

@@ -22,9 +22,7 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // SDL's audio and input scripts call these runtime helpers, which only the library's own
-  // users would otherwise pull in.
-  PlatWebWait__deps: ['$pavonixWait', '$autoResumeAudioContext', '$dynCall'],
+  PlatWebWait__deps: ['$pavonixWait'],
   PlatWebWait: function(ms, idle) {
     pavonixWait(ms, idle);
   },
