@@ -14,11 +14,12 @@ const PlatBakedFontKind g_platBakedFontKinds[] = {
     {14, 0, nullptr}, // the framework's four
     {14, PLAT_BAKED_BOLD, nullptr},
     {18, 0, nullptr},
-    {18, PLAT_BAKED_BOLD, nullptr}, // also the warning icon's mark
-    {15, PLAT_BAKED_BOLD, nullptr}, // the title bar
+    {18, PLAT_BAKED_BOLD, nullptr},     // also the warning icon's mark
+    {15, PLAT_BAKED_BOLD, nullptr},     // the title bar
     {22, PLAT_BAKED_BOLD, u"i?\u00D7"}, // the other message box icons' marks
 };
-const int g_platBakedFontKindCount = int(sizeof g_platBakedFontKinds / sizeof g_platBakedFontKinds[0]);
+const int g_platBakedFontKindCount =
+    int(sizeof g_platBakedFontKinds / sizeof g_platBakedFontKinds[0]);
 
 // German, French, Spanish, Italian, Portuguese, Polish and Dutch need Latin-1 and Latin
 // Extended-A (ą ć ę ł ń ś ź ż, œ); the quotation marks, dashes, ellipsis and euro sign of
@@ -86,8 +87,7 @@ static bool TableValid(const uint8_t* table, size_t size) {
     size_t fonts = U16(table + 6);
     if ((size - PLAT_BAKED_HEADER_SIZE) / PLAT_BAKED_FONT_SIZE < fonts) return false;
     for (size_t i = 0; i < fonts; ++i)
-        if (!FontValid(table, size,
-                       table + PLAT_BAKED_HEADER_SIZE + i * PLAT_BAKED_FONT_SIZE))
+        if (!FontValid(table, size, table + PLAT_BAKED_HEADER_SIZE + i * PLAT_BAKED_FONT_SIZE))
             return false;
     return true;
 }
@@ -134,7 +134,8 @@ static PlatFont Create(const PlatFontDesc* desc) {
     const uint8_t* g = s_table + U32(f + 8);
     for (int i = 0; i < count; ++i, g += PLAT_BAKED_GLYPH_SIZE) {
         codes[i] = char16_t(U16(g));
-        glyphs[i] = PlatGlyph{S16(g + 2), S16(g + 4), S16(g + 6), g[8], g[9], s_table + U32(g + 10)};
+        glyphs[i] =
+            PlatGlyph{S16(g + 2), S16(g + 4), S16(g + 6), g[8], g[9], s_table + U32(g + 10)};
     }
     font->base = PlatFontRec{&g_platBakedFontSource, desc->height, f[2]};
     font->glyphCount = count;

@@ -3,7 +3,8 @@
 #include "platform/shell/font_source.h"
 
 const PlatFontSource* PlatDefaultFontSource(void) {
-    static const bool s_tableInUse = PlatUseBakedFonts(g_platBuiltInGlyphs, g_platBuiltInGlyphsSize);
+    static const bool s_tableInUse =
+        PlatUseBakedFonts(g_platBuiltInGlyphs, g_platBuiltInGlyphsSize);
     (void)s_tableInUse;
     return &g_platBakedFontSource;
 }

@@ -8,7 +8,6 @@
 // Names and texts escape backslash and quote with a backslash and every character outside
 // printable ASCII as \uXXXX, so value names holding control characters survive.
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -188,17 +187,17 @@ struct ParseDamage {
 // file that does not end with a line break was cut short, and its last line with it (a value
 // cut between two bytes still looks whole).
 static void ParseRoot(const std::string& text, Root* root, ParseDamage* damage) {
-    std::istringstream in(text);
-    std::string line;
     int number = 0;
     Key* key = nullptr;
-    bool cutShort = !text.empty() && text.back() != '\n';
     auto bad = [&]() {
         if (damage->badLines++ == 0) damage->firstBad = number;
     };
-    while (std::getline(in, line)) {
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == std::string::npos ? end : end - at);
+        at = end == std::string::npos ? text.size() : end + 1;
         ++number;
-        if (cutShort && in.eof()) {
+        if (end == std::string::npos) {
             bad();
             break;
         }

@@ -3,7 +3,8 @@
 
     artgen.py OUT_DIR               the blobs, both screens (and the game frame again with the
                                     colour-blind gems in its legend), the menu bar strip, the
-                                    icon, and the desktop icons at every size (icons/NxN.png)
+                                    icon, the desktop icons at every size (icons/NxN.png) and
+                                    the site's icons (web/)
     artgen.py OUT_DIR --preview DIR also enlarged sheets and mock-ups of the screens in DIR
 
 The pictures are drawn from code so that every change stays reviewable and the set can be
@@ -56,6 +57,9 @@ def main(argv):
     os.makedirs(os.path.join(out, "icons"), exist_ok=True)
     for n in icons.ICON_SIZES:
         cv.save(icons.app_icon(n), os.path.join(out, "icons", "%dx%d.png" % (n, n)))
+    os.makedirs(os.path.join(out, "web"), exist_ok=True)
+    for name, (n, share, background) in icons.WEB_ICONS.items():
+        cv.save(icons.web_icon(n, share, background), os.path.join(out, "web", name))
     if preview_dir:
         preview.write(preview_dir, B, title, frame, menubar, icon)
     return 0

@@ -57,8 +57,8 @@ static bool Rasterise(const PlatBakedFontKind& kind, PlatFont* font, std::vector
 
 static bool Fits(const PlatGlyph* g) {
     auto in16 = [](int v) { return v >= -32768 && v <= 32767; };
-    return in16(g->advance) && in16(g->left) && in16(g->top) && g->width >= 0 &&
-           g->width <= 255 && g->height >= 0 && g->height <= 255;
+    return in16(g->advance) && in16(g->left) && in16(g->top) && g->width >= 0 && g->width <= 255 &&
+           g->height >= 0 && g->height <= 255;
 }
 
 static bool Build(std::vector<uint8_t>* table) {

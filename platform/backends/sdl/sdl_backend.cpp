@@ -346,6 +346,13 @@ static bool Start(const PlatOptions* options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // The close button is the program's close request, not a reason for SDL to quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+#ifdef __EMSCRIPTEN__
+    // In a page the program waits only through the page's wait (sdl_web.cpp): SDL must not
+    // sleep on its own, which would unwind functions asyncify did not instrument.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+    // Keys go to the program while the canvas has the focus; the page's buttons keep theirs.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+#endif
     OfferDisplayDrivers();
     NameTheWindowForTheDesktop();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {

@@ -1,5 +1,6 @@
-// The browser's side of the SDL backend: the picture goes into the page's canvas as it is, full
-// screen is the page's, and the page tells the program when it is hidden, shown again or left.
+// The browser's side of the SDL backend: the picture goes to the page, which shows it scaled by
+// whole device pixels (web_host.js), full screen is the page's, and the page tells the program
+// when it is hidden, shown again or left.
 #include "platform/backends/sdl/sdl_web.h"
 
 #include <SDL.h>
@@ -14,11 +15,8 @@
 static uint32_t s_rgba[PLAT_SCREEN_WIDTH * PLAT_SCREEN_HEIGHT];
 
 EM_JS(void, SdlWebShowPicture, (const uint32_t* rgba, int width, int height), {
-    var canvas = Module.canvas;
-    if (!canvas) return;
-    var ctx = canvas.getContext('2d', {alpha : false});
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    ctx.putImageData(new ImageData(bytes, width, height), 0, 0);
+    Module.pavonixShowPicture(new ImageData(bytes, width, height));
 });
 
 void SdlWebPresent(const uint16_t* pixels) {

@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-// Shows the device screen in the page's canvas, which is the device screen's own size; the page
-// scales it by whole device pixels.
+// Shows the device screen in the page's canvas, scaled by whole device pixels.
 void SdlWebPresent(const uint16_t* pixels);
 // Full screen of the page, in or out, as F11 and Alt+Enter ask (the page has a button too).
 void SdlWebToggleFullscreen(void);

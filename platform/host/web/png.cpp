@@ -9,10 +9,12 @@
 // Copies the pixels out at once (the program may change them before the picture is encoded).
 EM_JS(int, PlatWebOfferPicture,
       (const char* name, const uint16_t* pixels, int width, int height, int pitch), {
-          return Module.pavonixOfferPicture ? Module.pavonixOfferPicture(UTF8ToString(name),
-                                                                         HEAPU16.slice(pixels >> 1, (pixels >> 1) + pitch * height),
-                                                                         width, height, pitch)
-                                            : 0;
+          return Module.pavonixOfferPicture
+                     ? Module.pavonixOfferPicture(
+                           UTF8ToString(name),
+                           HEAPU16.slice(pixels >> 1, (pixels >> 1) + pitch * height), width,
+                           height, pitch)
+                     : 0;
       });
 
 bool PlatHostWritePng565(const char* path, const uint16_t* pixels, int width, int height,

@@ -155,13 +155,13 @@ TEST_F(BakedFontsTest, AFontNotInTheTableAndADamagedTableAreRefused) {
         return !PlatUseBakedFonts(copy.data(), copy.size());
     };
     size_t glyphs = size_t(table[16]) | size_t(table[17]) << 8 | size_t(table[18]) << 16;
-    EXPECT_TRUE(refused(0, 'X'));              // not a glyph table
-    EXPECT_TRUE(refused(4, 9));                // a later version
-    EXPECT_TRUE(refused(7, 0xFF));             // more fonts than it holds
-    EXPECT_TRUE(refused(19, 0x7F));            // a glyph list past the end
-    EXPECT_TRUE(refused(glyphs + 13, 0x7F));   // a bitmap past the end
-    EXPECT_TRUE(refused(glyphs, 0x41));        // the first glyph is not code 0
-    EXPECT_TRUE(refused(glyphs + 14, 0));      // codes that do not rise
+    EXPECT_TRUE(refused(0, 'X'));            // not a glyph table
+    EXPECT_TRUE(refused(4, 9));              // a later version
+    EXPECT_TRUE(refused(7, 0xFF));           // more fonts than it holds
+    EXPECT_TRUE(refused(19, 0x7F));          // a glyph list past the end
+    EXPECT_TRUE(refused(glyphs + 13, 0x7F)); // a bitmap past the end
+    EXPECT_TRUE(refused(glyphs, 0x41));      // the first glyph is not code 0
+    EXPECT_TRUE(refused(glyphs + 14, 0));    // codes that do not rise
     EXPECT_FALSE(PlatUseBakedFonts(table.data(), table.size() - 1)); // cut short
     // The table in use stays the good one.
     EXPECT_NE(PlatCreateFont(&desc), nullptr);
@@ -181,8 +181,9 @@ TEST(BakedFontsScreens, TheProgramsScreensAreTheDesktopsPixelForPixel) {
                         shot("support") + "tap 118 70\nwait 300\n" + shot("credits") +
                         "tap 224 -13\nwait 300\nmenu Tools Options\nwait 300\n"
                         "tap 226 281\nwait 300\n" +
-                        shot("options") + "tap 226 281\nwait 300\ntap 224 -13\nwait 300\n"
-                                          "tap 30 215\nwait 1500\n" +
+                        shot("options") +
+                        "tap 226 281\nwait 300\ntap 224 -13\nwait 300\n"
+                        "tap 30 215\nwait 1500\n" +
                         shot("tutorial") + "key a\nwait 300\n" + shot("abandon") + "quit\n";
         GameRun r;
         return TestRunGame(r, TestTempDir(), s);
