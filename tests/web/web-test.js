@@ -25,9 +25,9 @@ const W = 240, H = 320, TOP = 26; // the device screen; the client area begins b
 const MOST_SITE_BYTES = 600 * 1000; // the whole site as sent, compressed
 
 // --- the server, the browser, the profiles ----------------------------------------------
-function serve() {
+function serve(dir) {
   const server = spawn(process.env.PYTHON || 'python3',
-                       [path.join(__dirname, '../../scripts/web-serve'), siteDir, '0']);
+                       [path.join(__dirname, '../../scripts/web-serve'), dir || siteDir, '0']);
   return new Promise((resolve, reject) => {
     server.stdout.once('data', d => resolve({url: d.toString().trim().replace(/\/$/, ''), server}));
     server.once('exit', code => reject(new Error('web-serve ended with ' + code)));
@@ -692,6 +692,60 @@ async function failedDownload(url) {
   await context.close();
 }
 
+// --- a browser without WebAssembly ------------------------------------------------------
+async function noWebAssembly(url) {
+  const context = await launch('desktop');
+  await context.addInitScript(() => { delete window.WebAssembly; });
+  const page = await open(context, url, 'no WebAssembly');
+  const shown = await until(page, `!document.getElementById('failure').hidden &&
+    document.getElementById('failure-text').textContent`, 10000);
+  check(/no WebAssembly/.test(shown || ''), 'a browser without WebAssembly is told so', JSON.stringify(shown));
+  await context.close();
+}
+
+// --- a new version of the site ----------------------------------------------------------
+// The site again with one file changed: its service worker is a new version. A page with a
+// game under way keeps the version it started with; the next start takes the new one, and
+// the old cache goes.
+async function update() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pavonix-site-'));
+  fs.cpSync(siteDir, dir, {recursive: true});
+  const {url, server} = await serve(dir);
+  try {
+    const context = await launch('desktop');
+    const page = await open(context, url, 'update');
+    await started(page);
+    await until(page, `navigator.serviceWorker.ready.then(r => !!r.active)`, 20000);
+    const first = await look(page, `caches.keys().then(k => k.join(','))`);
+    // The new version: the help page changed, and with it the worker's version.
+    const worker = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+    const old = /var VERSION = '([0-9a-f]+)'/.exec(worker)[1];
+    fs.appendFileSync(path.join(dir, 'pavonix.htm'), '<!-- a new version -->\n');
+    for (const suffix of ['.gz', '.br']) fs.rmSync(path.join(dir, 'pavonix.htm' + suffix));
+    fs.writeFileSync(path.join(dir, 'sw.js'), worker.replace(old, 'feedfacefeed'));
+    for (const suffix of ['.gz', '.br']) fs.rmSync(path.join(dir, 'sw.js' + suffix));
+    await look(page, `navigator.serviceWorker.getRegistration().then(r => r.update()).then(() => true)`);
+    const waiting = await until(page, `navigator.serviceWorker.getRegistration().then(r => !!r.waiting)`, 20000);
+    const during = await look(page, `caches.keys().then(k => k.sort().join(','))`);
+    check(waiting && during === 'pavonix-' + old + ',pavonix-feedfacefeed' && first === 'pavonix-' + old &&
+          await look(page, `!!(Module && Module.calledRun) && document.getElementById('ended').hidden`),
+          'a new version waits while a game is under way', JSON.stringify({first, during}));
+    await page.close();
+    const next = await context.newPage();
+    watchConsole(next, 'update, next start');
+    await next.goto(url + '/?seed=' + SEED);
+    await started(next);
+    const after = await until(next, `caches.keys().then(k => k.join(',') === 'pavonix-feedfacefeed' && k.join(','))`, 20000);
+    const help = await look(next, `fetch('pavonix.htm').then(r => r.text()).then(t => /a new version/.test(t))`);
+    check(after === 'pavonix-feedfacefeed' && help, 'the next start takes the new version and deletes the old cache',
+          JSON.stringify({after, help}));
+    await context.close();
+  } finally {
+    server.kill();
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+}
+
 // --- the site ----------------------------------------------------------------------------
 function siteSizes() {
   let raw = 0, sent = 0;
@@ -718,6 +772,8 @@ async function main() {
     await phone(url, carried);
     await slowPhone(url);
     await failedDownload(url);
+    await noWebAssembly(url);
+    await update();
     check(consoleProblems.length === 0, 'no page said a warning or an error in the console',
           consoleProblems.slice(0, 10).join(' | '));
   } finally {
