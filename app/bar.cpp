@@ -21,8 +21,6 @@ AppBarLatches g_appBar;
 
 enum { HIT_SOUND_GAP_CS = 150 };
 
-static const QVRect kCountdown = {135, 0, 15, 30};
-
 static void _Mark(const QVRect& r) {
     KGLMarkDirty(r.x, r.y, r.width, r.height);
 }
@@ -37,7 +35,7 @@ void AppResetBarTimeBase(void) {
     g_appBar.countdownStarted = 0;
 }
 
-AppGameHold AppHoldGame(void) {
+AppGameHold AppHoldGameStill(void) {
     AppGameHold hold{};
     // A pause already asked for (a menu opened over play) goes ahead: the pause screen
     // holds the game by itself.
@@ -147,13 +145,13 @@ void AppBarStep(int32_t step, bool tutorial) {
     }
     if (now - g_game.countdownStart < APP_COUNTDOWN_CS) {
         // The bar waits out the three-second countdown; no time is owed afterwards.
-        _Mark(kCountdown);
+        _Mark(kAppCountdown);
         g_appBar.countdownErased = 0;
         g_game.lastBarStep = now;
         return;
     }
     if (!g_appBar.countdownErased) {
-        _Mark(kCountdown);
+        _Mark(kAppCountdown);
         g_appBar.countdownErased = 1;
     }
     uint32_t steps = (now - g_game.lastBarStep) / APP_BAR_STEP_CS;

@@ -24,6 +24,7 @@ struct AppBarLatches {
     uint8_t recoveryToggle; // energy comes back on every second test without a hit
     uint8_t introDirection; // 0 down, 1 back up
     uint8_t introDrawn;     // the intro has asked for its full redraw
+    uint8_t captionMarked;  // the first tap's caption has been marked for drawing
     uint32_t lastHitSound;  // centiseconds
 };
 extern AppBarLatches g_appBar;
@@ -37,7 +38,7 @@ void AppResetBarTimeBase(void);
 // and on release every clock of the game reads as it did when the hold began, so the bar,
 // the energy, the countdown and the phase timers go on where they were. Taken only while a
 // game is being played, with no other state asked for, and nothing else has stopped the
-// frames; releasing twice is harmless.
+// frames; releasing twice is harmless. (AppHoldGame, in app/autosave.h, also stores the game.)
 struct AppGameHold {
     uint8_t taken;
     uint8_t countdownStarted;
@@ -47,7 +48,7 @@ struct AppGameHold {
     uint32_t phaseAge;     // since - phaseTime
     uint32_t hitAge;       // since - lastHitSound
 };
-AppGameHold AppHoldGame(void);
+AppGameHold AppHoldGameStill(void);
 void AppReleaseGame(AppGameHold* hold);
 
 // Moves the bar by step pixels when its time has come (tutorial: without the per-pixel test).

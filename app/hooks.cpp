@@ -5,6 +5,7 @@
 #include "app/commands.h"
 
 #include "app/autoplay.h"
+#include "app/autosave.h"
 #include "app/bar.h"
 #include "app/buttons.h"
 #include "app/game_step.h"
@@ -79,7 +80,7 @@ void AppOnActivate(bool active) {
         AppUpdateCommandButtons();
         if (QVGetPlane(APP_GAME_PLANE, 0)) AppDrawGameScreen(); // none before the first frame
     }
-    QVReportSave(QV_SAVE_GAME, AppSaveState());
+    AppSaveStateAndReport(QV_STORE_SNAPSHOT);
 }
 
 void AppDrawCurrentScreen(void) {
@@ -102,6 +103,8 @@ static int16_t _EnterState(int32_t state) {
     AppSelectMusicForState(state);
     if (status < 0) return status;
     AppMarkStateEntry();
+    // A new entry stays marked until the high score screen it is shown on is left.
+    if (state != StateEnterHighscore && state != StateHighscores) g_appStateTiming.markedRow = 0;
     if (state == StateEnterHighscore) {
         AppOfferHighscore();
     } else if (state == StatePaused) {
@@ -109,7 +112,7 @@ static int16_t _EnterState(int32_t state) {
         AppDrawGameScreen();
     }
     AppDrawCurrentScreen();
-    QVReportSave(QV_SAVE_GAME, AppSaveState());
+    AppSaveStateAndReport(QV_STORE_SNAPSHOT);
     AppUpdateCommandButtons();
     return 0;
 }
@@ -139,6 +142,7 @@ int16_t AppOnTimer(void) {
     case StatePlaying:
         AppGameStep();
         AppDrawGameScreen();
+        AppStoreGameInPlay();
         break;
     case StatePaused:
         AppUpdateCommandButtons();

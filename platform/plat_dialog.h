@@ -64,8 +64,12 @@ typedef bool (*PlatDialogProc)(PlatWindow dialog, uint32_t message, uintptr_t wp
 
 // Runs dialog template templateId modally over owner with proc; returns the result given to
 // PlatEndDialog, or -1 when there is no such template or the dialog cannot be made. A request
-// to close the program ends the dialog with PLAT_ID_CANCEL.
+// to close the program first gives the procedure PLAT_MSG_CLOSE (it may end the dialog as it
+// sees fit), then ends the dialog with PLAT_ID_CANCEL if it is still open.
 int PlatDialogBox(int templateId, PlatWindow owner, PlatDialogProc proc, intptr_t param);
+// Closes every box and dialog open (innermost first), as a request to close the program does;
+// their modal loops end as soon as they run again. False when none was open.
+bool PlatCloseModals(void);
 // Ends a dialog: PlatDialogBox returns result once the procedure has returned.
 void PlatEndDialog(PlatWindow dialog, int result);
 
@@ -88,8 +92,9 @@ bool PlatEnableDlgItem(PlatWindow dialog, int id, bool enable);
 bool PlatGetDlgItemRect(PlatWindow dialog, int id, PlatRect* rect);
 // Style bits of a control: the template's PLAT_CTS_* and the text alignment below.
 enum : uint32_t {
-    PLAT_SS_CENTER = 0x0100, // static text: centred lines
-    PLAT_SS_RIGHT = 0x0200,  // static text: right-aligned lines
+    PLAT_SS_CENTER = 0x0100,  // static text: centred lines
+    PLAT_SS_RIGHT = 0x0200,   // static text: right-aligned lines
+    PLAT_SLS_DIMMED = 0x0400, // slider: drawn faint, for a setting switched off; it still moves
 };
 uint32_t PlatGetDlgItemStyle(PlatWindow dialog, int id);
 bool PlatSetDlgItemStyle(PlatWindow dialog, int id, uint32_t style);
@@ -129,6 +134,8 @@ bool PlatEditIsFlashing(PlatWindow dialog, int id);
 
 // An on-screen keyboard above the menu bar. Its keys type into the window with the input
 // focus, as the host keyboard does. Raised for a window, it is lowered when that window goes.
+// Where the player types on a physical keyboard (PlatInputUsesTouch) a window's request only
+// keeps it ready: it comes up at the first touch, or by its menu bar button.
 void PlatShowInputPanel(PlatWindow forWindow, bool show);
 bool PlatIsInputPanelShown(void);
 // The top of the input panel in device pixels while it is shown, else the menu bar's top.

@@ -79,6 +79,9 @@ void PlatCancelModals(void);
 
 // The program's first top-level window: where the platform's close request goes.
 PlatWindow PlatApplicationWindow(void);
+// A window has become visible: a close asked for before the program's window showed (while a
+// box held up its start) reaches it now.
+void PlatInputWindowShown(PlatWindow window);
 
 // A seed for the random numbers that a script asked for (the command line's --seed wins).
 void PlatSetSeedOverride(uint32_t seed);
@@ -120,6 +123,13 @@ void PlatResetInstance(void);
 void PlatResetRandom(void);
 // Forgets the backend's wish for the wave buffers; the device is left as it is.
 void PlatResetWaveOutLayout(void);
+// The output stage every backend plays the mix through: the gain that brings it to a game's
+// loudness and the limiter that keeps it under full scale, applied in place. The stage keeps
+// the limiter's gain from one block to the next; a new one starts at unity.
+struct PlatOutputStage {
+    int32_t limiterGain; // 16.16 fixed point; 0: not started
+};
+void PlatShapeOutput(PlatOutputStage* stage, int16_t* samples, int count);
 
 // Stops every timer of a window (when it is destroyed).
 void PlatKillWindowTimers(PlatWindow window);

@@ -43,8 +43,9 @@ void PlatChooseFontSource(const PlatFontSource* source);
 
 // --- the table of glyphs drawn at build time ---------------------------------------------------
 // The fonts the program draws with, each at its one cell height: the framework's four, the
-// platform's controls, title bar and input panel, and the marks of the message boxes' icons.
-enum : uint8_t { PLAT_BAKED_BOLD = 1, PLAT_BAKED_ITALIC = 2 };
+// tutorial's crisp pair, the platform's controls, title bar and input panel, and the marks of
+// the message boxes' icons.
+enum : uint8_t { PLAT_BAKED_BOLD = 1, PLAT_BAKED_ITALIC = 2, PLAT_BAKED_CRISP = 4 };
 struct PlatBakedFontKind {
     uint8_t height;
     uint8_t flags;

@@ -41,6 +41,7 @@ struct FreeTypeFont {
     FT_Face face;
     bool embolden; // bold asked for, but the face is a regular one
     bool italic;
+    bool crisp;        // drawn in whole pixels, without smoothing
     FT_F26Dot6 emSize; // the face is shared, so its size is set before each use
     std::unordered_map<char16_t, Glyph>* glyphs;
 };
@@ -119,6 +120,7 @@ static PlatFont Create(const PlatFontDesc* desc) {
     font->face = face;
     font->embolden = bold && !boldFace;
     font->italic = desc->italic != 0;
+    font->crisp = desc->crisp != 0;
     font->base.height = desc->height;
     // The height is the character cell (ascent + descent), as the handheld measured it.
     double upem = face->units_per_EM;
@@ -171,8 +173,10 @@ static const PlatGlyph* GetGlyph(PlatFont f, char16_t c) {
     }
     Glyph& g = (*font->glyphs)[c];
     PlatGlyph& shown = g.shown;
-    // Outlines, not the faces' embedded bitmap strikes: text is drawn anti-aliased.
-    if (FT_Load_Char(face, c, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) == 0) {
+    // Outlines, not the faces' embedded bitmap strikes: text is drawn anti-aliased, or hinted
+    // for pixels that are on or off.
+    FT_Int32 target = font->crisp ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL;
+    if (FT_Load_Char(face, c, FT_LOAD_NO_BITMAP | target) == 0) {
         FT_GlyphSlot slot = face->glyph;
         // Bolder by widening the strokes only, so the cell height stays what was asked.
         FT_Pos widen = 0;
@@ -180,7 +184,7 @@ static const PlatGlyph* GetGlyph(PlatFont f, char16_t c) {
             widen = font->emSize / 14 < 48 ? 48 : font->emSize / 14;
             FT_Outline_EmboldenXY(&slot->outline, widen, 0);
         }
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
+        if (FT_Render_Glyph(slot, font->crisp ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) == 0) {
             const FT_Bitmap& bm = slot->bitmap;
             shown.advance = int((slot->advance.x + widen + 32) >> 6);
             shown.left = slot->bitmap_left;

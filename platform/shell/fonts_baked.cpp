@@ -14,7 +14,9 @@ const PlatBakedFontKind g_platBakedFontKinds[] = {
     {14, 0, nullptr}, // the framework's four
     {14, PLAT_BAKED_BOLD, nullptr},
     {18, 0, nullptr},
-    {18, PLAT_BAKED_BOLD, nullptr},     // also the warning icon's mark
+    {18, PLAT_BAKED_BOLD, nullptr},  // also the warning icon's mark
+    {14, PLAT_BAKED_CRISP, nullptr}, // the tutorial's panel
+    {14, PLAT_BAKED_BOLD | PLAT_BAKED_CRISP, nullptr},
     {15, PLAT_BAKED_BOLD, nullptr},     // the title bar
     {22, PLAT_BAKED_BOLD, u"i?\u00D7"}, // the other message box icons' marks
 };
@@ -100,7 +102,7 @@ bool PlatUseBakedFonts(const uint8_t* table, size_t size) {
 
 static uint8_t Flags(const PlatFontDesc* desc) {
     return uint8_t((desc->weight >= 600 ? PLAT_BAKED_BOLD : 0) |
-                   (desc->italic ? PLAT_BAKED_ITALIC : 0));
+                   (desc->italic ? PLAT_BAKED_ITALIC : 0) | (desc->crisp ? PLAT_BAKED_CRISP : 0));
 }
 
 static const uint8_t* FindFont(int height, uint8_t flags) {
@@ -116,9 +118,10 @@ static PlatFont Create(const PlatFontDesc* desc) {
     uint8_t flags = Flags(desc);
     const uint8_t* f = FindFont(desc->height, flags);
     if (!f) {
-        PlatReportProblem("no font of height %d%s%s among the program's glyphs", desc->height,
+        PlatReportProblem("no font of height %d%s%s%s among the program's glyphs", desc->height,
                           flags & PLAT_BAKED_BOLD ? ", bold" : "",
-                          flags & PLAT_BAKED_ITALIC ? ", italic" : "");
+                          flags & PLAT_BAKED_ITALIC ? ", italic" : "",
+                          flags & PLAT_BAKED_CRISP ? ", crisp" : "");
         return nullptr;
     }
     int count = int(U16(f + 4));

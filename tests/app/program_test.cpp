@@ -3,14 +3,21 @@
 // sheet of them, to the build folder's shots/ for a look at them.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
+#include <cstring>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "app/bar.h"
 #include "app/drop_preview.h"
 #include "app/pieces.h"
+#include "app/states.h"
+#include "pavonix_identity.h"
 #include "platform/backend.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/host/host.h"
@@ -34,6 +41,20 @@ TEST(ProgramTest, AHeadlessScriptWritesAScreenshotWithoutADisplay) {
     const uint8_t* nav = &rgb[3 * (240 * 13 + 120)];
     EXPECT_GT(nav[2], nav[0] + 20);
     EXPECT_LT(nav[0], 80);
+
+    // With --scale, each pixel of the screen is a square that many pixels wide.
+    r = TestRunPavonix({"--headless", "--scale=3", "--home", dir, "--script", dir + "/s.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::vector<uint8_t> big;
+    ASSERT_TRUE(TestReadPng(dir + "/a.png", &w, &h, &big));
+    ASSERT_EQ(w, 720);
+    ASSERT_EQ(h, 960);
+    for (int y : {0, 13, 319})
+        for (int x : {0, 120, 239})
+            for (int d : {0, 2 * 720 * 3 + 2 * 3})
+                EXPECT_EQ(0, std::memcmp(&big[3 * (size_t(3 * y) * 720 + 3 * x) + d],
+                                         &rgb[3 * (size_t(y) * 240 + x)], 3))
+                    << x << "," << y;
 }
 
 TEST(ProgramTest, AWrongCommandLineSaysSoInOneLineAndEndsWithCodeTwo) {
@@ -47,6 +68,8 @@ TEST(ProgramTest, AWrongCommandLineSaysSoInOneLineAndEndsWithCodeTwo) {
                                                {"--seed", " 5"},
                                                {"--seed=+5"},
                                                {"--headless=yes"},
+                                               {"--generate", "pdf"},
+                                               {"--generate"},
                                                {"stray"},
                                                {"--", "--headless"}}) {
         TestRunResult r = TestRunPavonix(args);
@@ -72,10 +95,15 @@ TEST(ProgramTest, HelpAndVersionFollowTheGnuHabits) {
     for (const char* option :
          {"--scale N", "--fullscreen", "--windowed", "--home DIR", "--headless", "--script FILE",
           "--seed N", "--record FILE", "--audio-out FILE", "--autoplay", "--debug-output",
-          "--verbose", "--help", "--version"})
+          "--verbose", "--generate FORMAT", "--help", "--version"})
         EXPECT_NE(h.output.find(std::string("\n  ") + option + " "), std::string::npos) << option;
-    EXPECT_NE(h.output.find("\nReport bugs to: https://pavonix.example/bugs\n"), std::string::npos)
-        << h.output;
+    // Where bugs go, when the build has an address for it: never a placeholder's.
+    std::string bugs = PAVONIX_BUGTRACKER;
+    if (bugs.empty())
+        EXPECT_EQ(h.output.find("Report bugs"), std::string::npos) << h.output;
+    else
+        EXPECT_NE(h.output.find("\nReport bugs to: " + bugs + "\n"), std::string::npos) << h.output;
+    EXPECT_EQ(h.output.find("example.org"), std::string::npos) << h.output;
     for (const char* which : {"--help", "--version"}) {
         int status;
         std::string err = TestRunCommand(
@@ -115,19 +143,83 @@ TEST(ProgramTest, ASecondCopyBringsTheFirstToTheFrontAndEndsQuietly) {
     EXPECT_EQ(HeadlessRaiseCount(), 1);
 }
 
+// The start clears away what a killed copy left half written, and nothing else: not the
+// temporaries of a copy still running, not a file of the user's that merely looks like one.
 TEST(ProgramTest, TemporariesOfAKilledCopyAreClearedAway) {
     // A process that has ended: its pid is free.
     pid_t child = fork();
     if (child == 0) _exit(0);
     waitpid(child, nullptr, 0);
     std::string dir = TestTempDir();
-    std::string stale = dir + "/current-user.reg.tmp." + std::to_string(child);
-    std::string alive = dir + "/ga-DATA.ADF.tmp." + std::to_string(getpid());
+    std::string dead = std::to_string(child), live = std::to_string(getpid());
+    std::string stale = dir + "/current-user.reg.pavonix-tmp." + dead + ".0123abcd";
+    const std::string kept[] = {
+        dir + "/ga-DATA.ADF.pavonix-tmp." + live + ".89abcdef", // being written
+        dir + "/thesis.tex.tmp.123456",
+        dir + "/thesis.tex.tmp." + dead,
+        dir + "/notes.pavonix-tmp." + dead + ".not-hex!",
+    };
     TestWriteFile(stale, "half");
-    TestWriteFile(alive, "being written");
+    for (const std::string& k : kept)
+        TestWriteFile(k, "mine");
     EXPECT_EQ(TestRunPavonix({"--headless", "--home", dir}).exitCode, 0);
     EXPECT_EQ(access(stale.c_str(), F_OK), -1);
-    EXPECT_EQ(TestReadFile(alive), "being written");
+    for (const std::string& k : kept)
+        EXPECT_EQ(TestReadFile(k), "mine") << k;
+}
+
+// Links planted in the store folder, at every name the program writes beside its stores (the
+// previous generations, the files set aside, the log, the lock, the crash note), change
+// nothing outside it: each is replaced or refused, never written through.
+TEST(ProgramTest, LinksPlantedInTheStoreFolderChangeNothingOutside) {
+    std::string home = TestTempDir(), outside = TestTempDir();
+    TestWriteFile(home + "/play.txt", "wait 1000\ntap 30 215\nwait 2000\nfocus out\nwait 200\n"
+                                      "focus in\nwait 500\nquit\n");
+    ASSERT_EQ(
+        TestRunPavonix({"--headless", "--home", home, "--script", home + "/play.txt"}).exitCode, 0);
+    // Damage, so that the next run sets files aside and writes the log.
+    TestWriteFile(home + "/current-user.reg", TestReadFile(home + "/current-user.reg") + "junk\n");
+    TestWriteFile(home + "/ga-DATA.ADF", "short");
+    const char* const planted[] = {
+        "current-user.reg.bak", "current-user.reg.bad", "current-user.reg.bad.1",
+        "ga-DATA.ADF.bak",      "ga-DATA.ADF.bad",      "ga-DATA.ADF.bad.1",
+        "pavonix.log",          "pavonix.log.1",        "instance.lock",
+        "pavonix.crashed",      ".pavonix-write-check",
+    };
+    for (const char* name : planted) {
+        std::string target = outside + "/" + name;
+        TestWriteFile(target, "not the program's");
+        chmod(target.c_str(), 0644);
+        unlink((home + "/" + name).c_str());
+        ASSERT_EQ(symlink(target.c_str(), (home + "/" + name).c_str()), 0);
+    }
+    struct stat before;
+    ASSERT_EQ(stat((outside + "/pavonix.log").c_str(), &before), 0);
+    TestWriteFile(home + "/again.txt", "key enter\nkey enter\nwait 500\ntap 30 215\nwait 2000\n"
+                                       "focus out\nwait 200\nquit\n");
+    TestRunResult r =
+        TestRunPavonix({"--headless", "--home", home, "--script", home + "/again.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("settings file"), std::string::npos) << r.output;
+    for (const char* name : planted) {
+        std::string target = outside + "/" + name;
+        EXPECT_EQ(TestReadFile(target), "not the program's") << name;
+        struct stat st;
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u) << name;
+        EXPECT_EQ(st.st_mtime, before.st_mtime) << name;
+    }
+    DIR* dir = opendir(outside.c_str());
+    int entries = 0;
+    while (dirent* e = readdir(dir))
+        entries += e->d_name[0] != '.' || std::strlen(e->d_name) > 2;
+    closedir(dir);
+    EXPECT_EQ(entries, int(sizeof planted / sizeof planted[0])) << "nothing new outside";
+    // The stores themselves are whole, and private.
+    struct stat game;
+    ASSERT_EQ(stat((home + "/ga-DATA.ADF").c_str(), &game), 0);
+    EXPECT_EQ(game.st_size, 8532);
+    EXPECT_EQ(game.st_mode & 07777, 0600u);
 }
 
 // --- pictures of the screens ---------------------------------------------------------------
@@ -200,12 +292,15 @@ TEST(ProgramScreens, PicturesOfEveryScreen) {
         int32_t state = QVGetCurrentState();
         if (state == StateTitle && r.frames > 5) once("title");
         if (state == StateHighscores) once("high-scores");
+        if (state == StateHighscores && g_appStateTiming.markedRow > 0 && QVGetTime() / 40 % 2 == 0)
+            once("high-scores-new-entry");
         if (state == StateGameOver) once("game-over");
         if (state == StatePaused) once("pause");
         if (state != StatePlaying) return;
         if (g_game.phase == APP_PHASE_TUTORIAL)
             once("tutorial-" + std::to_string(g_game.tutorialStep));
         uint32_t sinceCountdown = QVGetTime() - g_game.countdownStart;
+        if (g_game.phase == APP_PHASE_FIRST_TAP && g_appBar.captionMarked) once("first-tap");
         if (g_game.phase == APP_PHASE_RUNNING && sinceCountdown < 150) once("countdown");
         if (g_game.phase == APP_PHASE_RUNNING && sinceCountdown > 500) once("play");
         if (g_game.popupActive && g_game.popupFrames == APP_POPUP_FRAMES - 2) once("popup");
@@ -243,13 +338,71 @@ TEST(ProgramScreens, PicturesOfEveryScreen) {
     ASSERT_EQ(TestRunGame(marked, home,
                           "wait 1000\ntap 30 215\nwait 500\nmenu Tools Options\nwait 200\n"
                           "key ~\nkey tab\nkey tab\nkey down\ntap 225 -13\nwait 300\n"
-                          "tap 117 68\nwait 300\ntap 120 140\nwait 8000\nquit\n"),
+                          "tap 95 124\nwait 300\ntap 120 140\nwait 8000\nquit\n"),
               0);
     for (const char* name :
-         {"title", "high-scores", "tutorial-1", "tutorial-7", "countdown", "play", "popup",
-          "level-complete", "game-over", "pause", "drop-preview", "play-colour-blind"})
+         {"title", "high-scores", "tutorial-1", "tutorial-7", "first-tap", "countdown", "play",
+          "popup", "level-complete", "game-over", "pause", "drop-preview", "play-colour-blind"})
         EXPECT_TRUE(screens.Has(name)) << name;
     screens.WriteSheet();
+}
+
+// The help page's pictures, shot by the program at build time, show what the page says they
+// show: the title, a stage in play, a piece in hand, the pause screen, the Game menu open and
+// the panel at the end of a stage.
+TEST(ProgramHelpPictures, EachShowsTheScreenThePageNames) {
+    const std::string dir = std::string(PAVONIX_BINARY_DIR) + "/generated/help/";
+    std::map<std::string, std::vector<uint8_t>> shots;
+    for (const char* name : {"title", "play", "drag", "pause", "menu", "stage"}) {
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgb;
+        ASSERT_TRUE(TestReadPng(dir + "help-" + name + ".png", &w, &h, &rgb)) << name;
+        ASSERT_EQ(w, PLAT_SCREEN_WIDTH);
+        ASSERT_EQ(h, PLAT_SCREEN_HEIGHT);
+        shots[name] = rgb;
+    }
+    // A pixel of a shot at client (x, y), and of a picture of resources/art at its own (x, y).
+    auto at = [&](const std::string& name, int x, int y) {
+        size_t i = (size_t(y + PLAT_NAV_BAR_HEIGHT) * PLAT_SCREEN_WIDTH + size_t(x)) * 3;
+        const std::vector<uint8_t>& p = shots[name];
+        return (p[i] >> 3) << 11 | (p[i + 1] >> 2) << 5 | p[i + 2] >> 3;
+    };
+    auto art = [](const std::string& file, int x, int y) {
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgb;
+        EXPECT_TRUE(
+            TestReadPng(std::string(PAVONIX_SOURCE_DIR) + "/resources/art/" + file, &w, &h, &rgb));
+        size_t i = (size_t(y) * size_t(w) + size_t(x)) * 3;
+        return i + 2 < rgb.size() ? (rgb[i] >> 3) << 11 | (rgb[i + 1] >> 2) << 5 | rgb[i + 2] >> 3
+                                  : -1;
+    };
+    // The title screen is its picture where no button is pressed.
+    for (auto [x, y] : {std::pair{120, 60}, {20, 20}, {120, 250}})
+        EXPECT_EQ(at("title", x, y), art("title.png", x, y)) << x << "," << y;
+    // The panel at the end of a stage lies at (57, 75): its rim's corner ruby.
+    for (auto [x, y] : {std::pair{6, 6}, {155, 96}})
+        EXPECT_EQ(at("stage", 57 + x, 75 + y), art("blobs/86-panel.png", x, y)) << x << "," << y;
+    // The pause screen's fill hides the board, and the menu opens over it.
+    uint16_t fill = at("pause", 60, 230);
+    EXPECT_EQ(at("pause", 215, 230), fill);
+    EXPECT_NE(at("play", 60, 230), fill);
+    int menuDiffers = 0;
+    for (int y = 160; y < 268; y += 4)
+        for (int x = 0; x < 120; x += 4)
+            menuDiffers += at("menu", x, y) != at("pause", x, y);
+    EXPECT_GT(menuDiffers, 100);
+    // The piece in hand has its light rim on the board, a colour no piece at rest shows.
+    std::map<int, int> atRest, inHand;
+    for (int y = 44; y < 254; y++)
+        for (int x = 50; x < 230; x++) {
+            atRest[at("play", x, y)]++;
+            inHand[at("drag", x, y)]++;
+        }
+    int rim = 0;
+    for (auto [colour, n] : inHand)
+        if (!atRest.count(colour)) rim += n;
+    EXPECT_GT(rim, 40);
+    EXPECT_NE(shots["play"], shots["drag"]);
 }
 
 } // namespace

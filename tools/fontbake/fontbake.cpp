@@ -37,6 +37,7 @@ static bool Rasterise(const PlatBakedFontKind& kind, PlatFont* font, std::vector
     desc.height = kind.height;
     desc.weight = (kind.flags & PLAT_BAKED_BOLD) ? 700 : 0;
     desc.italic = (kind.flags & PLAT_BAKED_ITALIC) ? 1 : 0;
+    desc.crisp = (kind.flags & PLAT_BAKED_CRISP) ? 1 : 0;
     *font = g_platFreeTypeFontSource.create(&desc);
     if (!*font) return false;
     std::vector<char16_t> codes;

@@ -12,9 +12,10 @@
 // buffer of 256 (at 22050 Hz: 6 ms and 12 ms) bring an effect out about 50 ms after the
 // stylus, the 40 ms steps of the program's sound buffer included.
 #ifdef __EMSCRIPTEN__
-// The browser's worklet asks on a schedule of its own and keeps samples ahead itself
-// (sdl_audio_web.cpp): the program keeps its own buffers (0, 0).
+// The browser calls back on a schedule of its own: the page keeps a larger device buffer and
+// leaves the program its own buffers (0, 0).
 enum {
+    PLAT_SDL_AUDIO_SAMPLES = 512,
     PLAT_SDL_WAVE_BUFFERS = 0,
     PLAT_SDL_WAVE_BUFFER_SAMPLES = 0,
 };
@@ -26,7 +27,6 @@ enum {
 };
 #endif
 
-// The desktop's is sdl_audio.cpp, the browser's sdl_audio_web.cpp.
 bool SdlAudioOpen(uint32_t rate, PlatAudioPull pull, void* user);
 // Returns once the callback can no longer run.
 void SdlAudioClose(void);

@@ -8,8 +8,6 @@
 #include <string>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
-
-#include "platform/backends/sdl/sdl_web.h"
 #endif
 
 #include "platform/backend.h"
@@ -72,10 +70,6 @@ SDL_Surface* SdlIconSurface(int id) {
 }
 
 static void SetWindowIcon(void) {
-#ifdef __EMSCRIPTEN__
-    // A page's icon is the site's own.
-    return;
-#endif
     const PlatProgramInfo* info = PlatGetProgramInfo();
     if (!info || !info->iconId) return;
     if (SDL_Surface* icon = SdlIconSurface(info->iconId)) {
@@ -124,6 +118,22 @@ static void NoWindow(const char* why) {
 #ifdef __EMSCRIPTEN__
 // The page's wait (platform/host/web/web_library.js); idle: waiting for input.
 extern "C" void PlatWebWait(int ms, int idle);
+
+// The page is hidden: the program hears it as the window losing the focus, which pauses a
+// game and stores it. When the page is being left, the close request follows, so that the
+// program ends as it does when its window closes (the next visit finds the game paused).
+extern "C" EMSCRIPTEN_KEEPALIVE void SdlWebPageHidden(int leaving) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = g_sdlBackend.windowId;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    if (leaving) {
+        e = SDL_Event{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+    }
+}
 #endif
 
 // --- drawing --------------------------------------------------------------------------------
@@ -131,10 +141,6 @@ extern "C" void PlatWebWait(int ms, int idle);
 static void Render(void) {
     SdlBackendState& b = g_sdlBackend;
     b.needRender = false;
-#ifdef __EMSCRIPTEN__
-    // The page's canvas keeps its picture by itself.
-    return;
-#endif
     if (!b.renderer) return;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(b.renderer, &w, &h) != 0) return;
@@ -175,15 +181,6 @@ static bool UploadRects(const uint16_t* pixels, const PlatRect* rects, int count
 
 static void Present(const uint16_t* pixels) {
     SdlBackendState& b = g_sdlBackend;
-#ifdef __EMSCRIPTEN__
-    // The page's canvas shows the picture; the program presents only when it changed.
-    if (b.window && pixels && (!b.haveFrame || std::memcmp(s_shown, pixels, sizeof s_shown))) {
-        std::memcpy(s_shown, pixels, sizeof s_shown);
-        b.haveFrame = true;
-        SdlWebPresent(pixels);
-    }
-    return;
-#endif
     if (!b.texture || !pixels) return;
     // When the platform can tell which parts it composed again, only those go up.
     PlatRect rects[32];
@@ -240,11 +237,6 @@ static void NoteWindowedGeometry(void) {
 void SdlToggleFullscreen(void) {
     SdlBackendState& b = g_sdlBackend;
     if (!b.window) return;
-#ifdef __EMSCRIPTEN__
-    // The page goes full screen, the canvas keeping its size: the page scales it.
-    SdlWebToggleFullscreen();
-    return;
-#endif
     bool toFull = !IsFullscreen();
     if (toFull) NoteWindowedGeometry();
     if (SDL_SetWindowFullscreen(b.window, toFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
@@ -300,13 +292,15 @@ static bool CreateWindow(const PlatOptions* options) {
     b.placeX = p.x;
     b.placeY = p.y;
     b.placeDeadline = Ticks() + PLAT_SDL_PLACE_MS;
-    SDL_SetWindowMinimumSize(b.window, PLAT_SCREEN_WIDTH / 2, PLAT_SCREEN_HEIGHT / 2);
+    // Below one host pixel a device pixel the screen's text could no longer be read.
+    SDL_SetWindowMinimumSize(b.window, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT);
 #ifdef __EMSCRIPTEN__
-    // The page's canvas takes the pictures as they are (sdl_web.cpp): no renderer.
-    return true;
-#endif
+    // The software renderer draws into the canvas's 2D context, whose pixels stay readable.
+    b.renderer = SDL_CreateRenderer(b.window, -1, SDL_RENDERER_SOFTWARE);
+#else
     // The renderer of SDL's choice, else the software one, which always works.
     b.renderer = SDL_CreateRenderer(b.window, -1, 0);
+#endif
     if (!b.renderer) b.renderer = SDL_CreateRenderer(b.window, -1, SDL_RENDERER_SOFTWARE);
     if (!b.renderer) return false;
     b.texture = SDL_CreateTexture(b.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
@@ -322,10 +316,8 @@ static bool CreateWindow(const PlatOptions* options) {
 static void DestroyWindow(void) {
     SdlBackendState& b = g_sdlBackend;
     SdlWaitDetach();
-#ifndef __EMSCRIPTEN__
     if (b.texture) SDL_DestroyTexture(b.texture);
     if (b.renderer) SDL_DestroyRenderer(b.renderer);
-#endif
     if (b.window) SDL_DestroyWindow(b.window);
     b.texture = nullptr;
     b.renderer = nullptr;
@@ -346,13 +338,6 @@ static bool Start(const PlatOptions* options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // The close button is the program's close request, not a reason for SDL to quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-#ifdef __EMSCRIPTEN__
-    // In a page the program waits only through the page's wait (sdl_web.cpp): SDL must not
-    // sleep on its own, which would unwind functions asyncify did not instrument.
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
-    // Keys go to the program while the canvas has the focus; the page's buttons keep theirs.
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
-#endif
     OfferDisplayDrivers();
     NameTheWindowForTheDesktop();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -379,6 +364,7 @@ static bool Start(const PlatOptions* options) {
         return false;
     }
     SDL_StartTextInput();
+    PlatInputUsesTouch(false); // a desktop's keyboard, until a finger touches the window
     PlatSetAudioBufferLayout(PLAT_SDL_WAVE_BUFFERS, PLAT_SDL_WAVE_BUFFER_SAMPLES);
     if (options->record[0]) b.recording = SdlRecordStart(options->record);
     s_altAlone = false;
@@ -434,21 +420,12 @@ static void Stylus(const SdlStylusInput& in) {
         SdlRecordStylus(Ticks(), in.action, in.x, in.y);
 }
 
-// The size of what the picture is drawn into, in pixels: the renderer's output (the canvas's own
-// pixels in a page).
-static bool OutputSize(int* w, int* h) {
-#ifdef __EMSCRIPTEN__
-    SDL_GetWindowSize(g_sdlBackend.window, w, h);
-    return *w > 0 && *h > 0;
-#else
-    return SDL_GetRendererOutputSize(g_sdlBackend.renderer, w, h) == 0;
-#endif
-}
-
 static void Pointer(PlatStylusAction action, int source, int64_t finger, int ox, int oy) {
     SdlBackendState& b = g_sdlBackend;
     int w = 0, h = 0;
-    if (!OutputSize(&w, &h)) return;
+    if (SDL_GetRendererOutputSize(b.renderer, &w, &h) != 0) return;
+    // The soft input panel comes up by itself for touch, not for the mouse.
+    if (action == PLAT_STYLUS_DOWN) PlatInputUsesTouch(source == SDL_STYLUS_FINGER);
     PlatRect pic = SdlLetterbox(w, h);
     SdlPointer p{action, source, finger, ox, oy};
     SdlStylusInput in;
@@ -460,14 +437,15 @@ static void Pointer(PlatStylusAction action, int source, int64_t finger, int ox,
 static void MousePointer(PlatStylusAction action, int wx, int wy) {
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(g_sdlBackend.window, &ww, &wh);
-    if (!OutputSize(&ow, &oh) || ww <= 0 || wh <= 0) return;
+    if (SDL_GetRendererOutputSize(g_sdlBackend.renderer, &ow, &oh) != 0 || ww <= 0 || wh <= 0)
+        return;
     Pointer(action, SDL_STYLUS_MOUSE, 0, int(int64_t(wx) * ow / ww), int(int64_t(wy) * oh / wh));
 }
 
 // Finger points are fractions of the window.
 static void FingerPointer(PlatStylusAction action, SDL_FingerID finger, float fx, float fy) {
     int ow = 0, oh = 0;
-    if (!OutputSize(&ow, &oh)) return;
+    if (SDL_GetRendererOutputSize(g_sdlBackend.renderer, &ow, &oh) != 0) return;
     Pointer(action, SDL_STYLUS_FINGER, int64_t(finger), int(fx * float(ow)), int(fy * float(oh)));
 }
 
@@ -504,6 +482,7 @@ static void KeyUp(const SDL_KeyboardEvent& e) {
 
 static void Key(const SDL_KeyboardEvent& e) {
     if (!e.repeat) s_altAlone = IsAlt(e.keysym.sym);
+    PlatInputUsesTouch(false);
     SdlKeyInput k = SdlTranslateKey(e.keysym.sym, e.keysym.mod, e.repeat != 0);
     if (k.action == SDL_KEYACTION_FULLSCREEN) {
         SdlToggleFullscreen();

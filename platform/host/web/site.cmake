@@ -108,12 +108,13 @@ add_custom_command(TARGET pavonix POST_BUILD
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/web-asyncify check
             ${PROGRAM_DIR}/pavonix.wasm ${ASYNCIFY_CALLS} ${OWN_FUNCTIONS}
     VERBATIM)
-file(GLOB WEB_SITE_INPUTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/help/*
+# The help page's pictures are the program's own screens, shot by the native build.
+file(GLOB WEB_SITE_INPUTS CONFIGURE_DEPENDS ${PAVONIX_GENERATED_DIR}/help/*.png
     ${CMAKE_SOURCE_DIR}/resources/art/web/* ${CMAKE_SOURCE_DIR}/resources/art/icons/*)
 set(SITE_STAMP ${CMAKE_BINARY_DIR}/site.stamp)
 add_custom_command(OUTPUT ${SITE_STAMP}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/web-site ${PROGRAM_DIR}
-            ${CMAKE_SOURCE_DIR} ${PAVONIX_SITE_DIR}
+            ${CMAKE_SOURCE_DIR} ${PAVONIX_GENERATED_DIR}/help ${PAVONIX_SITE_DIR}
     COMMAND ${CMAKE_COMMAND} -E touch ${SITE_STAMP}
     DEPENDS pavonix ${WEB_SITE_INPUTS} ${CMAKE_SOURCE_DIR}/resources/pavonix.htm
             ${WEB_DIR}/index.html ${WEB_DIR}/sw.js ${CMAKE_SOURCE_DIR}/scripts/web-site

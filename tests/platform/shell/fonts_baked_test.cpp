@@ -31,6 +31,7 @@ PlatFontDesc Desc(const PlatBakedFontKind& kind) {
     d.height = kind.height;
     d.weight = (kind.flags & PLAT_BAKED_BOLD) ? 700 : 0;
     d.italic = (kind.flags & PLAT_BAKED_ITALIC) ? 1 : 0;
+    d.crisp = (kind.flags & PLAT_BAKED_CRISP) ? 1 : 0;
     return d;
 }
 
@@ -66,7 +67,8 @@ TEST_F(BakedFontsTest, EveryGlyphIsTheOneFreeTypeDraws) {
     const char16_t outside = 0xE123;
     for (int k = 0; k < g_platBakedFontKindCount; ++k) {
         const PlatBakedFontKind& kind = g_platBakedFontKinds[k];
-        SCOPED_TRACE(std::to_string(kind.height) + (kind.flags & PLAT_BAKED_BOLD ? " bold" : ""));
+        SCOPED_TRACE(std::to_string(kind.height) + (kind.flags & PLAT_BAKED_BOLD ? " bold" : "") +
+                     (kind.flags & PLAT_BAKED_CRISP ? " crisp" : ""));
         PlatFontDesc desc = Desc(kind);
         PlatFont ft = g_platFreeTypeFontSource.create(&desc);
         PlatFont baked = g_platBakedFontSource.create(&desc);

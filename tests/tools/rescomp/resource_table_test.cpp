@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "pavonix_identity.h"
 #include "platform/plat_resources.h"
 #include "platform/resource_formats.h"
 #include "resources/resource_table.h"
@@ -59,8 +60,8 @@ TEST_F(ResourceTable, HoldsTheTextsTheProgramShows) {
         {1452, u"The goal of the game is to fill in"},
         {1453, u"all the blank areas before "},
         {1455, u"NEXT"},
-        {1456, u"Each time the bar Hits a blank"},
-        {1461, u"Congratualtions,"},
+        {1456, u"Each time the bar hits a blank"},
+        {1461, u"Congratulations,"},
         {1466, u"the blank area below the bar. "},
         {1467, u"Well Done! You are now ready "},
         {1468, u"for the challenge. "},
@@ -92,14 +93,18 @@ TEST_F(ResourceTable, HoldsTheTextsTheProgramShows) {
     for (const char16_t* heading :
          {u"Programming:\n    ", u"\n\nGame Design:\n    ", u"\n\nGraphics:\n    "})
         EXPECT_NE(credits.find(heading), std::u16string::npos);
-    for (int32_t id : {7354, 7355, 7357}) {
-        std::u16string s = String(id);
-        EXPECT_FALSE(s.empty());
-        EXPECT_EQ(s.find(u"://"), std::u16string::npos) << "string " << id;
-        EXPECT_EQ(s.find(u'%'), std::u16string::npos) << "string " << id;
-        EXPECT_NE(s.find(u"pavonix.example"), std::u16string::npos) << "string " << id;
+    // The addresses are the build's own (cmake/identity.cmake; empty while they are
+    // placeholders), written without a scheme.
+    const struct {
+        int32_t id;
+        const char* value;
+    } addresses[] = {
+        {7357, PAVONIX_ABOUT_SITE}, {7354, PAVONIX_ABOUT_SUPPORT}, {7355, PAVONIX_SUPPORT_EMAIL}};
+    for (const auto& a : addresses) {
+        std::string value = a.value;
+        EXPECT_EQ(String(a.id), std::u16string(value.begin(), value.end())) << "string " << a.id;
+        EXPECT_EQ(String(a.id).find(u"://"), std::u16string::npos) << "string " << a.id;
     }
-    EXPECT_NE(String(7355).find(u'@'), std::u16string::npos);
 }
 
 struct Control {
@@ -152,12 +157,12 @@ TEST_F(ResourceTable, HoldsTheFourDialogs) {
          138,
          154,
          u"",
-         {{PLAT_CTL_STATIC, none, 10, 9, 30, 10, u"Shading"},
-          {PLAT_CTL_COMBOLIST, 320, 46, 7, 85, 60, u""},
-          {PLAT_CTL_STATIC, none, 10, 29, 30, 10, u"Stylus"},
-          {PLAT_CTL_COMBOLIST, 321, 45, 26, 85, 60, u""},
-          {PLAT_CTL_STATIC, none, 10, 49, 30, 10, u"Colours"},
-          {PLAT_CTL_COMBOLIST, 322, 45, 46, 85, 60, u""}}},
+         {{PLAT_CTL_STATIC, none, 10, 10, 30, 10, u"Shading"},
+          {PLAT_CTL_COMBOLIST, 320, 45, 7, 85, 60, u""},
+          {PLAT_CTL_STATIC, none, 10, 30, 30, 10, u"Stylus"},
+          {PLAT_CTL_COMBOLIST, 321, 45, 27, 85, 60, u""},
+          {PLAT_CTL_STATIC, none, 10, 50, 30, 10, u"Colours"},
+          {PLAT_CTL_COMBOLIST, 322, 45, 47, 85, 60, u""}}},
         {6120,
          125,
          69,
