@@ -1,11 +1,11 @@
 // The pavonix program: the platform runs the framework's entry with the game linked in.
-#ifndef PAVONIX_WEB
+#if defined(PAVONIX_WEB)
+#include "platform/backends/web/web_backend.h"
+#else
 #include "platform/backends/headless/headless.h"
-#endif
-#if defined(PAVONIX_SDL_LINKED_IN)
-#include "platform/backends/sdl/sdl_backend.h"
-#elif defined(PAVONIX_HAVE_SDL)
+#if defined(PAVONIX_HAVE_SDL)
 #include "platform/backends/module/module_backend.h"
+#endif
 #endif
 #include "pavonix_identity.h"
 #include "platform/plat_program.h"
@@ -52,13 +52,13 @@ static const PlatHelpItem kKeys[] = {
 
 int main(int argc, char** argv) {
     static const PlatBackend* const backends[] = {
-#if defined(PAVONIX_SDL_LINKED_IN)
-        &g_platSdlBackend,
-#elif defined(PAVONIX_HAVE_SDL)
+#if defined(PAVONIX_WEB)
+        // A page's program has its page and nothing else.
+        &g_platWebBackend,
+#else
+#if defined(PAVONIX_HAVE_SDL)
         &g_platSdlModuleBackend,
 #endif
-#ifndef PAVONIX_WEB
-        // A page has no use for a run without a window.
         &g_platHeadlessBackend,
 #endif
         nullptr

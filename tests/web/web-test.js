@@ -644,7 +644,7 @@ async function hiddenAndShown(context, page) {
   const still = await look(page, `pavonixTest.diff('paused')`);
   await step(page, 'shown');
   // The pause screen's green button goes on with the game: the picture moves again.
-  await touch(page, 117, 68);
+  await touch(page, 95, 124);
   await waitForChange(page, 'paused', 3000);
   await look(page, `pavonixTest.keep('resumed')`);
   await step(page, 'resumed');
@@ -704,9 +704,9 @@ async function noWebAssembly(url) {
 }
 
 // --- a new version of the site ----------------------------------------------------------
-// The site again with one file changed: its service worker is a new version. A page with a
-// game under way keeps the version it started with; the next start takes the new one, and
-// the old cache goes.
+// The site again with one file changed: its service worker is a new version. It takes over
+// without stopping a game under way, which goes on with what it loaded; the old cache goes,
+// and the next start is the new version.
 async function update() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pavonix-site-'));
   fs.cpSync(siteDir, dir, {recursive: true});
@@ -716,7 +716,7 @@ async function update() {
     const page = await open(context, url, 'update');
     await started(page);
     await until(page, `navigator.serviceWorker.ready.then(r => !!r.active)`, 20000);
-    const first = await look(page, `caches.keys().then(k => k.join(','))`);
+    const first = await look(page, `window.pavonixStillHere = true; caches.keys().then(k => k.join(','))`);
     // The new version: the help page changed, and with it the worker's version.
     const worker = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
     const old = /var VERSION = '([0-9a-f]+)'/.exec(worker)[1];
@@ -725,20 +725,19 @@ async function update() {
     fs.writeFileSync(path.join(dir, 'sw.js'), worker.replace(old, 'feedfacefeed'));
     for (const suffix of ['.gz', '.br']) fs.rmSync(path.join(dir, 'sw.js' + suffix));
     await look(page, `navigator.serviceWorker.getRegistration().then(r => r.update()).then(() => true)`);
-    const waiting = await until(page, `navigator.serviceWorker.getRegistration().then(r => !!r.waiting)`, 20000);
-    const during = await look(page, `caches.keys().then(k => k.sort().join(','))`);
-    check(waiting && during === 'pavonix-' + old + ',pavonix-feedfacefeed' && first === 'pavonix-' + old &&
-          await look(page, `!!(Module && Module.calledRun) && document.getElementById('ended').hidden`),
-          'a new version waits while a game is under way', JSON.stringify({first, during}));
+    const during = await until(page, `caches.keys().then(k => k.join(',') === 'pavonix-feedfacefeed' && k.join(','))`, 20000);
+    check(first === 'pavonix-' + old && during === 'pavonix-feedfacefeed' &&
+          await look(page, `window.pavonixStillHere === true && document.getElementById('ended').hidden &&
+            !!(Module && Module.calledRun)`),
+          'a new version takes over without stopping the game under way, and the old cache goes',
+          JSON.stringify({first, during}));
     await page.close();
     const next = await context.newPage();
     watchConsole(next, 'update, next start');
     await next.goto(url + '/?seed=' + SEED);
     await started(next);
-    const after = await until(next, `caches.keys().then(k => k.join(',') === 'pavonix-feedfacefeed' && k.join(','))`, 20000);
     const help = await look(next, `fetch('pavonix.htm').then(r => r.text()).then(t => /a new version/.test(t))`);
-    check(after === 'pavonix-feedfacefeed' && help, 'the next start takes the new version and deletes the old cache',
-          JSON.stringify({after, help}));
+    check(help, 'the next start is the new version');
     await context.close();
   } finally {
     server.kill();

@@ -11,21 +11,11 @@
 // the queue is kept shorter than the device buffer. Two buffers of 64 samples and a device
 // buffer of 256 (at 22050 Hz: 6 ms and 12 ms) bring an effect out about 50 ms after the
 // stylus, the 40 ms steps of the program's sound buffer included.
-#ifdef __EMSCRIPTEN__
-// The browser calls back on a schedule of its own: the page keeps a larger device buffer and
-// leaves the program its own buffers (0, 0).
-enum {
-    PLAT_SDL_AUDIO_SAMPLES = 512,
-    PLAT_SDL_WAVE_BUFFERS = 0,
-    PLAT_SDL_WAVE_BUFFER_SAMPLES = 0,
-};
-#else
 enum {
     PLAT_SDL_AUDIO_SAMPLES = 256,
     PLAT_SDL_WAVE_BUFFERS = 2,
     PLAT_SDL_WAVE_BUFFER_SAMPLES = 64,
 };
-#endif
 
 bool SdlAudioOpen(uint32_t rate, PlatAudioPull pull, void* user);
 // Returns once the callback can no longer run.

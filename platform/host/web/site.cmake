@@ -21,23 +21,25 @@ file(MAKE_DIRECTORY ${WEB_SHARE_DIR} ${ASYNCIFY_DIR} ${PROGRAM_DIR})
 file(GLOB WEB_SHARED_FILES ${CMAKE_SOURCE_DIR}/resources/*.htm ${CMAKE_SOURCE_DIR}/resources/music/*.s3m)
 file(COPY ${WEB_SHARED_FILES} DESTINATION ${WEB_SHARE_DIR})
 
-set(WEB_SCRIPTS ${WEB_DIR}/web_host.js ${WEB_DIR}/web_audio.js ${WEB_DIR}/web_library.js)
+set(WEB_SCRIPTS ${WEB_DIR}/web_host.js ${WEB_DIR}/web_input.js ${WEB_DIR}/web_audio.js
+    ${WEB_DIR}/web_library.js)
 set(WEB_LINK_OPTIONS
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
     -sEXIT_RUNTIME=0
     -sMALLOC=emmalloc
-    -sEXPORTED_FUNCTIONS=[_main,_SdlWebPageHidden,_SdlWebPageShown,_SdlWebProgramTakesTab,_SdlWebAudioPull]
+    -sEXPORTED_FUNCTIONS=[_main,_WebProgramTakesTab,_WebAudioPull]
     -sEXPORTED_RUNTIME_METHODS=[FS]
     -lidbfs.js
     # The names stay for the checks below; the site's copy is without them.
     --profiling-funcs
     "SHELL:--js-library ${WEB_DIR}/web_library.js"
     "SHELL:--pre-js ${WEB_DIR}/web_host.js"
+    "SHELL:--pre-js ${WEB_DIR}/web_input.js"
     "SHELL:--pre-js ${WEB_DIR}/web_audio.js")
 
 # The program's own functions, as against the libraries'.
-set(OWN_LIBRARIES pavonix_app pavonix_zel pavonix_platform pavonix_backend_sdl pavonix_resources)
+set(OWN_LIBRARIES pavonix_app pavonix_zel pavonix_platform pavonix_backend_web pavonix_resources)
 set(OWN_FUNCTIONS ${ASYNCIFY_DIR}/own-functions.txt)
 set(nm_commands "")
 foreach(lib ${OWN_LIBRARIES})
@@ -52,9 +54,9 @@ add_custom_command(OUTPUT ${OWN_FUNCTIONS}
 
 # 1. Without asyncify.
 add_executable(pavonix_unwound app/main.cpp)
-target_link_libraries(pavonix_unwound PRIVATE pavonix_program pavonix_backend_sdl)
-target_compile_definitions(pavonix_unwound PRIVATE PAVONIX_VERSION="${PROJECT_VERSION}"
-    PAVONIX_HAVE_SDL=1 PAVONIX_SDL_LINKED_IN=1 PAVONIX_WEB=1)
+target_link_libraries(pavonix_unwound PRIVATE pavonix_program pavonix_backend_web)
+target_include_directories(pavonix_unwound BEFORE PRIVATE ${CMAKE_BINARY_DIR}/generated)
+target_compile_definitions(pavonix_unwound PRIVATE PAVONIX_VERSION="${PROJECT_VERSION}" PAVONIX_WEB=1)
 set_target_properties(pavonix_unwound PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ASYNCIFY_DIR}
     SUFFIX ".js" LINK_DEPENDS "${WEB_SCRIPTS}")
 target_link_options(pavonix_unwound PRIVATE ${WEB_LINK_OPTIONS})
@@ -94,9 +96,9 @@ add_custom_command(OUTPUT ${ASYNCIFY_MISSED}
     VERBATIM)
 add_custom_target(pavonix_asyncify_missed_list DEPENDS ${ASYNCIFY_MISSED})
 add_executable(pavonix_missed EXCLUDE_FROM_ALL app/main.cpp)
-target_link_libraries(pavonix_missed PRIVATE pavonix_program pavonix_backend_sdl)
-target_compile_definitions(pavonix_missed PRIVATE PAVONIX_VERSION="${PROJECT_VERSION}"
-    PAVONIX_HAVE_SDL=1 PAVONIX_SDL_LINKED_IN=1 PAVONIX_WEB=1)
+target_link_libraries(pavonix_missed PRIVATE pavonix_program pavonix_backend_web)
+target_include_directories(pavonix_missed BEFORE PRIVATE ${CMAKE_BINARY_DIR}/generated)
+target_compile_definitions(pavonix_missed PRIVATE PAVONIX_VERSION="${PROJECT_VERSION}" PAVONIX_WEB=1)
 set_target_properties(pavonix_missed PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ASYNCIFY_DIR}
     SUFFIX ".js" LINK_DEPENDS "${WEB_SCRIPTS};${ASYNCIFY_MISSED}")
 add_dependencies(pavonix_missed pavonix_asyncify_missed_list)

@@ -1,8 +1,10 @@
 // The site's service worker: keeps every file of the site so that the game plays offline after
 // the first visit. Its cache is named by the site's content (scripts/web-site fills in VERSION
 // and FILES), so a new site is a new cache, taken whole: a new version is fetched in the
-// background, waits until no page of the old one is open (or a page that has not started its
-// game asks for it), and then deletes the old caches. Nothing changes under a game in progress.
+// background, then takes over and deletes the old caches. A game under way goes on with the
+// files it was loaded with, which carry their content's hash and so never mix with the new
+// ones; a page still loading starts again on the new version (index.html); every start from
+// then on is the new version.
 'use strict';
 
 var VERSION = '{{VERSION}}';
@@ -13,7 +15,7 @@ self.addEventListener('install', function(event) {
   event.waitUntil(caches.open(CACHE).then(function(cache) {
     // Fetched afresh, past the browser's own cache, so the set is the one this worker names.
     return cache.addAll(FILES.map(function(f) { return new Request(f, {cache: 'reload'}); }));
-  }));
+  }).then(function() { return self.skipWaiting(); }));
 });
 
 self.addEventListener('activate', function(event) {
@@ -22,11 +24,6 @@ self.addEventListener('activate', function(event) {
       return k.indexOf('pavonix-') === 0 && k !== CACHE;
     }).map(function(k) { return caches.delete(k); }));
   }).then(function() { return self.clients.claim(); }));
-});
-
-// A page that has not started its game yet takes the waiting version at once.
-self.addEventListener('message', function(event) {
-  if (event.data === 'take-update') self.skipWaiting();
 });
 
 // The site's own files come from the cache (a page at the site's root is index.html); anything

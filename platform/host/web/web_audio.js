@@ -71,7 +71,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   // Every request is answered, with nothing while the program's output is closed.
   function feed(need) {
-    var at = audio.wanted && Module._SdlWebAudioPull ? Module._SdlWebAudioPull(need) : 0;
+    var at = audio.wanted && Module._WebAudioPull ? Module._WebAudioPull(need) : 0;
     var chunk = new Float32Array(at ? need : 0);
     if (at) {
       var samples = HEAP16.subarray(at >> 1, (at >> 1) + need);

@@ -17,7 +17,16 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // The program's own reports (a file it could not read, no sound) are for a bug report, not
   // warnings of the page.
   Module.printErr = function(text) { console.log(text); };
+  // A crash leaves the note the program asked for (PlatHostSetCrashNote) for the next start.
   Module.onAbort = function(what) {
+    var crash = Module.pavonixCrashNote;
+    if (crash && !Module.pavonixReadOnly) {
+      try {
+        FS.writeFile(crash.path, crash.note);
+        FS.syncfs(false, function() {});
+      } catch (e) {
+      }
+    }
     if (page.failed) page.failed(String(what));
   };
 
@@ -143,11 +152,15 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // when the page is left, ends in order) before the browser takes the page away.
   var left = false;
   function pageHidden(leaving) {
-    if (!Module._SdlWebPageHidden || !runtimeInitialized || left) return;
+    if (!runtimeInitialized || left) return;
     left = leaving;
     // The page is going (or starting afresh): it says nothing of the program's end.
     Module.pavonixLeaving = leaving;
-    Module._SdlWebPageHidden(leaving ? 1 : 0);
+    // The program hears it as the window losing the focus, which pauses a game and stores it;
+    // when the page is being left the close request follows, so that the program ends as it
+    // does when its window closes (the next visit finds the game paused).
+    Module.pavonixQueueFocus(false);
+    if (leaving) Module.pavonixQueueClose();
     // The first wake hands the program the news; its sleeps on the way (the sound draining,
     // the music changing) are cut short until it waits for input again or, when the page is
     // left, has ended.
@@ -162,9 +175,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // Shown again, the window has the focus back, which a phone does not always say with a
   // focus event: a game paused on the way out can be resumed.
   function pageShown() {
-    if (!Module._SdlWebPageShown || !runtimeInitialized || left) return;
-    Module._SdlWebPageShown();
-    wakeSoon();
+    if (!runtimeInitialized || left) return;
+    Module.pavonixQueueFocus(true);
   }
 
   document.addEventListener('visibilitychange', function() {
