@@ -342,6 +342,17 @@ async function desktop(url) {
 
   await fullScreen(page, 'keyboard');
 
+  // F12: the picture of the screen, offered as a download.
+  await look(page, `document.getElementById('canvas').focus() || true`);
+  const [picture] = await Promise.all([page.waitForEvent('download', {timeout: 5000}).catch(() => null),
+    page.keyboard.press('F12')]);
+  const pictureName = picture ? picture.suggestedFilename() : 'none';
+  let pictureSize = 0;
+  if (picture) pictureSize = fs.statSync(await picture.path()).size;
+  check(/^pavonix-\d{4}-\d\d-\d\d-\d{6}(-\d+)?\.png$/.test(pictureName) && pictureSize > 1000,
+        'F12 offers the screen as a PNG to download', pictureName + ', ' + pictureSize + ' bytes');
+  await waitForPicture(page, 'title', 5000);
+
   // Tab leaves the game's screen for the page's buttons.
   await look(page, `document.getElementById('canvas').focus() || true`);
   await page.keyboard.press('Tab');
