@@ -22,7 +22,7 @@ enum {
 // What the page queues (web_input.js).
 enum WebEventKind {
     WEB_EVENT_NONE = 0,
-    WEB_EVENT_POINTER = 1, // action (0 down, 1 move, 2 up), source, pointer, x, y
+    WEB_EVENT_POINTER = 1,  // action (0 down, 1 move, 2 up), source, pointer, x, y
     WEB_EVENT_KEY_DOWN = 2, // mods, repeat; the key's name
     WEB_EVENT_KEY_UP = 3,   // the key's name
     WEB_EVENT_FOCUS = 4,    // 1 gained, 0 lost
@@ -53,7 +53,8 @@ extern "C" void PlatWebWait(int ms, int idle);
 EM_JS(int, WebNextEvent, (int32_t * fields, char* key, int keyCap), {
     var e = Module.pavonixNextEvent ? Module.pavonixNextEvent() : null;
     if (!e) return 0;
-    for (var i = 0; i < 5; ++i) HEAP32[(fields >> 2) + i] = e[i + 1] | 0;
+    for (var i = 0; i < 5; ++i)
+        HEAP32[(fields >> 2) + i] = e[i + 1] | 0;
     stringToUTF8(e[6] ? e[6] : "", key, keyCap);
     return e[0];
 });
@@ -122,7 +123,8 @@ static void Stylus(const WebPointer& p) {
     // The soft input panel comes up by itself for touch, not for the mouse.
     if (p.action == PLAT_STYLUS_DOWN) PlatInputUsesTouch(p.source == WEB_STYLUS_TOUCH);
     WebStylusInput in;
-    if (WebStylusEvent(&s_web.stylus, &p, &in)) PlatInputStylus(in.action, in.x, in.y, in.buttonDown);
+    if (WebStylusEvent(&s_web.stylus, &p, &in))
+        PlatInputStylus(in.action, in.x, in.y, in.buttonDown);
 }
 
 static void Focus(bool focused) {
@@ -182,7 +184,8 @@ static void Handle(int kind, const int32_t* f, const char* key) {
         break;
     case WEB_EVENT_LEAVE:
         // A hover off the screen lets the window the mouse was over know that it has gone.
-        if (s_web.stylus.source == WEB_STYLUS_NONE) PlatInputStylus(PLAT_STYLUS_MOVE, -1, -1, false);
+        if (s_web.stylus.source == WEB_STYLUS_NONE)
+            PlatInputStylus(PLAT_STYLUS_MOVE, -1, -1, false);
         break;
     case WEB_EVENT_PAD:
         Give(WebTranslatePadButton(f[0]));

@@ -63,11 +63,11 @@ struct NamedKey {
 };
 } // namespace
 static const NamedKey kNamedKeys[] = {
-    {"Enter", PLAT_KEY_ENTER, u'\r'},    {"Backspace", PLAT_KEY_BACK, u'\b'},
-    {"Escape", PLAT_KEY_ESCAPE, 0},      {"Tab", PLAT_KEY_TAB, 0},
-    {"Delete", PLAT_KEY_DELETE, 0},      {"ArrowLeft", PLAT_KEY_LEFT, 0},
-    {"ArrowRight", PLAT_KEY_RIGHT, 0},   {"ArrowUp", PLAT_KEY_UP, 0},
-    {"ArrowDown", PLAT_KEY_DOWN, 0},     {"F10", PLAT_KEY_F10, 0},
+    {"Enter", PLAT_KEY_ENTER, u'\r'},  {"Backspace", PLAT_KEY_BACK, u'\b'},
+    {"Escape", PLAT_KEY_ESCAPE, 0},    {"Tab", PLAT_KEY_TAB, 0},
+    {"Delete", PLAT_KEY_DELETE, 0},    {"ArrowLeft", PLAT_KEY_LEFT, 0},
+    {"ArrowRight", PLAT_KEY_RIGHT, 0}, {"ArrowUp", PLAT_KEY_UP, 0},
+    {"ArrowDown", PLAT_KEY_DOWN, 0},   {"F10", PLAT_KEY_F10, 0},
     {"F12", PLAT_KEY_F12, 0},
 };
 

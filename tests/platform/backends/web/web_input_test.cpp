@@ -89,9 +89,10 @@ TEST(WebInput, KeysAndTextAreTheDesktops) {
         {"a", PLAT_MOD_CTRL, false, WEB_KEYACTION_KEY, 'A', u""},
         {"Q", PLAT_MOD_CTRL | PLAT_MOD_SHIFT, false, WEB_KEYACTION_KEY, 'Q', u""},
         {"1", PLAT_MOD_CTRL, false, WEB_KEYACTION_NONE, 0, u""},
-        {"\xC3\xA9", 0, false, WEB_KEYACTION_KEY, 0, u"\u00E9"},                  // é
-        {"\xE2\x82\xAC", PLAT_MOD_CTRL | PLAT_MOD_ALT, false, WEB_KEYACTION_KEY, 0, u"\u20AC"}, // € by AltGr
-        {"\xF0\x9F\x98\x80", 0, false, WEB_KEYACTION_KEY, 0, u"\U0001F600"},     // past 16 bits
+        {"\xC3\xA9", 0, false, WEB_KEYACTION_KEY, 0, u"\u00E9"}, // é
+        {"\xE2\x82\xAC", PLAT_MOD_CTRL | PLAT_MOD_ALT, false, WEB_KEYACTION_KEY, 0,
+         u"\u20AC"},                                                         // € by AltGr
+        {"\xF0\x9F\x98\x80", 0, false, WEB_KEYACTION_KEY, 0, u"\U0001F600"}, // past 16 bits
         // Keys of their own name the program does not hear.
         {"Shift", PLAT_MOD_SHIFT, false, WEB_KEYACTION_NONE, 0, u""},
         {"Dead", 0, false, WEB_KEYACTION_NONE, 0, u""},
@@ -115,9 +116,10 @@ TEST(WebInput, AGamepadsButtonsAreKeys) {
         uint32_t key;
         std::u16string text;
     };
-    const Case cases[] = {{0, PLAT_KEY_ENTER, u"\r"}, {1, PLAT_KEY_ESCAPE, u""}, {9, 'P', u"p"},
-                          {12, PLAT_KEY_UP, u""},     {13, PLAT_KEY_DOWN, u""},  {14, PLAT_KEY_LEFT, u""},
-                          {15, PLAT_KEY_RIGHT, u""}};
+    const Case cases[] = {
+        {0, PLAT_KEY_ENTER, u"\r"}, {1, PLAT_KEY_ESCAPE, u""}, {9, 'P', u"p"},
+        {12, PLAT_KEY_UP, u""},     {13, PLAT_KEY_DOWN, u""},  {14, PLAT_KEY_LEFT, u""},
+        {15, PLAT_KEY_RIGHT, u""}};
     for (const Case& c : cases) {
         WebKeyInput k = WebTranslatePadButton(c.button);
         EXPECT_EQ(k.action, WEB_KEYACTION_KEY) << c.button;
