@@ -66,16 +66,18 @@ extern const int g_platBakedCodeCount;
 bool PlatIsBakedCode(char16_t c);
 
 // The table's layout (all little-endian):
-//   header   "PVXG", u16 version (1), u16 font count
+//   header   "PVXG", u16 version (2), u16 font count
 //   fonts    u8 height, u8 flags, u8 ascent, u8 0, u16 glyph count, u16 0, u32 glyphs' offset
-//   glyphs   u16 code, i16 advance, i16 left, i16 top, u8 width, u8 height, u32 alpha's offset
-//            (sorted by code; the first is code 0)
-//   alpha    the bitmaps, width x height bytes each
+//   glyphs   for each font, column by column (n its glyph count): u16 code[n] (rising, the
+//            first code 0), i8 advance[n], i8 left[n], i8 top[n], u8 width[n], u8 height[n],
+//            then the bitmaps in the same order, width x height bytes each
+// Columns keep alike values together, and a bitmap's place follows from those before it: the
+// table compresses an eighth smaller than with a record and an offset per glyph.
 enum {
-    PLAT_BAKED_VERSION = 1,
+    PLAT_BAKED_VERSION = 2,
     PLAT_BAKED_HEADER_SIZE = 8,
     PLAT_BAKED_FONT_SIZE = 12,
-    PLAT_BAKED_GLYPH_SIZE = 14,
+    PLAT_BAKED_GLYPH_SIZE = 7, // the columns' bytes for one glyph
 };
 
 // The table the baked source reads from now on (it must outlive the fonts made from it); false,

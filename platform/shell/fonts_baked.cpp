@@ -58,26 +58,51 @@ static unsigned U16(const uint8_t* p) {
     return unsigned(p[0]) | unsigned(p[1]) << 8;
 }
 
-static int S16(const uint8_t* p) {
-    return int(int16_t(uint16_t(U16(p))));
+static int S8(uint8_t v) {
+    return int(int8_t(v));
 }
 
 static uint32_t U32(const uint8_t* p) {
     return uint32_t(U16(p)) | uint32_t(U16(p + 2)) << 16;
 }
 
-// Every font's glyph list and every bitmap lies inside the table, the codes rise from 0.
+// A font's columns: where each begins.
+struct Columns {
+    const uint8_t* code;
+    const uint8_t* advance;
+    const uint8_t* left;
+    const uint8_t* top;
+    const uint8_t* width;
+    const uint8_t* height;
+    const uint8_t* alpha; // the first bitmap
+};
+
+static Columns ColumnsAt(const uint8_t* table, const uint8_t* f) {
+    size_t count = U16(f + 4);
+    const uint8_t* at = table + U32(f + 8);
+    return Columns{at,
+                   at + 2 * count,
+                   at + 3 * count,
+                   at + 4 * count,
+                   at + 5 * count,
+                   at + 6 * count,
+                   at + PLAT_BAKED_GLYPH_SIZE * count};
+}
+
+// Every font's columns and every bitmap lie inside the table, the codes rise from 0.
 static bool FontValid(const uint8_t* table, size_t size, const uint8_t* f) {
     uint32_t count = U16(f + 4), at = U32(f + 8);
     if (count == 0 || at > size || (size - at) / PLAT_BAKED_GLYPH_SIZE < count) return false;
+    Columns c = ColumnsAt(table, f);
+    size_t left = size - (size_t(c.alpha - table));
     long last = -1;
     for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* g = table + at + i * PLAT_BAKED_GLYPH_SIZE;
-        long code = long(U16(g));
+        long code = long(U16(c.code + 2 * i));
         if (code <= last || (i == 0 && code != 0)) return false;
         last = code;
-        uint32_t bytes = uint32_t(g[8]) * g[9], alpha = U32(g + 10);
-        if (alpha > size || size - alpha < bytes) return false;
+        size_t bytes = size_t(c.width[i]) * c.height[i];
+        if (bytes > left) return false;
+        left -= bytes;
     }
     return true;
 }
@@ -134,11 +159,13 @@ static PlatFont Create(const PlatFontDesc* desc) {
         std::free(codes);
         return nullptr;
     }
-    const uint8_t* g = s_table + U32(f + 8);
-    for (int i = 0; i < count; ++i, g += PLAT_BAKED_GLYPH_SIZE) {
-        codes[i] = char16_t(U16(g));
-        glyphs[i] =
-            PlatGlyph{S16(g + 2), S16(g + 4), S16(g + 6), g[8], g[9], s_table + U32(g + 10)};
+    Columns c = ColumnsAt(s_table, f);
+    const uint8_t* alpha = c.alpha;
+    for (int i = 0; i < count; ++i) {
+        codes[i] = char16_t(U16(c.code + 2 * i));
+        glyphs[i] = PlatGlyph{S8(c.advance[i]), S8(c.left[i]), S8(c.top[i]),
+                              c.width[i],       c.height[i],   alpha};
+        alpha += size_t(c.width[i]) * c.height[i];
     }
     font->base = PlatFontRec{&g_platBakedFontSource, desc->height, f[2]};
     font->glyphCount = count;

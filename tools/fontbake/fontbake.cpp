@@ -57,9 +57,32 @@ static bool Rasterise(const PlatBakedFontKind& kind, PlatFont* font, std::vector
 }
 
 static bool Fits(const PlatGlyph* g) {
-    auto in16 = [](int v) { return v >= -32768 && v <= 32767; };
-    return in16(g->advance) && in16(g->left) && in16(g->top) && g->width >= 0 && g->width <= 255 &&
+    auto in8 = [](int v) { return v >= -128 && v <= 127; };
+    return in8(g->advance) && in8(g->left) && in8(g->top) && g->width >= 0 && g->width <= 255 &&
            g->height >= 0 && g->height <= 255;
+}
+
+// One font's columns and bitmaps.
+static bool PutGlyphs(std::vector<uint8_t>* table, const std::vector<Baked>& glyphs) {
+    for (const Baked& b : glyphs) {
+        if (!Fits(b.glyph)) return false;
+        Put16(table, b.code);
+    }
+    for (int column = 0; column < 5; ++column) {
+        for (const Baked& b : glyphs) {
+            const PlatGlyph* g = b.glyph;
+            int v = column == 0   ? g->advance
+                    : column == 1 ? g->left
+                    : column == 2 ? g->top
+                    : column == 3 ? g->width
+                                  : g->height;
+            table->push_back(uint8_t(v & 0xFF));
+        }
+    }
+    for (const Baked& b : glyphs)
+        table->insert(table->end(), b.glyph->alpha,
+                      b.glyph->alpha + size_t(b.glyph->width) * size_t(b.glyph->height));
+    return true;
 }
 
 static bool Build(std::vector<uint8_t>* table) {
@@ -69,43 +92,24 @@ static bool Build(std::vector<uint8_t>* table) {
     Put16(table, unsigned(count));
     std::vector<std::vector<Baked>> fonts(static_cast<size_t>(count));
     std::vector<PlatFont> made(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
+    bool ok = true;
+    for (int i = 0; i < count && ok; ++i) {
         const PlatBakedFontKind& kind = g_platBakedFontKinds[i];
-        if (!Rasterise(kind, &made[size_t(i)], &fonts[size_t(i)])) return false;
+        ok = Rasterise(kind, &made[size_t(i)], &fonts[size_t(i)]);
+        if (!ok) break;
         table->insert(table->end(), {kind.height, kind.flags, uint8_t(made[size_t(i)]->ascent), 0});
         Put16(table, unsigned(fonts[size_t(i)].size()));
         Put16(table, 0);
         Put32(table, 0); // the glyphs' offset, known below
     }
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && ok; ++i) {
         Patch32(table, PLAT_BAKED_HEADER_SIZE + size_t(i) * PLAT_BAKED_FONT_SIZE + 8,
                 uint32_t(table->size()));
-        table->resize(table->size() + fonts[size_t(i)].size() * PLAT_BAKED_GLYPH_SIZE);
-    }
-    // The bitmaps follow the glyph lists; a glyph's entry points at its own.
-    for (int i = 0; i < count; ++i) {
-        size_t entry = PLAT_BAKED_HEADER_SIZE + size_t(i) * PLAT_BAKED_FONT_SIZE;
-        size_t at = size_t((*table)[entry + 8]) | size_t((*table)[entry + 9]) << 8 |
-                    size_t((*table)[entry + 10]) << 16 | size_t((*table)[entry + 11]) << 24;
-        for (const Baked& b : fonts[size_t(i)]) {
-            const PlatGlyph* g = b.glyph;
-            if (!Fits(g)) return false;
-            std::vector<uint8_t> e;
-            Put16(&e, b.code);
-            Put16(&e, unsigned(g->advance) & 0xFFFF);
-            Put16(&e, unsigned(g->left) & 0xFFFF);
-            Put16(&e, unsigned(g->top) & 0xFFFF);
-            e.push_back(uint8_t(g->width));
-            e.push_back(uint8_t(g->height));
-            Put32(&e, uint32_t(table->size()));
-            std::copy(e.begin(), e.end(), table->begin() + long(at));
-            at += PLAT_BAKED_GLYPH_SIZE;
-            table->insert(table->end(), g->alpha, g->alpha + size_t(g->width) * size_t(g->height));
-        }
+        ok = PutGlyphs(table, fonts[size_t(i)]);
     }
     for (PlatFont f : made)
-        g_platFreeTypeFontSource.destroy(f);
-    return true;
+        if (f) g_platFreeTypeFontSource.destroy(f);
+    return ok;
 }
 
 static bool WriteSource(const char* path, const std::vector<uint8_t>& table) {

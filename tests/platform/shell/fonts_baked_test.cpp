@@ -156,14 +156,22 @@ TEST_F(BakedFontsTest, AFontNotInTheTableAndADamagedTableAreRefused) {
         copy[at] = value;
         return !PlatUseBakedFonts(copy.data(), copy.size());
     };
-    size_t glyphs = size_t(table[16]) | size_t(table[17]) << 8 | size_t(table[18]) << 16;
-    EXPECT_TRUE(refused(0, 'X'));            // not a glyph table
-    EXPECT_TRUE(refused(4, 9));              // a later version
-    EXPECT_TRUE(refused(7, 0xFF));           // more fonts than it holds
-    EXPECT_TRUE(refused(19, 0x7F));          // a glyph list past the end
-    EXPECT_TRUE(refused(glyphs + 13, 0x7F)); // a bitmap past the end
-    EXPECT_TRUE(refused(glyphs, 0x41));      // the first glyph is not code 0
-    EXPECT_TRUE(refused(glyphs + 14, 0));    // codes that do not rise
+    auto u32 = [&](size_t at) {
+        return size_t(table[at]) | size_t(table[at + 1]) << 8 | size_t(table[at + 2]) << 16 |
+               size_t(table[at + 3]) << 24;
+    };
+    size_t fonts = size_t(table[6]), glyphs = u32(16);
+    size_t lastFont = 8 + 12 * (fonts - 1), lastCount = size_t(table[lastFont + 4]);
+    // The last glyph's height: its bitmap is the table's last.
+    size_t lastHeight = u32(lastFont + 8) + 7 * lastCount - 1;
+    EXPECT_TRUE(refused(0, 'X'));             // not a glyph table
+    EXPECT_TRUE(refused(4, 9));               // a later version
+    EXPECT_TRUE(refused(7, 0xFF));            // more fonts than it holds
+    EXPECT_TRUE(refused(19, 0x7F));           // a glyph list past the end
+    EXPECT_TRUE(refused(lastHeight, 0xFF));   // a bitmap past the end
+    EXPECT_TRUE(refused(glyphs, 0x41));       // the first glyph is not code 0
+    EXPECT_TRUE(refused(glyphs + 2, 0));      // codes that do not rise
+    EXPECT_TRUE(refused(lastFont + 4, 0xFF)); // more glyphs than the font's columns hold
     EXPECT_FALSE(PlatUseBakedFonts(table.data(), table.size() - 1)); // cut short
     // The table in use stays the good one.
     EXPECT_NE(PlatCreateFont(&desc), nullptr);
