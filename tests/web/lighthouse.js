@@ -68,6 +68,10 @@ async function main() {
           ', LCP ' + m['largest-contentful-paint'].displayValue + ', TBT ' +
           m['total-blocking-time'].displayValue + ', CLS ' + m['cumulative-layout-shift'].displayValue +
           ', SI ' + m['speed-index'].displayValue);
+        const lcp = m['largest-contentful-paint-element'];
+        const item = lcp && lcp.details && lcp.details.items && lcp.details.items[0];
+        const node = item && (item.node || (item.items && item.items[0] && item.items[0].node));
+        if (node) console.log('       the largest paint: ' + node.snippet);
         // What lost points, to act on.
         for (const id of Object.keys(GOALS)) {
           for (const ref of lhr.categories[id].auditRefs) {
