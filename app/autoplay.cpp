@@ -11,8 +11,8 @@
 #include "platform/plat_msgbox.h"
 #include "platform/plat_program.h"
 #include "platform/plat_window.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/state.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
 
 AppAutoplay g_appAutoplay;
 

@@ -12,10 +12,10 @@
 #include "app/states.h"
 #include "zel/audio/audio_output.h"
 #include "zel/audio/sound_buffer.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/graphics/graphics.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/state.h"
 
 AppBarLatches g_appBar;
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "zel/shell/services.h"
+#include "zel/core/services.h"
 
 AppBoardTables g_appBoard;
 

@@ -3,8 +3,8 @@
 #include "app/dialogs/name_dialog.h"
 #include "app/layout.h"
 #include "resources/pavonix_ids.h"
-#include "zel/shell/app_hooks.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/app_hooks.h"
+#include "zel/core/qv_app.h"
 
 void AppInitConfig(void) {
     QVAppConfig& c = g_qvAppConfig;

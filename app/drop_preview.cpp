@@ -9,9 +9,9 @@
 #include "app/pieces.h"
 #include "app/states.h"
 #include "platform/plat_heap.h"
+#include "zel/core/state.h"
 #include "zel/graphics/blobs.h"
 #include "zel/graphics/dirty_grid.h"
-#include "zel/shell/state.h"
 
 AppDropPreview g_appDropPreview;
 

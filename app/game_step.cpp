@@ -12,10 +12,10 @@
 #include "app/screens.h"
 #include "app/states.h"
 #include "app/tutorial.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/graphics/graphics.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/state.h"
 
 enum {
     INTRO_DEEPEST_Y = APP_BAR_TOP_Y + 3,

@@ -15,11 +15,11 @@
 #include "app/screens.h"
 #include "app/states.h"
 #include "app/stylus.h"
+#include "zel/core/app_hooks.h"
+#include "zel/core/services.h"
+#include "zel/core/state.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/graphics/planes.h"
-#include "zel/shell/app_hooks.h"
-#include "zel/shell/services.h"
-#include "zel/shell/state.h"
 #include "zel/store/save_report.h"
 
 AppFrameWatcher g_appFrameWatcher;

@@ -1,4 +1,4 @@
-// The framework's hooks into the game (declared in zel/shell/app_hooks.h), and what the tests
+// The framework's hooks into the game (declared in zel/core/app_hooks.h), and what the tests
 // and replays watch them through.
 #pragma once
 

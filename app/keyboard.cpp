@@ -10,10 +10,10 @@
 #include "app/states.h"
 #include "platform/plat_heap.h"
 #include "platform/plat_window.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
 #include "zel/graphics/blobs.h"
 #include "zel/graphics/dirty_grid.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/state.h"
 
 AppKeyboard g_appKeyboard;
 

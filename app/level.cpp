@@ -10,10 +10,10 @@
 #include "app/shading.h"
 #include "app/states.h"
 #include "app/tutorial.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/services.h"
+#include "zel/core/state.h"
 #include "zel/graphics/dirty_grid.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/services.h"
-#include "zel/shell/state.h"
 
 AppLevelState g_appLevel;
 

@@ -10,8 +10,8 @@
 #include "app/shading.h"
 #include "app/sound_effects.h"
 #include "app/states.h"
+#include "zel/core/services.h"
 #include "zel/graphics/dirty_grid.h"
-#include "zel/shell/services.h"
 
 enum {
     SNAP_REACH = 50, // a slot this far (or farther) from the stylus is never the nearest

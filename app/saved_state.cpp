@@ -9,8 +9,8 @@
 #include "platform/plat_debug.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_text.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/state.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
 #include "zel/store/preferences.h"
 
 AppSavedState g_appSavedState;

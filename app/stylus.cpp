@@ -13,8 +13,8 @@
 #include "app/states.h"
 #include "app/tutorial.h"
 #include "zel/audio/sound_effects.h"
+#include "zel/core/state.h"
 #include "zel/graphics/dirty_grid.h"
-#include "zel/shell/state.h"
 #include "zel/store/settings.h"
 
 void AppTitleStylus(PlatStylusAction kind, int32_t x, int32_t y) {

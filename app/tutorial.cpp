@@ -8,11 +8,11 @@
 #include "app/game_record.h"
 #include "app/pieces.h"
 #include "resources/pavonix_ids.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/services.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/graphics/graphics.h"
 #include "zel/graphics/text.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/services.h"
 
 AppTutorialState g_appTutorial;
 

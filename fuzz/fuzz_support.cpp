@@ -8,10 +8,10 @@
 #include "platform/plat_resources.h"
 #include "platform/plat_window.h"
 #include "tests/support/test_support.h"
+#include "zel/core/qv_app.h"
 #include "zel/graphics/blobs.h"
 #include "zel/graphics/graphics.h"
 #include "zel/graphics/planes.h"
-#include "zel/shell/qv_app.h"
 
 std::string FuzzStartPlatform(const PlatResource* table, uint32_t count) {
     static const PlatResource none[1] = {};

@@ -10,7 +10,7 @@
 #include "platform/plat_registry.h"
 #include "platform/plat_resources.h"
 #include "platform/platform_internal.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/qv_app.h"
 #include "zel/store/highscore.h"
 #include "zel/store/kgl_highscore.h"
 #include "zel/store/preferences.h"

@@ -6,8 +6,8 @@
 #include "platform/plat_msgbox.h"
 #include "platform/plat_resources.h"
 #include "resources/pavonix_ids.h"
-#include "zel/shell/messages.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/messages.h"
+#include "zel/core/qv_app.h"
 
 enum { PAGE_CHARS = 512 };
 

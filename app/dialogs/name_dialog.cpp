@@ -4,8 +4,8 @@
 #include "platform/plat_dialog.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_text.h"
+#include "zel/core/qv_app.h"
 #include "zel/shell/owner.h"
-#include "zel/shell/qv_app.h"
 
 int AppRunNameDialog(int16_t dialogId, QVNameDialogData* data) {
     return PlatDialogBox(dialogId, QVGetMainWindow(), QVNameDialogProc,

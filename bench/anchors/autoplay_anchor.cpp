@@ -17,7 +17,7 @@
 #include "platform/backends/headless/headless.h"
 #include "platform/plat_program.h"
 #include "tests/support/test_support.h"
-#include "zel/shell/state.h"
+#include "zel/core/state.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "tests/zel/graphics/graphics_fixture.h"
 #include "zel/audio/audio_output.h"
 #include "zel/audio/sound_buffer.h"
+#include "zel/core/state.h"
 #include "zel/graphics/blob_sets.h"
-#include "zel/shell/state.h"
 #include "zel/store/settings.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "tests/app/game_fixture.h"
 #include "tests/app/game_runner.h"
 #include "tests/zel/graphics/graphics_fixture.h"
+#include "zel/core/app_hooks.h"
 #include "zel/graphics/blob_sets.h"
-#include "zel/shell/app_hooks.h"
 
 namespace {
 

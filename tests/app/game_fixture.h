@@ -18,9 +18,9 @@
 #include "tests/support/test_support.h"
 #include "zel/audio/audio_output.h"
 #include "zel/audio/sound_buffer.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
 #include "zel/graphics/dirty_grid.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/state.h"
 #include "zel/store/settings.h"
 
 // The game's records as the program starts them, the tables of the board, no audio output

@@ -18,9 +18,9 @@
 #include "platform/backends/headless/headless.h"
 #include "platform/plat_registry.h"
 #include "tests/support/test_support.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
 #include "zel/shell/records.h"
-#include "zel/shell/state.h"
 
 // What a run saw, and the script it would take to see it again.
 struct GameRun {

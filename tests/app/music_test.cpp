@@ -20,9 +20,9 @@
 #include "tests/app/game_runner.h"
 #include "tests/support/audio_support.h"
 #include "tests/support/test_support.h"
-#include "zel/shell/qv_app.h"
+#include "zel/audio/music.h"
+#include "zel/core/qv_app.h"
 #include "zel/store/settings.h"
-#include "zel/tracker/music.h"
 
 namespace {
 

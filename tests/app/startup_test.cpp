@@ -13,9 +13,9 @@
 #include "resources/resource_table.h"
 #include "tests/app/game_fixture.h"
 #include "tests/zel/graphics/graphics_fixture.h"
+#include "zel/core/app_hooks.h"
+#include "zel/core/messages.h"
 #include "zel/graphics/planes.h"
-#include "zel/shell/app_hooks.h"
-#include "zel/shell/messages.h"
 #include "zel/store/kgl_highscore.h"
 
 namespace {

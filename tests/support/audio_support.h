@@ -11,13 +11,13 @@
 #include "platform/plat_resources.h"
 #include "platform/plat_text.h"
 #include "zel/audio/audio_output.h"
+#include "zel/audio/music.h"
 #include "zel/audio/sound_buffer.h"
 #include "zel/audio/sound_effects.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/qv_app.h"
 #include "zel/shell/records.h"
 #include "zel/store/settings.h"
 #include "zel/tracker/atrak.h"
-#include "zel/tracker/music.h"
 
 struct TestChunk {
     const char* id; // four characters

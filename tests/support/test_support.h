@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "zel/shell/qv_app.h"
+#include "zel/core/qv_app.h"
 
 struct PlatResource;
 struct PlatProgramInfo;

@@ -6,7 +6,7 @@
 #include "platform/plat_time.h"
 #include "zel/audio/sound_buffer.h"
 #include "zel/audio/sound_effects.h"
-#include "zel/shell/services.h"
+#include "zel/core/services.h"
 #include "zel/store/settings.h"
 #include "zel/tracker/atrak.h"
 

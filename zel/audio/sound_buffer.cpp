@@ -8,8 +8,8 @@
 #include "platform/plat_heap.h"
 #include "platform/plat_time.h"
 #include "zel/audio/sound_effects.h"
-#include "zel/shell/qv_status.h"
-#include "zel/shell/services.h"
+#include "zel/core/qv_status.h"
+#include "zel/core/services.h"
 
 enum {
     QV_DEFAULT_SEGMENTS = 100,

@@ -6,8 +6,8 @@
 
 #include "platform/plat_resources.h"
 #include "zel/audio/audio_output.h"
-#include "zel/shell/qv_status.h"
-#include "zel/shell/services.h"
+#include "zel/core/qv_status.h"
+#include "zel/core/services.h"
 #include "zel/store/settings.h"
 #include "zel/tracker/atrak.h"
 

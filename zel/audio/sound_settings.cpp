@@ -4,11 +4,11 @@
 #include "platform/plat_dialog.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_window.h"
+#include "zel/audio/music.h"
 #include "zel/audio/sound_buffer.h"
 #include "zel/audio/sound_effects.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/qv_app.h"
 #include "zel/store/settings.h"
-#include "zel/tracker/music.h"
 
 enum {
     // Both sliders show the negated volume, so that the top (a vertical slider's minimum) is

@@ -10,10 +10,10 @@
 #include <cstring>
 
 #include "platform/plat_heap.h"
+#include "zel/core/services.h"
 #include "zel/graphics/blobs.h"
 #include "zel/graphics/graphics.h"
 #include "zel/graphics/planes.h"
-#include "zel/shell/services.h"
 
 // Where one pass writes: counting only when runs or pixels are null.
 struct QVRunWriter {

@@ -13,11 +13,11 @@
 #include "platform/plat_heap.h"
 #include "platform/plat_resources.h"
 #include "platform/resource_formats.h"
+#include "zel/core/services.h"
 #include "zel/graphics/blobs.h"
 #include "zel/graphics/decompress.h"
 #include "zel/graphics/planes.h"
 #include "zel/graphics/screen_mode.h"
-#include "zel/shell/services.h"
 
 int16_t QVCalculateResourceId(int16_t number, int16_t depth, int16_t pitch) {
     int depthTerm, pitchTerm;

@@ -8,10 +8,10 @@
 #include <cstring>
 
 #include "platform/plat_heap.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/services.h"
 #include "zel/graphics/moves.h"
 #include "zel/graphics/screen_mode.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/services.h"
 
 QVBlobs g_qvBlobs = {nullptr, 0, QV_CLIP_BLOBS_PLANE, {0, 0, 0, 0}};
 

@@ -7,8 +7,8 @@
 
 #include <cstring>
 
+#include "zel/core/services.h"
 #include "zel/graphics/moves.h"
-#include "zel/shell/services.h"
 
 // One stream of the three: the next byte to read and the end it may not pass. The end is
 // the stream's declared end or the end of the source, whichever comes first.

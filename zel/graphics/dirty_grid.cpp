@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "zel/core/services.h"
 #include "zel/graphics/planes.h"
 #include "zel/graphics/screen_mode.h"
-#include "zel/shell/services.h"
 
 KGLIncremental g_kglIncremental;
 

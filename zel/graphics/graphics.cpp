@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "platform/plat_heap.h"
+#include "zel/core/qv_app.h"
 #include "zel/graphics/blobs.h"
 #include "zel/graphics/colours.h"
 #include "zel/graphics/planes.h"
-#include "zel/shell/qv_app.h"
 
 QVGraphics g_qvGraphics;
 

@@ -6,7 +6,7 @@
 
 #include "platform/plat_gfx.h"
 #include "platform/plat_window.h"
-#include "zel/shell/qv_status.h"
+#include "zel/core/qv_status.h"
 
 // The graphics engine's names for the framework's status codes.
 enum : int16_t {

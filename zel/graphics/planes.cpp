@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "zel/core/services.h"
 #include "zel/graphics/blob_sets.h"
 #include "zel/graphics/screen_mode.h"
-#include "zel/shell/services.h"
 
 // The table slot an id names (possibly out of range): flag 0x4000 removed, and 2000 taken off
 // an id of 2000 or more.

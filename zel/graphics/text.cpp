@@ -6,9 +6,9 @@
 #include "platform/plat_heap.h"
 #include "platform/plat_resources.h"
 #include "platform/plat_text.h"
+#include "zel/core/services.h"
 #include "zel/graphics/colours.h"
 #include "zel/graphics/graphics.h"
-#include "zel/shell/services.h"
 
 QVFonts g_qvFonts;
 

@@ -4,10 +4,10 @@
 #include "platform/plat_resources.h"
 #include "platform/plat_time.h"
 #include "platform/plat_window.h"
-#include "zel/shell/app_hooks.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/qv_status.h"
-#include "zel/shell/state.h"
+#include "zel/core/app_hooks.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/qv_status.h"
+#include "zel/core/state.h"
 
 QVAppConfig g_qvAppConfig;
 QVAppGlobals g_qvAppGlobals;

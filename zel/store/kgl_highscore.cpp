@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "platform/plat_heap.h"
-#include "zel/shell/messages.h"
-#include "zel/shell/services.h"
+#include "zel/core/messages.h"
+#include "zel/core/services.h"
 #include "zel/store/preferences.h"
 #include "zel/store/save_report.h"
 

@@ -6,9 +6,9 @@
 #include "platform/plat_heap.h"
 #include "platform/plat_registry.h"
 #include "platform/plat_text.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/qv_status.h"
-#include "zel/shell/services.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/qv_status.h"
+#include "zel/core/services.h"
 
 // Fixed values of the saved-game checksum. The multiplier is odd, so a change of any one byte
 // always changes the sum.

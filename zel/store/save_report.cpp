@@ -7,8 +7,8 @@
 #include "platform/plat_files.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_text.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/qv_status.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/qv_status.h"
 
 enum { FOLDER_CHARS = 512, REASON_CHARS = 160, TEXT_CHARS = 1024 };
 

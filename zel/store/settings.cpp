@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "zel/shell/state.h"
+#include "zel/core/state.h"
 #include "zel/store/preferences.h"
 
 QVSettingsBlock g_qvSettings;

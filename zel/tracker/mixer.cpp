@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "platform/plat_thread.h"
-#include "zel/shell/services.h"
+#include "zel/core/services.h"
 #include "zel/tracker/atrak.h"
 
 // A failed check is shown with the condition's text and the caller goes on with its fallback.

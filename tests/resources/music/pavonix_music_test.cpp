@@ -17,9 +17,9 @@
 #include "tests/support/audio_support.h"
 #include "tests/support/test_support.h"
 #include "tests/support/tracker_support.h"
-#include "zel/shell/qv_app.h"
+#include "zel/audio/music.h"
+#include "zel/core/qv_app.h"
 #include "zel/store/settings.h"
-#include "zel/tracker/music.h"
 
 namespace {
 

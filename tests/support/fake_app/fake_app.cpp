@@ -1,9 +1,9 @@
 #include "tests/support/fake_app/fake_app.h"
 #include "resources/pavonix_ids.h"
 
-#include "zel/shell/app_hooks.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/state.h"
+#include "zel/core/app_hooks.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
 
 FakeApp g_fakeApp;
 

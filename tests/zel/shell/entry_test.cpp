@@ -7,9 +7,9 @@
 #include "platform/plat_text.h"
 #include "tests/support/fake_app/fake_app.h"
 #include "tests/support/test_support.h"
-#include "zel/shell/messages.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/state.h"
+#include "zel/core/messages.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
 
 namespace {
 

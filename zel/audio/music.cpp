@@ -1,5 +1,5 @@
 // The framework's music: loading the module, attaching it, its volume and on/off switch.
-#include "zel/tracker/music.h"
+#include "zel/audio/music.h"
 
 #include <cstdlib>
 
@@ -7,9 +7,9 @@
 #include "platform/plat_text.h"
 #include "zel/audio/audio_output.h"
 #include "zel/audio/sound_effects.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/qv_status.h"
-#include "zel/shell/services.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/qv_status.h"
+#include "zel/core/services.h"
 #include "zel/store/settings.h"
 
 enum {

@@ -1,6 +1,6 @@
 // Framework services: debug log, assertion report, build details, platform generation,
 // random numbers.
-#include "zel/shell/services.h"
+#include "zel/core/services.h"
 
 #include "platform/plat_debug.h"
 #include "platform/plat_msgbox.h"

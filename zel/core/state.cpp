@@ -1,10 +1,10 @@
 // The application state store, the frame timer and screen suspension.
-#include "zel/shell/state.h"
+#include "zel/core/state.h"
 
 #include "platform/plat_window.h"
-#include "zel/shell/app_hooks.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/services.h"
+#include "zel/core/app_hooks.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/services.h"
 
 QVTimerBlock g_qvTimerBlock;
 

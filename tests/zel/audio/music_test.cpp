@@ -17,10 +17,10 @@
 #include "tests/support/test_support.h"
 #include "tests/support/tracker_support.h"
 #include "zel/audio/audio_output.h"
+#include "zel/audio/music.h"
 #include "zel/audio/sound_effects.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/qv_app.h"
 #include "zel/store/settings.h"
-#include "zel/tracker/music.h"
 
 namespace {
 
