@@ -7,7 +7,7 @@
 #endif
 #include "platform/plat_program.h"
 #include "resources/resource_table.h"
-#include "zel/core/qv_app.h"
+#include "zel/shell/entry.h"
 
 #ifndef PAVONIX_VERSION
 #define PAVONIX_VERSION "1.0.0"

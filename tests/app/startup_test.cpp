@@ -16,6 +16,7 @@
 #include "zel/core/app_hooks.h"
 #include "zel/core/messages.h"
 #include "zel/graphics/planes.h"
+#include "zel/shell/entry.h"
 #include "zel/store/kgl_highscore.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "zel/core/qv_app.h"
+#include "zel/shell/entry.h"
 
 struct PlatResource;
 struct PlatProgramInfo;

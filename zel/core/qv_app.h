@@ -1,5 +1,5 @@
 // The application's configuration record, filled by the game, and the framework's global
-// application record; the program entry and the framework's start and stop.
+// application record, which every floor of the framework reads.
 #pragma once
 
 #include <cstdint>
@@ -40,17 +40,6 @@ struct QVAppGlobals {
 extern QVAppConfig g_qvAppConfig;
 extern QVAppGlobals g_qvAppGlobals;
 
-// The program entry: (instance, show command) -> exit code.
-int QVProgramEntry(PlatInstance instance, int showCommand);
-int16_t QVStartApplication(void);
-void QVStopApplication(void);
-// Whether this run read the framework settings (and so may write them back at the stop).
-extern bool g_qvSettingsLoaded;
-void QVReportStartError(int16_t status);
-PlatInstance QVGetInstance(void);
 PlatWindow QVGetMainWindow(void);
 // "now": the platform's millisecond tick count / 10.
 uint32_t QVGetTime(void);
-
-// The private message that closes the program like the close message does.
-enum { QV_MSG_CLOSE_PROGRAM = 1023 };

@@ -1,28 +1,14 @@
 // The program entry: the instance, the main window, the message loop.
+#include "zel/shell/entry.h"
+
 #include <cstring>
 
 #include "platform/plat_resources.h"
-#include "platform/plat_time.h"
 #include "platform/plat_window.h"
 #include "zel/core/app_hooks.h"
 #include "zel/core/qv_app.h"
 #include "zel/core/qv_status.h"
 #include "zel/core/state.h"
-
-QVAppConfig g_qvAppConfig;
-QVAppGlobals g_qvAppGlobals;
-
-intptr_t QVWindowProc(PlatWindow window, uint32_t message, uintptr_t wparam, intptr_t lparam);
-
-PlatInstance QVGetInstance(void) {
-    return g_qvAppGlobals.instance;
-}
-PlatWindow QVGetMainWindow(void) {
-    return g_qvAppGlobals.mainWindow;
-}
-uint32_t QVGetTime(void) {
-    return PlatGetTickCount() / 10;
-}
 
 static int16_t InitInstance(PlatInstance instance, int) {
     QVAppGlobals& g = g_qvAppGlobals;

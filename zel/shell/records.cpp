@@ -14,6 +14,7 @@
 #include "zel/graphics/graphics.h"
 #include "zel/graphics/screen_mode.h"
 #include "zel/graphics/text.h"
+#include "zel/shell/entry.h"
 #include "zel/store/kgl_highscore.h"
 #include "zel/store/name_dialog.h"
 #include "zel/store/save_report.h"

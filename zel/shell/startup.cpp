@@ -11,6 +11,7 @@
 #include "zel/core/state.h"
 #include "zel/graphics/graphics.h"
 #include "zel/graphics/text.h"
+#include "zel/shell/entry.h"
 #include "zel/store/preferences.h"
 #include "zel/store/save_report.h"
 #include "zel/store/settings.h"

@@ -13,6 +13,7 @@
 #include "zel/core/services.h"
 #include "zel/core/state.h"
 #include "zel/graphics/graphics.h"
+#include "zel/shell/entry.h"
 #include "zel/store/preferences.h"
 #include "zel/store/save_report.h"
 

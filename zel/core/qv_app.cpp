@@ -1,0 +1,15 @@
+// The application's records: the game's configuration and the framework's globals.
+#include "zel/core/qv_app.h"
+
+#include "platform/plat_time.h"
+
+QVAppConfig g_qvAppConfig;
+QVAppGlobals g_qvAppGlobals;
+
+PlatWindow QVGetMainWindow(void) {
+    return g_qvAppGlobals.mainWindow;
+}
+
+uint32_t QVGetTime(void) {
+    return PlatGetTickCount() / 10;
+}
