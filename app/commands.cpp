@@ -19,7 +19,6 @@
 #include "zel/audio/sound_buffer.h"
 #include "zel/audio/sound_effects.h"
 #include "zel/audio/sound_settings.h"
-#include "zel/core/app_hooks.h"
 #include "zel/core/messages.h"
 #include "zel/core/qv_app.h"
 #include "zel/core/services.h"

@@ -15,7 +15,6 @@
 #include "app/screens.h"
 #include "app/states.h"
 #include "app/stylus.h"
-#include "zel/core/app_hooks.h"
 #include "zel/core/services.h"
 #include "zel/core/state.h"
 #include "zel/graphics/dirty_grid.h"

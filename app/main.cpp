@@ -1,10 +1,11 @@
-// The pavonix program: the platform runs the framework's entry with the game linked in.
+// The pavonix program: the platform runs the framework's entry, handed the game's hooks.
 #include "platform/backends/headless/headless.h"
 #if defined(PAVONIX_SDL_LINKED_IN)
 #include "platform/backends/sdl/sdl_backend.h"
 #elif defined(PAVONIX_HAVE_SDL)
 #include "platform/backends/module/module_backend.h"
 #endif
+#include "app/config.h"
 #include "platform/plat_program.h"
 #include "resources/resource_table.h"
 #include "zel/shell/entry.h"
@@ -15,6 +16,11 @@
 #ifndef PAVONIX_APP_ID
 #define PAVONIX_APP_ID "example.pavonix.Pavonix"
 #endif
+
+// The framework runs the game through its table of hooks.
+static int Entry(PlatInstance instance, int showCommand) {
+    return QVProgramEntry(instance, showCommand, &g_appHooks);
+}
 
 int main(int argc, char** argv) {
     static const PlatBackend* const backends[] = {
@@ -41,7 +47,7 @@ int main(int argc, char** argv) {
     info.installDir = u"\\Program Files\\Pavonix";
     info.resources = g_pavonixResources;
     info.resourceCount = g_pavonixResourceCount;
-    info.entry = QVProgramEntry;
+    info.entry = Entry;
     info.backends = backends;
     return PlatRunProgram(argc, argv, &info);
 }

@@ -1,5 +1,7 @@
 // The game's start-up and shut-down: screen mode and back buffer, incremental redraw, the
 // blob sets, the high score tables, the saved game, and the first state.
+#include "app/startup.h"
+
 #include "app/bar.h"
 #include "app/board.h"
 #include "app/buttons.h"
@@ -13,7 +15,6 @@
 #include "app/states.h"
 #include "app/tutorial.h"
 #include "resources/pavonix_ids.h"
-#include "zel/core/app_hooks.h"
 #include "zel/core/qv_app.h"
 #include "zel/core/services.h"
 #include "zel/core/state.h"

@@ -1,10 +1,12 @@
 #include "fuzz/fuzz_support.h"
+#include "app/config.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 
+#include "app/config.h"
 #include "platform/plat_resources.h"
 #include "platform/plat_window.h"
 #include "tests/support/test_support.h"
@@ -40,7 +42,7 @@ int FuzzRunProgram(const std::string& home, const std::string& script) {
     static const std::string folder = TestTempDir();
     std::string path = folder + "/script.txt";
     FuzzWriteFile(path, reinterpret_cast<const uint8_t*>(script.data()), script.size());
-    int code = TestRunProgram({"--headless", "--home", home, "--script", path});
+    int code = TestRunProgram(g_appHooks, {"--headless", "--home", home, "--script", path});
     std::remove(path.c_str());
     return code;
 }

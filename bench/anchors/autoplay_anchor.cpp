@@ -9,6 +9,7 @@
 
 #include "app/autoplay.h"
 #include "app/board.h"
+#include "app/config.h"
 #include "app/game_record.h"
 #include "app/hooks.h"
 #include "app/records.h"
@@ -86,7 +87,7 @@ Outcome Play(uint32_t seed, AppMoveChooser chooser) {
     g_appFrameWatcher = Watch;
     s_outcome = Outcome{};
     s_random = seed;
-    TestRunProgram({"--headless", "--home", home, "--script", home + "/script.txt"});
+    TestRunProgram(g_appHooks, {"--headless", "--home", home, "--script", home + "/script.txt"});
     g_appFrameWatcher = nullptr;
     return s_outcome;
 }

@@ -1,4 +1,5 @@
 #include "app/autoplay.h"
+#include "app/config.h"
 
 #include <gtest/gtest.h>
 
@@ -229,7 +230,8 @@ TEST(AutoplayGameTest, HalfAnHourAtEachDifficultyRunsInFlatMemoryAndStoresWhole)
         s_soak = &soak;
         AppResetGame();
         g_appFrameWatcher = WatchSoak;
-        int code = TestRunProgram({"--headless", "--home", home, "--script", home + "/script.txt"});
+        int code = TestRunProgram(g_appHooks,
+                                  {"--headless", "--home", home, "--script", home + "/script.txt"});
         g_appFrameWatcher = nullptr;
         EXPECT_EQ(code, 0);
         EXPECT_GE(soak.games, 2) << "whole games, one after another";
@@ -254,7 +256,8 @@ TEST(AutoplayGameTest, HalfAnHourAtEachDifficultyRunsInFlatMemoryAndStoresWhole)
             HighscoreTable* t = KGLGetHighscoreTable(int16_t(g_appPrefs.difficulty));
             k.best = t && t->entryCount ? t->entries[0].score : 0;
         };
-        EXPECT_EQ(TestRunProgram({"--headless", "--home", home, "--script", home + "/again.txt"}),
+        EXPECT_EQ(TestRunProgram(g_appHooks,
+                                 {"--headless", "--home", home, "--script", home + "/again.txt"}),
                   0);
         g_appFrameWatcher = nullptr;
         uint32_t tableBest = again.best;

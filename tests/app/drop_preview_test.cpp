@@ -13,7 +13,6 @@
 #include "tests/app/game_fixture.h"
 #include "tests/app/game_runner.h"
 #include "tests/zel/graphics/graphics_fixture.h"
-#include "zel/core/app_hooks.h"
 #include "zel/graphics/blob_sets.h"
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "app/bar.h"
 #include "app/board.h"
+#include "app/config.h"
 #include "app/game_record.h"
 #include "app/hooks.h"
 #include "app/records.h"
@@ -130,7 +131,7 @@ inline int TestRunGame(GameRun& run, const std::string& home, const std::string&
             run.scriptTime += uint32_t(std::atoi(run.script.c_str() + at + 5));
     std::vector<std::string> args = {"--headless", "--home", home, "--script", path};
     args.insert(args.end(), extra.begin(), extra.end());
-    int code = TestRunProgram(args);
+    int code = TestRunProgram(g_appHooks, args);
     g_appFrameWatcher = nullptr;
     TestCurrentRun() = nullptr;
     return code;

@@ -1,7 +1,7 @@
 // Setting up a game and its levels: the fill, the carve and its budget, the tutorial board.
+#include "app/hooks.h"
 #include "app/level.h"
 #include "tests/app/game_fixture.h"
-#include "zel/core/app_hooks.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/config.h"
 #include "app/game_record.h"
 #include "app/sound_effects.h"
 #include "app/states.h"
@@ -167,9 +168,9 @@ TEST(AppSoundEffectsProgram, HeadlessRunCapturesWhatIsPlayed) {
     std::string dir = TestTempDir();
     std::string script = dir + "/script.txt", capture = dir + "/played.wav";
     TestWriteFile(script, "wait 1000\nfocus out\nwait 500\nfocus in\nwait 700\n");
-    ASSERT_EQ(
-        TestRunProgram({"--headless", "--home", dir, "--script", script, "--audio-out", capture}),
-        0);
+    ASSERT_EQ(TestRunProgram(g_appHooks, {"--headless", "--home", dir, "--script", script,
+                                          "--audio-out", capture}),
+              0);
     CaptureFile played = ReadCaptureFile(capture);
     ASSERT_TRUE(played.ok);
     EXPECT_EQ(played.rate, 22050u);

@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "app/buttons.h"
+#include "app/hooks.h"
 #include "app/saved_state.h"
 #include "app/screens.h"
+#include "app/startup.h"
 #include "app/stylus.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/plat_msgbox.h"
@@ -13,7 +15,6 @@
 #include "resources/resource_table.h"
 #include "tests/app/game_fixture.h"
 #include "tests/zel/graphics/graphics_fixture.h"
-#include "zel/core/app_hooks.h"
 #include "zel/core/messages.h"
 #include "zel/graphics/planes.h"
 #include "zel/shell/entry.h"

@@ -6,8 +6,6 @@
 
 #include "platform/plat_types.h"
 
-typedef void (*QVMenuBarSetupFn)(PlatWindow menuBar);
-
 struct QVAppConfig {
     int16_t machineKeyStringId;
     int16_t userKeyStringId;
@@ -15,12 +13,11 @@ struct QVAppConfig {
     int16_t acceleratorTableId;
     int16_t classNameStringId;
     int16_t windowTitleStringId;
-    int16_t menuBarId;                     // 0 or less: no menu bar
-    int16_t blobSlotCount;                 // 0: the engine's default
-    int16_t planeSlotCount;                // 0: the engine's default
-    QVMenuBarSetupFn menuBarSetupCallback; // QVMenuBarSetupCallback; null: none
-    char16_t musicFolder[128];             // empty: none
-    uint8_t highscoreVersion[2];           // stored in and compared with each table
+    int16_t menuBarId;           // 0 or less: no menu bar
+    int16_t blobSlotCount;       // 0: the engine's default
+    int16_t planeSlotCount;      // 0: the engine's default
+    char16_t musicFolder[128];   // empty: none
+    uint8_t highscoreVersion[2]; // stored in and compared with each table
 };
 
 struct QVAppGlobals {

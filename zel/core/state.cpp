@@ -59,7 +59,7 @@ int16_t QVRunTimer(void) {
     if (g_qvTimerBlock.frameInterval <= 0) return 0;
     uint32_t now = QVGetTime();
     if (now < g_qvAppGlobals.lastFrameTime + uint32_t(g_qvTimerBlock.frameInterval)) return 0;
-    int16_t status = AppOnTimer();
+    int16_t status = g_qvAppHooks.onTimer ? g_qvAppHooks.onTimer() : 0;
     if (status < 0) return status;
     g_qvAppGlobals.lastFrameTime = now;
     return status;

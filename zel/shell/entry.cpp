@@ -43,10 +43,11 @@ static int16_t InitInstance(PlatInstance instance, int) {
     return 0;
 }
 
-int QVProgramEntry(PlatInstance instance, int showCommand) {
+int QVProgramEntry(PlatInstance instance, int showCommand, const QVAppHooks* hooks) {
     std::memset(&g_qvAppGlobals, 0, sizeof g_qvAppGlobals);
     std::memset(&g_qvAppConfig, 0, sizeof g_qvAppConfig);
-    AppInitConfig();
+    g_qvAppHooks = hooks ? *hooks : QVAppHooks{};
+    if (g_qvAppHooks.initConfig) g_qvAppHooks.initConfig();
     int16_t status = InitInstance(instance, showCommand);
     if (status < 0) {
         QVReportStartError(status);

@@ -6,8 +6,11 @@
 
 #include "platform/plat_types.h"
 
-// The program entry: (instance, show command) -> exit code.
-int QVProgramEntry(PlatInstance instance, int showCommand);
+struct QVAppHooks;
+
+// The program entry: (instance, show command) -> exit code, running the game whose hooks are
+// given (none: a framework without a game).
+int QVProgramEntry(PlatInstance instance, int showCommand, const QVAppHooks* hooks);
 // The main window's procedure.
 intptr_t QVWindowProc(PlatWindow window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 

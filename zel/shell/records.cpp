@@ -7,6 +7,7 @@
 #include "zel/audio/sound_buffer.h"
 #include "zel/audio/sound_effects.h"
 #include "zel/audio/sound_settings.h"
+#include "zel/core/app_hooks.h"
 #include "zel/core/qv_app.h"
 #include "zel/core/state.h"
 #include "zel/graphics/blobs.h"
@@ -16,7 +17,6 @@
 #include "zel/graphics/text.h"
 #include "zel/shell/entry.h"
 #include "zel/store/kgl_highscore.h"
-#include "zel/store/name_dialog.h"
 #include "zel/store/save_report.h"
 #include "zel/store/settings.h"
 #include "zel/tracker/atrak.h"
@@ -54,9 +54,9 @@ const QVRecord g_qvRecords[] = {
     QV_RECORD(g_qvTimerBlock, nullptr, nullptr),
     QV_RECORD(g_qvSettingsLoaded, nullptr, nullptr),
     QV_RECORD(g_qvSaveReported, nullptr, nullptr),
-    QV_RECORD(g_qvNameDialogRunner, nullptr, nullptr),
     QV_RECORD(g_qvAppConfig, nullptr, nullptr),
     QV_RECORD(g_qvAppGlobals, nullptr, nullptr),
+    QV_RECORD(g_qvAppHooks, nullptr, nullptr),
 };
 const int g_qvRecordCount = int(sizeof g_qvRecords / sizeof g_qvRecords[0]);
 

@@ -37,7 +37,7 @@ int16_t QVStartApplication(void) {
     int16_t fonts = QVStartFonts();
     if (fonts < 0) return fonts;
     if (!g_qvSettings.firstRunDone) {
-        int16_t status = AppOnFirstRun();
+        int16_t status = g_qvAppHooks.onFirstRun ? g_qvAppHooks.onFirstRun() : 0;
         if (status < 0) {
             QVDebugLog(8, "QVStartApplication: AppOnFirstRun returned error status %hd", status);
             return status;
@@ -46,12 +46,13 @@ int16_t QVStartApplication(void) {
     }
     g_qvAppGlobals.lastFrameTime = QVGetTime();
     g_qvAppGlobals.applicationStarted = 1;
-    int16_t status = AppStartApplication();
+    int16_t status = g_qvAppHooks.startApplication ? g_qvAppHooks.startApplication() : 0;
     return status < 0 ? status : 0;
 }
 
 void QVStopApplication(void) {
-    if (g_qvAppGlobals.applicationStarted) AppStopApplication();
+    if (g_qvAppGlobals.applicationStarted && g_qvAppHooks.stopApplication)
+        g_qvAppHooks.stopApplication();
     QVStopFonts();
     QVStopAudio();
     QVStopGraphics();

@@ -7,11 +7,11 @@
 #include "platform/plat_heap.h"
 #include "platform/plat_resources.h"
 #include "platform/plat_text.h"
+#include "zel/core/app_hooks.h"
 #include "zel/core/qv_app.h"
 #include "zel/core/qv_status.h"
 #include "zel/core/services.h"
 #include "zel/core/state.h"
-#include "zel/store/name_dialog.h"
 #include "zel/store/preferences.h"
 
 // Fixed values of the table checksum; the modulus is a prime below 2^31.
@@ -250,7 +250,7 @@ int16_t QVEnterHighscore(HighscoreTable* table, uint32_t score, int16_t dialogId
     QVSuspendScreen(true);
     QVNameDialogData data = {};
     data.score = score;
-    int result = QVRunNameDialog(dialogId, &data);
+    int result = g_qvAppHooks.runNameDialog ? g_qvAppHooks.runNameDialog(dialogId, &data) : -1;
     QVSuspendScreen(wasSuspended);
 
     data.name[QV_NAME_DIALOG_NAME_CHARS - 1] = 0;

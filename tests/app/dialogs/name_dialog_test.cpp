@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/config.h"
 #include "app/dialogs/name_dialog.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/plat_dialog.h"
@@ -113,12 +114,13 @@ class NameEntryTest : public NameDialogTest {
     HighscoreTable* table = nullptr;
     void SetUp() override {
         NameDialogTest::SetUp();
-        QVSetNameDialogRunner(AppRunNameDialog);
+        g_qvAppHooks = g_appHooks;
         table = QVGetDefaultHighscoreTable(900);
         ASSERT_NE(table, nullptr);
     }
     void TearDown() override {
         QVDeleteHighscoreTable(table);
+        g_qvAppHooks = QVAppHooks{};
         NameDialogTest::TearDown();
     }
     void Enter(const char* owner, const std::string& script) {

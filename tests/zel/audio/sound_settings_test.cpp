@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/config.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/plat_dialog.h"
 #include "platform/shell/ui_internal.h"
@@ -184,7 +185,9 @@ TEST(SoundSettingsCommand, TheToolsMenuOpensTheDialog) {
     TestWriteFile(home + "/script.txt",
                   "wait 1000\nmenu Tools \"Sound Settings...\"\nwait 300\nshot " + shot + "\n" +
                       kMusicOff + "wait 100\n" + kDone + "wait 300\nquit\n");
-    ASSERT_EQ(TestRunProgram({"--headless", "--home", home, "--script", home + "/script.txt"}), 0);
+    ASSERT_EQ(TestRunProgram(g_appHooks,
+                             {"--headless", "--home", home, "--script", home + "/script.txt"}),
+              0);
     EXPECT_TRUE(QVIsMusicMuted());
     EXPECT_EQ(g_qvSettings.musicVolume, 256);
     int w = 0, h = 0;

@@ -19,7 +19,7 @@ int RunScript(const std::string& script, std::string* home = nullptr) {
     if (home) *home = dir;
     std::string path = dir + "/script.txt";
     TestWriteFile(path, script);
-    return TestRunProgram({"--headless", "--home", dir, "--script", path});
+    return TestRunProgram(g_fakeAppHooks, {"--headless", "--home", dir, "--script", path});
 }
 
 std::string Caption(int i) {
@@ -166,10 +166,11 @@ TEST_F(EntryTest, ThePlatformDebugLinesAppearOnlyWhenAskedFor) {
     std::string dir = TestTempDir();
     TestWriteFile(dir + "/s.txt", "wait 50\nfocus out\nfocus in\n");
     testing::internal::CaptureStderr();
-    TestRunProgram({"--headless", "--home", dir, "--script", dir + "/s.txt"});
+    TestRunProgram(g_fakeAppHooks, {"--headless", "--home", dir, "--script", dir + "/s.txt"});
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     testing::internal::CaptureStderr();
-    TestRunProgram({"--headless", "--debug-output", "--home", dir, "--script", dir + "/s.txt"});
+    TestRunProgram(g_fakeAppHooks,
+                   {"--headless", "--debug-output", "--home", dir, "--script", dir + "/s.txt"});
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("QVRunTimer: "), std::string::npos);
     EXPECT_NE(err.find("WndProc: WM_ACTIVATE: active=0, hwnd="), std::string::npos);
