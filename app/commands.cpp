@@ -68,7 +68,8 @@ void AppToggleMute(void) {
 
 void AppUpdateCommandButtons(void) {
     AppCommandButtons& b = g_appMenuBar.shown;
-    b.pauseImage = QVGetCurrentState() == StatePaused ? APP_BAR_IMAGE_PAUSED : APP_BAR_IMAGE_PAUSE;
+    b.pauseImage =
+        QVGetCurrentState() == APP_STATE_PAUSED ? APP_BAR_IMAGE_PAUSED : APP_BAR_IMAGE_PAUSE;
     b.effectsImage = QVGetSoundEffectMode() == QV_EFFECTS_OFF ? APP_BAR_IMAGE_EFFECTS_OFF
                                                               : APP_BAR_IMAGE_EFFECTS;
     b.musicImage = g_qvSettings.musicMuted ? APP_BAR_IMAGE_MUSIC_OFF : APP_BAR_IMAGE_MUSIC;
@@ -84,7 +85,7 @@ static void StartHelp(void) {
 void AppOnMessage(PlatWindow, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     if (message == PLAT_MSG_MENU_OPENING) {
         // A menu opening over the board pauses the game; AppTogglePause acts only in play.
-        if (QVGetCurrentState() != StatePaused) AppTogglePause();
+        if (QVGetCurrentState() != APP_STATE_PAUSED) AppTogglePause();
     } else if (message == PLAT_MSG_HELP) {
         AppGameHold hold = AppHoldGame(); // the box about the help page may open over play
         StartHelp();
@@ -108,7 +109,7 @@ static bool RunCommand(uint16_t command, bool inGame, AppGameHold* hold) {
     switch (command) {
     case APP_CMD_NEW_GAME:
         if (!inGame) {
-            QVRequestState(StatePlaying);
+            QVRequestState(APP_STATE_PLAYING);
             QVSuspendScreen(false);
             AppNewGame(false);
             return true;
@@ -129,7 +130,7 @@ static bool RunCommand(uint16_t command, bool inGame, AppGameHold* hold) {
         return true;
     case APP_CMD_ABANDON:
         if (inGame) {
-            if (AppConfirmAbandon()) QVRequestState(StateHighscores);
+            if (AppConfirmAbandon()) QVRequestState(APP_STATE_HIGHSCORES);
         } else {
             QVShowMessage(APP_MSG_ABANDON_OUTSIDE_GAME);
         }
@@ -155,7 +156,7 @@ static bool RunCommand(uint16_t command, bool inGame, AppGameHold* hold) {
     case APP_CMD_SHOW_HIGHSCORES:
         if (!inGame) {
             QVSuspendScreen(false);
-            QVRequestState(StateHighscores);
+            QVRequestState(APP_STATE_HIGHSCORES);
         } else {
             QVShowMessage(APP_MSG_SCORES_DURING_GAME);
         }

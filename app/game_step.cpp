@@ -25,11 +25,11 @@ enum {
     ENERGY_OUT_WAIT_CS = 100,
 };
 
-static void _Mark(const QVRect& r) {
+static void Mark(const QVRect& r) {
     KGLMarkDirty(r.x, r.y, r.width, r.height);
 }
 
-static void _LevelEndRun(void) {
+static void LevelEndRun(void) {
     if (g_game.barY <= APP_BAR_LAST_Y) {
         AppMarkBar();
         g_game.barY += LEVEL_END_STEP;
@@ -47,18 +47,18 @@ static void _LevelEndRun(void) {
         if (now - g_game.phaseTime >= LEVEL_END_PAUSE_CS) {
             g_appBar.bonusAdded = 0;
             g_game.level += 1;
-            InitialiseLevel(g_game.level, false);
+            AppInitialiseLevel(g_game.level, false);
         }
     }
-    _Mark(kAppLevelPanel);
+    Mark(kAppLevelPanel);
 }
 
-static void _EnergyOutWait(void) {
+static void EnergyOutWait(void) {
     AppBoardChanged();
-    if (QVGetTime() - g_game.phaseTime >= ENERGY_OUT_WAIT_CS) QVRequestState(StateGameOver);
+    if (QVGetTime() - g_game.phaseTime >= ENERGY_OUT_WAIT_CS) QVRequestState(APP_STATE_GAME_OVER);
 }
 
-static void _IntroStep(void) {
+static void IntroStep(void) {
     g_appBar.lastHitSound = QVGetTime();
     AppMarkBar();
     if (g_appBar.introDirection == 0) {
@@ -95,7 +95,7 @@ void AppGameStep(void) {
     case APP_PHASE_COMPLETE:
         g_game.inputEnabled = 0;
         AppStepPopup();
-        _LevelEndRun();
+        LevelEndRun();
         break;
     case APP_PHASE_FIRST_TAP:
         g_game.inputEnabled = 1;
@@ -104,11 +104,11 @@ void AppGameStep(void) {
     case APP_PHASE_ENERGY_OUT:
         g_game.inputEnabled = 0;
         AppStepPopup();
-        _EnergyOutWait();
+        EnergyOutWait();
         break;
     case APP_PHASE_INTRO:
         g_game.inputEnabled = 0;
-        _IntroStep();
+        IntroStep();
         if (!g_appBar.introDrawn) {
             KGLSetFullRedraw();
             g_appBar.introDrawn = 1;

@@ -16,6 +16,6 @@ void AppRestartMusic(int16_t position) {
     // rebuild the mixer's channels, cutting the sound effects playing.
     if (!g_atrakModule.loaded && !QVIsMusicAttached()) return;
     QVAttachMusic(&g_atrakModule);
-    resetPlayer(QVGetMusicPlayer());
-    startAtOrder(QVGetMusicPlayer(), position);
+    AtrakResetPlayer(QVGetMusicPlayer());
+    AtrakStartAtOrder(QVGetMusicPlayer(), position);
 }

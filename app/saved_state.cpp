@@ -22,18 +22,18 @@ void AppResetSavedState(void) {
     memset(&g_appSavedState, 0, sizeof g_appSavedState);
 }
 
-static bool _RecordIsSound(void) {
+static bool RecordIsSound(void) {
     return QVComputeChecksum(&g_game, sizeof g_game) == g_game.checksum &&
            AppGameRecordIsSound(&g_game);
 }
 
 // A saved game that is there but damaged is moved aside for the player, who is told once;
 // the generation saved before it is resumed in its place when that one is sound.
-static bool _RecoverDamagedGame(void) {
+static bool RecoverDamagedGame(void) {
     char16_t keptAt[512] = u"";
     QVSetDamagedDataFileAside(SAVED_GAME_ID, keptAt, 512);
     bool previous =
-        QVReadPreviousDataFile(SAVED_GAME_ID, &g_game, sizeof g_game) == 0 && _RecordIsSound();
+        QVReadPreviousDataFile(SAVED_GAME_ID, &g_game, sizeof g_game) == 0 && RecordIsSound();
     char16_t text[768];
     if (previous)
         PlatFormat16(text, 768,
@@ -55,19 +55,19 @@ static bool _RecoverDamagedGame(void) {
 
 void AppLoadSavedState(void) {
     bool read = QVReadDataFile(SAVED_GAME_ID, &g_game, sizeof g_game) == 0;
-    bool sound = read && _RecordIsSound();
-    if (!sound && QVDataFileExists(SAVED_GAME_ID)) sound = _RecoverDamagedGame();
+    bool sound = read && RecordIsSound();
+    if (!sound && QVDataFileExists(SAVED_GAME_ID)) sound = RecoverDamagedGame();
     if (!read && !sound) QVSetCurrentState(QV_STATE_STARTUP);
     // A missing, damaged or edited file never yields a score and never resumes a game; nor
     // does one whose piece ids or cells lie outside the board's tables.
     if (!sound) {
         g_game.score = 0;
-        if (AppIsInGame(QVGetCurrentState())) QVSetCurrentState(StateTitle);
+        if (AppIsInGame(QVGetCurrentState())) QVSetCurrentState(APP_STATE_TITLE);
     }
     // Still set: the last run did not end through its own shut-down after its last save.
     if (g_game.programRunning) {
         QVSetCurrentState(QV_STATE_STARTUP);
-        QVRequestState(StateTitle);
+        QVRequestState(APP_STATE_TITLE);
     }
     g_game.programRunning = 1;
     AppSetDefaultPrefs();

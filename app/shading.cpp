@@ -8,7 +8,7 @@
 enum { SHADE_FIXED_FIELD = 22 };
 
 // A neighbour off the board counts as covered.
-static int _Covered(int32_t row, int32_t column) {
+static int Covered(int32_t row, int32_t column) {
     if (row < 0 || column < 0) return 1;
     return AppCellIsBlank(row, column) ? 0 : 1;
 }
@@ -17,16 +17,16 @@ void AppSetShadeTile(int32_t row, int32_t column) {
     ShadeTile& t = g_game.shade[row * APP_BOARD_COLS + column];
     int kind = 0;
     if (AppShadingOn())
-        kind = 4 * _Covered(row - 1, column - 1) + 2 * _Covered(row - 1, column) +
-               _Covered(row, column - 1);
+        kind = 4 * Covered(row - 1, column - 1) + 2 * Covered(row - 1, column) +
+               Covered(row, column - 1);
     t.visible = 1;
     t.kind = kind;
     t.tile = int16_t(kind == 7 ? 3 : kind); // the corner adds nothing once both edges shade
     t.fixed = SHADE_FIXED_FIELD;
     t.width = APP_CELL_SIZE;
     t.height = APP_CELL_SIZE;
-    t.x = GetX(column);
-    t.y = GetY(row);
+    t.x = AppXOfColumn(column);
+    t.y = AppYOfRow(row);
     KGLMarkDirty(int16_t(t.x), int16_t(t.y), APP_CELL_SIZE, APP_CELL_SIZE);
 }
 

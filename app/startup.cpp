@@ -36,7 +36,7 @@ static const QVGraphicsModeEntry kModes[2] = {
 static const int16_t kBlobSets[19] = {1,  2,  4,  3,  5,  6,  7,  8,  9, 10,
                                       11, 12, 13, 14, 15, 16, 17, 18, 19};
 
-static int16_t _Failed(const char* step, int16_t status) {
+static int16_t Failed(const char* step, int16_t status) {
     QVDebugLog(1, "%s [%hd]", step, status);
     return status;
 }
@@ -53,19 +53,19 @@ static int16_t AppStartSetupScreenMode(void) {
 
 static int16_t AppStartGraphics(void) {
     int16_t status = AppStartSetupScreenMode();
-    if (status < 0) return _Failed("AppStartGraphics: AppStartSetupScreenMode failed", status);
+    if (status < 0) return Failed("AppStartGraphics: AppStartSetupScreenMode failed", status);
     status = KGLStartIncremental();
-    if (status < 0) return _Failed("AppStartGraphics: KGLStartIncremental failed", status);
+    if (status < 0) return Failed("AppStartGraphics: KGLStartIncremental failed", status);
     for (int16_t set : kBlobSets) {
         status = QVLoadBlobSet(set, 0);
-        if (status < 0) return _Failed("AppStartGraphics: QVLoadBlobSet failed", status);
+        if (status < 0) return Failed("AppStartGraphics: QVLoadBlobSet failed", status);
     }
     return 0;
 }
 
 int16_t AppStartApplication(void) {
     int16_t status = AppStartGraphics();
-    if (status < 0) return _Failed("AppStartApplication: AppStartGraphics failed", status);
+    if (status < 0) return Failed("AppStartApplication: AppStartGraphics failed", status);
     KGLStartHighscore(3, 5, APP_STR_SCORES_EASY);
     AppLoadSavedState();
     AppStartMusic();
@@ -78,10 +78,10 @@ int16_t AppStartApplication(void) {
     int32_t state = QVGetCurrentState();
     if (AppIsInGame(state)) {
         KGLSetFullRedraw();
-        QVRequestState(StatePaused);
+        QVRequestState(APP_STATE_PAUSED);
     } else {
-        QVSetCurrentState(StateStartup);
-        QVRequestState(StateTitle);
+        QVSetCurrentState(APP_STATE_STARTUP);
+        QVRequestState(APP_STATE_TITLE);
     }
     AppSetTitleButtonRects();
     AppSetPauseButtonRects();

@@ -39,27 +39,27 @@ void AppResetStateTiming(void) {
     memset(&g_appStateTiming, 0, sizeof g_appStateTiming);
 }
 
-static uint32_t _NowSeconds(void) {
+static uint32_t NowSeconds(void) {
     return QVGetTime() / 100;
 }
 
 bool AppIsInGame(int32_t state) {
-    return state == StatePlaying || state == StatePaused;
+    return state == APP_STATE_PLAYING || state == APP_STATE_PAUSED;
 }
 
 int16_t AppLoadStatePlanes(int32_t state) {
     switch (state) {
-    case StateTitle:
-    case StateStartup:
+    case APP_STATE_TITLE:
+    case APP_STATE_STARTUP:
         // At most one of the two large images is held at a time, and the board drawn over
         // the game frame goes with it.
         if (QVGetPlane(APP_GAME_PLANE, 0)) QVDeletePlane(APP_GAME_PLANE);
         if (QVGetPlane(APP_BOARD_PLANE, 0)) QVDeletePlane(APP_BOARD_PLANE);
         return QVLoadPlane(APP_TITLE_PLANE);
-    case StateHighscores:
-    case StateEnterHighscore:
-    case StatePlaying:
-    case StatePaused:
+    case APP_STATE_HIGHSCORES:
+    case APP_STATE_ENTER_HIGHSCORE:
+    case APP_STATE_PLAYING:
+    case APP_STATE_PAUSED:
         if (QVGetPlane(APP_TITLE_PLANE, 0)) QVDeletePlane(APP_TITLE_PLANE);
         return AppLoadGameFrame();
     default:
@@ -104,12 +104,12 @@ void AppSelectMusicForState(int32_t state) {
 
 void AppUpdateFramePace(void) {
     int32_t state = QVGetCurrentState();
-    if (state == StatePlaying) {
+    if (state == APP_STATE_PLAYING) {
         g_appStateTiming.idleFrames++;
         bool idle = g_appStateTiming.idleFrames >= IDLE_AFTER_FRAMES;
         QVSetFrameInterval(idle ? IDLE_INTERVAL : FAST_INTERVAL);
         QVSetFrameHint(idle ? IDLE_INTERVAL : 1);
-    } else if (state == StateGameOver) {
+    } else if (state == APP_STATE_GAME_OVER) {
         int64_t interval = (4 - int64_t(g_appPrefs.gameOverPace)) * 2;
         // A stored pace that would stop the frames would leave the game-over screen for good:
         // such a pace counts as the default one.
@@ -123,7 +123,7 @@ void AppUpdateFramePace(void) {
 }
 
 void AppMarkStateEntry(void) {
-    g_appStateTiming.stateEntrySeconds = _NowSeconds();
+    g_appStateTiming.stateEntrySeconds = NowSeconds();
 }
 
 void AppBoardChanged(void) {
@@ -132,7 +132,7 @@ void AppBoardChanged(void) {
 }
 
 void AppAdvanceAfterSeconds(int32_t next, uint32_t seconds) {
-    if (g_appStateTiming.stateEntrySeconds + seconds <= _NowSeconds()) QVRequestState(next);
+    if (g_appStateTiming.stateEntrySeconds + seconds <= NowSeconds()) QVRequestState(next);
 }
 
 void AppOfferHighscore(void) {
@@ -143,12 +143,12 @@ void AppOfferHighscore(void) {
 
 void AppTogglePause(void) {
     int32_t state = QVGetCurrentState();
-    if (state == StatePlaying) {
-        QVRequestState(StatePaused);
+    if (state == APP_STATE_PLAYING) {
+        QVRequestState(APP_STATE_PAUSED);
         KGLSetFullRedraw();
         AppSetPauseButtonRects();
-    } else if (state == StatePaused) {
-        QVRequestState(StatePlaying);
+    } else if (state == APP_STATE_PAUSED) {
+        QVRequestState(APP_STATE_PLAYING);
         KGLSetFullRedraw();
         // The time spent paused does not move the bar.
         g_game.lastBarStep = QVGetTime();

@@ -58,7 +58,7 @@ void AppClearLessonMarker(void) {
     g_appTutorial.lesson3Marker = 0;
 }
 
-static int _BlankCells(void) {
+static int BlankCells(void) {
     int n = 0;
     for (int i = 0; i < APP_BOARD_CELLS; i++)
         if (g_game.board[i] == 0) n++;
@@ -67,7 +67,7 @@ static int _BlankCells(void) {
 
 // Lifts the piece under the tap, or sets the lifted one down there. The tap counts as a lift
 // even when it finds no piece; the next one then sets nothing down.
-static void _LiftOrLay(int32_t x, int32_t y, const char* layLog, const char* liftLog) {
+static void LiftOrLay(int32_t x, int32_t y, const char* layLog, const char* liftLog) {
     if (g_game.selected) {
         if (layLog) QVDebugLog(1, "%s", layLog);
         if (AppDropPiece(x, y)) AppAdvanceTutorial();
@@ -79,10 +79,10 @@ static void _LiftOrLay(int32_t x, int32_t y, const char* layLog, const char* lif
     }
 }
 
-bool DoTutorialTap(int32_t x, int32_t y) {
+bool AppDoTutorialTap(int32_t x, int32_t y) {
     QVDebugLog(1, "DoTutorialTap(%d,%d)", int(x), int(y));
     uint16_t id = AppPieceAt(AppRowOfY(y), AppColumnOfX(x));
-    int n = id != 0 ? AppPieceCells(id) : _BlankCells();
+    int n = id != 0 ? AppPieceCells(id) : BlankCells();
     switch (g_game.tutorialStep) {
     case 1:
     case 4:
@@ -91,15 +91,15 @@ bool DoTutorialTap(int32_t x, int32_t y) {
     case 3:
         if (n < 2) break; // single cells fill no gap
         if (y > GAP_ROW_BOTTOM_Y) {
-            _LiftOrLay(x, y, "laying piece in tutorial 3", "selecting piece in tutorial 3 ");
+            LiftOrLay(x, y, "laying piece in tutorial 3", "selecting piece in tutorial 3 ");
         } else if (y < GAP_ROW_TOP_Y) {
             bool lifting = !g_game.selected;
-            _LiftOrLay(x, y, "laying a piece in tutorial 3", "selecting a piece in tutorial 3 ");
+            LiftOrLay(x, y, "laying a piece in tutorial 3", "selecting a piece in tutorial 3 ");
             if (lifting) g_appTutorial.lesson3Marker = 1;
         }
         break;
     case 6:
-        if (n >= 2) _LiftOrLay(x, y, nullptr, nullptr);
+        if (n >= 2) LiftOrLay(x, y, nullptr, nullptr);
         break;
     case 7:
         return true;
@@ -109,7 +109,7 @@ bool DoTutorialTap(int32_t x, int32_t y) {
     return false;
 }
 
-static void _MarkPanel(void) {
+static void MarkPanel(void) {
     KGLMarkDirty(kPanelOuter.x, kPanelOuter.y, kPanelOuter.width, kPanelOuter.height);
 }
 
@@ -121,10 +121,10 @@ void AppTutorialStep(void) {
         g_appBar.countdownStarted = 1;
         AppBarStep(1, true);
         if (g_game.barY >= STEP2_BAR_STOP_Y) g_game.tutorialStep = 3;
-        _MarkPanel();
+        MarkPanel();
         break;
     case 4:
-        _MarkPanel();
+        MarkPanel();
         break;
     case 5:
         if (!g_appTutorial.energyLatch) {
@@ -135,14 +135,14 @@ void AppTutorialStep(void) {
             g_game.tutorialStep = 6;
             g_appTutorial.energyLatch = 0;
             g_appTutorial.recordedEnergy = 0;
-            _MarkPanel();
+            MarkPanel();
             break;
         }
         AppBarStep(STEP5_BAR_STEP, true);
-        _MarkPanel();
+        MarkPanel();
         break;
     case 7:
-        _MarkPanel();
+        MarkPanel();
         KGLSetFullRedraw();
         break;
     default:

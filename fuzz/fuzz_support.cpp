@@ -21,7 +21,7 @@ std::string FuzzStartPlatform(const PlatResource* table, uint32_t count) {
     return TestStartPlatform("");
 }
 
-static intptr_t _FuzzWindowProc(PlatWindow w, uint32_t m, uintptr_t wp, intptr_t lp) {
+static intptr_t FuzzWindowProc(PlatWindow w, uint32_t m, uintptr_t wp, intptr_t lp) {
     return PlatDefWindowProc(w, m, wp, lp);
 }
 
@@ -30,7 +30,7 @@ void FuzzStartGraphics(const PlatResource* table, uint32_t count) {
     std::memset(&g_qvAppGlobals, 0, sizeof g_qvAppGlobals);
     std::memset(&g_qvAppConfig, 0, sizeof g_qvAppConfig);
     g_qvAppConfig.blobSlotCount = 88;
-    PlatRegisterClass(u"PavonixFuzz", _FuzzWindowProc, 0, 0xFFFFFF);
+    PlatRegisterClass(u"PavonixFuzz", FuzzWindowProc, 0, 0xFFFFFF);
     g_qvAppGlobals.mainWindow = PlatCreateWindow(u"PavonixFuzz", u"Pavonix", PLAT_WS_VISIBLE, 0,
                                                  PLAT_NAV_BAR_HEIGHT, 240, 268, 0);
     if (QVStartGraphics() != 0 || QVCreateBufferPlane(240, 268) != 0)

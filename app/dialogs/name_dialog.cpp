@@ -8,7 +8,7 @@
 #include "zel/shell/owner.h"
 
 int AppRunNameDialog(int16_t dialogId, QVNameDialogData* data) {
-    return PlatDialogBox(dialogId, QVGetMainWindow(), QVNameDialogProc,
+    return PlatDialogBox(dialogId, QVGetMainWindow(), AppNameDialogProc,
                          reinterpret_cast<intptr_t>(data));
 }
 
@@ -42,7 +42,7 @@ static void OnInit(PlatWindow dialog, QVNameDialogData* data) {
     PlatSetFocus(dialog);
 }
 
-bool QVNameDialogProc(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+bool AppNameDialogProc(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     switch (message) {
     case PLAT_MSG_INITDIALOG:
         OnInit(dialog, reinterpret_cast<QVNameDialogData*>(lparam));

@@ -10,6 +10,6 @@
 
 // The dialog procedure of the template QV_NAME_DIALOG (its field APP_NAME_FIELD); its parameter is
 // the QVNameDialogData.
-bool QVNameDialogProc(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
+bool AppNameDialogProc(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
 // Runs the name dialog over the main window (the runNameDialog hook).
 int AppRunNameDialog(int16_t dialogId, QVNameDialogData* data);

@@ -63,11 +63,11 @@ bool RandomMove(AppMove* move) {
 void Watch(int32_t newState) {
     if (!s_outcome.started) s_outcome.started = PlatAutoplayOn();
     if (!s_outcome.started) return;
-    if (QVGetCurrentState() == StatePlaying || newState == StateGameOver) {
+    if (QVGetCurrentState() == APP_STATE_PLAYING || newState == APP_STATE_GAME_OVER) {
         s_outcome.stages = g_game.level - 1;
         s_outcome.score = long(g_game.score);
     }
-    if (newState == StateGameOver) {
+    if (newState == APP_STATE_GAME_OVER) {
         s_outcome.ended = true;
         HeadlessLoadScript("quit\n");
     }

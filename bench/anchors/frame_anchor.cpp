@@ -46,9 +46,9 @@ void StartPlay(bool shading) {
     for (int16_t set = 1; set <= 19; set++)
         QVLoadBlobSet(set, 0);
     QVLoadPlane(APP_GAME_PLANE);
-    QVSetCurrentState(StatePlaying);
+    QVSetCurrentState(APP_STATE_PLAYING);
     g_appPrefs.shadingOff = shading ? 0 : 1;
-    InitialiseLevel(kLevel, false);
+    AppInitialiseLevel(kLevel, false);
     g_game.score = 1234;
     g_game.phase = APP_PHASE_RUNNING;
     g_game.countdownStart = QVGetTime() - 400;

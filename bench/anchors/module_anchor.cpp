@@ -20,16 +20,16 @@ const int32_t kSamples = 10 * kRate;
 
 // The mixer and the player as the game leaves them with the module attached.
 void AttachOurs(AtrakModule* module) {
-    atrakClearMixer(&g_atrakMixer);
-    setMixerRate(&g_atrakMixer, kRate);
-    resetMixer(&g_atrakMixer, ATRAK_FIRST_MUSIC_CHANNEL);
-    atrakResetPlayerRecord(&g_atrakPlayer);
+    AtrakClearMixer(&g_atrakMixer);
+    AtrakSetMixerRate(&g_atrakMixer, kRate);
+    AtrakResetMixer(&g_atrakMixer, ATRAK_FIRST_MUSIC_CHANNEL);
+    AtrakResetPlayerRecord(&g_atrakPlayer);
     g_atrakPlayer.firstMusicChannel = ATRAK_FIRST_MUSIC_CHANNEL;
     g_atrakPlayer.mixer = &g_atrakMixer;
-    attachModule(&g_atrakPlayer, module);
-    resetMixer(&g_atrakMixer, ATRAK_FIRST_MUSIC_CHANNEL + g_atrakPlayer.musicChannelCount);
-    setMusicVolume(&g_atrakPlayer, 256);
-    setTickCallback(&g_atrakMixer, onTick, &g_atrakPlayer);
+    AtrakAttachModule(&g_atrakPlayer, module);
+    AtrakResetMixer(&g_atrakMixer, ATRAK_FIRST_MUSIC_CHANNEL + g_atrakPlayer.musicChannelCount);
+    AtrakSetPlayerVolume(&g_atrakPlayer, 256);
+    AtrakSetTickCallback(&g_atrakMixer, AtrakOnTick, &g_atrakPlayer);
 }
 
 std::string BaseName(const std::string& path) {
@@ -46,7 +46,7 @@ void BenchModules(const std::vector<std::string>& modules, std::vector<BenchRow>
     std::vector<int16_t> buffer(2000);
     for (const std::string& path : paths) {
         std::string bytes = TestReadFile(path);
-        atrakReleaseModule(&g_atrakModule);
+        AtrakReleaseModule(&g_atrakModule);
         bool loaded =
             !bytes.empty() &&
             LoadTestModule(&g_atrakModule, std::vector<uint8_t>(bytes.begin(), bytes.end()), home);
@@ -75,9 +75,9 @@ void BenchModules(const std::vector<std::string>& modules, std::vector<BenchRow>
         int mptVoices = openmpt_module_get_num_channels(mpt);
 
         auto ours = [&]() {
-            startAtOrder(&g_atrakPlayer, 0);
+            AtrakStartAtOrder(&g_atrakPlayer, 0);
             for (int32_t done = 0; done < kSamples; done += int32_t(buffer.size()))
-                renderSamples(&g_atrakMixer, buffer.data(), int32_t(buffer.size()));
+                AtrakRenderSamples(&g_atrakMixer, buffer.data(), int32_t(buffer.size()));
             return double(kSamples) / kRate;
         };
         auto withXmp = [&]() {
@@ -106,6 +106,6 @@ void BenchModules(const std::vector<std::string>& modules, std::vector<BenchRow>
         xmp_release_module(xmp);
         xmp_free_context(xmp);
         openmpt_module_destroy(mpt);
-        atrakReleaseModule(&g_atrakModule);
+        AtrakReleaseModule(&g_atrakModule);
     }
 }

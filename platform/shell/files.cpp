@@ -65,15 +65,15 @@ bool PlatCheckStoreFolders(char16_t* folder, int folderCap, char16_t* reason, in
     return true;
 }
 
-static char _LowerAscii(char c) {
+static char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
 }
 
 // Whether text begins with prefix, without regard to ASCII case.
-static bool _StartsWithNoCase(const std::string& text, const std::string& prefix) {
+static bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     if (text.size() < prefix.size()) return false;
     for (size_t i = 0; i < prefix.size(); ++i)
-        if (_LowerAscii(text[i]) != _LowerAscii(prefix[i])) return false;
+        if (LowerAscii(text[i]) != LowerAscii(prefix[i])) return false;
     return true;
 }
 
@@ -98,7 +98,7 @@ static bool DeviceComponents(const char16_t* devicePath, std::string* relative,
             install.pop_back();
     }
     *installRelative = false;
-    if (!install.empty() && path.size() > install.size() && _StartsWithNoCase(path, install) &&
+    if (!install.empty() && path.size() > install.size() && StartsWithNoCase(path, install) &&
         path[install.size()] == '/') {
         path = path.substr(install.size() + 1);
         *installRelative = true;

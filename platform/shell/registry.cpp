@@ -277,7 +277,7 @@ static void HostOwnerName(char16_t* out, size_t cap) {
 }
 
 // Adds the values of the previous generation at path that root lacks; returns how many.
-static int _TakeMissingValues(Root* root, const std::string& path) {
+static int TakeMissingValues(Root* root, const std::string& path) {
     size_t size = 0;
     uint8_t* bytes = PlatHostReadFile(path.c_str(), &size);
     if (!bytes) return 0;
@@ -319,7 +319,7 @@ static Root* LoadRoot(PlatRegRoot which) {
             // the next write replaces the file without the damaged lines.
             std::string aside = path + ".bad";
             PlatHostReplaceFile(aside.c_str(), text.data(), text.size(), true);
-            int recovered = _TakeMissingValues(root, previous);
+            int recovered = TakeMissingValues(root, previous);
             if (text.empty())
                 PlatReportProblem("the settings file %s is empty; it was kept as %s, and %d "
                                   "value(s) were taken from its previous generation %s",
@@ -335,7 +335,7 @@ static Root* LoadRoot(PlatRegRoot which) {
     } else if (PlatHostFileExists(previous.c_str())) {
         // The program stopped between setting the old file aside and putting the new one in
         // its place: the old one is whole.
-        _TakeMissingValues(root, previous);
+        TakeMissingValues(root, previous);
     }
     if (which == PLAT_REG_LOCAL_MACHINE) {
         // The install folder is the platform's own: it is always there.
@@ -469,7 +469,7 @@ static std::string Serialise(PlatRegRoot which) {
 }
 
 // Replaces the root's file with what it holds now; PLAT_REG_ERROR leaves the old file.
-static int _WriteRoot(PlatRegRoot which, const std::string& text) {
+static int WriteRoot(PlatRegRoot which, const std::string& text) {
     std::string path = RootFile(which);
     if (PlatTestFailing(PLAT_FAIL_REGISTRY_WRITE)) {
         PlatNoteWrite(path.c_str(), false, "No space left on device (a failure made by a test)");
@@ -497,7 +497,7 @@ int PlatRegCloseKey(PlatKey key) {
         if (s_deferWrites)
             s_roots[key->root].pending = true;
         else
-            status = _WriteRoot(key->root, Serialise(key->root));
+            status = WriteRoot(key->root, Serialise(key->root));
     }
     delete key;
     return status;
@@ -519,7 +519,7 @@ int PlatRegFlush(void) {
             continue;
         }
         // A root that could not be written stays pending: the next flush tries again.
-        if (_WriteRoot(PlatRegRoot(which), text) == PLAT_REG_OK)
+        if (WriteRoot(PlatRegRoot(which), text) == PLAT_REG_OK)
             s_roots[which].pending = false;
         else
             status = PLAT_REG_ERROR;

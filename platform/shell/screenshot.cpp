@@ -8,7 +8,7 @@
 #include "platform/platform_internal.h"
 
 // $XDG_PICTURES_DIR/Pavonix when the desktop names a pictures folder, else the data folder.
-static std::string _ScreenshotFolder(void) {
+static std::string ScreenshotFolder(void) {
     const char* pictures = PlatHostEnvironment("XDG_PICTURES_DIR");
     const PlatProgramInfo* info = PlatGetProgramInfo();
     if (pictures && pictures[0] == '/')
@@ -18,7 +18,7 @@ static std::string _ScreenshotFolder(void) {
 }
 
 // "pavonix-2026-12-18-214300", with "-2", "-3" ... when a shot of that second exists.
-static std::string _FreeName(const std::string& folder) {
+static std::string FreeName(const std::string& folder) {
     PlatHostDateTime t{};
     PlatHostLocalTime(&t);
     const PlatProgramInfo* info = PlatGetProgramInfo();
@@ -35,12 +35,12 @@ static std::string _FreeName(const std::string& folder) {
 
 bool PlatTakeScreenshot(void) {
     const uint16_t* screen = PlatComposeScreen();
-    std::string folder = _ScreenshotFolder();
+    std::string folder = ScreenshotFolder();
     if (!PlatHostFolderExists(folder.c_str()) && !PlatHostMakeFolders(folder.c_str())) {
         PlatReportProblem("cannot make the folder %s for the screenshot", folder.c_str());
         return false;
     }
-    std::string name = _FreeName(folder);
+    std::string name = FreeName(folder);
     if (!PlatWritePng565((name + ".png").c_str(), screen, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT,
                          PLAT_SCREEN_WIDTH)) {
         PlatReportProblem("cannot write the screenshot %s.png", name.c_str());

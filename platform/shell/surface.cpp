@@ -215,7 +215,7 @@ static void MarkIfWindow(PlatDC dc, const PlatRect& part) {
 }
 
 // A start before 0 is moved to 0, the length shortened and the paired start moved with it.
-static void _ClipStart(int* start, int* paired, int* length) {
+static void ClipStart(int* start, int* paired, int* length) {
     if (*start >= 0) return;
     *paired -= *start;
     *length += *start;
@@ -226,8 +226,8 @@ enum { WINDOW_COMPARE_ROWS = 8 };
 
 // A plain copy into a window's surface: the rows above the first that changes and below the
 // last are left as they are, and only the band between is copied and composed again.
-static void _CopyIntoWindow(PlatDC dst, int dx, int dy, int w, int h, PlatSurface s, int sx,
-                            int sy) {
+static void CopyIntoWindow(PlatDC dst, int dx, int dy, int w, int h, PlatSurface s, int sx,
+                           int sy) {
     PlatSurface d = dst->surface;
     size_t bpp = size_t(d->bitsPerPixel / 8), bytes = size_t(w) * bpp;
     auto to = [&](int y) {
@@ -264,10 +264,10 @@ bool PlatBlit(PlatDC dst, int dx, int dy, int w, int h, PlatDC src, int sx, int 
     if (!dst || !src || !dst->surface || !src->surface) return false;
     PlatSurface d = dst->surface, s = src->surface;
     // Clip the source rectangle, then the destination, moving the other with it.
-    _ClipStart(&sx, &dx, &w);
-    _ClipStart(&sy, &dy, &h);
-    _ClipStart(&dx, &sx, &w);
-    _ClipStart(&dy, &sy, &h);
+    ClipStart(&sx, &dx, &w);
+    ClipStart(&sy, &dy, &h);
+    ClipStart(&dx, &sx, &w);
+    ClipStart(&dy, &sy, &h);
     if (sx + w > s->width) w = s->width - sx;
     if (sy + h > s->height) h = s->height - sy;
     if (dx + w > d->width) w = d->width - dx;
@@ -277,7 +277,7 @@ bool PlatBlit(PlatDC dst, int dx, int dy, int w, int h, PlatDC src, int sx, int 
     // Into a window, only what differs is copied; a window copied onto itself goes row by
     // row below, as it always has.
     if (rop == PLAT_ROP_COPY && sameFormat && dst->window && d != s) {
-        _CopyIntoWindow(dst, dx, dy, w, h, s, sx, sy);
+        CopyIntoWindow(dst, dx, dy, w, h, s, sx, sy);
         return true;
     }
     size_t rowBytes = size_t(w) * size_t(d->bitsPerPixel / 8);

@@ -45,32 +45,32 @@ bool PlatWaveOutBufferLayout(uint32_t* count, uint32_t* samples) {
     return true;
 }
 
-static bool _IsOpenDevice(PlatWaveOut device) {
+static bool IsOpenDevice(PlatWaveOut device) {
     return device == &s_device && s_device.open;
 }
 
-static void _SetFlags(PlatWaveHeader* header, uint32_t set, uint32_t clear) {
+static void SetFlags(PlatWaveHeader* header, uint32_t set, uint32_t clear) {
     uint32_t flags = PlatAtomicLoad(&header->flags);
     PlatAtomicStore(&header->flags, (flags & ~clear) | set);
 }
 
-static void _Notify(PlatWaveOut device, PlatWaveHeader* header) {
+static void Notify(PlatWaveOut device, PlatWaveHeader* header) {
     PlatEnterLock(device->notifyLock);
     device->proc(device, PLAT_WAVE_MSG_DONE, device->instance, uintptr_t(header), 0);
     PlatLeaveLock(device->notifyLock);
 }
 
 // Takes the head off the queue and marks it done. Called with the queue lock held.
-static PlatWaveHeader* _PopHead(PlatWaveOut device) {
+static PlatWaveHeader* PopHead(PlatWaveOut device) {
     PlatWaveHeader* header = device->head;
     device->head = header->next;
     if (!device->head) device->tail = nullptr;
     header->next = nullptr;
-    _SetFlags(header, PLAT_WAVE_DONE, PLAT_WAVE_QUEUED);
+    SetFlags(header, PLAT_WAVE_DONE, PLAT_WAVE_QUEUED);
     return header;
 }
 
-static void _PullSamples(int16_t* out, int samples, void* user) {
+static void PullSamples(int16_t* out, int samples, void* user) {
     PlatWaveOut device = static_cast<PlatWaveOut>(user);
     PlatEnterLock(device->queueLock);
     for (;;) {
@@ -91,9 +91,9 @@ static void _PullSamples(int16_t* out, int samples, void* user) {
         if (n == left) {
             // The notification may queue again, so it runs without the queue lock and the
             // pull goes on with whatever is queued when it returns.
-            PlatWaveHeader* done = _PopHead(device);
+            PlatWaveHeader* done = PopHead(device);
             PlatLeaveLock(device->queueLock);
-            _Notify(device, done);
+            Notify(device, done);
             PlatEnterLock(device->queueLock);
         } else {
             break; // all that was wanted came from this header
@@ -107,7 +107,7 @@ uint32_t PlatWaveOutDeviceCount(void) {
     return backend && backend->audioOpen && backend->audioClose ? 1 : 0;
 }
 
-static bool _IsPlayableFormat(const PlatWaveFormat* f) {
+static bool IsPlayableFormat(const PlatWaveFormat* f) {
     return f->formatTag == PLAT_WAVE_FORMAT_PCM && f->channels == 1 && f->bitsPerSample == 16 &&
            f->blockAlign == 2 && f->samplesPerSecond > 0 &&
            f->bytesPerSecond == f->samplesPerSecond * 2;
@@ -119,7 +119,7 @@ PlatWaveResult PlatWaveOutOpen(PlatWaveOut* device, uint32_t id, const PlatWaveF
     *device = nullptr;
     if (id >= PlatWaveOutDeviceCount()) return PLAT_WAVE_ERR_NO_DEVICE;
     if (s_device.open) return PLAT_WAVE_ERR_IN_USE;
-    if (!_IsPlayableFormat(format)) return PLAT_WAVE_ERR_BAD_FORMAT;
+    if (!IsPlayableFormat(format)) return PLAT_WAVE_ERR_BAD_FORMAT;
     if (!s_device.queueLock) s_device.queueLock = PlatCreateLock();
     if (!s_device.notifyLock) s_device.notifyLock = PlatCreateLock();
     if (!s_device.queueLock || !s_device.notifyLock) return PLAT_WAVE_ERR_NO_DEVICE;
@@ -127,7 +127,7 @@ PlatWaveResult PlatWaveOutOpen(PlatWaveOut* device, uint32_t id, const PlatWaveF
     s_device.instance = instance;
     s_device.head = s_device.tail = nullptr;
     s_device.open = true;
-    if (!PlatGetBackend()->audioOpen(format->samplesPerSecond, _PullSamples, &s_device)) {
+    if (!PlatGetBackend()->audioOpen(format->samplesPerSecond, PullSamples, &s_device)) {
         s_device.open = false;
         return PLAT_WAVE_ERR_NO_DEVICE;
     }
@@ -136,12 +136,12 @@ PlatWaveResult PlatWaveOutOpen(PlatWaveOut* device, uint32_t id, const PlatWaveF
 }
 
 PlatWaveResult PlatWaveOutPrepareHeader(PlatWaveOut device, PlatWaveHeader* header) {
-    if (!_IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
+    if (!IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
     if (!header || !header->data) return PLAT_WAVE_ERR_BAD_PARAM;
     PlatEnterLock(device->queueLock);
     PlatWaveResult result = PLAT_WAVE_ERR_STILL_PLAYING;
     if (!(PlatAtomicLoad(&header->flags) & PLAT_WAVE_QUEUED)) {
-        _SetFlags(header, PLAT_WAVE_PREPARED, 0);
+        SetFlags(header, PLAT_WAVE_PREPARED, 0);
         result = PLAT_WAVE_OK;
     }
     PlatLeaveLock(device->queueLock);
@@ -149,12 +149,12 @@ PlatWaveResult PlatWaveOutPrepareHeader(PlatWaveOut device, PlatWaveHeader* head
 }
 
 PlatWaveResult PlatWaveOutUnprepareHeader(PlatWaveOut device, PlatWaveHeader* header) {
-    if (!_IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
+    if (!IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
     if (!header) return PLAT_WAVE_ERR_BAD_PARAM;
     PlatEnterLock(device->queueLock);
     PlatWaveResult result = PLAT_WAVE_ERR_STILL_PLAYING;
     if (!(PlatAtomicLoad(&header->flags) & PLAT_WAVE_QUEUED)) {
-        _SetFlags(header, 0, PLAT_WAVE_PREPARED);
+        SetFlags(header, 0, PLAT_WAVE_PREPARED);
         result = PLAT_WAVE_OK;
     }
     PlatLeaveLock(device->queueLock);
@@ -162,13 +162,13 @@ PlatWaveResult PlatWaveOutUnprepareHeader(PlatWaveOut device, PlatWaveHeader* he
 }
 
 // Puts a header at the end of the queue. Called with the queue lock held.
-static PlatWaveResult _Enqueue(PlatWaveOut device, PlatWaveHeader* header) {
+static PlatWaveResult Enqueue(PlatWaveOut device, PlatWaveHeader* header) {
     uint32_t flags = PlatAtomicLoad(&header->flags);
     if (!(flags & PLAT_WAVE_PREPARED)) return PLAT_WAVE_ERR_UNPREPARED;
     if (flags & PLAT_WAVE_QUEUED) return PLAT_WAVE_ERR_STILL_PLAYING;
     header->next = nullptr;
     header->played = 0;
-    _SetFlags(header, PLAT_WAVE_QUEUED, PLAT_WAVE_DONE);
+    SetFlags(header, PLAT_WAVE_QUEUED, PLAT_WAVE_DONE);
     if (device->tail)
         device->tail->next = header;
     else
@@ -178,32 +178,32 @@ static PlatWaveResult _Enqueue(PlatWaveOut device, PlatWaveHeader* header) {
 }
 
 PlatWaveResult PlatWaveOutWrite(PlatWaveOut device, PlatWaveHeader* header) {
-    if (!_IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
+    if (!IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
     if (!header || !header->data) return PLAT_WAVE_ERR_BAD_PARAM;
     PlatEnterLock(device->queueLock);
-    PlatWaveResult result = _Enqueue(device, header);
+    PlatWaveResult result = Enqueue(device, header);
     PlatLeaveLock(device->queueLock);
     return result;
 }
 
 PlatWaveResult PlatWaveOutReset(PlatWaveOut device) {
-    if (!_IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
+    if (!IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
     // Holding the notification lock keeps the pull from notifying in between, so the
     // returned headers are notified in their queue order.
     PlatEnterLock(device->notifyLock);
     for (;;) {
         PlatEnterLock(device->queueLock);
-        PlatWaveHeader* done = device->head ? _PopHead(device) : nullptr;
+        PlatWaveHeader* done = device->head ? PopHead(device) : nullptr;
         PlatLeaveLock(device->queueLock);
         if (!done) break;
-        _Notify(device, done);
+        Notify(device, done);
     }
     PlatLeaveLock(device->notifyLock);
     return PLAT_WAVE_OK;
 }
 
 PlatWaveResult PlatWaveOutClose(PlatWaveOut device) {
-    if (!_IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
+    if (!IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
     PlatEnterLock(device->queueLock);
     bool playing = device->head != nullptr;
     PlatLeaveLock(device->queueLock);

@@ -66,7 +66,7 @@ inline void TestWatchFrame(int32_t newState) {
     GameRun& run = *TestCurrentRun();
     run.frames++;
     if (newState) run.entered.push_back({QVGetTime(), newState});
-    if (QVGetCurrentState() == StatePlaying) {
+    if (QVGetCurrentState() == APP_STATE_PLAYING) {
         if (run.phases.empty() || run.phases.back() != g_game.phase)
             run.phases.push_back(g_game.phase);
         if (run.levels.empty() || run.levels.back() != g_game.level)
@@ -258,8 +258,8 @@ inline std::string TestScriptPieceInHand(const std::string& home) {
 // The script steps that make a move in the given stylus mode.
 inline std::string TestMoveSteps(const TestMove& m, bool tapAndDrop) {
     auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
-    std::string from = at(GetX(m.fromColumn) + 7, GetY(m.fromRow) + 7);
-    std::string to = at(GetX(m.toColumn) + 1, GetY(m.toRow) + 1);
+    std::string from = at(AppXOfColumn(m.fromColumn) + 7, AppYOfRow(m.fromRow) + 7);
+    std::string to = at(AppXOfColumn(m.toColumn) + 1, AppYOfRow(m.toRow) + 1);
     if (tapAndDrop) return "tap " + from + "\nwait 100\ntap " + to + "\nwait 100\n";
     return "down " + from + "\nwait 40\nmove " + to + "\nwait 60\nup " + to + "\nwait 100\n";
 }

@@ -45,7 +45,7 @@ class AppSoundEffectsTest : public ::testing::Test {
     }
     static void Step() {
         PlatSleep(40);
-        RunSound();
+        QVRunSound();
     }
 
     TestWaveResources resources;
@@ -133,7 +133,7 @@ TEST_F(AppSoundEffectsTest, ShippedEffectsAreCleanSamplesOfTheirLengths) {
         ASSERT_FALSE(images.back().second.empty()) << path;
     }
     InstallWaveResources(&resources, images);
-    ASSERT_EQ(_LoadSampleResources(), 0);
+    ASSERT_EQ(QVLoadSampleResources(), 0);
     for (int k = 0; k < 10; ++k) {
         const QVSampleSlot& s = g_qvEffects.sample[k];
         SCOPED_TRACE(shipped[k].file);
@@ -203,8 +203,8 @@ MoveCapture CaptureMove(const std::string& steps) {
     run.onFrame = [&](GameRun& r, int32_t) {
         static bool given;
         if (r.frames == 1) given = false;
-        if (given || QVGetCurrentState() != StatePlaying || g_game.phase != APP_PHASE_FIRST_TAP ||
-            !g_game.inputEnabled || r.entered.size() < 6)
+        if (given || QVGetCurrentState() != APP_STATE_PLAYING ||
+            g_game.phase != APP_PHASE_FIRST_TAP || !g_game.inputEnabled || r.entered.size() < 6)
             return;
         TestMove m;
         ASSERT_TRUE(TestFindMove(&m));

@@ -37,8 +37,8 @@ class StartupTest : public ::testing::Test {
         ASSERT_EQ(QVStartGraphics(), 0);
         ASSERT_EQ(QVStartFonts(), 0);
         TestResetGameRecords();
-        QVSetCurrentState(StateStartup);
-        QVRequestState(StateStartup);
+        QVSetCurrentState(APP_STATE_STARTUP);
+        QVRequestState(APP_STATE_STARTUP);
     }
     void TearDown() override {
         KGLResetHighscore();
@@ -50,8 +50,8 @@ class StartupTest : public ::testing::Test {
 TEST_F(StartupTest, AFirstStartGoesToTheTitleWithEverythingLoaded) {
     Start(g_pavonixResources, g_pavonixResourceCount);
     ASSERT_EQ(AppStartApplication(), 0);
-    EXPECT_EQ(QVGetCurrentState(), StateStartup);
-    EXPECT_EQ(g_qvTimerBlock.requestedState, StateTitle);
+    EXPECT_EQ(QVGetCurrentState(), APP_STATE_STARTUP);
+    EXPECT_EQ(g_qvTimerBlock.requestedState, APP_STATE_TITLE);
     EXPECT_NE(QVGetPlane(APP_TITLE_PLANE, 0), nullptr);
     EXPECT_EQ(g_appButtons.title[APP_TITLE_HARD].rect.x, 120);
     EXPECT_EQ(g_appButtons.pause[APP_PAUSE_SOUND].rect.x, 189);
@@ -85,7 +85,7 @@ TEST_F(StartupTest, AMissingBackgroundFailsItsFrameAndTheNextFrameGoesOn) {
     Start(table.data(), uint32_t(table.size()));
     ASSERT_EQ(AppStartApplication(), 0);
     EXPECT_LT(AppOnTimer(), 0);
-    EXPECT_EQ(QVGetCurrentState(), StateTitle);
+    EXPECT_EQ(QVGetCurrentState(), APP_STATE_TITLE);
     EXPECT_EQ(AppOnTimer(), 1); // the state's own work runs, without its picture
     AppStopApplication();
 }

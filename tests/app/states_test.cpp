@@ -36,7 +36,7 @@ TEST_F(StatesTest, TheFirstRunStartsAtTheTitleAndItsFirstGameIsTheTutorial) {
     GameRun run;
     ASSERT_EQ(TestRunGame(run, home, std::string("seed 3\nwait 1000\n") + kTapEasy + "wait 500\n"),
               0);
-    EXPECT_EQ(run.States(), (std::vector<int32_t>{StateTitle, StatePlaying}));
+    EXPECT_EQ(run.States(), (std::vector<int32_t>{APP_STATE_TITLE, APP_STATE_PLAYING}));
     EXPECT_EQ(g_game.level, 1);
     EXPECT_EQ(g_game.phase, APP_PHASE_TUTORIAL);
 }
@@ -44,8 +44,9 @@ TEST_F(StatesTest, TheFirstRunStartsAtTheTitleAndItsFirstGameIsTheTutorial) {
 TEST_F(StatesTest, TheUntouchedTitleAlternatesWithTheHighScoresEveryTenSeconds) {
     GameRun run;
     ASSERT_EQ(TestRunGame(run, home, "wait 45000\n"), 0);
-    ASSERT_EQ(run.States(), (std::vector<int32_t>{StateTitle, StateHighscores, StateTitle,
-                                                  StateHighscores, StateTitle}));
+    ASSERT_EQ(run.States(),
+              (std::vector<int32_t>{APP_STATE_TITLE, APP_STATE_HIGHSCORES, APP_STATE_TITLE,
+                                    APP_STATE_HIGHSCORES, APP_STATE_TITLE}));
     for (size_t i = 1; i < run.entered.size(); i++) {
         uint32_t gap = run.entered[i].time - run.entered[i - 1].time;
         EXPECT_GE(gap, 900u); // whole seconds: between 9 and 10, and a frame of 200 ms
@@ -54,7 +55,8 @@ TEST_F(StatesTest, TheUntouchedTitleAlternatesWithTheHighScoresEveryTenSeconds) 
     // A press on the high score screen goes back to the title at once.
     GameRun again;
     ASSERT_EQ(TestRunGame(again, home, std::string("wait 10500\n") + kTapScreen + "wait 300\n"), 0);
-    ASSERT_EQ(again.States(), (std::vector<int32_t>{StateTitle, StateHighscores, StateTitle}));
+    ASSERT_EQ(again.States(),
+              (std::vector<int32_t>{APP_STATE_TITLE, APP_STATE_HIGHSCORES, APP_STATE_TITLE}));
     EXPECT_LT(again.entered[2].time - again.entered[1].time, 100u);
 }
 
@@ -62,7 +64,7 @@ TEST_F(StatesTest, TheUntouchedTitleAlternatesWithTheHighScoresEveryTenSeconds) 
 void PlayTutorial(GameRun& run, int32_t) {
     static uint32_t busyUntil;
     if (run.frames == 1) busyUntil = 0;
-    if (QVGetCurrentState() != StatePlaying || HeadlessNow() < busyUntil) return;
+    if (QVGetCurrentState() != APP_STATE_PLAYING || HeadlessNow() < busyUntil) return;
     if (!g_game.inputEnabled && g_game.phase == APP_PHASE_TUTORIAL) return;
     if (g_game.phase != APP_PHASE_TUTORIAL) {
         TestGive(run, "wait 500\nquit\n");
@@ -99,7 +101,7 @@ TEST_F(StatesTest, TheTutorialCanBePlayedToItsEndAndThenARealGameStarts) {
         std::string dir = TestTempDir();
         std::string script = "seed " + std::to_string(seed) + "\nwait 1000\n" + kTapHelp;
         ASSERT_EQ(TestRunGame(run, dir, script + "wait 100000000\n"), 0);
-        EXPECT_EQ(run.States(), (std::vector<int32_t>{StateTitle, StatePlaying})) << seed;
+        EXPECT_EQ(run.States(), (std::vector<int32_t>{APP_STATE_TITLE, APP_STATE_PLAYING})) << seed;
         // The real game that follows begins with its intro.
         EXPECT_EQ(run.phases,
                   (std::vector<uint8_t>{APP_PHASE_TUTORIAL, APP_PHASE_INTRO, APP_PHASE_FIRST_TAP}))
@@ -122,7 +124,8 @@ TEST_F(StatesTest, AbandoningWithYesGoesThroughTheGameOverScreenWithNoScore) {
         static bool given;
         if (r.frames == 1) given = false;
         if (g_game.score > bestScore) bestScore = g_game.score;
-        if (given || QVGetCurrentState() != StatePlaying || g_appLevel.startTutorialNext) return;
+        if (given || QVGetCurrentState() != APP_STATE_PLAYING || g_appLevel.startTutorialNext)
+            return;
         if (g_game.phase != APP_PHASE_FIRST_TAP || !g_game.inputEnabled || r.entered.size() < 6)
             return;
         TestMove m;
@@ -137,9 +140,10 @@ TEST_F(StatesTest, AbandoningWithYesGoesThroughTheGameOverScreenWithNoScore) {
     ASSERT_EQ(scored, 1u);
     EXPECT_GT(bestScore, 0u); // 'e' and No left the points alone
     EXPECT_EQ(run.States(),
-              (std::vector<int32_t>{StateTitle, StatePlaying, StateGameOver, StateEnterHighscore,
-                                    StateHighscores, StateTitle, StatePlaying, StateGameOver,
-                                    StateEnterHighscore, StateHighscores}));
+              (std::vector<int32_t>{APP_STATE_TITLE, APP_STATE_PLAYING, APP_STATE_GAME_OVER,
+                                    APP_STATE_ENTER_HIGHSCORE, APP_STATE_HIGHSCORES,
+                                    APP_STATE_TITLE, APP_STATE_PLAYING, APP_STATE_GAME_OVER,
+                                    APP_STATE_ENTER_HIGHSCORE, APP_STATE_HIGHSCORES}));
     EXPECT_EQ(g_game.score, 0u);
 }
 
@@ -149,7 +153,7 @@ TEST_F(StatesTest, LeavingTheWindowPausesAndSavesAndARestartResumesTheSameGamePa
     bool paused = false;
     run.onFrame = [&](GameRun&, int32_t) {
         // Leaving makes the state current at once, without entry actions.
-        if (paused || QVGetCurrentState() != StatePaused) return;
+        if (paused || QVGetCurrentState() != APP_STATE_PAUSED) return;
         paused = true;
         // Saved as it left: still marked running, so a crash now would not resume it.
         Game saved = SavedGame(home);
@@ -161,7 +165,7 @@ TEST_F(StatesTest, LeavingTheWindowPausesAndSavesAndARestartResumesTheSameGamePa
                          kTapScreen + "wait 3000\nfocus out\nwait 2000\nfocus in\nwait 1000\n";
     ASSERT_EQ(TestRunGame(run, home, script), 0);
     ASSERT_TRUE(paused);
-    EXPECT_EQ(QVGetCurrentState(), StatePaused);
+    EXPECT_EQ(QVGetCurrentState(), APP_STATE_PAUSED);
     EXPECT_EQ(SavedGame(home).programRunning, 0);
 
     GameRun again;
@@ -172,7 +176,7 @@ TEST_F(StatesTest, LeavingTheWindowPausesAndSavesAndARestartResumesTheSameGamePa
         firstState = QVGetCurrentState();
     };
     ASSERT_EQ(TestRunGame(again, home, "wait 3000\n"), 0);
-    EXPECT_EQ(firstState, StatePaused);
+    EXPECT_EQ(firstState, APP_STATE_PAUSED);
     EXPECT_TRUE(again.States().empty());
     EXPECT_EQ(std::memcmp(g_game.board, atPause.board, sizeof atPause.board), 0);
     EXPECT_EQ(firstBar, atPause.barY);
@@ -194,7 +198,7 @@ TEST_F(StatesTest, AGameLeftByACrashStartsAtTheTitle) {
     TestWriteFile(home + "/ga-DATA.ADF", std::string(reinterpret_cast<char*>(&left), sizeof left));
     GameRun again;
     ASSERT_EQ(TestRunGame(again, home, "wait 1000\n"), 0);
-    EXPECT_EQ(again.States(), (std::vector<int32_t>{StateTitle}));
+    EXPECT_EQ(again.States(), (std::vector<int32_t>{APP_STATE_TITLE}));
 }
 
 // Taps the board whenever a level waits for its first tap; makes no move.
@@ -202,12 +206,12 @@ void OnlyFirstTaps(GameRun& run, int32_t) {
     static uint32_t busyUntil;
     if (run.frames == 1) busyUntil = 0;
     // The high score screen after the real game, which ran out of energy.
-    if (QVGetCurrentState() == StateHighscores && g_game.phase == APP_PHASE_ENERGY_OUT &&
+    if (QVGetCurrentState() == APP_STATE_HIGHSCORES && g_game.phase == APP_PHASE_ENERGY_OUT &&
         busyUntil != UINT32_MAX) {
         TestGive(run, "wait 500\nquit\n");
         busyUntil = UINT32_MAX;
     }
-    if (QVGetCurrentState() != StatePlaying || HeadlessNow() < busyUntil) return;
+    if (QVGetCurrentState() != APP_STATE_PLAYING || HeadlessNow() < busyUntil) return;
     if (g_game.phase == APP_PHASE_FIRST_TAP && g_game.inputEnabled) {
         TestGive(run, "wait 200\n" + std::string(kTapScreen));
         busyUntil = HeadlessNow() + 1000;
@@ -220,9 +224,9 @@ TEST_F(StatesTest, RunningOutOfEnergyLeadsThroughGameOverAndTheScoreToTheHighSco
     ASSERT_EQ(TestRunGame(run, home, AfterTutorial() + "wait 100000000\n"), 0);
     std::vector<int32_t> states = run.States();
     ASSERT_GE(states.size(), 4u);
-    EXPECT_EQ(
-        std::vector<int32_t>(states.end() - 4, states.end()),
-        (std::vector<int32_t>{StatePlaying, StateGameOver, StateEnterHighscore, StateHighscores}));
+    EXPECT_EQ(std::vector<int32_t>(states.end() - 4, states.end()),
+              (std::vector<int32_t>{APP_STATE_PLAYING, APP_STATE_GAME_OVER,
+                                    APP_STATE_ENTER_HIGHSCORE, APP_STATE_HIGHSCORES}));
     EXPECT_EQ(g_game.energy, 0);
     EXPECT_EQ(g_game.phase, APP_PHASE_ENERGY_OUT);
     // The game-over screen waits its ten seconds when nobody taps.
@@ -235,7 +239,7 @@ void PlayWell(GameRun& run, bool tapAndDrop, int levels) {
     static uint32_t busyUntil;
     if (run.frames == 1) busyUntil = 0;
     if (tapAndDrop) g_appPrefs.stylusMode = 1;
-    if (QVGetCurrentState() != StatePlaying || HeadlessNow() < busyUntil) return;
+    if (QVGetCurrentState() != APP_STATE_PLAYING || HeadlessNow() < busyUntil) return;
     if (!g_game.inputEnabled || g_game.phase == APP_PHASE_TUTORIAL) return;
     if (g_game.level > levels || g_game.phase == APP_PHASE_ENERGY_OUT) {
         TestGive(run, "wait 100\nquit\n");
@@ -281,8 +285,8 @@ TEST_F(StatesTest, TimeSpentPausedDoesNotMoveTheBar) {
     GameRun run;
     int32_t barAtPause = -1, barAtResume = -1;
     run.onFrame = [&](GameRun&, int32_t s) {
-        if (QVGetCurrentState() == StatePaused && barAtPause < 0) barAtPause = g_game.barY;
-        if (s == StatePlaying && barAtPause >= 0 && barAtResume < 0) barAtResume = g_game.barY;
+        if (QVGetCurrentState() == APP_STATE_PAUSED && barAtPause < 0) barAtPause = g_game.barY;
+        if (s == APP_STATE_PLAYING && barAtPause >= 0 && barAtResume < 0) barAtResume = g_game.barY;
     };
     std::string script = AfterTutorial() + "wait 3000\n" + kTapScreen +
                          "wait 6000\nfocus out\nwait 100\nfocus in\nwait 8000\n" +

@@ -55,9 +55,9 @@ inline void ResetMusicForTest(uint16_t rate = 22050) {
     g_qvSettings.musicVolume = 256;
     g_qvSettings.effectsVolume = 256;
     PlatStrCopy16(g_qvAppGlobals.machineKeyPath, 256, u"SOFTWARE\\Apps\\Qorvell Pavonix");
-    atrakClearMixer(&g_atrakMixer);
-    setMixerRate(&g_atrakMixer, rate);
-    resetMixer(&g_atrakMixer, 4);
+    AtrakClearMixer(&g_atrakMixer);
+    AtrakSetMixerRate(&g_atrakMixer, rate);
+    AtrakResetMixer(&g_atrakMixer, 4);
 }
 
 // The capture file written by the headless backend.

@@ -69,7 +69,7 @@ int16_t QVQueueSoundNotes(const SoundNote* notes, int32_t count, int32_t offset)
     return 0;
 }
 
-int16_t RunSound(void) {
+int16_t QVRunSound(void) {
     QVSoundBuffer* b = &g_qvSoundBuffer;
     uint32_t now = PlatGetTickCount() / 10;
     if (now < b->lastSoundStep + QV_SOUND_STEP) return 0;
@@ -80,7 +80,7 @@ int16_t RunSound(void) {
     if (segment->note > 0) {
         QVDebugLog(1, "RunSound: new note(%hd,%hd)", short(segment->note), short(segment->value));
         uint16_t id = uint16_t(segment->note);
-        if (id >= QV_EFFECT_WAVE) _StartEffectSample(id - QV_EFFECT_WAVE);
+        if (id >= QV_EFFECT_WAVE) QVStartEffectSample(id - QV_EFFECT_WAVE);
     }
     *segment = SoundNote{0, 0, 0};
     b->soundBufferPosition += 1;

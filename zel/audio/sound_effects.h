@@ -42,9 +42,9 @@ void QVResetEffects(void);
 
 // Reads WAVE resources QV_EFFECT_WAVE + 0..31 into the sample list: 0 when at least one was read,
 // -18 when none was. Does nothing (0) when there is no audio.
-int16_t _LoadSampleResources(void);
+int16_t QVLoadSampleResources(void);
 // Starts sample slot k on the next effect channel; slots from 32 on do not exist.
-void _StartEffectSample(int32_t k);
+void QVStartEffectSample(int32_t k);
 
 // Stores the effects volume (0..512) and applies it to the effect channels at once.
 int16_t QVSetSoundEffectVolume(int16_t volume);

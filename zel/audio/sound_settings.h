@@ -24,4 +24,4 @@ void QVResetSoundSettingsDialog(void);
 // Runs the dialog modally over the main window, then makes the main window active again.
 void QVShowSoundSettings(int32_t testSoundId);
 // The dialog's procedure.
-bool _SoundSettingsProc(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
+bool QVSoundSettingsProc(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);

@@ -17,7 +17,7 @@ struct DecompressStream {
     uint64_t end;
 };
 
-// How many of the caller's output bytes the fast steps keep a copy of at a time (see _Window),
+// How many of the caller's output bytes the fast steps keep a copy of at a time (see Window),
 // and the width of their moves.
 enum : uint32_t { DECOMPRESS_WINDOW = 2048, DECOMPRESS_MOVE = 16 };
 
@@ -28,28 +28,28 @@ struct DecompressState {
     uint8_t* output;
     uint32_t out;   // next output byte
     uint32_t limit; // the output may not reach this position
-    // the caller's bytes of output positions base to windowEnd (see _Window), and room for a
-    // move's worth past them, which _Window reads
+    // the caller's bytes of output positions base to windowEnd (see Window), and room for a
+    // move's worth past them, which Window reads
     uint32_t base, windowEnd;
     uint8_t window[DECOMPRESS_WINDOW + DECOMPRESS_MOVE];
 };
 
-static uint32_t _ReadU32(const uint8_t* p) {
+static uint32_t ReadU32(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
-static uint64_t _Within(uint64_t end, uint32_t sourceSize) {
+static uint64_t Within(uint64_t end, uint32_t sourceSize) {
     return end < sourceSize ? end : sourceSize;
 }
 
-static bool _Take(DecompressState* st, DecompressStream* stream, uint8_t* value) {
+static bool Take(DecompressState* st, DecompressStream* stream, uint8_t* value) {
     if (stream->pos >= stream->end) return false;
     *value = st->source[stream->pos++];
     return true;
 }
 
 // n copies of v, in the moves QVMoveBytes makes.
-static inline void _Set(uint8_t* d, uint8_t v, uint32_t n) {
+static inline void Set(uint8_t* d, uint8_t v, uint32_t n) {
     uint8_t pattern[16];
     std::memset(pattern, v, sizeof pattern);
     if (n >= 16) {
@@ -65,7 +65,7 @@ static inline void _Set(uint8_t* d, uint8_t v, uint32_t n) {
 // Copies length bytes from s (below d) to d, as a copy one byte at a time upwards would: when
 // the two overlap the bytes repeat with the period d - s. Each move is no longer than the
 // distance it reads back, so it reads only bytes already final.
-static inline void _CopyWithin(uint8_t* d, const uint8_t* s, uint32_t length) {
+static inline void CopyWithin(uint8_t* d, const uint8_t* s, uint32_t length) {
     size_t distance = size_t(d - s);
     if (distance >= 16 || distance >= length) {
         // 16-byte moves reading 16 or more bytes back, or no overlap at all
@@ -73,7 +73,7 @@ static inline void _CopyWithin(uint8_t* d, const uint8_t* s, uint32_t length) {
         return;
     }
     if (distance == 1) {
-        _Set(d, d[-1], length);
+        Set(d, d[-1], length);
         return;
     }
     // Every byte equals the one a period back, so once the period has been copied, twice the
@@ -88,7 +88,7 @@ static inline void _CopyWithin(uint8_t* d, const uint8_t* s, uint32_t length) {
 }
 
 // Copies n bytes of the data stream to the output.
-static bool _CopyLiterals(DecompressState* st, uint32_t n) {
+static bool CopyLiterals(DecompressState* st, uint32_t n) {
     // a stream that starts beyond the source has nothing at all
     uint64_t have = st->dat.pos < st->dat.end ? st->dat.end - st->dat.pos : 0;
     uint32_t room = st->limit - st->out;
@@ -102,12 +102,12 @@ static bool _CopyLiterals(DecompressState* st, uint32_t n) {
 }
 
 // Writes k copies of one data byte.
-static bool _Fill(DecompressState* st, uint32_t k) {
+static bool Fill(DecompressState* st, uint32_t k) {
     uint8_t v;
-    if (!_Take(st, &st->dat, &v)) return false;
+    if (!Take(st, &st->dat, &v)) return false;
     uint32_t room = st->limit - st->out;
     uint32_t count = k < room ? k : room;
-    _Set(st->output + st->out, v, count);
+    Set(st->output + st->out, v, count);
     st->out += count;
     return count == k;
 }
@@ -115,12 +115,12 @@ static bool _Fill(DecompressState* st, uint32_t k) {
 // Copies length bytes from output position from (which must already be written) to the
 // current position as a copy one byte at a time upwards would, so an overlapping copy
 // repeats a pattern.
-static bool _CopyOutput(DecompressState* st, uint32_t from, uint32_t length) {
+static bool CopyOutput(DecompressState* st, uint32_t from, uint32_t length) {
     if (length == 0) return true;
     if (from >= st->out) return false;
     uint32_t room = st->limit - st->out;
     uint32_t count = length < room ? length : room;
-    _CopyWithin(st->output + st->out, st->output + from, count);
+    CopyWithin(st->output + st->out, st->output + from, count);
     st->out += count;
     return count == length;
 }
@@ -128,38 +128,37 @@ static bool _CopyOutput(DecompressState* st, uint32_t from, uint32_t length) {
 // One step, every read and write checked on its own: what a step near the end of a stream,
 // or one that fails a check, goes through, so that a damaged stream stops exactly where it
 // becomes unsound. False when it does.
-static bool _Step(DecompressState* st) {
+static bool Step(DecompressState* st) {
     uint8_t op;
-    if (!_Take(st, &st->act, &op)) return false;
-    if (op == 0) return _CopyLiterals(st, 1); // one literal
+    if (!Take(st, &st->act, &op)) return false;
+    if (op == 0) return CopyLiterals(st, 1); // one literal
     if (op == 1) {
         // literals or a fill
         uint8_t n, k;
-        if (!_Take(st, &st->act, &n)) return false;
+        if (!Take(st, &st->act, &n)) return false;
         if (n == 0) {
-            if (!_Take(st, &st->act, &k)) return false;
+            if (!Take(st, &st->act, &k)) return false;
             // a fill of 3 or fewer writes nothing and takes no data byte
-            return k > 3 ? _Fill(st, k) : true;
+            return k > 3 ? Fill(st, k) : true;
         }
         // n = 1 or 2: nothing
-        return n >= 3 ? _CopyLiterals(st, n) : true;
+        return n >= 3 ? CopyLiterals(st, n) : true;
     }
     if (op == 2) {
         // a copy from an absolute position of the output, most significant byte first
         uint8_t n, p1, p2, q1 = 0, q2 = 0;
-        bool sound =
-            _Take(st, &st->act, &n) && _Take(st, &st->ins, &p1) && _Take(st, &st->ins, &p2);
-        if (sound && n <= 2) sound = _Take(st, &st->act, &q1) && _Take(st, &st->act, &q2);
+        bool sound = Take(st, &st->act, &n) && Take(st, &st->ins, &p1) && Take(st, &st->ins, &p2);
+        if (sound && n <= 2) sound = Take(st, &st->act, &q1) && Take(st, &st->act, &q2);
         uint32_t length = n > 2 ? n : uint32_t(q1) * 256 + q2;
-        return sound && _CopyOutput(st, uint32_t(p1) * 256 + p2, length);
+        return sound && CopyOutput(st, uint32_t(p1) * 256 + p2, length);
     }
     // a back reference: length op at distance b, or length b at distance 511 - op
     uint8_t b;
-    if (!_Take(st, &st->ins, &b)) return false;
+    if (!Take(st, &st->ins, &b)) return false;
     uint32_t length = op <= b ? op : b;
     uint32_t distance = op <= b ? b : 511u - op;
     if (length > 0 && distance > st->out) return false;
-    return _CopyOutput(st, st->out - distance, length);
+    return CopyOutput(st, st->out - distance, length);
 }
 
 // The fast steps write in whole 16-byte moves, up to 16 bytes past the end of their own bytes.
@@ -173,7 +172,7 @@ enum : uint32_t {
 
 // One 16-byte move; d may lie above s within the 16 bytes, as in a back reference shorter
 // than its distance, where the bytes read past the source's end only land past the copy's.
-static inline void _Move16(uint8_t* d, const uint8_t* s) {
+static inline void Move16(uint8_t* d, const uint8_t* s) {
     uint8_t t[DECOMPRESS_MOVE];
     std::memcpy(t, s, DECOMPRESS_MOVE);
     std::memcpy(d, t, DECOMPRESS_MOVE);
@@ -182,18 +181,18 @@ static inline void _Move16(uint8_t* d, const uint8_t* s) {
 // Copies length bytes in 16-byte moves from the lower address upwards, so that a source at
 // least 16 bytes below d repeats as a byte loop would. At least one move is made, and the
 // last ends less than a move past d + length.
-static inline void _WildMove(uint8_t* d, const uint8_t* s, uint32_t length) {
-    _Move16(d, s);
+static inline void WildMove(uint8_t* d, const uint8_t* s, uint32_t length) {
+    Move16(d, s);
     for (uint32_t k = DECOMPRESS_MOVE; k < length; k += DECOMPRESS_MOVE)
-        _Move16(d + k, s + k);
+        Move16(d + k, s + k);
 }
 
-// A back reference's copy: as _WildMove, but its first 16 bytes go in two 8-byte moves, the
+// A back reference's copy: as WildMove, but its first 16 bytes go in two 8-byte moves, the
 // second made into spare when the first covers the length. A short reference then writes no
 // more than 8 bytes: the later steps read the output they have just written, and a read that
 // overlaps a write still on its way to the cache, but is not wholly inside it, waits for it;
 // the fewer bytes written past each step, the fewer reads wait.
-static inline void _BackMove(uint8_t* d, const uint8_t* s, uint32_t length, uint8_t* spare) {
+static inline void BackMove(uint8_t* d, const uint8_t* s, uint32_t length, uint8_t* spare) {
     uint64_t first, second;
     std::memcpy(&first, s, 8);
     std::memcpy(d, &first, 8);
@@ -205,11 +204,11 @@ static inline void _BackMove(uint8_t* d, const uint8_t* s, uint32_t length, uint
     std::memcpy(&second, from, 8);
     std::memcpy(to, &second, 8);
     for (uint32_t k = DECOMPRESS_MOVE; k < length; k += DECOMPRESS_MOVE)
-        _Move16(d + k, s + k);
+        Move16(d + k, s + k);
 }
 
 // Writes length copies of v in 16-byte moves; more than 16 end on a move that ends with them.
-static inline void _WildSet(uint8_t* d, uint8_t v, uint32_t length) {
+static inline void WildSet(uint8_t* d, uint8_t v, uint32_t length) {
     uint8_t pattern[DECOMPRESS_MOVE];
     std::memset(pattern, v, sizeof pattern);
     std::memcpy(d, pattern, DECOMPRESS_MOVE);
@@ -223,7 +222,7 @@ static inline void _WildSet(uint8_t* d, uint8_t v, uint32_t length) {
 
 // The bytes past the output position that a move may have passed over: none beyond the
 // window, and no more than one move's worth.
-static uint32_t _Passed(const DecompressState* st) {
+static uint32_t Passed(const DecompressState* st) {
     if (st->windowEnd <= st->out) return 0;
     uint32_t passed = st->windowEnd - st->out;
     return passed < DECOMPRESS_MOVE ? passed : uint32_t(DECOMPRESS_MOVE);
@@ -231,11 +230,11 @@ static uint32_t _Passed(const DecompressState* st) {
 
 // Starts the window at the output position, carrying over the caller's bytes that moves may
 // already have passed over.
-static void _Window(DecompressState* st) {
+static void Window(DecompressState* st) {
     uint32_t out = st->out;
     uint32_t room = st->limit - out;
     uint32_t size = room < DECOMPRESS_WINDOW ? room : uint32_t(DECOMPRESS_WINDOW);
-    uint32_t carried = _Passed(st);
+    uint32_t carried = Passed(st);
     // a whole move's worth in fixed-size moves, cheaper than a call for a few bytes: what
     // lies past the carried bytes is overwritten below or never read back
     uint8_t passed[DECOMPRESS_MOVE];
@@ -249,8 +248,8 @@ static void _Window(DecompressState* st) {
 
 // How many steps may run with no test of the action and instruction streams' ends: a step
 // takes at most four action bytes and two instruction bytes.
-static size_t _Budget(const uint8_t* a, const uint8_t* aEnd, const uint8_t* in,
-                      const uint8_t* inEnd) {
+static size_t Budget(const uint8_t* a, const uint8_t* aEnd, const uint8_t* in,
+                     const uint8_t* inEnd) {
     size_t steps = size_t(aEnd - a) / 4;
     size_t byIns = size_t(inEnd - in) / 2;
     return byIns < steps ? byIns : steps;
@@ -259,8 +258,8 @@ static size_t _Budget(const uint8_t* a, const uint8_t* aEnd, const uint8_t* in,
 // Steps within the budget and the window: a back reference (the commonest step) is tested
 // only for reaching before the output, the other steps for their data and source. Stops
 // before a step that fails a test, within a move and a step of the output's end, and where
-// the budget runs out near a stream's end, leaving those steps to _TailSteps and _Step.
-static void _FastSteps(DecompressState* st) {
+// the budget runs out near a stream's end, leaving those steps to TailSteps and Step.
+static void FastSteps(DecompressState* st) {
     if (st->act.pos + 4 > st->act.end || st->ins.pos + 2 > st->ins.end) return;
     const uint8_t* const source = st->source;
     uint8_t* const output = st->output;
@@ -281,7 +280,7 @@ static void _FastSteps(DecompressState* st) {
     uint8_t spare[8] = {};
     bool stopped = false;
     while (!stopped) {
-        size_t budget = _Budget(a, aEnd, in, inEnd);
+        size_t budget = Budget(a, aEnd, in, inEnd);
         if (budget == 0) break;
         const uint8_t* const aRun = a + budget;
         while (a < aRun) {
@@ -293,7 +292,7 @@ static void _FastSteps(DecompressState* st) {
                     break;
                 }
                 st->out = uint32_t(d - output);
-                _Window(st);
+                Window(st);
                 wEnd = output + st->windowEnd;
                 wLast = wEnd - stepBytes;
             }
@@ -307,7 +306,7 @@ static void _FastSteps(DecompressState* st) {
                     stopped = true;
                     break;
                 }
-                _BackMove(d, d - distance, length, spare);
+                BackMove(d, d - distance, length, spare);
                 d += length;
                 a += 1;
                 in += 1;
@@ -325,19 +324,19 @@ static void _FastSteps(DecompressState* st) {
                         stopped = true;
                         break;
                     }
-                    _WildSet(d, *dp++, k);
+                    WildSet(d, *dp++, k);
                     d += k;
                 }
                 a += 3;
             } else if (op == 1) {
                 uint32_t n = a[1];
                 if (n >= 3) {
-                    // the data stream's last bytes are left to _Step
+                    // the data stream's last bytes are left to Step
                     if (size_t(dEnd - dp) < n + DECOMPRESS_MOVE) {
                         stopped = true;
                         break;
                     }
-                    _WildMove(d, dp, n);
+                    WildMove(d, dp, n);
                     dp += n;
                     d += n;
                 }
@@ -352,9 +351,9 @@ static void _FastSteps(DecompressState* st) {
                     break;
                 }
                 if (at - from >= DECOMPRESS_MOVE || at - from >= length)
-                    _WildMove(d, output + from, length);
+                    WildMove(d, output + from, length);
                 else
-                    _CopyWithin(d, output + from, length);
+                    CopyWithin(d, output + from, length);
                 d += length;
                 a += 2;
                 in += 2;
@@ -377,9 +376,9 @@ static void _FastSteps(DecompressState* st) {
                     if (at - from >= length && length > 4 * DECOMPRESS_MOVE)
                         std::memcpy(d, output + from, length);
                     else if (wild && (at - from >= DECOMPRESS_MOVE || at - from >= length))
-                        _WildMove(d, output + from, length);
+                        WildMove(d, output + from, length);
                     else
-                        _CopyWithin(d, output + from, length);
+                        CopyWithin(d, output + from, length);
                     d += length;
                 }
                 a += n > 2 ? 2 : 4;
@@ -398,13 +397,13 @@ static void _FastSteps(DecompressState* st) {
 // The steps near the output's end, and any the fast steps leave for want of data, each
 // tested on its own and copied exactly. Stops before a step it cannot take, and after one
 // that leaves room for the fast steps again. True when it took any.
-static bool _TailSteps(DecompressState* st) {
+static bool TailSteps(DecompressState* st) {
     if (st->act.pos + 4 > st->act.end || st->ins.pos + 2 > st->ins.end) return false;
     const uint8_t* const source = st->source;
     uint8_t* const output = st->output;
     const uint8_t* a = source + st->act.pos;
     const uint8_t* in = source + st->ins.pos;
-    const uint8_t* const aRun = a + _Budget(a, source + st->act.end, in, source + st->ins.end);
+    const uint8_t* const aRun = a + Budget(a, source + st->act.end, in, source + st->ins.end);
     const uint8_t* const dEnd = source + st->dat.end;
     const uint8_t* const dStart = st->dat.pos < st->dat.end ? source + st->dat.pos : dEnd;
     const uint8_t* dp = dStart;
@@ -431,7 +430,7 @@ static bool _TailSteps(DecompressState* st) {
             uint32_t k = a[2];
             if (k > 3) {
                 if (data < 1 || room < k) break;
-                _Set(d, *dp++, k);
+                Set(d, *dp++, k);
                 d += k;
             }
             a += 3;
@@ -450,7 +449,7 @@ static bool _TailSteps(DecompressState* st) {
             size_t from = uint32_t(in[0]) * 256 + in[1];
             if (length > 0) {
                 if (from >= at || room < length) break;
-                _CopyWithin(d, output + from, length);
+                CopyWithin(d, output + from, length);
                 d += length;
             }
             a += n > 2 ? 2 : 4;
@@ -465,20 +464,20 @@ static bool _TailSteps(DecompressState* st) {
     return took;
 }
 
-uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* output,
-                           uint32_t outputSize, DecompressStats* stats) {
-    DecompressStats result = {};
-    if (source == nullptr || sourceSize < DECOMPRESS_HEADER_BYTES || source[1] > sourceSize) {
+uint32_t QVDecompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* output,
+                             uint32_t outputSize, QVDecompressStats* stats) {
+    QVDecompressStats result = {};
+    if (source == nullptr || sourceSize < QV_DECOMPRESS_HEADER_BYTES || source[1] > sourceSize) {
         result.corrupt = true;
         if (stats) *stats = result;
         return 0;
     }
     uint32_t headerBytes = source[1];
-    result.expandedSize = _ReadU32(source + 8);
-    result.actBytes = _ReadU32(source + 12);
-    result.insBytes = _ReadU32(source + 16);
-    result.datBytes = _ReadU32(source + 20);
-    uint32_t reserved = _ReadU32(source + 24); // kept by the format, used by nothing
+    result.expandedSize = ReadU32(source + 8);
+    result.actBytes = ReadU32(source + 12);
+    result.insBytes = ReadU32(source + 16);
+    result.datBytes = ReadU32(source + 20);
+    uint32_t reserved = ReadU32(source + 24); // kept by the format, used by nothing
     (void)reserved;
     QVDebugLog(1, "decompress: actBytes=%ld, insBytes=%ld, datBytes=%ld", long(result.actBytes),
                long(result.insBytes), long(result.datBytes));
@@ -490,9 +489,9 @@ uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* 
 
     DecompressState st;
     st.source = source;
-    st.act = DecompressStream{headerBytes, _Within(actEnd, sourceSize)};
-    st.ins = DecompressStream{actEnd, _Within(insEnd, sourceSize)};
-    st.dat = DecompressStream{insEnd, _Within(datEnd, sourceSize)};
+    st.act = DecompressStream{headerBytes, Within(actEnd, sourceSize)};
+    st.ins = DecompressStream{actEnd, Within(insEnd, sourceSize)};
+    st.dat = DecompressStream{insEnd, Within(datEnd, sourceSize)};
     st.output = output;
     st.out = 0;
     st.base = 0;
@@ -503,14 +502,14 @@ uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* 
 
     bool sound = true;
     while (sound && st.act.pos < actEnd) {
-        _FastSteps(&st);
-        if (_TailSteps(&st)) continue;
-        if (st.act.pos < actEnd) sound = _Step(&st);
+        FastSteps(&st);
+        if (TailSteps(&st)) continue;
+        if (st.act.pos < actEnd) sound = Step(&st);
     }
 
     // the bytes past the stop that a fast step's last move may have written get the caller's
     // back
-    uint32_t passed = _Passed(&st);
+    uint32_t passed = Passed(&st);
     if (passed > 0) std::memcpy(output + st.out, st.window + (st.out - st.base), passed);
 
     result.written = st.out;
@@ -525,15 +524,15 @@ uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* 
     return sound ? result.expandedSize : st.out;
 }
 
-uint32_t decompress(const uint8_t* source, uint32_t sourceSize, uint8_t* output,
-                    uint32_t outputSize) {
-    return decompressChecked(source, sourceSize, output, outputSize, nullptr);
+uint32_t QVDecompress(const uint8_t* source, uint32_t sourceSize, uint8_t* output,
+                      uint32_t outputSize) {
+    return QVDecompressChecked(source, sourceSize, output, outputSize, nullptr);
 }
 
-uint64_t decompressMostOutput(uint32_t sourceSize) {
-    if (sourceSize < DECOMPRESS_HEADER_BYTES) return 0;
+uint64_t QVDecompressMostOutput(uint32_t sourceSize) {
+    if (sourceSize < QV_DECOMPRESS_HEADER_BYTES) return 0;
     // The streams may start inside the header, so every byte counts; a last, shorter step is
     // counted as a whole one.
-    uint64_t steps = sourceSize / DECOMPRESS_LEAST_STEP_BYTES + 1;
-    return steps * DECOMPRESS_MOST_STEP_OUTPUT;
+    uint64_t steps = sourceSize / QV_DECOMPRESS_LEAST_STEP_BYTES + 1;
+    return steps * QV_DECOMPRESS_MOST_STEP_OUTPUT;
 }

@@ -65,7 +65,7 @@ int16_t QVStopGraphics(void) {
 
 // A device-independent section at the screen's depth: top-down, 5-6-5 at 16 bits,
 // 0x00RRGGBB at 32. Other depths get none.
-static PlatSurface _CreateDIBSurface(PlatDC windowDC, int16_t width, int16_t height) {
+static PlatSurface CreateDIBSurface(PlatDC windowDC, int16_t width, int16_t height) {
     int bits = PlatGetDeviceCaps(windowDC, PLAT_CAP_BITS_PIXEL) *
                PlatGetDeviceCaps(windowDC, PLAT_CAP_PLANES);
     if (bits == 16) return PlatCreateSectionSurface(width, height, 16, 0xF800, 0x07E0, 0x001F);
@@ -74,10 +74,10 @@ static PlatSurface _CreateDIBSurface(PlatDC windowDC, int16_t width, int16_t hei
     return nullptr;
 }
 
-PlatSurface _CreateSurface(int16_t width, int16_t height) {
+PlatSurface QVCreateSurface(int16_t width, int16_t height) {
     PlatWindow window = g_qvGraphics.window;
     PlatDC windowDC = PlatGetDC(window);
-    PlatSurface surface = _CreateDIBSurface(windowDC, width, height);
+    PlatSurface surface = CreateDIBSurface(windowDC, width, height);
     if (!surface) surface = PlatCreateCompatibleSurface(windowDC, width, height);
     if (windowDC) PlatReleaseDC(window, windowDC);
     return surface;
@@ -85,7 +85,7 @@ PlatSurface _CreateSurface(int16_t width, int16_t height) {
 
 int16_t QVCreateBufferPlane(uint16_t width, uint16_t height) {
     QVGraphics& g = g_qvGraphics;
-    PlatSurface surface = _CreateSurface(int16_t(width), int16_t(height));
+    PlatSurface surface = QVCreateSurface(int16_t(width), int16_t(height));
     // Without a back buffer nothing can be drawn: report it like any surface that could not
     // be made, so the start-up says so.
     if (!surface) return QV_GFX_NO_SURFACE;

@@ -83,7 +83,7 @@ int16_t QVFillRectangle(uint8_t colour, const QVRect* rect);
 
 // A surface of the screen's pixel format: a 16-bit (or 32-bit) section when the screen has
 // that depth, otherwise a compatible surface without addressable memory. Null on failure.
-PlatSurface _CreateSurface(int16_t width, int16_t height);
+PlatSurface QVCreateSurface(int16_t width, int16_t height);
 
 // The plane's image (which 0) or mask (which 1) as 16-bit words, when the surface's memory
 // is addressable and large enough for the pitch x height words the engine's loops address;

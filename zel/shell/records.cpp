@@ -23,11 +23,11 @@
 #include "zel/tracker/module_file.h"
 #include "zel/tracker/player.h"
 
-static void _ResetModule(void) {
-    atrakReleaseModule(&g_atrakModule);
+static void ResetModule(void) {
+    AtrakReleaseModule(&g_atrakModule);
 }
-static void _ResetPlayer(void) {
-    atrakResetPlayerRecord(&g_atrakPlayer);
+static void ResetPlayer(void) {
+    AtrakResetPlayerRecord(&g_atrakPlayer);
 }
 
 #define QV_RECORD(r, image, reset)                                                                 \
@@ -37,8 +37,8 @@ static void _ResetPlayer(void) {
 // music before the audio output that mixes it, the output (and its thread) before the mixer,
 // the fonts and blobs before the graphics context they were made in.
 const QVRecord g_qvRecords[] = {
-    QV_RECORD(g_atrakModule, nullptr, _ResetModule),
-    QV_RECORD(g_atrakPlayer, nullptr, _ResetPlayer),
+    QV_RECORD(g_atrakModule, nullptr, ResetModule),
+    QV_RECORD(g_atrakPlayer, nullptr, ResetPlayer),
     QV_RECORD(g_qvAudio, nullptr, QVResetAudioState),
     QV_RECORD(g_atrakMixer, nullptr, nullptr),
     QV_RECORD(g_qvSoundBuffer, nullptr, QVResetSoundBuffer),

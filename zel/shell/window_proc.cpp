@@ -159,6 +159,6 @@ intptr_t QVWindowProc(PlatWindow window, uint32_t message, uintptr_t wparam, int
         return PlatDefWindowProc(window, message, wparam, lparam);
     }
     // Every message handled here ends with a step of the sound buffer.
-    RunSound();
+    QVRunSound();
     return 0;
 }

@@ -13,7 +13,7 @@
 KGLHighscoreGlue g_kglHighscore;
 
 // Frees the tables and the array without storing anything.
-static void _FreeTables(void) {
+static void FreeTables(void) {
     for (int i = 0; i < g_kglHighscore.tableCount; i++)
         QVDeleteHighscoreTable(g_kglHighscore.tables[i]);
     PlatFree(g_kglHighscore.tables);
@@ -21,12 +21,12 @@ static void _FreeTables(void) {
 }
 
 void KGLResetHighscore(void) {
-    _FreeTables();
+    FreeTables();
 }
 
 void KGLStartHighscore(int16_t count, uint16_t entries, int16_t baseId) {
     QVDebugLog(1, "KGLStartHighscore: enters");
-    _FreeTables();
+    FreeTables();
     // The base is kept first, so that whatever tables get made are stored under their own ids.
     g_kglHighscore.baseId = baseId;
     if (count > 0)
@@ -62,7 +62,7 @@ void KGLStopHighscore(void) {
         if (written < 0 && status == 0) status = written;
     }
     QVReportSave(QV_SAVE_HIGHSCORES, status);
-    _FreeTables();
+    FreeTables();
     QVDebugLog(1, "KGLStopHighscore: leaves");
 }
 

@@ -31,7 +31,7 @@ void QVFormatPrefsName(uint16_t id, int index, int chunk, char16_t name[QV_PREFS
                  chunk);
 }
 
-static bool _OpenUserKey(bool create, PlatKey* key) {
+static bool OpenUserKey(bool create, PlatKey* key) {
     return PlatRegOpenKey(PLAT_REG_CURRENT_USER, g_qvAppGlobals.userKeyPath, create, key) ==
            PLAT_REG_OK;
 }
@@ -40,7 +40,7 @@ int16_t QVWritePreferences(uint16_t id, int index, const void* record, uint16_t 
     // Beyond eight chunks the record would be cut short without a word.
     if (size > QV_PREFS_MAX_SIZE) return QV_ERR_FAILED;
     PlatKey key;
-    if (!_OpenUserKey(true, &key)) return QV_ERR_FAILED;
+    if (!OpenUserKey(true, &key)) return QV_ERR_FAILED;
     QVDebugLog(1, "QVWritePreferences: writing %hd bytes from %lx to %s prefs id %hx", size,
                (unsigned long)(uintptr_t)record, index == 0 ? "unsaved" : "saved", id);
 
@@ -85,7 +85,7 @@ int16_t QVFlushPreferences(void) {
 int16_t QVReadPreferences(uint16_t id, int index, void* record, uint16_t size) {
     if (size > QV_PREFS_MAX_SIZE) return QV_ERR_FAILED;
     PlatKey key;
-    if (!_OpenUserKey(false, &key)) return QV_ERR_FAILED;
+    if (!OpenUserKey(false, &key)) return QV_ERR_FAILED;
 
     uint8_t* bytes = static_cast<uint8_t*>(record);
     uint32_t remaining = size;
@@ -131,14 +131,14 @@ void QVGetDataFilePath(uint16_t id, char16_t* path, int cap) {
 }
 
 // The data file's path with suffix (empty, ".bak" or ".bad").
-static void _DataFilePath(uint16_t id, const char* suffix, char16_t* path, int cap) {
+static void DataFilePath(uint16_t id, const char* suffix, char16_t* path, int cap) {
     char16_t base[INSTALL_DIR_CHARS + 16];
     QVGetDataFilePath(id, base, INSTALL_DIR_CHARS + 16);
     PlatFormat16(path, size_t(cap), "%ls%s", base, suffix);
 }
 
 // Reads size bytes from the file at path; 0 when it held at least that many.
-static int16_t _ReadFile(const char16_t* path, void* data, uint32_t size) {
+static int16_t ReadFile(const char16_t* path, void* data, uint32_t size) {
     PlatFile file = PlatFileOpen(path, PLAT_FILE_READ);
     if (!file) return QV_ERR_FAILED;
     uint8_t* bytes = static_cast<uint8_t*>(data);
@@ -153,7 +153,7 @@ static int16_t _ReadFile(const char16_t* path, void* data, uint32_t size) {
 }
 
 // Replaces the file at path with size bytes, as a whole or not at all.
-static int16_t _WriteFile(const char16_t* path, const void* data, uint32_t size) {
+static int16_t WriteFile(const char16_t* path, const void* data, uint32_t size) {
     PlatFile file = PlatFileOpen(path, PLAT_FILE_WRITE);
     if (!file) return QV_ERR_FAILED;
     if (PlatFileWrite(file, data, size) != int32_t(size)) {
@@ -168,33 +168,33 @@ enum : uint32_t { DATA_FILE_MOST_BYTES = 64 * 1024 };
 
 // Copies the current data file, when it reads whole, over the previous generation. A missing
 // current file (set aside as damaged, or never written) leaves the previous one as it is.
-static void _KeepPreviousGeneration(uint16_t id, uint32_t size) {
+static void KeepPreviousGeneration(uint16_t id, uint32_t size) {
     if (size > DATA_FILE_MOST_BYTES) return;
     char16_t current[INSTALL_DIR_CHARS + 24], previous[INSTALL_DIR_CHARS + 24];
-    _DataFilePath(id, "", current, INSTALL_DIR_CHARS + 24);
-    _DataFilePath(id, ".bak", previous, INSTALL_DIR_CHARS + 24);
+    DataFilePath(id, "", current, INSTALL_DIR_CHARS + 24);
+    DataFilePath(id, ".bak", previous, INSTALL_DIR_CHARS + 24);
     uint8_t* bytes = static_cast<uint8_t*>(PlatAlloc(size));
     if (!bytes) return;
-    if (_ReadFile(current, bytes, size) == QV_OK) _WriteFile(previous, bytes, size);
+    if (ReadFile(current, bytes, size) == QV_OK) WriteFile(previous, bytes, size);
     PlatFree(bytes);
 }
 
 int16_t QVWriteDataFile(uint16_t id, const void* data, uint32_t size) {
-    _KeepPreviousGeneration(id, size);
+    KeepPreviousGeneration(id, size);
     char16_t path[INSTALL_DIR_CHARS + 24];
-    _DataFilePath(id, "", path, INSTALL_DIR_CHARS + 24);
-    return _WriteFile(path, data, size);
+    DataFilePath(id, "", path, INSTALL_DIR_CHARS + 24);
+    return WriteFile(path, data, size);
 }
 
 int16_t QVReadDataFile(uint16_t id, void* data, uint32_t size) {
     char16_t path[INSTALL_DIR_CHARS + 24];
-    _DataFilePath(id, "", path, INSTALL_DIR_CHARS + 24);
-    return _ReadFile(path, data, size);
+    DataFilePath(id, "", path, INSTALL_DIR_CHARS + 24);
+    return ReadFile(path, data, size);
 }
 
 bool QVDataFileExists(uint16_t id) {
     char16_t path[INSTALL_DIR_CHARS + 24];
-    _DataFilePath(id, "", path, INSTALL_DIR_CHARS + 24);
+    DataFilePath(id, "", path, INSTALL_DIR_CHARS + 24);
     PlatFile file = PlatFileOpen(path, PLAT_FILE_READ);
     if (!file) return false;
     PlatFileClose(file);
@@ -203,14 +203,14 @@ bool QVDataFileExists(uint16_t id) {
 
 int16_t QVReadPreviousDataFile(uint16_t id, void* data, uint32_t size) {
     char16_t path[INSTALL_DIR_CHARS + 24];
-    _DataFilePath(id, ".bak", path, INSTALL_DIR_CHARS + 24);
-    return _ReadFile(path, data, size);
+    DataFilePath(id, ".bak", path, INSTALL_DIR_CHARS + 24);
+    return ReadFile(path, data, size);
 }
 
 int16_t QVSetDamagedDataFileAside(uint16_t id, char16_t* keptAt, int cap) {
     char16_t current[INSTALL_DIR_CHARS + 24], aside[INSTALL_DIR_CHARS + 24];
-    _DataFilePath(id, "", current, INSTALL_DIR_CHARS + 24);
-    _DataFilePath(id, ".bad", aside, INSTALL_DIR_CHARS + 24);
+    DataFilePath(id, "", current, INSTALL_DIR_CHARS + 24);
+    DataFilePath(id, ".bad", aside, INSTALL_DIR_CHARS + 24);
     if (!PlatFileRename(current, aside)) return QV_ERR_FAILED;
     char host[1024];
     if (keptAt && cap > 0 && PlatMapDevicePath(aside, true, host, sizeof host))

@@ -19,7 +19,7 @@ void QVResetSaveReports(void) {
         r = false;
 }
 
-static const char* _What(QVSaveKind kind) {
+static const char* What(QVSaveKind kind) {
     switch (kind) {
     case QV_SAVE_SETTINGS:
         return "the settings";
@@ -31,7 +31,7 @@ static const char* _What(QVSaveKind kind) {
 }
 
 // The message box and the log line of a failure to save what (a short phrase).
-static void _Tell(const char* what, bool box) {
+static void Tell(const char* what, bool box) {
     char16_t folder[FOLDER_CHARS], reason[REASON_CHARS];
     PlatGetWriteFailure(folder, FOLDER_CHARS, reason, REASON_CHARS);
     char folder8[FOLDER_CHARS * 3], reason8[REASON_CHARS * 3];
@@ -54,7 +54,7 @@ int16_t QVReportSave(QVSaveKind kind, int16_t status) {
         g_qvSaveReported[kind] = false;
         return status;
     }
-    _Tell(_What(kind), !g_qvSaveReported[kind]);
+    Tell(What(kind), !g_qvSaveReported[kind]);
     g_qvSaveReported[kind] = true;
     return status;
 }
@@ -63,7 +63,7 @@ int16_t QVCheckStoreFolders(void) {
     char16_t folder[FOLDER_CHARS], reason[REASON_CHARS];
     if (PlatCheckStoreFolders(folder, FOLDER_CHARS, reason, REASON_CHARS)) return QV_OK;
     // One box for the whole folder; each kind's later failures only go to the log.
-    _Tell("anything", true);
+    Tell("anything", true);
     for (bool& r : g_qvSaveReported)
         r = true;
     return QV_ERR_FAILED;

@@ -9,7 +9,7 @@
 // Threads: the render runs on the audio thread under the mixer lock (QVEnterMixerLock,
 // zel/audio/audio_output.h), and so does the tick callback. Whatever starts, stops or
 // re-points a channel, or resets the mixer, from the main thread takes the same lock;
-// setVolume alone may be called without it.
+// AtrakSetVolume alone may be called without it.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +20,7 @@ struct AtrakChannel {
     int32_t sampleBasePeriod; // scales a period into a rate; 0: the channel cannot play
     int32_t period;
     int32_t step;     // source bytes per output sample, 16.16 fixed point
-    int16_t volume;   // multiplier of every source byte; read and written whole (setVolume)
+    int16_t volume;   // multiplier of every source byte; read and written whole (AtrakSetVolume)
     int32_t fraction; // fractional source position, 0..65535
     const uint8_t* startPtr;
     const uint8_t* currentPtr;   // null: silent
@@ -58,25 +58,25 @@ extern AtrakMixer g_atrakMixer;
 extern const int16_t g_atrakNotePeriods[ATRAK_NOTES];
 
 // Zero-fills the mixer record, as at program start (no channels, no callback).
-void atrakClearMixer(AtrakMixer* mixer);
+void AtrakClearMixer(AtrakMixer* mixer);
 
 // Null for an index outside 0..channels-1.
-AtrakChannel* getChannel(AtrakMixer* mixer, int32_t index);
-void setSampleRate(AtrakChannel* channel, uint16_t rate);
+AtrakChannel* AtrakGetChannel(AtrakMixer* mixer, int32_t index);
+void AtrakSetSampleRate(AtrakChannel* channel, uint16_t rate);
 // Does not restart the channel: a playing channel goes on with its old data until started.
-void setSample(AtrakChannel* channel, const uint8_t* start, const uint8_t* end,
-               const uint8_t* loopStart, int32_t basePeriod);
-void setVolume(AtrakChannel* channel, int16_t volume);
+void AtrakSetSample(AtrakChannel* channel, const uint8_t* start, const uint8_t* end,
+                    const uint8_t* loopStart, int32_t basePeriod);
+void AtrakSetVolume(AtrakChannel* channel, int16_t volume);
 // note 0..11, octave 1..9.
-void playNote(AtrakChannel* channel, int32_t octave, int32_t note);
-void playPeriod(AtrakChannel* channel, int32_t period);
+void AtrakPlayNote(AtrakChannel* channel, int32_t octave, int32_t note);
+void AtrakPlayPeriod(AtrakChannel* channel, int32_t period);
 // Changes the pitch without restarting.
-void setPeriod(AtrakChannel* channel, int32_t period);
-void setSampleOffset(AtrakChannel* channel, uint32_t offset);
-void stopChannel(AtrakChannel* channel);
-void stopAllChannels(AtrakMixer* mixer);
-void resetMixer(AtrakMixer* mixer, int32_t count);
-void setMixerRate(AtrakMixer* mixer, uint16_t rate);
-void setTickCallback(AtrakMixer* mixer, AtrakTickCallback callback, void* user);
-void renderSamples(AtrakMixer* mixer, int16_t* outPtr, int32_t outSamples);
-void playInterpolatedMono(AtrakMixer* mixer, int16_t* out, int32_t count);
+void AtrakSetPeriod(AtrakChannel* channel, int32_t period);
+void AtrakSetSampleOffset(AtrakChannel* channel, uint32_t offset);
+void AtrakStopChannel(AtrakChannel* channel);
+void AtrakStopAllChannels(AtrakMixer* mixer);
+void AtrakResetMixer(AtrakMixer* mixer, int32_t count);
+void AtrakSetMixerRate(AtrakMixer* mixer, uint16_t rate);
+void AtrakSetTickCallback(AtrakMixer* mixer, AtrakTickCallback callback, void* user);
+void AtrakRenderSamples(AtrakMixer* mixer, int16_t* outPtr, int32_t outSamples);
+void AtrakPlayInterpolatedMono(AtrakMixer* mixer, int16_t* out, int32_t count);

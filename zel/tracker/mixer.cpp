@@ -18,26 +18,26 @@ AtrakMixer g_atrakMixer;
 const int16_t g_atrakNotePeriods[ATRAK_NOTES] = {1712, 1616, 1524, 1440, 1356, 1280,
                                                  1208, 1140, 1076, 1016, 960,  907};
 
-void atrakClearMixer(AtrakMixer* mixer) {
+void AtrakClearMixer(AtrakMixer* mixer) {
     std::memset(mixer, 0, sizeof *mixer);
 }
 
-AtrakChannel* getChannel(AtrakMixer* mixer, int32_t index) {
+AtrakChannel* AtrakGetChannel(AtrakMixer* mixer, int32_t index) {
     int32_t channels = mixer->channels;
     if (!ATRAK_CHECK(index < channels, "index < channels")) return nullptr;
     if (index < 0 || index >= ATRAK_MAX_CHANNELS) return nullptr;
     return &mixer->channel[index];
 }
 
-void setSampleRate(AtrakChannel* channel, uint16_t rate) {
+void AtrakSetSampleRate(AtrakChannel* channel, uint16_t rate) {
     if (!channel) return;
     uint16_t sps = rate;
     ATRAK_CHECK(sps > 0 && sps <= 44100, "sps > 0 && sps <= 44100");
     channel->sps = sps;
 }
 
-void setSample(AtrakChannel* channel, const uint8_t* start, const uint8_t* end,
-               const uint8_t* loopStart, int32_t basePeriod) {
+void AtrakSetSample(AtrakChannel* channel, const uint8_t* start, const uint8_t* end,
+                    const uint8_t* loopStart, int32_t basePeriod) {
     if (!channel) return;
     uintptr_t startPtr = uintptr_t(start), endPtr = uintptr_t(end);
     uintptr_t loopStartPtr = uintptr_t(loopStart);
@@ -54,13 +54,13 @@ void setSample(AtrakChannel* channel, const uint8_t* start, const uint8_t* end,
     channel->sampleBasePeriod = basePeriod;
 }
 
-void setVolume(AtrakChannel* channel, int16_t volume) {
+void AtrakSetVolume(AtrakChannel* channel, int16_t volume) {
     if (channel) PlatAtomicStore(&channel->volume, volume);
 }
 
 // Plays the channel's sample from offset on, within that sample's bounds; silent when the
 // offset is not inside it.
-static void _StartAt(AtrakChannel* channel, uintptr_t offset) {
+static void StartAt(AtrakChannel* channel, uintptr_t offset) {
     uintptr_t length = uintptr_t(channel->endPtr) - uintptr_t(channel->startPtr);
     if (uintptr_t(channel->startPtr) > uintptr_t(channel->endPtr) || offset >= length) {
         channel->currentPtr = nullptr;
@@ -73,7 +73,7 @@ static void _StartAt(AtrakChannel* channel, uintptr_t offset) {
     channel->playingLoopPtr = loops ? loop : nullptr;
 }
 
-void playNote(AtrakChannel* channel, int32_t octave, int32_t note) {
+void AtrakPlayNote(AtrakChannel* channel, int32_t octave, int32_t note) {
     if (!channel) return;
     int32_t sampleBasePeriod = channel->sampleBasePeriod;
     if (!ATRAK_CHECK(sampleBasePeriod, "sampleBasePeriod")) {
@@ -86,22 +86,22 @@ void playNote(AtrakChannel* channel, int32_t octave, int32_t note) {
     }
     if (!ATRAK_CHECK(octave >= 1 && octave <= 9, "octave >= 1 && octave <= 9")) return;
     const int16_t* table = channel->notePeriods ? channel->notePeriods : g_atrakNotePeriods;
-    playPeriod(channel, (int32_t(table[note]) * 16) >> octave);
+    AtrakPlayPeriod(channel, (int32_t(table[note]) * 16) >> octave);
 }
 
-void playPeriod(AtrakChannel* channel, int32_t period) {
+void AtrakPlayPeriod(AtrakChannel* channel, int32_t period) {
     if (!channel) return;
     int32_t sampleBasePeriod = channel->sampleBasePeriod;
     if (!ATRAK_CHECK(sampleBasePeriod, "sampleBasePeriod")) {
         channel->currentPtr = nullptr;
         return;
     }
-    setPeriod(channel, period);
-    _StartAt(channel, 0);
+    AtrakSetPeriod(channel, period);
+    StartAt(channel, 0);
     channel->previousValue = 0;
 }
 
-void setPeriod(AtrakChannel* channel, int32_t period) {
+void AtrakSetPeriod(AtrakChannel* channel, int32_t period) {
     if (!channel) return;
     int64_t x = (int64_t(channel->sampleBasePeriod) * period) >> 12;
     int32_t divisor = channel->sps >> 5;
@@ -114,56 +114,56 @@ void setPeriod(AtrakChannel* channel, int32_t period) {
     channel->step = int32_t(((ATRAK_PERIOD_CLOCK / x) * 1024) / divisor);
 }
 
-void setSampleOffset(AtrakChannel* channel, uint32_t offset) {
+void AtrakSetSampleOffset(AtrakChannel* channel, uint32_t offset) {
     if (!channel) return;
     uintptr_t length = uintptr_t(channel->endPtr) - uintptr_t(channel->startPtr);
     if (uintptr_t(channel->startPtr) <= uintptr_t(channel->endPtr) && offset < length) {
-        _StartAt(channel, offset);
+        StartAt(channel, offset);
     }
 }
 
-void stopChannel(AtrakChannel* channel) {
+void AtrakStopChannel(AtrakChannel* channel) {
     if (channel) channel->currentPtr = nullptr;
 }
 
-void stopAllChannels(AtrakMixer* mixer) {
+void AtrakStopAllChannels(AtrakMixer* mixer) {
     for (AtrakChannel& channel : mixer->channel)
         channel.currentPtr = nullptr;
 }
 
-void resetMixer(AtrakMixer* mixer, int32_t count) {
+void AtrakResetMixer(AtrakMixer* mixer, int32_t count) {
     // Only 32 records exist, whatever a module asks for.
     mixer->channels = count < 0 ? 0 : count > ATRAK_MAX_CHANNELS ? ATRAK_MAX_CHANNELS : count;
     for (AtrakChannel& channel : mixer->channel) {
         std::memset(&channel, 0, sizeof channel);
-        if (mixer->sps) setSampleRate(&channel, mixer->sps);
+        if (mixer->sps) AtrakSetSampleRate(&channel, mixer->sps);
         channel.notePeriods = g_atrakNotePeriods;
     }
 }
 
-void setMixerRate(AtrakMixer* mixer, uint16_t rate) {
+void AtrakSetMixerRate(AtrakMixer* mixer, uint16_t rate) {
     mixer->sps = rate;
     for (AtrakChannel& channel : mixer->channel) {
-        setSampleRate(&channel, rate);
+        AtrakSetSampleRate(&channel, rate);
         channel.notePeriods = g_atrakNotePeriods;
     }
 }
 
-void setTickCallback(AtrakMixer* mixer, AtrakTickCallback callback, void* user) {
+void AtrakSetTickCallback(AtrakMixer* mixer, AtrakTickCallback callback, void* user) {
     mixer->tickCallback = callback;
     mixer->tickUser = user;
     mixer->samplesUntilTick = 0;
     mixer->samplesSinceTick = 0;
 }
 
-void renderSamples(AtrakMixer* mixer, int16_t* outPtr, int32_t outSamples) {
+void AtrakRenderSamples(AtrakMixer* mixer, int16_t* outPtr, int32_t outSamples) {
     bool ok = ATRAK_CHECK(outSamples > 0, "outSamples > 0");
     ok = ATRAK_CHECK(outPtr, "outPtr") && ok;
     if (!ok) return;
     while (outSamples > 0) {
         // A callback may remove itself; the rest is then mixed without ticks.
         if (!mixer->tickCallback) {
-            playInterpolatedMono(mixer, outPtr, outSamples);
+            AtrakPlayInterpolatedMono(mixer, outPtr, outSamples);
             return;
         }
         if (mixer->samplesUntilTick <= 0) {
@@ -174,7 +174,7 @@ void renderSamples(AtrakMixer* mixer, int16_t* outPtr, int32_t outSamples) {
             continue;
         }
         int32_t n = outSamples < mixer->samplesUntilTick ? outSamples : mixer->samplesUntilTick;
-        playInterpolatedMono(mixer, outPtr, n);
+        AtrakPlayInterpolatedMono(mixer, outPtr, n);
         mixer->samplesUntilTick -= n;
         mixer->samplesSinceTick += n;
         outPtr += n;
@@ -187,7 +187,7 @@ enum { ATRAK_MIX_BLOCK = 1024 };
 // The channel's position of play or loop start, unless it lies outside the sample being
 // played (reported once, and the channel then falls silent). A fixed lowest address would
 // say nothing where data may sit anywhere from address 0, as in wasm.
-static const uint8_t* _CheckedPlayPointer(const AtrakChannel* c, const uint8_t* p) {
+static const uint8_t* CheckedPlayPointer(const AtrakChannel* c, const uint8_t* p) {
     if (p && !ATRAK_CHECK(uintptr_t(p) < uintptr_t(c->playingEndPtr),
                           "channelPtr->currentPtr < channelPtr->playingEndPtr"))
         return nullptr;
@@ -196,8 +196,8 @@ static const uint8_t* _CheckedPlayPointer(const AtrakChannel* c, const uint8_t* 
 
 // How many more output samples the channel can take before one would step onto or past its
 // end: those may advance without looking at the end.
-static inline int32_t _SamplesBeforeEnd(const uint8_t* p, const uint8_t* end, int32_t fraction,
-                                        int32_t step, int32_t count) {
+static inline int32_t SamplesBeforeEnd(const uint8_t* p, const uint8_t* end, int32_t fraction,
+                                       int32_t step, int32_t count) {
     if (step <= 0) return count;
     // The sample that reaches the end is the first with fraction + j x step >= left x 65536.
     int64_t left = (int64_t(end - p) << 16) - fraction - 1;
@@ -210,7 +210,7 @@ static inline int32_t _SamplesBeforeEnd(const uint8_t* p, const uint8_t* end, in
 // The share of a sample at a byte whose value is a, the byte passed before it being b:
 // (3 (a - 128) v + (b - 128) v) / 4, with one multiplication. 3a + b - 512 and the volume
 // both fit 16 bits, which lets the loops below multiply eight at a time in vector registers.
-static inline int32_t _Share(int32_t a, int32_t b, int16_t volume) {
+static inline int32_t Share(int32_t a, int32_t b, int16_t volume) {
     return int32_t(int16_t(3 * a + b - 512)) * volume / 4;
 }
 
@@ -219,35 +219,35 @@ static inline int32_t _Share(int32_t a, int32_t b, int16_t volume) {
 enum { ATRAK_VECTOR_GROUP = 16 };
 
 // share[j] for the bytes b[0..count-1], each after the one before it.
-static void _Shares(const uint8_t* __restrict b, int32_t* __restrict share, int32_t count,
-                    int16_t volume) {
+static void Shares(const uint8_t* __restrict b, int32_t* __restrict share, int32_t count,
+                   int16_t volume) {
     int32_t grouped = count & ~int32_t(ATRAK_VECTOR_GROUP - 1);
     for (int32_t j = 0; j < grouped; ++j)
-        share[j] = _Share(b[j], b[j - 1], volume);
+        share[j] = Share(b[j], b[j - 1], volume);
     for (int32_t j = grouped; j < count; ++j)
-        share[j] = _Share(b[j], b[j - 1], volume);
+        share[j] = Share(b[j], b[j - 1], volume);
 }
 
 // The same shares added into acc.
-static void _AddShares(const uint8_t* __restrict b, int32_t* __restrict acc, int32_t count,
-                       int16_t volume) {
+static void AddShares(const uint8_t* __restrict b, int32_t* __restrict acc, int32_t count,
+                      int16_t volume) {
     int32_t grouped = count & ~int32_t(ATRAK_VECTOR_GROUP - 1);
     for (int32_t j = 0; j < grouped; ++j)
-        acc[j] += _Share(b[j], b[j - 1], volume);
+        acc[j] += Share(b[j], b[j - 1], volume);
     for (int32_t j = grouped; j < count; ++j)
-        acc[j] += _Share(b[j], b[j - 1], volume);
+        acc[j] += Share(b[j], b[j - 1], volume);
 }
 
 // Slower than the output, over count samples that pass no end: the position passes at most
 // one byte per sample, so a sample at byte k of the stretch adds (3 s(k) + s(k - 1)) / 4, the
 // previous value standing in for s(-1). Those are worked out once per byte rather than once
 // per sample. Returns the position reached, in bytes from p (high half) and the fraction.
-static uint32_t _MixSlow(const uint8_t* p, int32_t* acc, int32_t count, uint32_t fraction,
-                         uint32_t step, int32_t previous, int16_t volume) {
+static uint32_t MixSlow(const uint8_t* p, int32_t* acc, int32_t count, uint32_t fraction,
+                        uint32_t step, int32_t previous, int16_t volume) {
     int32_t added[ATRAK_MIX_BLOCK + 1];
     uint32_t last = (fraction + uint32_t(count - 1) * step) >> 16;
     added[0] = (3 * (int32_t(p[0]) - 128) * volume + previous) / 4;
-    _Shares(p + 1, added + 1, int32_t(last), volume);
+    Shares(p + 1, added + 1, int32_t(last), volume);
     const uint32_t step2 = 2 * step, step3 = 3 * step;
     uint32_t position = fraction;
     int32_t* sum = acc;
@@ -266,14 +266,14 @@ static uint32_t _MixSlow(const uint8_t* p, int32_t* acc, int32_t count, uint32_t
 // each one's byte is the next one's previous. The bytes are gathered first, then mixed in
 // order. Returns the position reached, as a count of bytes from p times 65536 plus the
 // fraction.
-static uint64_t _MixFast(const uint8_t* p, int32_t* acc, int32_t count, uint32_t fraction,
-                         uint32_t step, int32_t previous, int16_t volume) {
+static uint64_t MixFast(const uint8_t* p, int32_t* acc, int32_t count, uint32_t fraction,
+                        uint32_t step, int32_t previous, int16_t volume) {
     uint8_t bytes[ATRAK_MIX_BLOCK];
     uint64_t position = fraction;
     for (int32_t i = 0; i < count; ++i, position += step)
         bytes[i] = p[position >> 16];
     acc[0] += (3 * (int32_t(bytes[0]) - 128) * volume + previous) / 4;
-    _AddShares(bytes + 1, acc + 1, count - 1, volume);
+    AddShares(bytes + 1, acc + 1, count - 1, volume);
     return position;
 }
 
@@ -283,14 +283,14 @@ static uint64_t _MixFast(const uint8_t* p, int32_t* acc, int32_t count, uint32_t
 // position on by the step; when the position passes a byte, s becomes the previous value.
 // Stepping onto or past the end restarts a looped sample at its loop start, the overshoot
 // dropped, and silences any other.
-static void _MixChannel(AtrakChannel* c, int32_t* acc, int32_t count) {
+static void MixChannel(AtrakChannel* c, int32_t* acc, int32_t count) {
     const uint8_t* p = c->currentPtr;
     const uint8_t* end = c->playingEndPtr;
     int32_t fraction = c->fraction, step = c->step, previous = c->previousValue;
     const int16_t volume = PlatAtomicLoad(&c->volume);
     int32_t i = 0;
     while (p && i < count) {
-        int32_t run = i + _SamplesBeforeEnd(p, end, fraction, step, count - i);
+        int32_t run = i + SamplesBeforeEnd(p, end, fraction, step, count - i);
         if (volume == 0 && previous == 0) {
             // Silent: every s is 0 and so stays the previous value; only the position moves.
             int64_t moved = int64_t(fraction) + int64_t(run - i) * step;
@@ -299,7 +299,7 @@ static void _MixChannel(AtrakChannel* c, int32_t* acc, int32_t count) {
             i = run;
         } else if (step < 65536 && run > i) {
             uint32_t position =
-                _MixSlow(p, acc + i, run - i, uint32_t(fraction), uint32_t(step), previous, volume);
+                MixSlow(p, acc + i, run - i, uint32_t(fraction), uint32_t(step), previous, volume);
             i = run;
             uint32_t moved = position >> 16;
             // The previous value is that of the last byte passed, if the stretch passed one.
@@ -308,7 +308,7 @@ static void _MixChannel(AtrakChannel* c, int32_t* acc, int32_t count) {
             fraction = int32_t(position & 0xFFFF);
         } else if (run > i) {
             uint64_t position =
-                _MixFast(p, acc + i, run - i, uint32_t(fraction), uint32_t(step), previous, volume);
+                MixFast(p, acc + i, run - i, uint32_t(fraction), uint32_t(step), previous, volume);
             previous = (int32_t(p[(position - uint64_t(step)) >> 16]) - 128) * volume;
             i = run;
             p += position >> 16;
@@ -326,7 +326,7 @@ static void _MixChannel(AtrakChannel* c, int32_t* acc, int32_t count) {
             if (advance < uintptr_t(end - p))
                 p += advance;
             else
-                p = _CheckedPlayPointer(c, c->playingLoopPtr);
+                p = CheckedPlayPointer(c, c->playingLoopPtr);
         }
     }
     c->currentPtr = p;
@@ -336,21 +336,21 @@ static void _MixChannel(AtrakChannel* c, int32_t* acc, int32_t count) {
 
 // The block scaled to the output and clamped. Groups of a fixed eight let the compiler move
 // them in vector registers; the rest go one by one.
-static inline int16_t _Scaled(int32_t sum, int32_t scale) {
+static inline int16_t Scaled(int32_t sum, int32_t scale) {
     int32_t v = (sum * scale) >> 6;
     return int16_t(v > 32767 ? 32767 : v < -32767 ? -32767 : v);
 }
 
-static void _StoreScaled(int16_t* out, const int32_t* acc, int32_t scale, int32_t count) {
+static void StoreScaled(int16_t* out, const int32_t* acc, int32_t scale, int32_t count) {
     int32_t i = 0;
     for (; i + 8 <= count; i += 8)
         for (int32_t j = 0; j < 8; ++j)
-            out[i + j] = _Scaled(acc[i + j], scale);
+            out[i + j] = Scaled(acc[i + j], scale);
     for (; i < count; ++i)
-        out[i] = _Scaled(acc[i], scale);
+        out[i] = Scaled(acc[i], scale);
 }
 
-void playInterpolatedMono(AtrakMixer* mixer, int16_t* out, int32_t count) {
+void AtrakPlayInterpolatedMono(AtrakMixer* mixer, int16_t* out, int32_t count) {
     int32_t channels = mixer->channels;
     ATRAK_CHECK(channels >= 0 && channels <= 32, "channels >= 0 && channels <= 32");
     if (channels > ATRAK_MAX_CHANNELS) channels = ATRAK_MAX_CHANNELS;
@@ -367,9 +367,9 @@ void playInterpolatedMono(AtrakMixer* mixer, int16_t* out, int32_t count) {
             AtrakChannel* c = &mixer->channel[k];
             // Silent channels cost nothing.
             if (!c->currentPtr) continue;
-            c->currentPtr = _CheckedPlayPointer(c, c->currentPtr);
-            if (c->currentPtr) _MixChannel(c, acc, n);
+            c->currentPtr = CheckedPlayPointer(c, c->currentPtr);
+            if (c->currentPtr) MixChannel(c, acc, n);
         }
-        _StoreScaled(out + done, acc, scale, n);
+        StoreScaled(out + done, acc, scale, n);
     }
 }

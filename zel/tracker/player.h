@@ -2,13 +2,13 @@
 //
 // It keeps the position in the order list, the pattern and the row, decodes one packed row
 // at the first tick of each row, starts notes with their instruments and volumes, and runs
-// the effect commands on every tick. It is driven only by the mixer's tick callback (onTick),
+// the effect commands on every tick. It is driven only by the mixer's tick callback (AtrakOnTick),
 // so the music advances in exact step with the samples rendered and stands still while the
 // output is closed.
 //
-// Threads: onTick runs on the audio thread inside the render, under the mixer lock;
-// resetPlayer and startAtOrder take the same lock on the main thread (it is re-entrant).
-// setMusicVolume stores each channel's volume without it.
+// Threads: AtrakOnTick runs on the audio thread inside the render, under the mixer lock;
+// AtrakResetPlayer and AtrakStartAtOrder take the same lock on the main thread (it is re-entrant).
+// AtrakSetPlayerVolume stores each channel's volume without it.
 #pragma once
 
 #include <cstdint>
@@ -77,25 +77,25 @@ extern AtrakPlayer g_atrakPlayer;
 extern const uint8_t g_atrakVibratoTable[ATRAK_VIBRATO_STEPS];
 
 // Back to the state at program start: no module, no mixer, player volume 256.
-void atrakResetPlayerRecord(AtrakPlayer* player);
+void AtrakResetPlayerRecord(AtrakPlayer* player);
 
-void resetPlayer(AtrakPlayer* player);
-void attachModule(AtrakPlayer* player, AtrakModule* module);
-// resetPlayer and the new order position under one hold of the mixer lock.
-void startAtOrder(AtrakPlayer* player, int32_t order);
-void setMusicVolume(AtrakPlayer* player, int32_t volume);
+void AtrakResetPlayer(AtrakPlayer* player);
+void AtrakAttachModule(AtrakPlayer* player, AtrakModule* module);
+// AtrakResetPlayer and the new order position under one hold of the mixer lock.
+void AtrakStartAtOrder(AtrakPlayer* player, int32_t order);
+void AtrakSetPlayerVolume(AtrakPlayer* player, int32_t volume);
 // The tick callback: performs one tick and returns the samples until the next one.
-int32_t onTick(AtrakMixer* mixer, void* player, int32_t samplesSinceTick);
+int32_t AtrakOnTick(AtrakMixer* mixer, void* player, int32_t samplesSinceTick);
 
-void processRow(AtrakPlayer* player);
-void processTickEffects(AtrakPlayer* player);
-void loadPattern(AtrakPlayer* player, int32_t pattern);
-void unpackRow(AtrakPlayer* player);
-void playRowNote(AtrakPlayer* player, int32_t k, const AtrakRowEntry* entry);
+void AtrakProcessRow(AtrakPlayer* player);
+void AtrakProcessTickEffects(AtrakPlayer* player);
+void AtrakLoadPattern(AtrakPlayer* player, int32_t pattern);
+void AtrakUnpackRow(AtrakPlayer* player);
+void AtrakPlayRowNote(AtrakPlayer* player, int32_t k, const AtrakRowEntry* entry);
 
 // The mixer channel of music channel k; null when the mixer has no such channel.
-AtrakChannel* atrakMusicChannel(AtrakPlayer* player, int32_t k);
+AtrakChannel* AtrakMusicChannel(AtrakPlayer* player, int32_t k);
 // Sets the mixer volume of music channel k from its channel state's volume.
-void atrakApplyChannelVolume(AtrakPlayer* player, int32_t k);
+void AtrakApplyChannelVolume(AtrakPlayer* player, int32_t k);
 // sps / ((2 x tempo) / 5); 0 for a tempo whose divisor is 0.
-int32_t atrakSamplesPerTick(uint32_t sps, int32_t tempo);
+int32_t AtrakSamplesPerTick(uint32_t sps, int32_t tempo);

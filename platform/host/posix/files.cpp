@@ -25,7 +25,7 @@ struct PlatHostFileRec {
 // thread that had it.
 static thread_local int t_lastError;
 
-static bool _Fail(void) {
+static bool Fail(void) {
     t_lastError = errno ? errno : EIO;
     return false;
 }
@@ -57,16 +57,16 @@ bool PlatHostMakeFolders(const char* path) {
     for (size_t i = 1; i <= p.size(); ++i) {
         if (i == p.size() || p[i] == '/') {
             std::string part = p.substr(0, i);
-            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return _Fail();
+            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return Fail();
         }
     }
-    if (!PlatHostFolderExists(path)) return _Fail();
+    if (!PlatHostFolderExists(path)) return Fail();
     t_lastError = 0;
     return true;
 }
 
 bool PlatHostRename(const char* from, const char* to) {
-    if (std::rename(from, to) != 0) return _Fail();
+    if (std::rename(from, to) != 0) return Fail();
     t_lastError = 0;
     return true;
 }
@@ -94,7 +94,7 @@ void PlatHostFreeFile(uint8_t* data) {
 PlatHostFile PlatHostOpenRead(const char* path) {
     int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        _Fail();
+        Fail();
         return nullptr;
     }
     PlatHostFile f = new (std::nothrow) PlatHostFileRec{fd, false, false, path, ""};
@@ -109,7 +109,7 @@ int64_t PlatHostRead(PlatHostFile file, void* buffer, size_t bytes) {
         ssize_t n = read(file->fd, static_cast<char*>(buffer) + done, bytes - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            _Fail();
+            Fail();
             return -1;
         }
         if (n == 0) break;
@@ -143,11 +143,11 @@ void PlatHostClose(PlatHostFile file) {
 
 // The name of a replacement's temporary file: the clean-up below recognises it by the
 // ".tmp." and the number of the process that made it.
-static std::string _TemporaryName(const std::string& path) {
+static std::string TemporaryName(const std::string& path) {
     return path + ".tmp." + std::to_string(getpid());
 }
 
-static void _SyncFolderOf(const std::string& path) {
+static void SyncFolderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
     int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -158,10 +158,10 @@ static void _SyncFolderOf(const std::string& path) {
 
 PlatHostFile PlatHostBeginReplace(const char* path) {
     std::string p = path;
-    std::string tmp = _TemporaryName(p);
+    std::string tmp = TemporaryName(p);
     int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        _Fail();
+        Fail();
         return nullptr;
     }
     PlatHostFile f = new (std::nothrow) PlatHostFileRec{fd, true, false, p, tmp};
@@ -169,7 +169,7 @@ PlatHostFile PlatHostBeginReplace(const char* path) {
         close(fd);
         unlink(tmp.c_str());
         errno = ENOMEM;
-        _Fail();
+        Fail();
     }
     return f;
 }
@@ -184,7 +184,7 @@ bool PlatHostWrite(PlatHostFile file, const void* data, size_t bytes) {
         if (n <= 0) {
             if (n == 0) errno = ENOSPC;
             file->failed = true;
-            return _Fail();
+            return Fail();
         }
         done += size_t(n);
     }
@@ -208,7 +208,7 @@ bool PlatHostCommitReplace(PlatHostFile file, bool durable) {
         ok = false;
         error = errno;
     }
-    if (ok && durable) _SyncFolderOf(file->path);
+    if (ok && durable) SyncFolderOf(file->path);
     if (!ok) unlink(file->tmpPath.c_str());
     t_lastError = ok ? 0 : (error ? error : EIO);
     delete file;

@@ -32,7 +32,7 @@ bool Probe(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lpara
         PlatGetWindowRect(dialog, &g_box);
         return true;
     }
-    return QVNameDialogProc(dialog, message, wparam, lparam);
+    return AppNameDialogProc(dialog, message, wparam, lparam);
 }
 
 class NameDialogTest : public ::testing::Test {

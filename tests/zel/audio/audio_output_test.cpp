@@ -119,7 +119,7 @@ TEST_F(AudioOutputTest, AnOutputThatCannotOpenStaysClosedUntilTheNextTry) {
 TEST_F(AudioOutputTest, AnEffectIsHeardBehindTheTwoQueuedBuffers) {
     QVStartAudio();
     PlatSleep(50); // within the first buffer
-    _StartEffectSample(0);
+    QVStartEffectSample(0);
     PlatSleep(400);
     QVStopAudio();
     CaptureFile capture = ReadCaptureFile(capturePath);
@@ -156,7 +156,7 @@ TEST_F(AudioOutputTest, TheBackendsBufferLayoutIsUsedWhenItFits) {
             }
         }
         PlatSleep(50);
-        _StartEffectSample(0);
+        QVStartEffectSample(0);
         PlatSleep(400);
         QVStopAudio();
         CaptureFile capture = ReadCaptureFile(capturePath);
@@ -222,7 +222,7 @@ TEST_F(AudioOutputTest, EffectStartedWhileClosedIsHeardFromItsStartOnReopening) 
     PlatSleep(20);
     QVEnableAudioOutput(false);
     PlatSleep(1000);
-    _StartEffectSample(0);
+    QVStartEffectSample(0);
     PlatSleep(500);
     QVEnableAudioOutput(true);
     PlatSleep(100);
@@ -264,7 +264,7 @@ TEST_F(AudioOutputTest, StopFreesTheSoundBufferAndClosesEverything) {
     EXPECT_EQ(g_qvAudio.mixerLock, nullptr);
     // Samples and mixer stay; an effect may still be started, with nobody to hear it.
     EXPECT_TRUE(g_qvEffects.sample[0].loaded);
-    _StartEffectSample(0);
+    QVStartEffectSample(0);
     EXPECT_NE(g_atrakMixer.channel[0].currentPtr, nullptr);
 }
 

@@ -42,7 +42,7 @@ struct Shown {
 std::vector<Shown> g_shown;
 
 bool Watch(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
-    bool handled = _SoundSettingsProc(dialog, message, wparam, lparam);
+    bool handled = QVSoundSettingsProc(dialog, message, wparam, lparam);
     if (PlatHasDlgItem(dialog, QV_SOUND_MUSIC_SLIDER)) {
         g_shown.push_back({PlatSliderGetPos(dialog, QV_SOUND_MUSIC_SLIDER),
                            PlatSliderGetPos(dialog, QV_SOUND_EFFECTS_SLIDER),
