@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (2u << 20)) return 0;
     AtrakModule* module = &g_atrakModule;
-    AtrakReleaseModule(module);
+    AtrakReleaseModule(&g_atrakPlayer, module);
     // A block of exactly the file's size, as the loader reads it, so a read past it is caught.
     uint8_t* image = static_cast<uint8_t*>(PlatAlloc(size ? size : 1));
     if (size) std::memcpy(image, data, size);
@@ -27,19 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     module->fileSize = uint32_t(size);
     module->loaded = 1;
     if (!AtrakParseModule(module)) {
-        AtrakReleaseModule(module);
+        AtrakReleaseModule(&g_atrakPlayer, module);
         return 0;
     }
     AtrakClearMixer(&g_atrakMixer);
     AtrakSetMixerRate(&g_atrakMixer, RATE);
-    AtrakResetMixer(&g_atrakMixer, 4);
     AtrakResetPlayerRecord(&g_atrakPlayer);
-    g_atrakPlayer.firstMusicChannel = ATRAK_FIRST_MUSIC_CHANNEL;
-    g_atrakPlayer.mixer = &g_atrakMixer;
-    AtrakAttachModule(&g_atrakPlayer, module);
-    AtrakResetMixer(&g_atrakMixer, ATRAK_FIRST_MUSIC_CHANNEL + g_atrakPlayer.musicChannelCount);
-    AtrakSetPlayerVolume(&g_atrakPlayer, 256);
-    AtrakSetTickCallback(&g_atrakMixer, AtrakOnTick, &g_atrakPlayer);
+    AtrakAttachModule(&g_atrakPlayer, &g_atrakMixer, module);
     int16_t out[BLOCK];
     for (int block = 0; block < 3 * RATE / BLOCK; ++block) {
         if (block % (RATE / BLOCK / 2) == RATE / BLOCK / 4) {
@@ -49,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         AtrakRenderSamples(&g_atrakMixer, out, BLOCK);
     }
-    AtrakReleaseModule(module);
+    AtrakReleaseModule(&g_atrakPlayer, module);
     AtrakResetPlayerRecord(&g_atrakPlayer);
     AtrakClearMixer(&g_atrakMixer);
     return 0;

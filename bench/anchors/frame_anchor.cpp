@@ -17,6 +17,7 @@
 #include "tests/zel/graphics/graphics_fixture.h"
 #include "zel/audio/audio_output.h"
 #include "zel/audio/sound_buffer.h"
+#include "zel/audio/sound_effects.h"
 #include "zel/core/state.h"
 #include "zel/graphics/blob_sets.h"
 #include "zel/store/settings.h"
@@ -41,7 +42,7 @@ void StartPlay(bool shading) {
     KGLStartIncremental();
     PlatSeedRandom(5);
     QVResetAudioState();
-    g_qvAudio.audioType = QV_AUDIO_NONE;
+    g_qvEffects.audioType = QV_AUDIO_NONE;
     QVSetSoundBufferLength(100);
     for (int16_t set = 1; set <= 19; set++)
         QVLoadBlobSet(set, 0);

@@ -22,14 +22,8 @@ const int32_t kSamples = 10 * kRate;
 void AttachOurs(AtrakModule* module) {
     AtrakClearMixer(&g_atrakMixer);
     AtrakSetMixerRate(&g_atrakMixer, kRate);
-    AtrakResetMixer(&g_atrakMixer, ATRAK_FIRST_MUSIC_CHANNEL);
     AtrakResetPlayerRecord(&g_atrakPlayer);
-    g_atrakPlayer.firstMusicChannel = ATRAK_FIRST_MUSIC_CHANNEL;
-    g_atrakPlayer.mixer = &g_atrakMixer;
-    AtrakAttachModule(&g_atrakPlayer, module);
-    AtrakResetMixer(&g_atrakMixer, ATRAK_FIRST_MUSIC_CHANNEL + g_atrakPlayer.musicChannelCount);
-    AtrakSetPlayerVolume(&g_atrakPlayer, 256);
-    AtrakSetTickCallback(&g_atrakMixer, AtrakOnTick, &g_atrakPlayer);
+    AtrakAttachModule(&g_atrakPlayer, &g_atrakMixer, module);
 }
 
 std::string BaseName(const std::string& path) {
@@ -46,7 +40,7 @@ void BenchModules(const std::vector<std::string>& modules, std::vector<BenchRow>
     std::vector<int16_t> buffer(2000);
     for (const std::string& path : paths) {
         std::string bytes = TestReadFile(path);
-        AtrakReleaseModule(&g_atrakModule);
+        AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
         bool loaded =
             !bytes.empty() &&
             LoadTestModule(&g_atrakModule, std::vector<uint8_t>(bytes.begin(), bytes.end()), home);
@@ -106,6 +100,6 @@ void BenchModules(const std::vector<std::string>& modules, std::vector<BenchRow>
         xmp_release_module(xmp);
         xmp_free_context(xmp);
         openmpt_module_destroy(mpt);
-        AtrakReleaseModule(&g_atrakModule);
+        AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
     }
 }

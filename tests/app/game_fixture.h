@@ -18,6 +18,7 @@
 #include "tests/support/test_support.h"
 #include "zel/audio/audio_output.h"
 #include "zel/audio/sound_buffer.h"
+#include "zel/audio/sound_effects.h"
 #include "zel/core/qv_app.h"
 #include "zel/core/state.h"
 #include "zel/graphics/dirty_grid.h"
@@ -36,7 +37,7 @@ inline void TestResetGameRecords(void) {
     KGLEndFrame();
     PlatSeedRandom(1);
     QVResetAudioState();
-    g_qvAudio.audioType = QV_AUDIO_NONE;
+    g_qvEffects.audioType = QV_AUDIO_NONE;
     QVSetSoundBufferLength(100);
     QVClearSoundBuffer();
 }

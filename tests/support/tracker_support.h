@@ -246,13 +246,9 @@ inline void TraceAttach(AtrakModule* module) {
     tracker_detail::s_trace = tracker_detail::TraceState{};
     AtrakClearMixer(&g_atrakMixer);
     AtrakSetMixerRate(&g_atrakMixer, 22050);
-    AtrakResetMixer(&g_atrakMixer, 4);
     AtrakResetPlayerRecord(&g_atrakPlayer);
-    g_atrakPlayer.firstMusicChannel = ATRAK_FIRST_MUSIC_CHANNEL;
-    g_atrakPlayer.mixer = &g_atrakMixer;
-    AtrakAttachModule(&g_atrakPlayer, module);
-    AtrakResetMixer(&g_atrakMixer, ATRAK_FIRST_MUSIC_CHANNEL + g_atrakPlayer.musicChannelCount);
-    AtrakSetPlayerVolume(&g_atrakPlayer, 256);
+    AtrakAttachModule(&g_atrakPlayer, &g_atrakMixer, module);
+    // The trace's callback runs the player's and notes the channels.
     AtrakSetTickCallback(&g_atrakMixer, tracker_detail::TraceTick, &g_atrakPlayer);
 }
 

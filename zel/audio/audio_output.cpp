@@ -17,21 +17,7 @@ enum {
     QV_DEFAULT_VOLUME = 256,
 };
 
-QVAudioState g_qvAudio = {QV_AUDIO_WAVE, 0, nullptr, {}, {}, 0, nullptr};
-
-void QVEnterMixerLock(void) {
-    PlatEnterLock(g_qvAudio.mixerLock);
-}
-void QVLeaveMixerLock(void) {
-    PlatLeaveLock(g_qvAudio.mixerLock);
-}
-
-int32_t QVGetAudioType(void) {
-    return g_qvAudio.audioType;
-}
-bool QVIsAudioAvailable(void) {
-    return g_qvAudio.audioType != QV_AUDIO_NONE;
-}
+QVAudioState g_qvAudio;
 
 // Refills a finished buffer from the mixer and queues it again. False when the buffer is
 // still queued or the device refused it.
@@ -44,10 +30,10 @@ static bool SubmitWaveBuffer(PlatWaveOut device, PlatWaveHeader* header) {
         return false;
     }
     if (!PlatAtomicLoad(&g_qvAudio.outputOpen)) return true;
-    QVEnterMixerLock();
+    AtrakEnterMixerLock(&g_atrakMixer);
     AtrakRenderSamples(&g_atrakMixer, reinterpret_cast<int16_t*>(header->data),
                        int32_t(header->bufferLength / 2));
-    QVLeaveMixerLock();
+    AtrakLeaveMixerLock(&g_atrakMixer);
     if (PlatWaveOutPrepareHeader(device, header) != PLAT_WAVE_OK) return false;
     return PlatWaveOutWrite(device, header) == PLAT_WAVE_OK;
 }
@@ -64,9 +50,9 @@ static void SubmitWaveBuffers(PlatWaveOut device) {
 // with the main thread queueing the buffers at opening.
 static void WaveOutDone(PlatWaveOut device, uint32_t message, uintptr_t, uintptr_t, uintptr_t) {
     if (message != PLAT_WAVE_MSG_DONE) return;
-    QVEnterMixerLock();
+    AtrakEnterMixerLock(&g_atrakMixer);
     SubmitWaveBuffers(device);
-    QVLeaveMixerLock();
+    AtrakLeaveMixerLock(&g_atrakMixer);
 }
 
 // The platform's choice of buffers when it has one that fits the samples' room, else two of
@@ -86,7 +72,7 @@ static void ChooseWaveBuffers(uint32_t* count, uint32_t* samples) {
 
 static bool OpenWaveOutput(void) {
     if (PlatAtomicLoad(&g_qvAudio.outputOpen)) return true;
-    if (g_qvAudio.audioType == QV_AUDIO_NONE || !g_qvAudio.mixerLock) return false;
+    if (!QVIsAudioAvailable() || !g_atrakMixer.lock) return false;
     uint32_t rate = g_atrakMixer.sps;
     PlatWaveFormat format = {PLAT_WAVE_FORMAT_PCM, 1, rate, rate * 2, 2, 16};
     PlatWaveOut device = nullptr;
@@ -106,11 +92,11 @@ static bool OpenWaveOutput(void) {
         header->data = reinterpret_cast<uint8_t*>(g_qvAudio.samples + i * length);
         header->bufferLength = length * sizeof(int16_t);
     }
-    QVEnterMixerLock();
+    AtrakEnterMixerLock(&g_atrakMixer);
     g_qvAudio.bufferCount = int32_t(count);
     PlatAtomicStore(&g_qvAudio.outputOpen, uint8_t(1));
     SubmitWaveBuffers(device);
-    QVLeaveMixerLock();
+    AtrakLeaveMixerLock(&g_atrakMixer);
     return true;
 }
 
@@ -148,29 +134,26 @@ int16_t QVEnableAudioOutput(bool on) {
 
 // The samples, and with them the mixer; without samples there is no audio at all.
 static void SetUpAudio(void) {
-    if (QVLoadSampleResources() < 0) {
-        g_qvAudio.audioType = QV_AUDIO_NONE;
-        return;
-    }
+    if (QVLoadSampleResources() < 0) return;
     if (!g_qvSettings.audioSettingsInitialised) {
         g_qvSettings.effectsVolume = QV_DEFAULT_VOLUME;
         g_qvSettings.musicVolume = QV_DEFAULT_VOLUME;
         g_qvSettings.audioSettingsInitialised = 1;
     }
-    QVEnterMixerLock();
+    AtrakEnterMixerLock(&g_atrakMixer);
     AtrakResetMixer(&g_atrakMixer, QV_EFFECT_CHANNELS);
     AtrakSetMixerRate(&g_atrakMixer, QV_OUTPUT_RATE);
     AtrakSetTickCallback(&g_atrakMixer, nullptr, nullptr);
-    QVLeaveMixerLock();
+    AtrakLeaveMixerLock(&g_atrakMixer);
 }
 
 int16_t QVStartAudio(void) {
-    if (!g_qvAudio.mixerLock) g_qvAudio.mixerLock = PlatCreateLock();
+    AtrakCreateMixerLock(&g_atrakMixer);
     QVSetSoundBufferLength(100);
     SetUpAudio();
     if (g_qvSettings.soundEffectsMode == 0) g_qvSettings.soundEffectsMode = QV_EFFECTS_ON;
     g_qvSoundBuffer.lastSoundStep = PlatGetTickCount() / 10;
-    QVDebugLog(1, "QVStartAudio: audio is type %hd", short(g_qvAudio.audioType));
+    QVDebugLog(1, "QVStartAudio: audio is type %hd", short(QVGetAudioType()));
     QVEnableAudioOutput(true);
     return 0;
 }
@@ -180,14 +163,11 @@ int16_t QVStopAudio(void) {
     QVSetSoundBufferLength(0);
     QVEnableAudioOutput(false);
     // The output is closed, so no audio thread is left to take the lock.
-    PlatDeleteLock(g_qvAudio.mixerLock);
-    g_qvAudio.mixerLock = nullptr;
+    AtrakDeleteMixerLock(&g_atrakMixer);
     return 0;
 }
 
 void QVResetAudioState(void) {
     CloseWaveOutput();
-    PlatDeleteLock(g_qvAudio.mixerLock);
     std::memset(&g_qvAudio, 0, sizeof g_qvAudio);
-    g_qvAudio.audioType = QV_AUDIO_WAVE;
 }

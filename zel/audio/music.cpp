@@ -5,7 +5,6 @@
 
 #include "platform/plat_registry.h"
 #include "platform/plat_text.h"
-#include "zel/audio/audio_output.h"
 #include "zel/audio/sound_effects.h"
 #include "zel/core/qv_app.h"
 #include "zel/core/qv_status.h"
@@ -42,6 +41,8 @@ static void ReadInstallDir(char16_t* folder) {
 
 int16_t QVLoadMusic(AtrakModule* module, const char16_t* fileName) {
     if (QVGetPlatformVersion() == QV_PLATFORM_OLDEST) return QV_ERR_NOT_AVAILABLE;
+    // A module read anew into the record is attached anew, channels and all.
+    AtrakReleaseModule(&g_atrakPlayer, module);
     char16_t path[QV_PATH_CHARS];
     bool loaded = false;
     if (g_qvAppConfig.musicFolder[0] && JoinPath(path, g_qvAppConfig.musicFolder, fileName)) {
@@ -61,21 +62,15 @@ void QVAttachMusic(AtrakModule* module) {
         if (module) AtrakResetPlayer(player);
         return;
     }
-    // Every render runs under the mixer lock, so holding it over the whole rebuild is all it
-    // takes to keep a render from seeing half of it: no need to wait for the audio thread.
-    QVEnterMixerLock();
-    AtrakSetTickCallback(&g_atrakMixer, nullptr, nullptr);
-    if (player->mixer) AtrakStopAllChannels(player->mixer);
-    player->firstMusicChannel = ATRAK_FIRST_MUSIC_CHANNEL;
-    player->mixer = &g_atrakMixer;
-    AtrakAttachModule(player, module);
-    AtrakResetMixer(&g_atrakMixer, ATRAK_FIRST_MUSIC_CHANNEL + player->musicChannelCount);
+    // One hold of the lock over the attachment and the volumes: a render sees the mixer as it
+    // was or as it is now.
+    AtrakEnterMixerLock(&g_atrakMixer);
+    AtrakAttachModule(player, &g_atrakMixer, module);
     QVSetMusicVolume(g_qvSettings.musicVolume);
     // The effect channels' volume is scaled by the channel count differently with music.
     QVSetEffectsMusicAttached(module != nullptr);
     QVSetSoundEffectVolume(g_qvSettings.effectsVolume);
-    if (module) AtrakSetTickCallback(&g_atrakMixer, AtrakOnTick, player);
-    QVLeaveMixerLock();
+    AtrakLeaveMixerLock(&g_atrakMixer);
 }
 
 AtrakPlayer* QVGetMusicPlayer(void) {
@@ -105,12 +100,12 @@ int16_t QVGetEffectiveMusicVolume(void) {
 }
 
 void QVResetMusic(void) {
-    QVEnterMixerLock();
+    AtrakEnterMixerLock(&g_atrakMixer);
     if (g_atrakMixer.tickCallback == AtrakOnTick)
         AtrakSetTickCallback(&g_atrakMixer, nullptr, nullptr);
-    AtrakReleaseModule(&g_atrakModule);
+    AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
     AtrakResetPlayerRecord(&g_atrakPlayer);
-    QVLeaveMixerLock();
+    AtrakLeaveMixerLock(&g_atrakMixer);
 }
 
 // The module stays in memory until the program ends; then it is released, after taking the

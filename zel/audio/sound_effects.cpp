@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "platform/plat_resources.h"
-#include "zel/audio/audio_output.h"
 #include "zel/core/qv_status.h"
 #include "zel/core/services.h"
 #include "zel/store/settings.h"
@@ -19,10 +18,19 @@ enum {
     WAVE_CHUNK_HEADER = 8,
 };
 
-QVEffects g_qvEffects;
+QVEffects g_qvEffects = {QV_AUDIO_WAVE, {}, 0, 0};
 
 void QVResetEffects(void) {
     std::memset(&g_qvEffects, 0, sizeof g_qvEffects);
+    g_qvEffects.audioType = QV_AUDIO_WAVE;
+}
+
+int32_t QVGetAudioType(void) {
+    return g_qvEffects.audioType;
+}
+
+bool QVIsAudioAvailable(void) {
+    return g_qvEffects.audioType != QV_AUDIO_NONE;
 }
 
 static uint16_t U16(const uint8_t* p) {
@@ -74,7 +82,9 @@ int16_t QVLoadSampleResources(void) {
     for (int32_t k = 0; k < QV_SAMPLE_SLOTS; ++k) {
         if (ReadSampleResource(&g_qvEffects.sample[k], QV_EFFECT_WAVE + k)) loaded += 1;
     }
-    return loaded > 0 ? QV_OK : QV_ERR_NOT_AVAILABLE;
+    if (loaded > 0) return QV_OK;
+    g_qvEffects.audioType = QV_AUDIO_NONE;
+    return QV_ERR_NOT_AVAILABLE;
 }
 
 void QVStartEffectSample(int32_t k) {
@@ -85,11 +95,11 @@ void QVStartEffectSample(int32_t k) {
     const uint8_t* data = slot->loaded ? slot->data : nullptr;
     uint32_t length = slot->loaded ? slot->dataLength : 0;
     AtrakChannel* channel = AtrakGetChannel(&g_atrakMixer, g_qvEffects.effectChannelTurn);
-    QVEnterMixerLock();
+    AtrakEnterMixerLock(&g_atrakMixer);
     AtrakSetSample(channel, data, data + length, nullptr, QV_EFFECT_BASE_PERIOD);
     AtrakSetVolume(channel, g_qvSettings.effectsVolume);
     AtrakPlayPeriod(channel, QV_EFFECT_PERIOD);
-    QVLeaveMixerLock();
+    AtrakLeaveMixerLock(&g_atrakMixer);
     g_qvEffects.effectChannelTurn = uint8_t((g_qvEffects.effectChannelTurn + 1) & 3);
 }
 

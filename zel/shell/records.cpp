@@ -24,10 +24,13 @@
 #include "zel/tracker/player.h"
 
 static void ResetModule(void) {
-    AtrakReleaseModule(&g_atrakModule);
+    AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
 }
 static void ResetPlayer(void) {
     AtrakResetPlayerRecord(&g_atrakPlayer);
+}
+static void ResetMixer(void) {
+    AtrakClearMixer(&g_atrakMixer);
 }
 
 #define QV_RECORD(r, image, reset)                                                                 \
@@ -40,9 +43,9 @@ const QVRecord g_qvRecords[] = {
     QV_RECORD(g_atrakModule, nullptr, ResetModule),
     QV_RECORD(g_atrakPlayer, nullptr, ResetPlayer),
     QV_RECORD(g_qvAudio, nullptr, QVResetAudioState),
-    QV_RECORD(g_atrakMixer, nullptr, nullptr),
+    QV_RECORD(g_atrakMixer, nullptr, ResetMixer),
     QV_RECORD(g_qvSoundBuffer, nullptr, QVResetSoundBuffer),
-    QV_RECORD(g_qvEffects, nullptr, nullptr),
+    QV_RECORD(g_qvEffects, nullptr, QVResetEffects),
     QV_RECORD(g_qvSoundSettingsDialog, nullptr, nullptr),
     QV_RECORD(g_kglHighscore, nullptr, KGLResetHighscore),
     QV_RECORD(g_qvFonts, nullptr, QVResetFonts),

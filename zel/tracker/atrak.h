@@ -1,18 +1,19 @@
-// atrak, the framework's tracker library: the sample mixer, and (later) the module player
-// that drives it.
+// atrak, the framework's tracker library: the sample mixer and its lock (the module file and
+// the player that drive it are module_file.h and player.h).
 //
 // The mixer plays up to 32 channels of 8-bit unsigned samples (128 is silence), each at a
 // pitch given by a period, into 16-bit mono with integer arithmetic only. Between output
 // blocks it calls a tick callback, so a player advances in step with the samples actually
 // produced. Channels 0..3 are the sound effects' (zel/audio); music channels follow.
 //
-// Threads: the render runs on the audio thread under the mixer lock (QVEnterMixerLock,
-// zel/audio/audio_output.h), and so does the tick callback. Whatever starts, stops or
-// re-points a channel, or resets the mixer, from the main thread takes the same lock;
-// AtrakSetVolume alone may be called without it.
+// Threads: the render runs on the audio thread under the mixer's lock, and so does the tick
+// callback. Whatever starts, stops or re-points a channel, or resets the mixer or the player,
+// from the main thread takes the same lock; AtrakSetVolume alone may be called without it.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/plat_thread.h"
 
 enum { ATRAK_MAX_CHANNELS = 32, ATRAK_NOTES = 12 };
 
@@ -50,6 +51,9 @@ struct AtrakMixer {
     void* tickUser;
     int32_t samplesUntilTick;
     int32_t samplesSinceTick;
+    // Keeps the render on the audio thread apart from the main thread's changes; re-entrant.
+    // Made while an audio thread may render (the framework's audio start to its stop).
+    PlatLock lock;
 };
 
 // The program's one mixer.
@@ -57,8 +61,17 @@ extern AtrakMixer g_atrakMixer;
 // The note period table: C, C#, D, ... B.
 extern const int16_t g_atrakNotePeriods[ATRAK_NOTES];
 
-// Zero-fills the mixer record, as at program start (no channels, no callback).
+// Deletes the lock and zero-fills the mixer record, as at program start (no channels, no
+// callback, no lock); no render may be running.
 void AtrakClearMixer(AtrakMixer* mixer);
+
+// The mixer's lock: made once (false without the memory for it), deleted when no render can
+// run any more. Without a lock there is no audio thread, and entering and leaving do nothing;
+// a null mixer has no lock either.
+bool AtrakCreateMixerLock(AtrakMixer* mixer);
+void AtrakDeleteMixerLock(AtrakMixer* mixer);
+void AtrakEnterMixerLock(AtrakMixer* mixer);
+void AtrakLeaveMixerLock(AtrakMixer* mixer);
 
 // Null for an index outside 0..channels-1.
 AtrakChannel* AtrakGetChannel(AtrakMixer* mixer, int32_t index);

@@ -4,15 +4,9 @@
 
 #include "platform/plat_thread.h"
 
-bool AtrakNotePeriod(const AtrakPlayer* player, uint8_t note, int32_t* period) {
-    int32_t n = note & 15;
-    // The table has 12 notes: a low nibble of 12..15 (a damaged note, or the cut and empty
-    // markers) has no period.
-    if (n >= ATRAK_NOTES) return false;
-    const int16_t* table = player->notePeriods ? player->notePeriods : g_atrakNotePeriods;
-    *period = (int32_t(table[n]) * 16) >> ((note >> 4) + 1);
-    return true;
-}
+const uint8_t g_atrakVibratoTable[ATRAK_VIBRATO_STEPS] = {
+    0,   24,  49,  74,  97,  120, 141, 161, 180, 197, 212, 224, 235, 244, 250, 253,
+    255, 253, 250, 244, 235, 224, 212, 197, 180, 161, 141, 120, 97,  74,  49,  24};
 
 void AtrakVolumeSlide(AtrakPlayer* player, int32_t k, uint8_t info, bool firstTick) {
     AtrakChannelState* state = &player->channelState[k];

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "zel/tracker/player.h"
+#include "zel/tracker/player_state.h"
 
 enum {
     ATRAK_CMD_SET_SPEED = 1,       // A
@@ -26,6 +26,9 @@ enum {
     ATRAK_PORTAMENTO_LIMIT = 224,
 };
 
+// floor(255 sin(pi k / 32)), k = 0..31: the vibrato's wave.
+extern const uint8_t g_atrakVibratoTable[ATRAK_VIBRATO_STEPS];
+
 // Music channel k's command, on the first tick of its row (right after AtrakPlayRowNote).
 void AtrakFirstTickEffect(AtrakPlayer* player, int32_t k, const AtrakRowEntry* entry);
 // Music channel k's command, on the later ticks of its row.
@@ -36,6 +39,3 @@ void AtrakPortamentoDown(AtrakPlayer* player, int32_t k);
 void AtrakPortamentoUp(AtrakPlayer* player, int32_t k);
 void AtrakTonePortamento(AtrakPlayer* player, int32_t k);
 void AtrakVibrato(AtrakPlayer* player, int32_t k);
-// The period of an S3M note (octave in the high nibble, 0..11 in the low one); false for a
-// low nibble outside the period table.
-bool AtrakNotePeriod(const AtrakPlayer* player, uint8_t note, int32_t* period);

@@ -19,7 +19,26 @@ const int16_t g_atrakNotePeriods[ATRAK_NOTES] = {1712, 1616, 1524, 1440, 1356, 1
                                                  1208, 1140, 1076, 1016, 960,  907};
 
 void AtrakClearMixer(AtrakMixer* mixer) {
+    AtrakDeleteMixerLock(mixer);
     std::memset(mixer, 0, sizeof *mixer);
+}
+
+bool AtrakCreateMixerLock(AtrakMixer* mixer) {
+    if (!mixer->lock) mixer->lock = PlatCreateLock();
+    return mixer->lock != nullptr;
+}
+
+void AtrakDeleteMixerLock(AtrakMixer* mixer) {
+    PlatDeleteLock(mixer->lock);
+    mixer->lock = nullptr;
+}
+
+void AtrakEnterMixerLock(AtrakMixer* mixer) {
+    if (mixer) PlatEnterLock(mixer->lock);
+}
+
+void AtrakLeaveMixerLock(AtrakMixer* mixer) {
+    if (mixer) PlatLeaveLock(mixer->lock);
 }
 
 AtrakChannel* AtrakGetChannel(AtrakMixer* mixer, int32_t index) {

@@ -7,8 +7,6 @@
 #include "platform/plat_debug.h"
 #include "platform/plat_files.h"
 #include "platform/plat_heap.h"
-#include "zel/audio/audio_output.h"
-#include "zel/tracker/player.h"
 
 enum {
     S3M_HEADER_SIZE = 0x60,
@@ -40,23 +38,9 @@ static bool Inside(const AtrakModule* module, uint32_t at, uint32_t count) {
     return at <= module->fileSize && count <= module->fileSize - at;
 }
 
-void AtrakReleaseModule(AtrakModule* module) {
-    // The player's channels may point into the image, and the audio thread may be mixing
-    // them right now. A module read anew into the record is attached anew, channels and all.
-    QVEnterMixerLock();
-    AtrakPlayer* player = &g_atrakPlayer;
-    if (player->module == module) {
-        if (player->mixer) {
-            AtrakStopAllChannels(player->mixer);
-            if (player->mixer->tickCallback == AtrakOnTick)
-                AtrakSetTickCallback(player->mixer, nullptr, nullptr);
-        }
-        player->module = nullptr;
-        player->musicChannelCount = 0;
-    }
+void AtrakFreeModule(AtrakModule* module) {
     if (module->fileImage) PlatFree(module->fileImage);
     std::memset(module, 0, sizeof *module);
-    QVLeaveMixerLock();
 }
 
 int32_t AtrakCountModuleChannels(const AtrakModule* module) {
@@ -240,7 +224,7 @@ bool AtrakParseModule(AtrakModule* module) {
 
 bool AtrakLoadModuleFile(AtrakModule* module, const char16_t* path) {
     PlatFile file = PlatFileOpen(path, PLAT_FILE_READ);
-    AtrakReleaseModule(module);
+    AtrakFreeModule(module);
     if (!file) return false;
     int64_t size = PlatFileSize(file);
     if (size < 0) {
@@ -268,7 +252,7 @@ bool AtrakLoadModuleFile(AtrakModule* module, const char16_t* path) {
     module->fileSize = got > 0 ? uint32_t(got) : 0;
     module->loaded = 1;
     if (!AtrakParseModule(module)) {
-        AtrakReleaseModule(module);
+        AtrakFreeModule(module);
         return false;
     }
     return true;

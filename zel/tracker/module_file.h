@@ -72,6 +72,6 @@ bool AtrakLoadModuleFile(AtrakModule* module, const char16_t* path);
 bool AtrakParseModule(AtrakModule* module);
 // The index of the last enabled channel setting plus one; 0 when none is enabled.
 int32_t AtrakCountModuleChannels(const AtrakModule* module);
-// Frees the file image and clears the record. A module the player is playing is silenced
-// first, so that no channel is left pointing into freed memory.
-void AtrakReleaseModule(AtrakModule* module);
+// Frees the file image and clears the record. A module a player may be playing is released
+// through the player instead (AtrakReleaseModule, player.h), which silences it first.
+void AtrakFreeModule(AtrakModule* module);

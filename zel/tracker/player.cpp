@@ -5,50 +5,11 @@
 #include <cstring>
 
 #include "platform/plat_thread.h"
-#include "zel/audio/audio_output.h"
 #include "zel/tracker/effects.h"
 
-AtrakPlayer g_atrakPlayer;
-
-const uint8_t g_atrakVibratoTable[ATRAK_VIBRATO_STEPS] = {
-    0,   24,  49,  74,  97,  120, 141, 161, 180, 197, 212, 224, 235, 244, 250, 253,
-    255, 253, 250, 244, 235, 224, 212, 197, 180, 161, 141, 120, 97,  74,  49,  24};
-
-void AtrakResetPlayerRecord(AtrakPlayer* player) {
-    std::memset(player, 0, sizeof *player);
-    player->playerVolume = ATRAK_DEFAULT_PLAYER_VOLUME;
-}
-
-// The player's state at program start, prepared before the program's entry runs.
-[[maybe_unused]] static const bool s_playerPrepared =
-    (AtrakResetPlayerRecord(&g_atrakPlayer), true);
-
-int32_t AtrakSamplesPerTick(uint32_t sps, int32_t tempo) {
-    int32_t divisor = (2 * tempo) / 5;
-    return divisor > 0 ? int32_t(sps) / divisor : 0;
-}
-
-AtrakChannel* AtrakMusicChannel(AtrakPlayer* player, int32_t k) {
-    AtrakMixer* mixer = player->mixer;
-    int32_t index = player->firstMusicChannel + k;
-    // A channel the mixer does not have is no channel at all, without a report on every tick.
-    if (!mixer || index < 0 || index >= mixer->channels) return nullptr;
-    return AtrakGetChannel(mixer, index);
-}
-
-void AtrakApplyChannelVolume(AtrakPlayer* player, int32_t k) {
-    const AtrakModule* module = player->module;
-    int32_t global = module ? module->globalVolume : 0;
-    // The main thread recomputes the volumes while the audio thread may slide them: each value
-    // is read and written whole.
-    int32_t volume = PlatAtomicLoad(&player->channelState[k].volume);
-    int32_t mixed = PlatAtomicLoad(&player->playerVolume) * ((volume * global) / 64) / 256;
-    AtrakSetVolume(AtrakMusicChannel(player, k), int16_t(mixed));
-}
-
 void AtrakResetPlayer(AtrakPlayer* player) {
-    QVEnterMixerLock();
     AtrakMixer* mixer = player->mixer;
+    AtrakEnterMixerLock(mixer);
     const AtrakModule* module = player->module;
     if (mixer) AtrakStopAllChannels(mixer);
     if (module && module->loaded) {
@@ -69,22 +30,49 @@ void AtrakResetPlayer(AtrakPlayer* player) {
         mixer->samplesUntilTick = 0;
         mixer->samplesSinceTick = 0;
     }
-    QVLeaveMixerLock();
+    AtrakLeaveMixerLock(mixer);
 }
 
-void AtrakAttachModule(AtrakPlayer* player, AtrakModule* module) {
-    player->module = nullptr;
+void AtrakAttachModule(AtrakPlayer* player, AtrakMixer* mixer, AtrakModule* module) {
+    // Every render runs under the mixer's lock, so holding it over the whole rebuild is all it
+    // takes to keep a render from seeing half of it: no need to wait for the audio thread.
+    AtrakEnterMixerLock(mixer);
+    AtrakSetTickCallback(mixer, nullptr, nullptr);
     if (player->mixer) AtrakStopAllChannels(player->mixer);
+    player->firstMusicChannel = ATRAK_FIRST_MUSIC_CHANNEL;
+    player->mixer = mixer;
     player->module = module;
     player->musicChannelCount = int16_t(AtrakCountModuleChannels(module));
     AtrakResetPlayer(player);
+    AtrakResetMixer(mixer, ATRAK_FIRST_MUSIC_CHANNEL + player->musicChannelCount);
+    AtrakSetPlayerVolume(player, player->playerVolume);
+    if (module) AtrakSetTickCallback(mixer, AtrakOnTick, player);
+    AtrakLeaveMixerLock(mixer);
+}
+
+void AtrakReleaseModule(AtrakPlayer* player, AtrakModule* module) {
+    // The player's channels may point into the image, and the audio thread may be mixing
+    // them right now.
+    AtrakMixer* mixer = player->mixer;
+    AtrakEnterMixerLock(mixer);
+    if (player->module == module) {
+        if (mixer) {
+            AtrakStopAllChannels(mixer);
+            if (mixer->tickCallback == AtrakOnTick) AtrakSetTickCallback(mixer, nullptr, nullptr);
+        }
+        player->module = nullptr;
+        player->musicChannelCount = 0;
+    }
+    AtrakFreeModule(module);
+    AtrakLeaveMixerLock(mixer);
 }
 
 void AtrakStartAtOrder(AtrakPlayer* player, int32_t order) {
-    QVEnterMixerLock();
+    AtrakMixer* mixer = player->mixer;
+    AtrakEnterMixerLock(mixer);
     AtrakResetPlayer(player);
     player->orderPosition = order;
-    QVLeaveMixerLock();
+    AtrakLeaveMixerLock(mixer);
 }
 
 void AtrakSetPlayerVolume(AtrakPlayer* player, int32_t volume) {

@@ -27,7 +27,7 @@ class S3mComposeTest : public ::testing::Test {
         if (status != 0) GTEST_SKIP() << "python3 is not installed";
         dir = TestTempDir();
     }
-    void TearDown() override { AtrakReleaseModule(&g_atrakModule); }
+    void TearDown() override { AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule); }
 
     // Compiles score; the compiler's output, and its exit status in *status.
     std::string Compile(const std::string& score, int* status) {
@@ -207,7 +207,7 @@ orders 0: P Q
     EXPECT_EQ(fade(rows[1][4]), -1);
     EXPECT_EQ(fade(rows[3][4]), 8);
 
-    AtrakReleaseModule(&g_atrakModule);
+    AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
     out = Compile("channel pad 0\ninstrument tone loop partials=1:1\n"
                   "pattern P\n pad: @tone ~c4:64\nend\norders 0: P\n",
                   &status);

@@ -66,7 +66,7 @@ TEST_F(AudioOutputTest, StartSetsUpMixerSoundBufferAndOpenOutput) {
     EXPECT_EQ(g_qvSettings.soundEffectsMode, QV_EFFECTS_ON);
     EXPECT_TRUE(g_qvAudio.outputOpen);
     EXPECT_NE(g_qvAudio.device, nullptr);
-    EXPECT_NE(g_qvAudio.mixerLock, nullptr);
+    EXPECT_NE(g_atrakMixer.lock, nullptr);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(Flags(i), uint32_t(PLAT_WAVE_PREPARED | PLAT_WAVE_QUEUED)) << i;
         EXPECT_EQ(g_qvAudio.header[i].bufferLength, 4000u);
@@ -183,7 +183,7 @@ TEST_F(AudioOutputTest, ClosingWaitsForQueuedBuffersThenCloses) {
     EXPECT_EQ(g_qvAudio.device, nullptr);
     EXPECT_EQ(Flags(0), 0u);
     EXPECT_EQ(Flags(1), 0u);
-    EXPECT_NE(g_qvAudio.mixerLock, nullptr) << "the lock outlives the output";
+    EXPECT_NE(g_atrakMixer.lock, nullptr) << "the lock outlives the output";
     // Closing a closed output does not wait.
     before = PlatGetTickCount();
     QVEnableAudioOutput(false);
@@ -239,13 +239,13 @@ TEST_F(AudioOutputTest, EffectStartedWhileClosedIsHeardFromItsStartOnReopening) 
 
 TEST_F(AudioOutputTest, ReopeningRepeatedlyKeepsOneLockAndFreshBuffers) {
     QVStartAudio();
-    PlatLock lock = g_qvAudio.mixerLock;
+    PlatLock lock = g_atrakMixer.lock;
     for (int i = 0; i < 20; ++i) {
         QVEnableAudioOutput(false);
         QVEnableAudioOutput(true);
         ASSERT_NE(g_qvAudio.device, nullptr);
         EXPECT_EQ(Flags(0), uint32_t(PLAT_WAVE_PREPARED | PLAT_WAVE_QUEUED));
-        EXPECT_EQ(g_qvAudio.mixerLock, lock);
+        EXPECT_EQ(g_atrakMixer.lock, lock);
         PlatSleep(95);
         EXPECT_EQ(Flags(0), uint32_t(PLAT_WAVE_PREPARED | PLAT_WAVE_QUEUED))
             << "refilled and queued again when done";
@@ -261,7 +261,7 @@ TEST_F(AudioOutputTest, StopFreesTheSoundBufferAndClosesEverything) {
     EXPECT_EQ(g_qvSoundBuffer.segmentCount, 100);
     EXPECT_FALSE(g_qvAudio.outputOpen);
     EXPECT_EQ(g_qvAudio.device, nullptr);
-    EXPECT_EQ(g_qvAudio.mixerLock, nullptr);
+    EXPECT_EQ(g_atrakMixer.lock, nullptr);
     // Samples and mixer stay; an effect may still be started, with nobody to hear it.
     EXPECT_TRUE(g_qvEffects.sample[0].loaded);
     QVStartEffectSample(0);

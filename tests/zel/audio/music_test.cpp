@@ -167,7 +167,7 @@ TEST_F(MusicTest, LoadLooksInTheMusicFolderThenTheInstallFolder) {
         SetInstallDir(c.installDir);
         EXPECT_EQ(QVLoadMusic(&g_atrakModule, u"pavonix-music.s3m"), c.status);
         EXPECT_EQ(g_atrakModule.loaded, c.status == 0 ? 1 : 0);
-        AtrakReleaseModule(&g_atrakModule);
+        AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
     }
 }
 
@@ -189,7 +189,7 @@ TEST_F(MusicTest, ReleasingAnAttachedModuleTakesItOffThePlayer) {
     QVAttachMusic(&g_atrakModule);
     Render(100);
     EXPECT_NE(g_atrakMixer.channel[4].currentPtr, nullptr);
-    AtrakReleaseModule(&g_atrakModule);
+    AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
     EXPECT_EQ(g_atrakMixer.channel[4].currentPtr, nullptr);
     Render(10000); // nothing left that points into the freed image
     EXPECT_EQ(g_atrakMixer.channel[4].currentPtr, nullptr);

@@ -26,7 +26,7 @@ class ModuleFileTest : public ::testing::Test {
   protected:
     void SetUp() override { home = TestStartPlatform(); }
     void TearDown() override {
-        AtrakReleaseModule(&g_atrakModule);
+        AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
         AtrakResetPlayerRecord(&g_atrakPlayer);
         AtrakClearMixer(&g_atrakMixer);
     }
@@ -246,7 +246,7 @@ TEST_F(ModuleFileTest, DamagedFilesAreRefusedOrSilencedWithoutReadingOutsideThem
             continue;
         }
         PlayAWhile();
-        AtrakReleaseModule(&g_atrakModule);
+        AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
     }
 }
 
@@ -261,7 +261,7 @@ TEST_F(ModuleFileTest, PatternsPlayToTheir64thRowWhateverTheirStoredLength) {
     ASSERT_TRUE(Load(whole));
     TraceAttach(&g_atrakModule);
     std::vector<std::string> expected = TraceTicks(2 * 64 * 6, {0, 1});
-    AtrakReleaseModule(&g_atrakModule);
+    AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
 
     Image shortened = whole;
     for (uint32_t at : layout.patternAt) {
@@ -283,7 +283,7 @@ TEST_F(ModuleFileTest, BytesNoOffsetCanReachAreNotRead) {
     ASSERT_TRUE(Load(module));
     TraceAttach(&g_atrakModule);
     std::vector<std::string> expected = TraceTicks(2 * 64 * 6, {0, 1});
-    AtrakReleaseModule(&g_atrakModule);
+    AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
 
     Image padded = module;
     padded.resize(3u << 20, 0xAB);

@@ -18,7 +18,7 @@ class PlayerTest : public ::testing::Test {
   protected:
     void SetUp() override { home = TestStartPlatform(); }
     void TearDown() override {
-        AtrakReleaseModule(&g_atrakModule);
+        AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
         AtrakResetPlayerRecord(&g_atrakPlayer);
         AtrakClearMixer(&g_atrakMixer);
     }
@@ -153,7 +153,7 @@ TEST_F(PlayerTest, ChannelVolumeFollowsPlayerAndGlobalVolume) {
         AtrakSetPlayerVolume(&g_atrakPlayer, c.player);
         TraceTicks(1, {0});
         EXPECT_EQ(g_atrakMixer.channel[4].volume, c.want) << int(c.global) << " " << c.player;
-        AtrakReleaseModule(&g_atrakModule);
+        AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
     }
 }
 
@@ -167,7 +167,7 @@ TEST_F(PlayerTest, StartAtOrderPlaysFromThatOrderAndAnUnknownOneFromTheStart) {
         TraceTicks(1, {});
         std::string want = order == 2 ? "0 2 2" : "0 0 0";
         EXPECT_EQ(TraceRowStarts().at(0), want) << order;
-        AtrakReleaseModule(&g_atrakModule);
+        AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
     }
 }
 
