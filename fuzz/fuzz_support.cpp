@@ -12,6 +12,7 @@
 #include "tests/support/test_support.h"
 #include "zel/core/qv_app.h"
 #include "zel/graphics/blobs.h"
+#include "zel/graphics/engine.h"
 #include "zel/graphics/graphics.h"
 #include "zel/graphics/planes.h"
 

@@ -20,6 +20,7 @@
 #include "zel/audio/sound_effects.h"
 #include "zel/core/state.h"
 #include "zel/graphics/blob_sets.h"
+#include "zel/graphics/engine.h"
 #include "zel/store/settings.h"
 
 namespace {

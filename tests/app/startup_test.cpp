@@ -16,6 +16,7 @@
 #include "tests/app/game_fixture.h"
 #include "tests/zel/graphics/graphics_fixture.h"
 #include "zel/core/messages.h"
+#include "zel/graphics/engine.h"
 #include "zel/graphics/planes.h"
 #include "zel/shell/entry.h"
 #include "zel/store/kgl_highscore.h"

@@ -66,9 +66,6 @@ extern QVGraphics g_qvGraphics;
 // call (tests reset the platform on their own).
 void QVResetGraphics(void);
 
-int16_t QVStartGraphics(void);
-int16_t QVStopGraphics(void);
-
 int16_t QVCreateBufferPlane(uint16_t width, uint16_t height);
 int16_t QVDeleteBufferPlane(void);
 // Copies the rectangle (or, with null, the whole back buffer) to the window.

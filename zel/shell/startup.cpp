@@ -9,6 +9,7 @@
 #include "zel/core/qv_status.h"
 #include "zel/core/services.h"
 #include "zel/core/state.h"
+#include "zel/graphics/engine.h"
 #include "zel/graphics/graphics.h"
 #include "zel/graphics/text.h"
 #include "zel/shell/entry.h"

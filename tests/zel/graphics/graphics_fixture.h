@@ -16,6 +16,7 @@
 #include "zel/core/qv_app.h"
 #include "zel/graphics/blobs.h"
 #include "zel/graphics/dirty_grid.h"
+#include "zel/graphics/engine.h"
 #include "zel/graphics/graphics.h"
 #include "zel/graphics/planes.h"
 #include "zel/graphics/screen_mode.h"
