@@ -177,7 +177,7 @@ static bool RunCommand(uint16_t command, bool inGame, AppGameHold* hold) {
         if (QVGetPlatformVersion() == QV_PLATFORM_OLDEST)
             QVShowMessage(APP_MSG_NO_MUSIC_SETTINGS);
         else
-            QVShowSoundSettings(QV_EFFECT_WAVE);
+            QVShowSoundSettings(APP_SOUND_TEST);
         return true;
     case APP_CMD_BUILD_DETAILS:
         QVShowBuildDetails(__DATE__, __TIME__);

@@ -13,7 +13,13 @@ void AppResetGameRecord(void) {
     memset(&g_game, 0, sizeof g_game);
 }
 
-const AppPrefs kAppDefaultPrefs = {0, 0, 1, 0, 0, 0, 0, {}, 0, {}};
+// Each default that is not 0 is set by its field's name.
+static constexpr AppPrefs DefaultPrefs(void) {
+    AppPrefs prefs{};
+    prefs.gameOverPace = 1;
+    return prefs;
+}
+const AppPrefs kAppDefaultPrefs = DefaultPrefs();
 
 void AppSetDefaultPrefs(void) {
     memcpy(&g_appPrefs, &kAppDefaultPrefs, sizeof g_appPrefs);

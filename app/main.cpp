@@ -7,6 +7,7 @@
 #endif
 #include "app/config.h"
 #include "platform/plat_program.h"
+#include "resources/pavonix_ids.h"
 #include "resources/resource_table.h"
 #include "zel/shell/entry.h"
 
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     info.bugReport = "https://pavonix.example/bugs";
     info.homePage = "https://pavonix.example/";
     info.appId = PAVONIX_APP_ID;
-    info.iconId = 10; // the icon of resources/pavonix.rc, the picture the About box shows
+    info.iconId = APP_ICON;
     info.installKeyPath = u"SOFTWARE\\Apps\\Qorvell Pavonix";
     info.installDir = u"\\Program Files\\Pavonix";
     info.resources = g_pavonixResources;

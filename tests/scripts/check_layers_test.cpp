@@ -103,6 +103,10 @@ TEST(CheckLayersTest, TheFrameworksFloorsIncludeOnlyTheirOwnAndTheOnesBelow) {
          "zel/tracker/mixer.cpp:1:"},
         {"zel/store/highscore.cpp", "#include \"zel/audio/music.h\"\n", false,
          "zel/store/highscore.cpp:1:"},
+        // The framework's ids are its own header; the game's are the game's.
+        {"zel/shell/startup.cpp", "#include \"resources/zel_ids.h\"\n", true, ""},
+        {"zel/audio/sound_buffer.cpp", "#include \"resources/pavonix_ids.h\"\n", false,
+         "zel/audio/sound_buffer.cpp:1:"},
         // A folder the stack does not name has no place in it.
         {"zel/extras/x.cpp", "#include \"zel/core/services.h\"\n", false,
          "zel/extras/x.cpp: zel/extras is not one of the floors"},

@@ -5,8 +5,9 @@
 //            [autoradio]
 //   end
 //     KIND: text ctext rtext icon button defbutton radio combolist slider tab edit; an id of
-//     -1 is a control nobody addresses; an icon's text is its icon resource id. Positions and
-//     sizes are dialog units. A control's NAME names its id for the program.
+//     -1 is a control nobody addresses; an icon's text is its icon resource id, the name of
+//     an icon statement given earlier. Positions and sizes are dialog units. A control's NAME
+//     names its id for the program.
 //
 //   menu NAME ID
 //       popup "title"
@@ -116,7 +117,16 @@ bool ParseControl(ResourceSet* set, const std::vector<Token>& line, std::vector<
     }
     std::u16string text;
     uint32_t style = 0;
-    if (!ParseTail(line, at + 4, &text, &style, ControlStyle, error)) return false;
+    std::vector<Token> tail(line.begin() + long(at + 4), line.end());
+    long icon;
+    // The icon's id by its name, written where the program reads it: as the control's text.
+    if (kind == PLAT_CTL_ICON && !tail.empty() && IsNameToken(tail[0]) &&
+        FindName(*set, tail[0].text, &icon)) {
+        tail[0].text = std::to_string(icon);
+        tail[0].wide.assign(tail[0].text.begin(), tail[0].text.end());
+        tail[0].quoted = true;
+    }
+    if (!ParseTail(tail, 0, &text, &style, ControlStyle, error)) return false;
     PutU16(out, kind);
     PutU16(out, uint32_t(id) & 0xFFFF);
     for (long v : rect)

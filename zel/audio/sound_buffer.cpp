@@ -1,6 +1,6 @@
 // The sound buffer: a ring of segments, one played every 40 ms.
 #include "zel/audio/sound_buffer.h"
-#include "resources/pavonix_ids.h"
+#include "resources/zel_ids.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // Sound effects: the sample list from the WAVE resources and the four effect channels.
 #include "zel/audio/sound_effects.h"
-#include "resources/pavonix_ids.h"
+#include "resources/zel_ids.h"
 
 #include <cstring>
 

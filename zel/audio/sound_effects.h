@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "resources/pavonix_ids.h"
+#include "resources/zel_ids.h"
 
 enum {
     QV_AUDIO_NONE = 0,

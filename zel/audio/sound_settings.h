@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/plat_types.h"
-#include "resources/pavonix_ids.h"
+#include "resources/zel_ids.h"
 
 enum {
     // The dialog QV_SOUND_SETTINGS_DIALOG and its controls QV_SOUND_... are named in the

@@ -1,7 +1,7 @@
 // The framework's start and stop, and the report of a failed start.
 #include "platform/plat_random.h"
 #include "platform/plat_time.h"
-#include "resources/pavonix_ids.h"
+#include "resources/zel_ids.h"
 #include "zel/audio/audio_output.h"
 #include "zel/core/app_hooks.h"
 #include "zel/core/messages.h"

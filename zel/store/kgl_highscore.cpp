@@ -1,6 +1,6 @@
 // The game layer's glue around the high score tables.
 #include "zel/store/kgl_highscore.h"
-#include "resources/pavonix_ids.h"
+#include "resources/zel_ids.h"
 
 #include <cstring>
 

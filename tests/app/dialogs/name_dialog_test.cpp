@@ -11,6 +11,7 @@
 #include "platform/plat_dialog.h"
 #include "platform/plat_test.h"
 #include "resources/pavonix_ids.h"
+#include "resources/zel_ids.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_fixture.h"
 #include "zel/core/qv_app.h"

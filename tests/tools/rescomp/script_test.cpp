@@ -113,7 +113,7 @@ TEST(CompileScript, NamesEveryIdOnceForTheIdsHeader) {
     EXPECT_EQ(keys->data[4] | keys->data[5] << 8, 1800);
     EXPECT_EQ(keys->data[10] | keys->data[11] << 8, 1819);
 
-    ASSERT_TRUE(WriteIdsHeader(set, dir.File("ids.h"), &error)) << error;
+    ASSERT_TRUE(WriteIdsHeader(set, dir.File("ids.h"), "", &error)) << error;
     std::ifstream in(dir.File("ids.h"));
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("#pragma once\n\nenum {\n    STR_TITLE = 7420,\n    CMD_HIDDEN = 1819,\n"),
