@@ -162,7 +162,7 @@ TEST_F(EntryTest, CloseStopsTheGameAndEndsTheProgram) {
     EXPECT_EQ(QVGetMainWindow(), 0u);
 }
 
-TEST_F(EntryTest, ThePlatformDebugLinesAppearOnlyWhenAskedFor) {
+TEST_F(EntryTest, TheDebugLinesAppearOnlyWhenAskedFor) {
     std::string dir = TestTempDir();
     TestWriteFile(dir + "/s.txt", "wait 50\nfocus out\nfocus in\n");
     testing::internal::CaptureStderr();
@@ -175,6 +175,11 @@ TEST_F(EntryTest, ThePlatformDebugLinesAppearOnlyWhenAskedFor) {
     EXPECT_NE(err.find("QVRunTimer: "), std::string::npos);
     EXPECT_NE(err.find("WndProc: WM_ACTIVATE: active=0, hwnd="), std::string::npos);
     EXPECT_NE(err.find("WndProc: WM_ACTIVATE: active=1, hwnd="), std::string::npos);
+    // The framework's own trace points, one line each.
+    EXPECT_NE(err.find("\nQVStartAudio: audio is type 3\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("QVSetSoundBufferLength: sound buffer of 100 segments created at "),
+              std::string::npos)
+        << err;
 }
 
 TEST_F(EntryTest, AcceleratorsBecomeCommands) {
