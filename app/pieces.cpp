@@ -184,8 +184,9 @@ bool AppDropPiece(int32_t x, int32_t y) {
         int32_t row = target->slotRow, column = target->slotCol;
         MarkDrawnBox();
         AppPlacePiece(store.mask, row, column);
-        // A piece set back into its own place is heard putting back: the put-back below would
-        // lose its sound step to a set-down of the same priority queued before it.
+        // Heard once, as it lands. A piece set back into its own place is heard putting back
+        // instead: the put-back below would lose its sound step to a set-down of the same
+        // priority queued before it.
         if (addScore) AppPlaySoundEffect(APP_SFX_SET_DOWN);
         AppBoardChanged();
         MarkBox(AppXOfColumn(column), AppYOfRow(row));
@@ -195,7 +196,6 @@ bool AppDropPiece(int32_t x, int32_t y) {
             AppAddScore(points);
             AppStartPopup(points, AppXOfColumn(column) + g_game.handleX,
                           AppYOfRow(row) + g_game.handleY);
-            AppPlaySoundEffect(APP_SFX_SET_DOWN);
             scored = true;
         } else {
             AppPlaySoundEffect(APP_SFX_PUT_BACK);

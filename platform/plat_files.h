@@ -17,9 +17,6 @@ PlatFile PlatFileOpen(const char16_t* devicePath, PlatFileMode mode);
 // Bytes read or written, -1 on failure.
 int32_t PlatFileRead(PlatFile file, void* buffer, uint32_t bytes);
 int32_t PlatFileWrite(PlatFile file, const void* buffer, uint32_t bytes);
-enum PlatSeek { PLAT_SEEK_SET, PLAT_SEEK_CUR, PLAT_SEEK_END };
-bool PlatFileSeek(PlatFile file, int64_t offset, PlatSeek whence);
-int64_t PlatFileTell(PlatFile file);
 int64_t PlatFileSize(PlatFile file);
 // Closes the file. A file opened for writing replaces the old one only now, after its data
 // reached the disk; false when that failed (the old file then stays as it was).

@@ -35,8 +35,6 @@ void PlatHostFreeFile(uint8_t* data);
 PlatHostFile PlatHostOpenRead(const char* path);
 // Bytes read (short at the end of the file), -1 on failure.
 int64_t PlatHostRead(PlatHostFile file, void* buffer, size_t bytes);
-bool PlatHostSeek(PlatHostFile file, int64_t offset, PlatSeek whence);
-int64_t PlatHostTell(PlatHostFile file);
 int64_t PlatHostSize(PlatHostFile file);
 void PlatHostClose(PlatHostFile file);
 

@@ -165,14 +165,6 @@ int32_t PlatFileWrite(PlatFile file, const void* buffer, uint32_t bytes) {
     return -1;
 }
 
-bool PlatFileSeek(PlatFile file, int64_t offset, PlatSeek whence) {
-    return file && PlatHostSeek(file->host, offset, whence);
-}
-
-int64_t PlatFileTell(PlatFile file) {
-    return file ? PlatHostTell(file->host) : -1;
-}
-
 int64_t PlatFileSize(PlatFile file) {
     return file ? PlatHostSize(file->host) : -1;
 }

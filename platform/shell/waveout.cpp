@@ -216,6 +216,3 @@ PlatWaveResult PlatWaveOutClose(PlatWaveOut device) {
     device->instance = 0;
     return PLAT_WAVE_OK;
 }
-
-// Nothing in this port plays one-shot sounds, so there is never one to stop.
-void PlatStopOneShotSound(void) {}

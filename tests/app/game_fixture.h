@@ -121,3 +121,14 @@ inline int32_t TestQueuedSound(void) {
     if (!b.ring) return 0;
     return b.ring[b.soundBufferPosition].note;
 }
+
+// Every sound the buffer holds, in the order the coming steps play them: what is heard.
+inline std::vector<int32_t> TestQueuedSounds(void) {
+    const QVSoundBuffer& b = g_qvSoundBuffer;
+    std::vector<int32_t> sounds;
+    for (int32_t i = 0; b.ring && i < b.segmentCount; ++i) {
+        int32_t note = b.ring[(b.soundBufferPosition + i) % b.segmentCount].note;
+        if (note) sounds.push_back(note);
+    }
+    return sounds;
+}

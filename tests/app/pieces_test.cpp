@@ -1,6 +1,7 @@
 // Lifting pieces, the slot list, snapping, setting down, points and the score popup.
 #include "app/level.h"
 #include "app/pieces.h"
+#include "resources/pavonix_ids.h"
 #include "tests/app/game_fixture.h"
 
 namespace {
@@ -111,7 +112,8 @@ TEST_F(PiecesTest, TapAndDropShowsThePieceInThePreviewAndSetsItInTheLastSlotInRe
     EXPECT_TRUE(AppCellIsBlank(4, 4));
     EXPECT_TRUE(AppCellIsBlank(10, 10));
     EXPECT_EQ(g_game.score, 10u);
-    EXPECT_EQ(TestQueuedSound(), 4006);
+    // A scoring drop is heard once, as the set-down.
+    EXPECT_EQ(TestQueuedSounds(), std::vector<int32_t>{APP_SOUND_SET_DOWN});
 }
 
 TEST_F(PiecesTest, ADropOnThePiecesOwnPlaceScoresNothing) {
@@ -122,7 +124,8 @@ TEST_F(PiecesTest, ADropOnThePiecesOwnPlaceScoresNothing) {
     EXPECT_NE(AppPieceAt(3, 5), 0);
     EXPECT_EQ(g_game.score, 0u);
     EXPECT_EQ(g_game.popupActive, 0);
-    EXPECT_EQ(TestQueuedSound(), 4003); // put back, not set down
+    // Put back, not set down.
+    EXPECT_EQ(TestQueuedSounds(), std::vector<int32_t>{APP_SOUND_PUT_BACK});
 }
 
 TEST_F(PiecesTest, ADraggedPieceSnapsToTheNearestSlotInReachAndScoresThere) {
@@ -138,7 +141,7 @@ TEST_F(PiecesTest, ADraggedPieceSnapsToTheNearestSlotInReachAndScoresThere) {
     EXPECT_EQ(g_game.popupActive, 1);
     EXPECT_EQ(g_game.popupX, AppXOfColumn(3) + 7);
     EXPECT_EQ(g_game.popupY, AppYOfRow(3) + 7);
-    EXPECT_EQ(TestQueuedSound(), 4006);
+    EXPECT_EQ(TestQueuedSounds(), std::vector<int32_t>{APP_SOUND_SET_DOWN});
 }
 
 TEST_F(PiecesTest, TheHomeSlotSnapsOnlyAfterAnotherSlotInReachWasSeen) {

@@ -159,7 +159,6 @@ int16_t QVStartAudio(void) {
 }
 
 int16_t QVStopAudio(void) {
-    PlatStopOneShotSound();
     QVSetSoundBufferLength(0);
     QVEnableAudioOutput(false);
     // The output is closed, so no audio thread is left to take the lock.

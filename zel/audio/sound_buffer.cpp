@@ -51,7 +51,6 @@ int16_t QVClearSoundBuffer(void) {
     QVDebugLog(1, "QVSetSoundBufferLength: clearing sound buffer at %lx",
                static_cast<unsigned long>(reinterpret_cast<uintptr_t>(b->ring)));
     std::memset(b->ring, 0, size_t(b->segmentCount) * sizeof(SoundNote));
-    PlatStopOneShotSound();
     return 0;
 }
 
