@@ -43,6 +43,7 @@ void PlatTestReset(void) {
 const PlatModuleReset g_platModuleResets[] = {
     {"msgbox.cpp", PlatResetMessageBoxes, nullptr},
     {"menubar.cpp", PlatResetMenuBars, nullptr},
+    {"droplist.cpp", PlatResetDropList, nullptr},
     {"dialogs.cpp", PlatResetDialogs, nullptr},
     {"sip.cpp", PlatResetInputPanel, nullptr},
     {"windows.cpp", PlatResetWindows, nullptr},
@@ -54,8 +55,6 @@ const PlatModuleReset g_platModuleResets[] = {
     {"instance.cpp", PlatResetInstance, nullptr},
     {"random.cpp", PlatResetRandom, nullptr},
     {"input.cpp", nullptr, "the stylus and keys: put back by the screen's reset"},
-    {"droplist.cpp", nullptr,
-     "the dropped list: forgotten when its window goes, checked against its dialog before use"},
     {"test_hooks.cpp", nullptr, "the test hooks: put back by PlatTestReset"},
     {"heap.cpp", nullptr, "the injected allocation failures: put back by PlatTestReset"},
     {"program.cpp", nullptr, "the running program's options and backend, chosen around the reset"},

@@ -4,7 +4,8 @@
 //       KIND [NAME] ID X Y W H ["text"] [group] [tabstop] [uppercase] [disabled] [hidden]
 //            [autoradio]
 //   end
-//     KIND: text ctext rtext icon button defbutton radio combolist slider tab edit; an id of
+//     KIND: a word of the platform's list (platform/resource_formats.h): text ctext rtext
+//     icon button defbutton radio combolist slider tab edit; an id of
 //     -1 is a control nobody addresses; an icon's text is its icon resource id, the name of
 //     an icon statement given earlier. Positions and sizes are dialog units. A control's NAME
 //     names its id for the program.
@@ -32,12 +33,6 @@ struct Word {
     uint32_t value;
 };
 
-const Word kControlKinds[] = {
-    {"text", PLAT_CTL_STATIC}, {"ctext", PLAT_CTL_CSTATIC},       {"rtext", PLAT_CTL_RSTATIC},
-    {"icon", PLAT_CTL_ICON},   {"button", PLAT_CTL_BUTTON},       {"defbutton", PLAT_CTL_DEFBUTTON},
-    {"radio", PLAT_CTL_RADIO}, {"combolist", PLAT_CTL_COMBOLIST}, {"slider", PLAT_CTL_SLIDER},
-    {"tab", PLAT_CTL_TAB},     {"edit", PLAT_CTL_EDIT},
-};
 const Word kControlStyles[] = {
     {"group", PLAT_CTS_GROUP},         {"tabstop", PLAT_CTS_TABSTOP},
     {"uppercase", PLAT_CTS_UPPERCASE}, {"disabled", PLAT_CTS_DISABLED},
@@ -90,6 +85,18 @@ bool ParseTail(const std::vector<Token>& tokens, size_t at, std::u16string* text
     return true;
 }
 
+// The kind's word, from the platform's list of kinds.
+bool ControlKind(const Token& t, uint32_t* kind) {
+    if (t.quoted) return false;
+    for (const PlatControlKindWord& w : kPlatControlKindWords) {
+        if (t.text == w.word) {
+            *kind = w.kind;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ControlStyle(const Token& t, uint32_t* v) {
     return FindWord(kControlStyles, t, v);
 }
@@ -101,7 +108,7 @@ bool ParseControl(ResourceSet* set, const std::vector<Token>& line, std::vector<
                   std::string* error) {
     uint32_t kind;
     long id, rect[4];
-    if (!FindWord(kControlKinds, line[0], &kind)) {
+    if (!ControlKind(line[0], &kind)) {
         *error = "unknown control '" + line[0].text + "'";
         return false;
     }
