@@ -139,10 +139,12 @@ PlatFile PlatFileOpen(const char16_t* devicePath, PlatFileMode mode) {
     char host[4096];
     if (!PlatMapDevicePath(devicePath, mode == PLAT_FILE_WRITE, host, sizeof host)) return nullptr;
     bool writing = mode == PLAT_FILE_WRITE;
+#if defined(PAVONIX_TEST_HOOKS)
     if (writing && PlatTestFailing(PLAT_FAIL_FILE_WRITE)) {
         PlatNoteWrite(host, false, "No space left on device (a failure made by a test)");
         return nullptr;
     }
+#endif
     if (const char* slash = writing ? std::strrchr(host, '/') : nullptr)
         PlatHostMakeFolders(std::string(host, size_t(slash - host)).c_str());
     PlatHostFile h = writing ? PlatHostBeginReplace(host) : PlatHostOpenRead(host);

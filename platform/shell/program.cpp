@@ -310,6 +310,7 @@ int PlatRunProgram(int argc, char** argv, const PlatProgramInfo* info) {
     return code;
 }
 
+#if defined(PAVONIX_TEST_HOOKS)
 // Used by tests that drive the platform without running a whole program.
 void PlatTestUseBackend(const PlatBackend* backend, const PlatProgramInfo* info,
                         const PlatOptions* options) {
@@ -319,3 +320,4 @@ void PlatTestUseBackend(const PlatBackend* backend, const PlatProgramInfo* info,
     PlatHostSetUpFolders(info && info->name ? info->name : "pavonix", s_options.home);
     s_backend = backend;
 }
+#endif

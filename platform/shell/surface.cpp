@@ -15,7 +15,9 @@ static std::vector<PlatSurface> s_surfaces; // every live surface, so a reset ca
 
 PlatSurface PlatCreateSurfaceInternal(int width, int height, int bitsPerPixel, bool addressable) {
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return nullptr;
+#if defined(PAVONIX_TEST_HOOKS)
     if (PlatTestFailing(PLAT_FAIL_CREATE_SURFACE)) return nullptr;
+#endif
     // Rows are whole 16-bit words long and nothing more: the engine steps rows by its own
     // pitch of width words and relies on exactly this layout.
     int32_t stride = ((width * bitsPerPixel + 15) / 16) * 2;
@@ -37,7 +39,9 @@ PlatSurface PlatCreateSurfaceInternal(int width, int height, int bitsPerPixel, b
 
 PlatSurface PlatCreateSectionSurface(int width, int height, int bitsPerPixel, uint32_t redMask,
                                      uint32_t greenMask, uint32_t blueMask) {
+#if defined(PAVONIX_TEST_HOOKS)
     if (PlatTestFailing(PLAT_FAIL_SECTION_SURFACE)) return nullptr;
+#endif
     bool ok16 =
         bitsPerPixel == 16 && redMask == 0xF800 && greenMask == 0x07E0 && blueMask == 0x001F;
     bool ok32 =
@@ -171,8 +175,10 @@ void PlatSetTextTransparent(PlatDC dc, bool transparent) {
 }
 
 int PlatGetDeviceCaps(PlatDC, PlatCap cap) {
-    int bits, width, height;
+    int bits = 16, width = PLAT_SCREEN_WIDTH, height = PLAT_SCREEN_HEIGHT;
+#if defined(PAVONIX_TEST_HOOKS)
     PlatTestScreenFormat(&bits, &width, &height);
+#endif
     switch (cap) {
     case PLAT_CAP_BITS_PIXEL:
         return bits;
