@@ -8,9 +8,24 @@
 
 #include <cstdio>
 
+#include <gtest/gtest.h>
+
 #include "tests/support/test_support.h"
 #include "zel/tracker/module_file.h"
 #include "zel/tracker/player.h"
+
+// The tracker's tests: a started platform with a new home; afterwards the module, the player
+// and the mixer put back as at program start.
+class TrackerTest : public ::testing::Test {
+  protected:
+    void SetUp() override { home = TestStartPlatform(); }
+    void TearDown() override {
+        AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
+        AtrakResetPlayerRecord(&g_atrakPlayer);
+        AtrakClearMixer(&g_atrakMixer);
+    }
+    std::string home;
+};
 
 struct TestSample {
     std::vector<uint8_t> data;

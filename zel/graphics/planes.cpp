@@ -197,6 +197,25 @@ int16_t QVDrawToPlane(int16_t id) {
     return 0;
 }
 
+// Clips one axis of a copy to one plane's extent: at is where the copy starts on that plane,
+// other where it starts on the other one, length its length; a start before 0 moves both
+// starts on. Greater-or-equal: a copy ending exactly at the edge counts as clipped. True when
+// it was clipped.
+static bool ClipAxis(int16_t* at, int16_t* other, int16_t* length, int16_t extent) {
+    bool clipped = false;
+    if (*at < 0) {
+        *other = int16_t(*other - *at);
+        *length = int16_t(*length + *at);
+        *at = 0;
+        clipped = true;
+    }
+    if (*at + *length >= extent) {
+        *length = int16_t(extent - *at);
+        clipped = true;
+    }
+    return clipped;
+}
+
 int16_t QVClipCopy(const Plane* src, const Plane* dst, int16_t* sx, int16_t* sy, int16_t* dx,
                    int16_t* dy, int16_t* w, int16_t* h) {
     if (src->clip != 0 || dst->clip != 0) {
@@ -214,48 +233,11 @@ int16_t QVClipCopy(const Plane* src, const Plane* dst, int16_t* sx, int16_t* sy,
                    src->height);
         return QV_CLIP_NOTHING;
     }
-    // Greater-or-equal throughout: a rectangle ending exactly at an edge counts as clipped.
-    bool clipped = false;
-    if (*dx < 0) {
-        *sx = int16_t(*sx - *dx);
-        *w = int16_t(*w + *dx);
-        *dx = 0;
-        clipped = true;
-    }
-    if (*dx + *w >= dst->width) {
-        *w = int16_t(dst->width - *dx);
-        clipped = true;
-    }
-    if (*dy < 0) {
-        *sy = int16_t(*sy - *dy);
-        *h = int16_t(*h + *dy);
-        *dy = 0;
-        clipped = true;
-    }
-    if (*dy + *h >= dst->height) {
-        *h = int16_t(dst->height - *dy);
-        clipped = true;
-    }
-    if (*sx < 0) {
-        *dx = int16_t(*dx - *sx);
-        *w = int16_t(*w + *sx);
-        *sx = 0;
-        clipped = true;
-    }
-    if (*sx + *w >= src->width) {
-        *w = int16_t(src->width - *sx);
-        clipped = true;
-    }
-    if (*sy < 0) {
-        *dy = int16_t(*dy - *sy);
-        *h = int16_t(*h + *sy);
-        *sy = 0;
-        clipped = true;
-    }
-    if (*sy + *h >= src->height) {
-        *h = int16_t(src->height - *sy);
-        clipped = true;
-    }
+    // The destination's edges first, then the source's; x before y.
+    bool clipped = ClipAxis(dx, sx, w, dst->width);
+    clipped = ClipAxis(dy, sy, h, dst->height) || clipped;
+    clipped = ClipAxis(sx, dx, w, src->width) || clipped;
+    clipped = ClipAxis(sy, dy, h, src->height) || clipped;
     return clipped ? QV_CLIP_CLIPPED : QV_CLIP_WHOLE;
 }
 

@@ -137,33 +137,21 @@ TEST(MenuStatements, WriteMenusAndMenuBars) {
 }
 
 TEST(UiStatements, ReportTheLineOfABadEntry) {
-    struct Case {
-        const char* script;
-        int line;
+    const ScriptMistake cases[] = {
+        {"dialog DIALOG_1 1 0 0 10 10\n    knob 3 0 0 1 1\nend\n", nullptr, 2},
+        {"dialog DIALOG_1 1 0 0 10 10\n    text 3 0 0 -1 1\nend\n", nullptr, 2},
+        {"dialog DIALOG_1 1 0 0 10 10\n    text 3 0 0 1 1 \"a\" \"b\"\nend\n", nullptr, 2},
+        {"dialog DIALOG_1 1 0 0 10 10\n    text 3 0 0 1 1 bold\nend\n", nullptr, 2},
+        {"dialog DIALOG_1 1 0 0 10\nend\n", nullptr, 1},
+        {"dialog DIALOG_1 1 0 0 10 10\n    text 3 0 0 1 1\n", nullptr, 2},
+        {"menu MENU_5 5\n    item 1 \"x\"\nend\n", nullptr, 2},
+        {"menu MENU_5 5\n    popup \"a\"\n    item x \"x\"\nend\n", nullptr, 3},
+        {"menu MENU_5 5\n    popup a\nend\n", nullptr, 2},
+        {"menubar MENUBAR_5 5 5\n    button 1 2\nend\n", nullptr, 2},
+        {"menubar MENUBAR_5 5 5\n    button 1 2 3 sticky\nend\n", nullptr, 2},
+        {"menubar MENUBAR_5 5\nend\n", nullptr, 1},
     };
-    const Case cases[] = {
-        {"dialog DIALOG_1 1 0 0 10 10\n    knob 3 0 0 1 1\nend\n", 2},
-        {"dialog DIALOG_1 1 0 0 10 10\n    text 3 0 0 -1 1\nend\n", 2},
-        {"dialog DIALOG_1 1 0 0 10 10\n    text 3 0 0 1 1 \"a\" \"b\"\nend\n", 2},
-        {"dialog DIALOG_1 1 0 0 10 10\n    text 3 0 0 1 1 bold\nend\n", 2},
-        {"dialog DIALOG_1 1 0 0 10\nend\n", 1},
-        {"dialog DIALOG_1 1 0 0 10 10\n    text 3 0 0 1 1\n", 2},
-        {"menu MENU_5 5\n    item 1 \"x\"\nend\n", 2},
-        {"menu MENU_5 5\n    popup \"a\"\n    item x \"x\"\nend\n", 3},
-        {"menu MENU_5 5\n    popup a\nend\n", 2},
-        {"menubar MENUBAR_5 5 5\n    button 1 2\nend\n", 2},
-        {"menubar MENUBAR_5 5 5\n    button 1 2 3 sticky\nend\n", 2},
-        {"menubar MENUBAR_5 5\nend\n", 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.script);
-        ScratchFolder dir;
-        ResourceSet set;
-        std::string error;
-        EXPECT_FALSE(CompileText(dir, c.script, &set, &error));
-        EXPECT_EQ(error.rfind(dir.File("test.rc") + ":" + std::to_string(c.line) + ": ", 0), 0u)
-            << error;
-    }
+    ExpectMistakes(cases);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "tests/support/test_support.h"
 #include "tests/support/tracker_support.h"
+#include "tests/tools/python_tool.h"
 #include "zel/tracker/module_file.h"
 #include "zel/tracker/player.h"
 
@@ -15,37 +16,23 @@ namespace {
 
 const std::string kTool = PAVONIX_SOURCE_DIR "/tools/s3mcompose/s3mcompose.py";
 
-std::string RunCommand(const std::string& command, int* status) {
-    return TestRunCommand(command + " 2>&1", status);
-}
-
-class S3mComposeTest : public ::testing::Test {
+class S3mComposeTest : public PythonToolTest {
   protected:
-    void SetUp() override {
-        int status = -1;
-        RunCommand("command -v python3", &status);
-        if (status != 0) GTEST_SKIP() << "python3 is not installed";
-        dir = TestTempDir();
-    }
     void TearDown() override { AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule); }
 
     // Compiles score; the compiler's output, and its exit status in *status.
     std::string Compile(const std::string& score, int* status) {
         TestWriteFile(dir + "/test.score", score);
-        return RunCommand("python3 -B " + kTool + " " + dir + "/test.score " + dir + "/test.s3m",
-                          status);
+        return Python(kTool + " " + dir + "/test.score " + dir + "/test.s3m", status);
     }
-
-    std::string dir;
 };
 
 TEST_F(S3mComposeTest, TheCommittedModuleIsWhatTheScoreGives) {
     int status = -1;
-    std::string out = RunCommand("python3 -B " + kTool +
-                                     " --check " PAVONIX_SOURCE_DIR
+    std::string out = Python(kTool + " --check " PAVONIX_SOURCE_DIR
                                      "/resources/music/pavonix-music.score " PAVONIX_SOURCE_DIR
                                      "/resources/music/pavonix-music.s3m",
-                                 &status);
+                             &status);
     EXPECT_EQ(status, 0) << out;
 }
 

@@ -13,15 +13,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class EffectsTest : public ::testing::Test {
+class EffectsTest : public TrackerTest {
   protected:
-    void SetUp() override { home = TestStartPlatform(); }
-    void TearDown() override {
-        AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
-        AtrakResetPlayerRecord(&g_atrakPlayer);
-        AtrakClearMixer(&g_atrakMixer);
-    }
-
     // One pattern of the cells given, instrument 1 a long unlooped sample.
     void Play(const std::vector<TestCell>& cells, uint16_t version = 0x1320,
               size_t sampleLength = 60000) {
@@ -46,8 +39,6 @@ class EffectsTest : public ::testing::Test {
         }
         return out;
     }
-
-    std::string home;
 };
 
 TEST_F(EffectsTest, VolumeSlideForms) {

@@ -22,15 +22,8 @@ void Put16(Image* image, size_t at, uint32_t v) {
     (*image)[at + 1] = uint8_t(v >> 8);
 }
 
-class ModuleFileTest : public ::testing::Test {
+class ModuleFileTest : public TrackerTest {
   protected:
-    void SetUp() override { home = TestStartPlatform(); }
-    void TearDown() override {
-        AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
-        AtrakResetPlayerRecord(&g_atrakPlayer);
-        AtrakClearMixer(&g_atrakMixer);
-    }
-
     // Two instruments (one looped), two patterns with notes on two channels.
     TestModuleDesc Desc() {
         TestModuleDesc desc;
@@ -57,8 +50,6 @@ class ModuleFileTest : public ::testing::Test {
         TraceAttach(&g_atrakModule);
         TraceTicks(3 * 64 * 6, {0, 1, 2, 3});
     }
-
-    std::string home;
 };
 
 TEST_F(ModuleFileTest, ReadsHeaderInstrumentsAndPatterns) {

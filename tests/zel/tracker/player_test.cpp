@@ -14,15 +14,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class PlayerTest : public ::testing::Test {
+class PlayerTest : public TrackerTest {
   protected:
-    void SetUp() override { home = TestStartPlatform(); }
-    void TearDown() override {
-        AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
-        AtrakResetPlayerRecord(&g_atrakPlayer);
-        AtrakClearMixer(&g_atrakMixer);
-    }
-
     // A module of four channels with one long unlooped sample as instrument 1.
     TestModuleDesc OneSample() {
         TestModuleDesc desc;
@@ -45,8 +38,6 @@ class PlayerTest : public ::testing::Test {
         }
         return out;
     }
-
-    std::string home;
 };
 
 TEST_F(PlayerTest, RowsAndPatternsLastTheirTicksAtTempo125Speed6) {
