@@ -53,7 +53,7 @@ int16_t QVLoadPlane(int16_t id) {
             QVDebugLog(9,
                        "QVLoadPlane failed: could not calculate PLN resource id for planeId %hd, "
                        "depth %hd, pitch %hd",
-                       n, depth, pitch);
+                       int16_t(n), depth, pitch);
             status = QV_GFX_FAILED;
         } else {
             status = QVLoadPlaneFromPln(plane, resourceId);
@@ -61,7 +61,7 @@ int16_t QVLoadPlane(int16_t id) {
     }
     if (status < 0) {
         QVDebugLog(1, "QVLoadPlanes: QVLoadPlaneFromTbmp for bitmap %hd failed, status=%hd",
-                   QV_PLANE_BITMAP_BASE + n, status);
+                   int16_t(QV_PLANE_BITMAP_BASE + n), status);
         return status;
     }
     return 0;

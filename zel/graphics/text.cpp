@@ -88,7 +88,7 @@ int16_t QVSwitchFont(int16_t id) {
     if (!g_qvFonts.table || !ValidFontId(id)) return QV_GFX_FAILED;
     PlatFont font = g_qvFonts.table[id];
     PlatSelectFont(QVGetDrawingContext(), font);
-    QVDebugLog(1, "Switch font to : Font ID %hd = Font %hd", id, int(uintptr_t(font) & 0xFFFF));
+    QVDebugLog(1, "Switch font to : Font ID %hd = Font %hd", id, int16_t(uintptr_t(font) & 0xFFFF));
     return 0;
 }
 
