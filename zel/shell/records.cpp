@@ -29,7 +29,9 @@ static void ResetModule(void) {
 static void ResetPlayer(void) {
     AtrakResetPlayerRecord(&g_atrakPlayer);
 }
+// The output is closed by now (the audio's row comes first): no render takes the lock.
 static void ResetMixer(void) {
+    AtrakDeleteMixerLock(&g_atrakMixer);
     AtrakClearMixer(&g_atrakMixer);
 }
 

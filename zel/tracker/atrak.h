@@ -61,8 +61,8 @@ extern AtrakMixer g_atrakMixer;
 // The note period table: C, C#, D, ... B.
 extern const int16_t g_atrakNotePeriods[ATRAK_NOTES];
 
-// Deletes the lock and zero-fills the mixer record, as at program start (no channels, no
-// callback, no lock); no render may be running.
+// Zero-fills the mixer record, as at program start (no channels, no callback, no lock): a lock
+// made for it is deleted first (AtrakDeleteMixerLock).
 void AtrakClearMixer(AtrakMixer* mixer);
 
 // The mixer's lock: made once (false without the memory for it), deleted when no render can

@@ -19,7 +19,6 @@ const int16_t g_atrakNotePeriods[ATRAK_NOTES] = {1712, 1616, 1524, 1440, 1356, 1
                                                  1208, 1140, 1076, 1016, 960,  907};
 
 void AtrakClearMixer(AtrakMixer* mixer) {
-    AtrakDeleteMixerLock(mixer);
     std::memset(mixer, 0, sizeof *mixer);
 }
 
