@@ -21,8 +21,6 @@ AppBarLatches g_appBar;
 
 enum { HIT_SOUND_GAP_CS = 150 };
 
-static const QVRect kCountdown = {135, 0, 15, 30};
-
 static void Mark(const QVRect& r) {
     KGLMarkDirty(r.x, r.y, r.width, r.height);
 }
@@ -147,13 +145,13 @@ void AppBarStep(int32_t step, bool tutorial) {
     }
     if (now - g_game.countdownStart < APP_COUNTDOWN_CS) {
         // The bar waits out the three-second countdown; no time is owed afterwards.
-        Mark(kCountdown);
+        Mark(kAppCountdown);
         g_appBar.countdownErased = 0;
         g_game.lastBarStep = now;
         return;
     }
     if (!g_appBar.countdownErased) {
-        Mark(kCountdown);
+        Mark(kAppCountdown);
         g_appBar.countdownErased = 1;
     }
     uint32_t steps = (now - g_game.lastBarStep) / APP_BAR_STEP_CS;

@@ -101,6 +101,9 @@ static int16_t EnterState(int32_t state) {
     AppSelectMusicForState(state);
     if (status < 0) return status;
     AppMarkStateEntry();
+    // A new entry stays marked until the high score screen it is shown on is left.
+    if (state != APP_STATE_ENTER_HIGHSCORE && state != APP_STATE_HIGHSCORES)
+        g_appStateTiming.markedRow = 0;
     if (state == APP_STATE_ENTER_HIGHSCORE) {
         AppOfferHighscore();
     } else if (state == APP_STATE_PAUSED) {

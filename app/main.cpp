@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     info.homePage = "https://pavonix.example/";
     info.appId = PAVONIX_APP_ID;
     info.iconId = APP_ICON;
+    info.screenshotNoteId = APP_STR_SCREENSHOT_SAVED;
     info.installKeyPath = u"SOFTWARE\\Apps\\Qorvell Pavonix";
     info.installDir = u"\\Program Files\\Pavonix";
     info.resources = g_pavonixResources;

@@ -11,7 +11,7 @@
 enum { QV_NAME_DIALOG_NAME_CHARS = 8 }; // 7 characters and the terminator
 
 // Handed to the name dialog of a new high score when it opens: the score (not shown) and the
-// name it fills in.
+// name it fills in, which holds the name to offer (empty: the device owner's).
 struct QVNameDialogData {
     uint32_t score;
     char16_t name[QV_NAME_DIALOG_NAME_CHARS];
