@@ -3,6 +3,7 @@
 #include "app/commands.h"
 
 #include "app/autoplay.h"
+#include "app/autosave.h"
 #include "app/bar.h"
 #include "app/dialogs/about.h"
 #include "app/dialogs/options.h"

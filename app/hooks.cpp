@@ -5,6 +5,7 @@
 #include "app/commands.h"
 
 #include "app/autoplay.h"
+#include "app/autosave.h"
 #include "app/bar.h"
 #include "app/buttons.h"
 #include "app/game_step.h"
@@ -78,7 +79,7 @@ void AppOnActivate(bool active) {
         AppUpdateCommandButtons();
         if (QVGetPlane(APP_GAME_PLANE, 0)) AppDrawGameScreen(); // none before the first frame
     }
-    QVReportSave(QV_SAVE_GAME, AppSaveState());
+    AppSaveStateAndReport(QV_STORE_SNAPSHOT);
 }
 
 void AppDrawCurrentScreen(void) {
@@ -111,7 +112,7 @@ static int16_t EnterState(int32_t state) {
         AppDrawGameScreen();
     }
     AppDrawCurrentScreen();
-    QVReportSave(QV_SAVE_GAME, AppSaveState());
+    AppSaveStateAndReport(QV_STORE_SNAPSHOT);
     AppUpdateCommandButtons();
     return 0;
 }
@@ -141,6 +142,7 @@ int16_t AppOnTimer(void) {
     case APP_STATE_PLAYING:
         AppGameStep();
         AppDrawGameScreen();
+        AppStoreGameInPlay();
         break;
     case APP_STATE_PAUSED:
         AppUpdateCommandButtons();

@@ -16,8 +16,6 @@ intptr_t QVWindowProc(PlatWindow window, uint32_t message, uintptr_t wparam, int
 
 int16_t QVStartApplication(void);
 void QVStopApplication(void);
-// Whether this run read the framework settings (and so may write them back at the stop).
-extern bool g_qvSettingsLoaded;
 void QVReportStartError(int16_t status);
 
 // The private message that closes the program like the close message does.

@@ -9,8 +9,9 @@
 #include "platform/plat_text.h"
 #include "zel/core/qv_app.h"
 #include "zel/core/qv_status.h"
+#include "zel/store/preferences.h"
 
-enum { FOLDER_CHARS = 512, REASON_CHARS = 160, TEXT_CHARS = 1024 };
+enum { PATH_CHARS = 512, REASON_CHARS = 160, TEXT_CHARS = 2048 };
 
 bool g_qvSaveReported[QV_SAVE_KINDS];
 
@@ -30,22 +31,33 @@ static const char* What(QVSaveKind kind) {
     }
 }
 
-// The message box and the log line of a failure to save what (a short phrase).
-static void Tell(const char* what, bool box) {
-    char16_t folder[FOLDER_CHARS], reason[REASON_CHARS];
-    PlatGetWriteFailure(folder, FOLDER_CHARS, reason, REASON_CHARS);
-    char folder8[FOLDER_CHARS * 3], reason8[REASON_CHARS * 3];
-    PlatUtf16To8(folder8, sizeof folder8, folder);
-    PlatUtf16To8(reason8, sizeof reason8, reason);
-    PlatReportProblem("could not save %s to %s: %s", what, folder8, reason8);
-    if (!box) return;
-    char16_t text[TEXT_CHARS];
-    PlatFormat16(text, TEXT_CHARS,
-                 "Pavonix could not save %s to %ls: %ls. Your game goes on; free some space or "
-                 "choose another folder with --home.",
-                 what, folder, reason);
+static void ShowBox(const char16_t* text) {
     PlatMessageBox(QVGetMainWindow(), text, u"Pavonix",
                    PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION | PLAT_MB_FOREGROUND);
+}
+
+// The message box and the log line of a failure to save what (a short phrase): the path that
+// failed and the host's reason for it.
+static void Tell(const char* what, bool box, bool atStart) {
+    char16_t path[PATH_CHARS], reason[REASON_CHARS];
+    PlatGetWriteFailure(path, PATH_CHARS, reason, REASON_CHARS);
+    char path8[PATH_CHARS * 3], reason8[REASON_CHARS * 3];
+    PlatUtf16To8(path8, sizeof path8, path);
+    PlatUtf16To8(reason8, sizeof reason8, reason);
+    PlatReportProblem("could not save %s: %s: %s", what, path8, reason8);
+    if (!box) return;
+    char16_t text[TEXT_CHARS];
+    if (atStart)
+        PlatFormat16(text, TEXT_CHARS,
+                     "Pavonix cannot save anything (%ls: %ls). You can play, but your settings, "
+                     "high scores and games will not be kept.",
+                     path, reason);
+    else
+        PlatFormat16(text, TEXT_CHARS,
+                     "Pavonix could not save %s (%ls: %ls). Your game goes on; it is saved again "
+                     "as soon as that can be done.",
+                     what, path, reason);
+    ShowBox(text);
 }
 
 int16_t QVReportSave(QVSaveKind kind, int16_t status) {
@@ -54,16 +66,24 @@ int16_t QVReportSave(QVSaveKind kind, int16_t status) {
         g_qvSaveReported[kind] = false;
         return status;
     }
-    Tell(What(kind), !g_qvSaveReported[kind]);
+    // Marked before the box opens: a save failing again while it is open only goes to the log.
+    bool box = !g_qvSaveReported[kind];
     g_qvSaveReported[kind] = true;
+    Tell(What(kind), box, false);
     return status;
 }
 
+void QVReportStoreDamage(void) {
+    char16_t text[TEXT_CHARS];
+    // The store has said it in the log already; the player hears it once, as of a failed save.
+    if (QVTakePreferencesDamage(text, TEXT_CHARS)) ShowBox(text);
+}
+
 int16_t QVCheckStoreFolders(void) {
-    char16_t folder[FOLDER_CHARS], reason[REASON_CHARS];
-    if (PlatCheckStoreFolders(folder, FOLDER_CHARS, reason, REASON_CHARS)) return QV_OK;
+    char16_t path[PATH_CHARS], reason[REASON_CHARS];
+    if (PlatCheckStoreFolders(path, PATH_CHARS, reason, REASON_CHARS)) return QV_OK;
     // One box for the whole folder; each kind's later failures only go to the log.
-    Tell("anything", true);
+    Tell("anything", true, true);
     for (bool& r : g_qvSaveReported)
         r = true;
     return QV_ERR_FAILED;

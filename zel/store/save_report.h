@@ -19,6 +19,9 @@ int16_t QVReportSave(QVSaveKind kind, int16_t status);
 // At the start: reports a settings or saved-game folder that cannot be written, once, and
 // then counts every kind as reported. Returns 0, or -1 when a folder cannot be written.
 int16_t QVCheckStoreFolders(void);
+// Shows, in one box, what the settings store found wrong with its files when it read them (a
+// damaged, empty or oversized file, and what was done about it); nothing when it found nothing.
+void QVReportStoreDamage(void);
 // Whether a failure of each kind was shown to the player and not yet followed by a success.
 extern bool g_qvSaveReported[QV_SAVE_KINDS];
 // Forgets what this run has reported (for tests).

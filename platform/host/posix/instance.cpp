@@ -1,7 +1,9 @@
 // One copy of the program per settings folder: the first copy holds a lock file (in the XDG
 // runtime folder when there is one, named after the settings folder; else in that folder) and
 // listens on a local socket; a later copy finds the lock taken and asks the first to come to
-// the front through the socket.
+// the front through the socket. Only the same user's programs are listened to, and a caller
+// that connects and says nothing (or dribbles) never holds the program up: connections are
+// read without waiting, a few bytes at most, and dropped after a short while.
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -19,9 +21,25 @@
 
 #include "platform/host/host.h"
 
+// A connection accepted and not yet heard out.
+struct PendingCaller {
+    int fd;
+    int64_t deadlineNs;
+    char said[8];
+    size_t saidBytes;
+};
+enum {
+    MOST_CALLERS = 8,          // beyond, the oldest is dropped
+    CALLER_PATIENCE_MS = 1000, // a caller has this long to say its word
+    ACCEPTS_PER_POLL = 16,     // a flood of callers is taken in bit by bit
+};
+static const char kRaise[] = "raise\n";
+
 static int s_lockFd = -1;
 static int s_listenFd = -1;
 static int64_t s_nextPollNs = 0; // CLOCK_MONOTONIC
+static PendingCaller s_callers[MOST_CALLERS];
+static int s_callerCount;
 
 // A name made from the settings folder, the same for every copy that uses it.
 static uint64_t FolderHash(const char* configFolder) {
@@ -69,7 +87,7 @@ bool PlatHostOtherCopyRunning(const char* folder) {
     if (s_lockFd >= 0) return false;
     PlatHostMakeFolders(folder);
     std::string path = LockPath(folder);
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false; // no lock possible: let this copy run
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         close(fd);
@@ -80,42 +98,91 @@ bool PlatHostOtherCopyRunning(const char* folder) {
     return false;
 }
 
+// Whether the program at the other end of a connected local socket runs as this user.
+static bool SameUser(int fd) {
+    ucred peer;
+    socklen_t size = sizeof peer;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
+           peer.uid == getuid();
+}
+
 bool PlatHostAskOtherCopyToRaise(const char* folder) {
     sockaddr_un addr;
     socklen_t len = SocketAddress(folder, &addr);
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
-    bool ok =
-        connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0 && write(fd, "raise\n", 6) == 6;
+    // A name in the abstract namespace can be taken by anybody: the request goes only to a
+    // copy run by this user.
+    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0 && SameUser(fd) &&
+              send(fd, kRaise, sizeof kRaise - 1, MSG_NOSIGNAL) == ssize_t(sizeof kRaise - 1);
     close(fd);
     return ok;
 }
 
-int PlatHostPollRaiseRequests(void) {
+static int64_t NowNs(void) {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+static void DropCaller(int i) {
+    close(s_callers[i].fd);
+    s_callers[i] = s_callers[--s_callerCount];
+}
+
+static void TakeCallers(int64_t nowNs) {
+    for (int i = 0; i < ACCEPTS_PER_POLL; ++i) {
+        int fd = accept4(s_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) return;
+        if (!SameUser(fd)) {
+            close(fd);
+            continue;
+        }
+        if (s_callerCount == MOST_CALLERS) {
+            // The oldest has had the longest to speak.
+            int oldest = 0;
+            for (int k = 1; k < s_callerCount; ++k)
+                if (s_callers[k].deadlineNs < s_callers[oldest].deadlineNs) oldest = k;
+            DropCaller(oldest);
+        }
+        s_callers[s_callerCount++] =
+            PendingCaller{fd, nowNs + int64_t(CALLER_PATIENCE_MS) * 1000000, {}, 0};
+    }
+}
+
+// Reads what each caller has said so far; returns how many asked to come to the front.
+static int HearCallers(int64_t nowNs) {
     int raises = 0;
+    for (int i = s_callerCount - 1; i >= 0; --i) {
+        PendingCaller& c = s_callers[i];
+        size_t room = sizeof kRaise - 1 - c.saidBytes;
+        ssize_t n = recv(c.fd, c.said + c.saidBytes, room, MSG_DONTWAIT);
+        if (n > 0) c.saidBytes += size_t(n);
+        bool whole = c.saidBytes == sizeof kRaise - 1;
+        if (whole && !std::memcmp(c.said, kRaise, sizeof kRaise - 1)) ++raises;
+        bool waiting = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+        if (whole || !(n > 0 || waiting) || nowNs > c.deadlineNs) DropCaller(i);
+    }
+    return raises;
+}
+
+int PlatHostPollRaiseRequests(void) {
     if (s_listenFd < 0) return 0;
     // Looked at every time the program asks for a message, which a headless run does a
     // hundred thousand times a second; a request to come to the front can wait a millisecond.
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    int64_t nowNs = int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+    int64_t nowNs = NowNs();
     if (nowNs < s_nextPollNs) return 0;
     s_nextPollNs = nowNs + 1000000;
     // An accept that finds nobody still makes and frees a socket in the kernel: the far more
     // usual empty queue is seen with a poll, which costs a window's idle tick next to nothing.
     pollfd waiting{s_listenFd, POLLIN, 0};
-    if (poll(&waiting, 1, 0) != 1) return 0;
-    for (;;) {
-        int fd = accept4(s_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) return raises;
-        char buf[16];
-        ssize_t n = read(fd, buf, sizeof buf);
-        close(fd);
-        if (n >= 5 && !std::memcmp(buf, "raise", 5)) ++raises;
-    }
+    if (poll(&waiting, 1, 0) == 1) TakeCallers(nowNs);
+    return s_callerCount ? HearCallers(nowNs) : 0;
 }
 
 void PlatHostReleaseInstance(void) {
+    while (s_callerCount)
+        DropCaller(s_callerCount - 1);
     if (s_listenFd >= 0) close(s_listenFd);
     if (s_lockFd >= 0) close(s_lockFd);
     s_nextPollNs = 0;
