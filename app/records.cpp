@@ -16,6 +16,7 @@
 #include "app/level.h"
 #include "app/saved_state.h"
 #include "app/screens.h"
+#include "app/shading.h"
 #include "app/states.h"
 #include "app/tutorial.h"
 
@@ -33,6 +34,7 @@ const AppRecord g_appRecords[] = {
     APP_RECORD(g_appExtraTables, nullptr), APP_RECORD(g_appFrameWatcher, nullptr),
     APP_RECORD(g_appAutoplay, nullptr),    APP_RECORD(g_appKeyboard, nullptr),
     APP_RECORD(g_appDropPreview, nullptr), APP_RECORD(g_appTopLine, nullptr),
+    APP_RECORD(g_appShadingMemo, nullptr),
 };
 const int g_appRecordCount = int(sizeof g_appRecords / sizeof g_appRecords[0]);
 

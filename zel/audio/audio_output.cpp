@@ -97,6 +97,7 @@ static bool OpenWaveOutput(void) {
     PlatAtomicStore(&g_qvAudio.outputOpen, uint8_t(1));
     SubmitWaveBuffers(device);
     AtrakLeaveMixerLock(&g_atrakMixer);
+    QVSetPromptSound(uint64_t(count) * length * 1000 < uint64_t(rate) * QV_SOUND_STEP_MS);
     return true;
 }
 
@@ -111,6 +112,7 @@ static bool AnyWaveBufferBusy(void) {
 static bool CloseWaveOutput(void) {
     // First of all, so that notifications stop refilling.
     PlatAtomicStore(&g_qvAudio.outputOpen, uint8_t(0));
+    QVSetPromptSound(false);
     PlatWaveOut device = g_qvAudio.device;
     if (!device) return true;
     for (int pass = 0; pass < QV_DRAIN_PASSES; ++pass) {

@@ -51,6 +51,7 @@ struct AtrakMixer {
     void* tickUser;
     int32_t samplesUntilTick;
     int32_t samplesSinceTick;
+    uint8_t plainMixing; // see AtrakUsePlainMixing
     // Keeps the render on the audio thread apart from the main thread's changes; re-entrant.
     // Made while an audio thread may render (the framework's audio start to its stop).
     PlatLock lock;
@@ -64,6 +65,9 @@ extern const int16_t g_atrakNotePeriods[ATRAK_NOTES];
 // Zero-fills the mixer record, as at program start (no channels, no callback, no lock): a lock
 // made for it is deleted first (AtrakDeleteMixerLock).
 void AtrakClearMixer(AtrakMixer* mixer);
+// Mixes with the instructions every x86-64 has even where wider ones are at hand (the tests
+// check that both ways give the same samples).
+void AtrakUsePlainMixing(AtrakMixer* mixer, bool plain);
 
 // The mixer's lock: made once (false without the memory for it), deleted when no render can
 // run any more. Without a lock there is no audio thread, and entering and leaving do nothing;
