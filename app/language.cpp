@@ -13,9 +13,9 @@
 #include "platform/plat_resources.h"
 #include "platform/plat_text.h"
 #include "resources/pavonix_ids.h"
+#include "zel/core/qv_app.h"
 #include "zel/graphics/blob_sets.h"
 #include "zel/graphics/planes.h"
-#include "zel/shell/qv_app.h"
 
 static const char16_t kValueName[] = u"Language";
 

@@ -19,8 +19,8 @@
 #include "platform/plat_program.h"
 #include "platform/plat_resources.h"
 #include "platform/plat_text.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/state.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
 #include "zel/store/save_report.h"
 #include "zel/store/settings.h"
 
@@ -86,7 +86,7 @@ static void SetCrashingGameAside(void) {
     QVSetDamagedDataFileAside(SAVED_GAME_ID, keptAt, 512);
     AppResetGameRecord();
     QVSetCurrentState(QV_STATE_STARTUP);
-    QVRequestState(StateTitle);
+    QVRequestState(APP_STATE_TITLE);
     Tell(PlatTranslatable("The game resumed at the last start stopped Pavonix again, so it was "
                           "not resumed this time; it was kept as %ls."),
          keptAt);
@@ -116,7 +116,7 @@ void AppLoadSavedState(void) {
     // does one whose piece ids or cells lie outside the board's tables.
     if (!sound) {
         AppResetGameRecord();
-        if (AppIsInGame(QVGetCurrentState())) QVSetCurrentState(StateTitle);
+        if (AppIsInGame(QVGetCurrentState())) QVSetCurrentState(APP_STATE_TITLE);
     }
     bool inGame = sound && AppIsInGame(QVGetCurrentState());
     // Still set: the last run did not end through its own shut-down after its last store.
@@ -127,7 +127,7 @@ void AppLoadSavedState(void) {
             ResumeAfterStop();
         } else {
             QVSetCurrentState(QV_STATE_STARTUP);
-            QVRequestState(StateTitle);
+            QVRequestState(APP_STATE_TITLE);
         }
     } else if (inGame) {
         g_appSavedState.resumed = APP_RESUME_AFTER_EXIT;

@@ -10,7 +10,7 @@
 #include "platform/plat_msgbox.h"
 #include "platform/plat_resources.h"
 #include "platform/plat_text.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/qv_app.h"
 
 void AppShowOptions(void) {
     PlatDialogBox(APP_OPTIONS_DIALOG, QVGetMainWindow(), AppOptionsDialogProc, 0);

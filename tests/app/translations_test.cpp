@@ -19,6 +19,7 @@
 #include "app/level.h"
 #include "app/screens.h"
 #include "platform/backend.h"
+#include "platform/host/host.h"
 #include "platform/plat_dialog.h"
 #include "platform/plat_gfx.h"
 #include "platform/plat_menubar.h"
@@ -32,8 +33,8 @@
 #include "resources/pavonix_ids.h"
 #include "resources/resource_table.h"
 #include "tests/app/game_runner.h"
-#include "zel/shell/messages.h"
-#include "zel/shell/services.h"
+#include "zel/core/messages.h"
+#include "zel/core/services.h"
 #include "zel/store/kgl_highscore.h"
 #include "zel/store/save_report.h"
 
@@ -125,11 +126,11 @@ void CheckControl(const PlatDialogRec* d, const char16_t* text, int n, const Pla
 // The game's own texts, drawn unclipped on its screens.
 void CheckGameText(const char16_t* text, int n, const PlatRect& box) {
     int32_t state = QVGetCurrentState();
-    if (state == StatePlaying && g_game.phase == APP_PHASE_TUTORIAL) {
+    if (state == APP_STATE_PLAYING && g_game.phase == APP_PHASE_TUTORIAL) {
         if (!Inside(box, kTutorialPanel)) Fault("runs out of the tutorial's panel", text, n, box);
-    } else if (state == StatePaused) {
+    } else if (state == APP_STATE_PAUSED) {
         if (!Inside(box, kPauseBoard)) Fault("runs out of the paused board", text, n, box);
-    } else if (state == StateHighscores) {
+    } else if (state == APP_STATE_HIGHSCORES) {
         for (const PlatRect& plate : kHeadingPlates)
             if (Overlap(box, plate) && !Inside(box, plate))
                 Fault("runs out of its heading plate", text, n, box);
@@ -192,8 +193,8 @@ class Translations : public ::testing::TestWithParam<std::string> {
     void Take(const std::string& name) {
         if (taken.count(name)) return;
         taken.insert(name);
-        EXPECT_TRUE(PlatWritePng565((dir + "/" + name + ".png").c_str(), PlatComposeScreen(),
-                                    PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT, PLAT_SCREEN_WIDTH));
+        EXPECT_TRUE(PlatHostWritePng565((dir + "/" + name + ".png").c_str(), PlatComposeScreen(),
+                                        PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT, PLAT_SCREEN_WIDTH));
     }
     std::string Shot(const std::string& name) { return "shot " + dir + "/" + name + ".png\n"; }
     std::string dir;
@@ -206,11 +207,11 @@ class Translations : public ::testing::TestWithParam<std::string> {
 TEST_P(Translations, TheScreensOfWholeGamesFit) {
     auto watch = [&](GameRun& r, int32_t) {
         int32_t state = QVGetCurrentState();
-        if (state == StateTitle && r.frames > 5) Take("title");
-        if (state == StateHighscores) Take("high-scores");
-        if (state == StateGameOver) Take("game-over");
-        if (state == StatePaused) Take("pause");
-        if (state != StatePlaying) return;
+        if (state == APP_STATE_TITLE && r.frames > 5) Take("title");
+        if (state == APP_STATE_HIGHSCORES) Take("high-scores");
+        if (state == APP_STATE_GAME_OVER) Take("game-over");
+        if (state == APP_STATE_PAUSED) Take("pause");
+        if (state != APP_STATE_PLAYING) return;
         if (g_game.phase == APP_PHASE_TUTORIAL)
             Take("tutorial-" + std::to_string(g_game.tutorialStep));
         // The caption is on the screen from the phase's second frame.
@@ -254,7 +255,7 @@ TEST_P(Translations, TheBoxesMenusAndDialogsFit) {
     const std::u16string folder = u"/home/player/.local/share/pavonix";
     GameRun run;
     run.onFrame = [&](GameRun& r, int32_t) {
-        if (QVGetCurrentState() != StateTitle || !taken.insert("boxes").second) return;
+        if (QVGetCurrentState() != APP_STATE_TITLE || !taken.insert("boxes").second) return;
         auto box = [&](const std::string& name) {
             TestGive(r, "wait 200\n" + Shot("box-" + name) + "key enter\n");
         };

@@ -3,8 +3,9 @@
 
     artgen.py OUT_DIR               the blobs, both screens (and the game frame again with the
                                     colour-blind gems in its legend), the menu bar strip, the
-                                    icon, and the desktop icons: at every size (icons/NxN.png),
-                                    scalable and symbolic (icons/scalable.svg, symbolic.svg)
+                                    icon, the desktop icons: at every size (icons/NxN.png),
+                                    scalable and symbolic (icons/scalable.svg, symbolic.svg),
+                                    and the site's icons (web/)
     artgen.py OUT_DIR --preview DIR also enlarged sheets and mock-ups of the screens in DIR
     artgen.py OUT_DIR --po DIR      the words of the catalogs in DIR instead of po/
 
@@ -104,6 +105,9 @@ def main(argv):
                       ("symbolic.svg", vector_icons.symbolic_svg())):
         with open(os.path.join(out, "icons", name), "w", encoding="utf-8") as f:
             f.write(svg)
+    os.makedirs(os.path.join(out, "web"), exist_ok=True)
+    for name, (n, share, background) in icons.WEB_ICONS.items():
+        cv.save(icons.web_icon(n, share, background), os.path.join(out, "web", name))
     english = {"title.png": title, "frame.png": frame, "frame-marked.png": marked_frame}
     for i, (name, img) in B.items():
         english[os.path.join("blobs", "%02d-%s.png" % (i, name))] = img

@@ -1,33 +1,60 @@
 // rescomp: compiles the resource script and the files it names into the program's resource
 // table.
 //
-//   rescomp --output FILE.cpp [--ids FILE.h] SCRIPT   write the generated table (and the
-//                                                     header of the script's names)
+//   rescomp --output FILE.cpp [--ids [PREFIX=]FILE.h]... SCRIPT
+//                               write the generated table, and the headers of the script's
+//                               names: each the names that begin with its PREFIX (none: all),
+//                               every name in one of them (QV_ the framework's, APP_ the game's)
 //   rescomp --language CODE --catalog FILE.mo [--messages FILE.mo] --output FILE.cpp SCRIPT
-//                                                     write the table of a language: the
-//                                                     resources that differ in it (texts
-//                                                     from the catalog, pictures from the
-//                                                     language's folders), and the catalog
-//                                                     of the program's own messages
-//   rescomp --template FILE.pot SCRIPT                list the texts for translators
-//   rescomp --dump SCRIPT                             list every resource
-//   --define NAME=VALUE                               "@NAME@" in the script stands for VALUE
+//                               write the table of a language: the resources that differ in
+//                               it (texts from the catalog, pictures from the language's
+//                               folders), and the catalog of the program's own messages
+//   rescomp --template FILE.pot SCRIPT
+//                               list the texts for translators
+//   rescomp --dump SCRIPT       list every resource
+//   --define NAME=VALUE         "@NAME@" in the script stands for VALUE
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/rescomp/rescomp.h"
 
+// "PREFIX=FILE.h" or "FILE.h" (every name).
+static std::pair<std::string, std::string> IdsHeader(const char* arg) {
+    const char* eq = std::strchr(arg, '=');
+    if (!eq) return {"", arg};
+    return {std::string(arg, size_t(eq - arg)), eq + 1};
+}
+
+// A name that none of the headers takes would be lost to the program.
+static bool EveryNameHasAHeader(const ResourceSet& set,
+                                const std::vector<std::pair<std::string, std::string>>& ids,
+                                std::string* error) {
+    for (const auto& n : set.names) {
+        bool taken = false;
+        for (const auto& header : ids)
+            taken = taken || n.first.compare(0, header.first.size(), header.first) == 0;
+        if (!taken) {
+            *error = n.first + " begins with none of the ids headers' prefixes";
+            return false;
+        }
+    }
+    return true;
+}
+
 static int Usage() {
     std::fprintf(stderr,
-                 "usage: rescomp [--define NAME=VALUE]... (--output FILE.cpp [--ids FILE.h] | "
-                 "--language CODE --catalog FILE.mo [--messages FILE.mo] --output FILE.cpp | "
-                 "--template FILE.pot | --dump) SCRIPT\n");
+                 "usage: rescomp [--define NAME=VALUE]... (--output FILE.cpp [--ids "
+                 "[PREFIX=]FILE.h]... | --language CODE --catalog FILE.mo [--messages FILE.mo] "
+                 "--output FILE.cpp | --template FILE.pot | --dump) SCRIPT\n");
     return 2;
 }
 
 struct Arguments {
-    std::string output, ids, script, templateFile, language, catalog, messages;
+    std::string output, script, templateFile, language, catalog, messages;
+    std::vector<std::pair<std::string, std::string>> ids; // prefix, header
     bool dump = false;
 };
 
@@ -44,7 +71,6 @@ static bool ParseArguments(int argc, char** argv, Arguments* a, ResourceSet* set
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         const char* eq = value ? std::strchr(value, '=') : nullptr;
         std::string* target = !std::strcmp(argv[i], "--output")     ? &a->output
-                              : !std::strcmp(argv[i], "--ids")      ? &a->ids
                               : !std::strcmp(argv[i], "--template") ? &a->templateFile
                               : !std::strcmp(argv[i], "--language") ? &a->language
                               : !std::strcmp(argv[i], "--catalog")  ? &a->catalog
@@ -52,6 +78,9 @@ static bool ParseArguments(int argc, char** argv, Arguments* a, ResourceSet* set
                                                                     : nullptr;
         if (target && value) {
             *target = value;
+            ++i;
+        } else if (!std::strcmp(argv[i], "--ids") && value) {
+            a->ids.push_back(IdsHeader(value));
             ++i;
         } else if (!std::strcmp(argv[i], "--define") && eq && eq != value) {
             set->defines[std::string(value, size_t(eq - value))] = eq + 1;
@@ -117,8 +146,9 @@ int main(int argc, char** argv) {
                     set.pictures, (unsigned long long)set.expandedBytes,
                     (unsigned long long)set.compressedBytes);
     }
-    if ((!a.output.empty() && !WriteResourceTable(set, a.output, &error)) ||
-        (!a.ids.empty() && !WriteIdsHeader(set, a.ids, &error)))
-        return Fail(error);
-    return 0;
+    bool written = a.output.empty() || WriteResourceTable(set, a.output, &error);
+    if (written && !a.ids.empty()) written = EveryNameHasAHeader(set, a.ids, &error);
+    for (size_t i = 0; written && i < a.ids.size(); ++i)
+        written = WriteIdsHeader(set, a.ids[i].second, a.ids[i].first, &error);
+    return written ? 0 : Fail(error);
 }

@@ -142,8 +142,10 @@ bool WriteResourceTable(const ResourceSet& set, const std::string& path, std::st
 bool WriteLanguageTable(const ResourceSet& set, const std::string& path, std::string* error);
 // Leaves in set only the resources that are not in english as they are there.
 void KeepDifferences(ResourceSet* set, const ResourceSet& english);
-// Writes the C++ header of the script's names: one enumerator per name.
-bool WriteIdsHeader(const ResourceSet& set, const std::string& path, std::string* error);
+// Writes the C++ header of the script's names that begin with prefix (empty: all of them): one
+// enumerator per name.
+bool WriteIdsHeader(const ResourceSet& set, const std::string& path, const std::string& prefix,
+                    std::string* error);
 // Lists every resource (type, id, size), and the blobs of each blob set and the size of each
 // PLN image.
 void DumpResources(const ResourceSet& set, FILE* out);

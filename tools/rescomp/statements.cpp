@@ -9,8 +9,9 @@
 //                                    language unless marked untranslated (names, keys,
 //                                    addresses); a message "KIND|title|text|BUTTONS" has its
 //                                    title and text translated, each on its own
-//   name NAME NUMBER                 a name for an id that no resource holds (a command only
-//                                    the program sends, a message with no text)
+//   name NAME NUMBER                 a name for an id no statement names by itself (a command
+//                                    only the program sends, a message with no text, one of
+//                                    a range of waves)
 //   accelerators NAME ID             an accelerator table; lines "ctrl|shift|alt... KEY COMMAND"
 //       ctrl A CMD_ABOUT             COMMAND: a number or a name given earlier
 //   end

@@ -8,8 +8,8 @@
 #include "platform/plat_msgbox.h"
 #include "platform/plat_resources.h"
 #include "platform/plat_text.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/qv_status.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/qv_status.h"
 #include "zel/store/preferences.h"
 
 enum { PATH_CHARS = 512, REASON_CHARS = 160, TEXT_CHARS = 2048 };
@@ -23,7 +23,7 @@ void QVResetSaveReports(void) {
 
 // What failed to be saved, as a short phrase: in English for the log, and as the player's
 // language has it for the box (QV_SAVE_KINDS: anything at all).
-static const char* _What(QVSaveKind kind, bool shown) {
+static const char* What(QVSaveKind kind, bool shown) {
     switch (kind) {
     case QV_SAVE_SETTINGS:
         return shown ? PlatTranslate("the settings") : "the settings";
@@ -44,13 +44,13 @@ static void ShowBox(const char16_t* text) {
 // The message box and the log line of a failure to save (QV_SAVE_KINDS: anything at all,
 // found at the start): the path that failed and the host's reason for it. The log keeps the
 // English; the box says it in the player's language.
-static void _Tell(QVSaveKind kind, bool box) {
+static void Tell(QVSaveKind kind, bool box) {
     char16_t path[PATH_CHARS], reason[REASON_CHARS];
     PlatGetWriteFailure(path, PATH_CHARS, reason, REASON_CHARS);
     char path8[PATH_CHARS * 3], reason8[REASON_CHARS * 3];
     PlatUtf16To8(path8, sizeof path8, path);
     PlatUtf16To8(reason8, sizeof reason8, reason);
-    PlatReportProblem("could not save %s: %s: %s", _What(kind, false), path8, reason8);
+    PlatReportProblem("could not save %s: %s: %s", What(kind, false), path8, reason8);
     if (!box) return;
     char16_t text[TEXT_CHARS];
     if (kind == QV_SAVE_KINDS)
@@ -62,7 +62,7 @@ static void _Tell(QVSaveKind kind, bool box) {
         PlatFormat16(text, TEXT_CHARS,
                      PlatTranslate("Pavonix could not save %s (%ls: %ls). Your game goes on; it "
                                    "is saved again as soon as that can be done."),
-                     _What(kind, true), path, reason);
+                     What(kind, true), path, reason);
     ShowBox(text);
 }
 
@@ -75,7 +75,7 @@ int16_t QVReportSave(QVSaveKind kind, int16_t status) {
     // Marked before the box opens: a save failing again while it is open only goes to the log.
     bool box = !g_qvSaveReported[kind];
     g_qvSaveReported[kind] = true;
-    _Tell(kind, box);
+    Tell(kind, box);
     return status;
 }
 
@@ -89,7 +89,7 @@ int16_t QVCheckStoreFolders(void) {
     char16_t path[PATH_CHARS], reason[REASON_CHARS];
     if (PlatCheckStoreFolders(path, PATH_CHARS, reason, REASON_CHARS)) return QV_OK;
     // One box for the whole folder; each kind's later failures only go to the log.
-    _Tell(QV_SAVE_KINDS, true);
+    Tell(QV_SAVE_KINDS, true);
     for (bool& r : g_qvSaveReported)
         r = true;
     return QV_ERR_FAILED;
