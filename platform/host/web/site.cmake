@@ -70,7 +70,7 @@ add_custom_command(OUTPUT ${OWN_FUNCTIONS}
 
 # 1. Without asyncify.
 add_executable(pavonix_unwound app/main.cpp)
-target_link_libraries(pavonix_unwound PRIVATE pavonix_program pavonix_backend_web)
+target_link_libraries(pavonix_unwound PRIVATE pavonix_app pavonix_resources pavonix_backend_web)
 target_include_directories(pavonix_unwound BEFORE PRIVATE ${CMAKE_BINARY_DIR}/generated)
 target_compile_definitions(pavonix_unwound PRIVATE PAVONIX_VERSION="${PROJECT_VERSION}" PAVONIX_WEB=1)
 set_target_properties(pavonix_unwound PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ASYNCIFY_DIR}
@@ -112,7 +112,7 @@ add_custom_command(OUTPUT ${ASYNCIFY_MISSED}
     VERBATIM)
 add_custom_target(pavonix_asyncify_missed_list DEPENDS ${ASYNCIFY_MISSED})
 add_executable(pavonix_missed EXCLUDE_FROM_ALL app/main.cpp)
-target_link_libraries(pavonix_missed PRIVATE pavonix_program pavonix_backend_web)
+target_link_libraries(pavonix_missed PRIVATE pavonix_app pavonix_resources pavonix_backend_web)
 target_include_directories(pavonix_missed BEFORE PRIVATE ${CMAKE_BINARY_DIR}/generated)
 target_compile_definitions(pavonix_missed PRIVATE PAVONIX_VERSION="${PROJECT_VERSION}" PAVONIX_WEB=1)
 set_target_properties(pavonix_missed PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ASYNCIFY_DIR}
