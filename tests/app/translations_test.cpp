@@ -1,10 +1,10 @@
 // The game in every language it is translated into, as the environment picks it: the title,
 // the tutorial, whole games with their panels, the pause and high score screens, every
-// message box, both menus and every dialog with its lists dropped, each written to
-// shots/LANG/ for a look. Every text drawn meanwhile is checked to fit where it is drawn:
-// inside the rectangle it is clipped to, inside its control and clear of the other controls,
-// on the screen, and the game's own texts inside the panels they are written on. Every text of
-// each language has its letters in the faces the game draws with.
+// message box, both menus, every dialog with its lists dropped and the screenshot's note, each
+// written to shots/LANG/ for a look. Every text drawn meanwhile is checked to fit where it is
+// drawn: inside the rectangle it is clipped to, inside its control and clear of the other
+// controls, on the screen, and the game's own texts inside the panels they are written on.
+// Every text of each language has its letters in the faces the game draws with.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -33,6 +33,7 @@
 #include "resources/pavonix_ids.h"
 #include "resources/resource_table.h"
 #include "tests/app/game_runner.h"
+#include "tests/support/ui_fixture.h"
 #include "zel/core/messages.h"
 #include "zel/core/services.h"
 #include "zel/store/kgl_highscore.h"
@@ -75,6 +76,8 @@ struct Seen {
     std::string language;
     std::vector<std::string> faults;
     std::set<std::u16string> texts;
+    // The texts drawn on surfaces of no window (the screenshot's note), where they lie.
+    std::vector<std::pair<std::u16string, PlatRect>> loose;
 };
 Seen g_seen;
 
@@ -142,6 +145,7 @@ void Probe(PlatSurface s, const char16_t* text, int n, const PlatRect* box, cons
     if (clip && !Inside(*box, *clip)) Fault("is cut: it has " + Describe(*clip), text, n, *box);
     PlatWindow w = WindowOf(s);
     if (!w) {
+        g_seen.loose.emplace_back(std::u16string(text, size_t(n)), *box);
         if (!clip) CheckGameText(text, n, *box);
         return;
     }
@@ -373,6 +377,67 @@ TEST_P(Translations, TheBoxesMenusAndDialogsFit) {
         std::vector<uint8_t> rgb;
         EXPECT_TRUE(TestReadPng(dir + "/" + name + ".png", &w, &h, &rgb)) << name;
     }
+    for (const std::string& f : g_seen.faults)
+        ADD_FAILURE() << f;
+}
+
+// The note F12 puts over the navigation bar, naming a pictures folder as long as a player's:
+// on one line inside the strip, clear of its ends.
+std::vector<uint16_t> g_notePicture;
+
+void KeepNote(const uint16_t* pixels) {
+    const uint16_t* screen = PlatComposeScreen();
+    bool white = true, barAsComposed = true;
+    for (int i = 0; i < PLAT_SCREEN_WIDTH * PLAT_NAV_BAR_HEIGHT; i++) {
+        white = white && pixels[i] == 0xFFFF;
+        barAsComposed = barAsComposed && pixels[i] == screen[i];
+    }
+    if (!white && !barAsComposed && g_notePicture.empty())
+        g_notePicture.assign(pixels, pixels + PLAT_SCREEN_WIDTH * PLAT_SCREEN_HEIGHT);
+}
+
+TEST_P(Translations, TheScreenshotsNoteFits) {
+    TestStartPlatform();
+    PlatSetLanguage(PlatSystemLanguage());
+    std::string home = TestTempDir(), config = TestTempDir();
+    const char* oldHome = std::getenv("HOME");
+    std::string keptHome = oldHome ? oldHome : "";
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    setenv("XDG_PICTURES_DIR", (home + "/Afbeeldingen").c_str(), 1);
+    PlatBackend recorded = g_platHeadlessBackend;
+    recorded.present = KeepNote;
+    PlatProgramInfo info = *PlatGetProgramInfo();
+    info.screenshotNoteId = APP_STR_SCREENSHOT_SAVED;
+    PlatTestUseBackend(&recorded, &info, PlatGetOptions());
+    PlatWindow main = TestCreateMainWindow();
+    ASSERT_NE(main, 0);
+    PlatSetTimer(main, 1, 10);
+    g_notePicture.clear();
+    TestRunScript("wait 100\nkey f12\nwait 2000\nquit\n");
+    unsetenv("XDG_PICTURES_DIR");
+    unsetenv("XDG_CONFIG_HOME");
+    if (oldHome)
+        setenv("HOME", keptHome.c_str(), 1);
+    else
+        unsetenv("HOME");
+    char16_t format[128];
+    ASSERT_GT(PlatLoadString(APP_STR_SCREENSHOT_SAVED, format, 128), 0);
+    std::u16string note(format);
+    note.replace(note.find(u"%s"), 2, u"~/Afbeeldingen/Pavonix");
+    const PlatRect strip{4, 0, PLAT_SCREEN_WIDTH - 8, PLAT_NAV_BAR_HEIGHT - 1};
+    bool drawn = false;
+    for (const auto& [text, box] : g_seen.loose) {
+        if (text != note) continue;
+        drawn = true;
+        if (!Inside(box, strip) || box.h > PLAT_NAV_BAR_HEIGHT)
+            Fault("runs out of the note's strip (" + Describe(strip) + ")", text.c_str(),
+                  int(text.size()), box);
+    }
+    EXPECT_TRUE(drawn) << Narrow(note.c_str());
+    ASSERT_FALSE(g_notePicture.empty());
+    EXPECT_TRUE(PlatHostWritePng565((dir + "/screenshot-note.png").c_str(), g_notePicture.data(),
+                                    PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT, PLAT_SCREEN_WIDTH));
     for (const std::string& f : g_seen.faults)
         ADD_FAILURE() << f;
 }
