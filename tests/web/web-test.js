@@ -13,6 +13,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {execFileSync, spawn} = require('child_process');
+const crypto = require('crypto');
 const {chromium} = require('playwright-core');
 
 const [siteDir, refDir] = process.argv.slice(2);
@@ -62,7 +63,21 @@ async function launch(kind) {
   const context = await chromium.launchPersistentContext(dir, Object.assign(
     {executablePath: findChromium(), headless: true, args, acceptDownloads: true}, PROFILES[kind]));
   profiles.push({context, dir});
+  await context.addInitScript(WATCH_PICTURES);
   return context;
+}
+
+// The first pictures the page puts up, with the time of each: the first frame's time is when
+// the page showed it, not when a check came round to see it (the checks, busy on the page's
+// one thread, would also slow the start they measure).
+function WATCH_PICTURES() {
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  window.pavonixPictures = [];
+  CanvasRenderingContext2D.prototype.putImageData = function(image, ...rest) {
+    if (image.width === 240 && image.height === 320 && window.pavonixPictures.length < 64)
+      window.pavonixPictures.push({at: performance.now(), data: new Uint8Array(image.data)});
+    return put.call(this, image, ...rest);
+  };
 }
 
 // PAVONIX_WEB_SHOTS=DIR keeps a picture of the page at each step, for a failing run.
@@ -161,6 +176,16 @@ const PIXEL_HELPERS = `
       let n = 0;
       for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) n += 1;
       return n;
+    },
+    // When the page first put up the picture kept as name, or null.
+    firstShown(name) {
+      for (const p of window.pavonixPictures || []) {
+        const out = new Uint16Array(240 * 320), d = p.data;
+        for (let i = 0; i < out.length; ++i)
+          out[i] = ((d[4 * i] >> 3) << 11) | ((d[4 * i + 1] >> 2) << 5) | (d[4 * i + 2] >> 3);
+        if (this.differing(out, this.refs[name]) === 0) return Math.round(p.at);
+      }
+      return null;
     },
     keep(name) { this.refs[name] = this.screen(); return true; },
     diff(name) { return this.differing(this.screen(), this.refs[name]); },
@@ -310,9 +335,10 @@ async function playAGame(page, tap) {
 
 // The title frame, and how long it took after the navigation began.
 async function firstFrame(page, profile) {
+  await until(page, 'window.pavonixPictures.length > 0', 60000);
   await loadReferences(page);
   const diff = await waitForPicture(page, 'title', 60000);
-  const when = await look(page, 'Math.round(performance.now())');
+  const when = await look(page, `pavonixTest.firstShown('title')`);
   page.titleSince = Date.now();
   check(diff === 0, profile + ': the first frame is the desktop program\'s title', diff + ' pixels differ');
   figure('first title frame, ' + profile + ': ' + when + ' ms after the navigation began');
@@ -358,6 +384,17 @@ async function desktop(url) {
   check(await page.title() === 'Pavonix', 'the page is called Pavonix');
   await started(page);
   await firstFrame(page, 'desktop');
+
+  // The files the page carries as text come out as the shipped bytes.
+  const shipped = ['music/pavonix-music.s3m', 'pavonix.htm'].map(name => {
+    const bytes = fs.readFileSync(path.join(__dirname, '..', '..', 'resources', name));
+    return {name: path.basename(name), hash: crypto.createHash('sha256').update(bytes).digest('hex')};
+  });
+  const inPage = await look(page, `Promise.all(${JSON.stringify(shipped.map(f => f.name))}.map(name =>
+    crypto.subtle.digest('SHA-256', Module.FS.readFile('/share/' + name)).then(d =>
+      Array.from(new Uint8Array(d), b => b.toString(16).padStart(2, '0')).join(''))))`);
+  check(shipped.every((f, i) => f.hash === inPage[i]), 'the files the page carries are the shipped ones, byte for byte',
+        shipped.map(f => f.name).join(', '));
 
   // Tools > About, and back; Ctrl+A; a touch is not needed here.
   await look(page, `document.getElementById('start').hidden || document.getElementById('start-button').click() || true`);
@@ -718,6 +755,13 @@ async function slowPhone(url) {
   await page.goto(url + '/?seed=' + SEED, {waitUntil: 'commit'});
   await started(page);
   await firstFrame(page, 'slow phone');
+  const arrivals = await look(page, `[performance.getEntriesByType('navigation')[0]]
+    .concat(performance.getEntriesByType('resource'))
+    .map(e => ({name: new URL(e.name).pathname.replace(/^.*\\//, '') || 'index.html', e}))
+    .filter(f => /\\.(html|js|wasm|data)$/.test(f.name))
+    .map(f => f.name + ' ' + Math.round(f.e.startTime) + '-' + Math.round(f.e.responseEnd) + ' ms, ' +
+              f.e.encodedBodySize + ' B').join('; ')`);
+  figure('slow phone: the files (asked for - arrived) ' + arrivals);
   await context.close();
 }
 
@@ -735,6 +779,18 @@ async function failedDownload(url) {
   await context.unroute(/\.wasm$/);
   await Promise.all([page.waitForEvent('load'), page.click('#retry')]);
   check(await started(page), 'and Retry loads it');
+
+  // The page with one byte of its files lost on the way (a proxy that rewrites text).
+  await context.route(/\/\?seed=/, async route => {
+    const response = await route.fetch();
+    const text = (await response.text()).replace(/(id="program-files"[^>]*>[^]{100})[^]/, '$1');
+    await route.fulfill({response, body: text});
+  });
+  await page.reload();
+  const damaged = await until(page, `!document.getElementById('failure').hidden &&
+    document.getElementById('failure-text').textContent`, 20000);
+  check(/page arrived damaged/.test(damaged || '') && !await look(page, '!!window.Module'),
+        'a page that arrives damaged says so and starts nothing', JSON.stringify(damaged));
   await context.close();
 }
 
