@@ -246,8 +246,10 @@ static size_t _Budget(const uint8_t* a, const uint8_t* aEnd, const uint8_t* in,
 // One loop whose tests of the budget and the window come first and are seldom taken: the
 // back references go straight through it in one 16-byte move, or more for the long ones. A
 // move made of smaller pieces, or through a spare place so as to write less past the copy,
-// is slower: every step would then wait on the one before it.
-static void _FastSteps(DecompressState* st) {
+// is slower: every step would then wait on the one before it. The loop is a function of its
+// own, aligned to a cache line: where its branches fall within the lines changes its speed
+// by a tenth, and so would any change elsewhere in the file that moved it.
+__attribute__((noinline, aligned(64))) static void _FastSteps(DecompressState* st) {
     if (st->act.pos + 4 > st->act.end || st->ins.pos + 2 > st->ins.end) return;
     const uint8_t* const source = st->source;
     uint8_t* const output = st->output;
