@@ -16,18 +16,17 @@
 #include "platform/plat_process.h"
 #include "platform/plat_window.h"
 #include "resources/pavonix_ids.h"
+#include "zel/audio/music.h"
 #include "zel/audio/sound_buffer.h"
 #include "zel/audio/sound_effects.h"
 #include "zel/audio/sound_settings.h"
+#include "zel/core/messages.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/services.h"
+#include "zel/core/state.h"
 #include "zel/graphics/dirty_grid.h"
-#include "zel/shell/app_hooks.h"
-#include "zel/shell/messages.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/services.h"
-#include "zel/shell/state.h"
 #include "zel/store/kgl_highscore.h"
 #include "zel/store/settings.h"
-#include "zel/tracker/music.h"
 
 AppMenuBar g_appMenuBar;
 
@@ -70,7 +69,8 @@ void AppToggleMute(void) {
 
 void AppUpdateCommandButtons(void) {
     AppCommandButtons& b = g_appMenuBar.shown;
-    b.pauseImage = QVGetCurrentState() == StatePaused ? APP_BAR_IMAGE_PAUSED : APP_BAR_IMAGE_PAUSE;
+    b.pauseImage =
+        QVGetCurrentState() == APP_STATE_PAUSED ? APP_BAR_IMAGE_PAUSED : APP_BAR_IMAGE_PAUSE;
     b.effectsImage = QVGetSoundEffectMode() == QV_EFFECTS_OFF ? APP_BAR_IMAGE_EFFECTS_OFF
                                                               : APP_BAR_IMAGE_EFFECTS;
     b.musicImage = g_qvSettings.musicMuted ? APP_BAR_IMAGE_MUSIC_OFF : APP_BAR_IMAGE_MUSIC;
@@ -86,7 +86,7 @@ static void StartHelp(void) {
 void AppOnMessage(PlatWindow, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     if (message == PLAT_MSG_MENU_OPENING) {
         // A menu opening over the board pauses the game; AppTogglePause acts only in play.
-        if (QVGetCurrentState() != StatePaused) AppTogglePause();
+        if (QVGetCurrentState() != APP_STATE_PAUSED) AppTogglePause();
     } else if (message == PLAT_MSG_HELP) {
         AppGameHold hold = AppHoldGame(); // the box about the help page may open over play
         StartHelp();
@@ -110,7 +110,7 @@ static bool RunCommand(uint16_t command, bool inGame, AppGameHold* hold) {
     switch (command) {
     case APP_CMD_NEW_GAME:
         if (!inGame) {
-            QVRequestState(StatePlaying);
+            QVRequestState(APP_STATE_PLAYING);
             QVSuspendScreen(false);
             AppNewGame(false);
             return true;
@@ -131,7 +131,7 @@ static bool RunCommand(uint16_t command, bool inGame, AppGameHold* hold) {
         return true;
     case APP_CMD_ABANDON:
         if (inGame) {
-            if (AppConfirmAbandon()) QVRequestState(StateHighscores);
+            if (AppConfirmAbandon()) QVRequestState(APP_STATE_HIGHSCORES);
         } else {
             QVShowMessage(APP_MSG_ABANDON_OUTSIDE_GAME);
         }
@@ -157,7 +157,7 @@ static bool RunCommand(uint16_t command, bool inGame, AppGameHold* hold) {
     case APP_CMD_SHOW_HIGHSCORES:
         if (!inGame) {
             QVSuspendScreen(false);
-            QVRequestState(StateHighscores);
+            QVRequestState(APP_STATE_HIGHSCORES);
         } else {
             QVShowMessage(APP_MSG_SCORES_DURING_GAME);
         }
@@ -178,7 +178,7 @@ static bool RunCommand(uint16_t command, bool inGame, AppGameHold* hold) {
         if (QVGetPlatformVersion() == QV_PLATFORM_OLDEST)
             QVShowMessage(APP_MSG_NO_MUSIC_SETTINGS);
         else
-            QVShowSoundSettings(QV_EFFECT_WAVE);
+            QVShowSoundSettings(APP_SOUND_TEST);
         return true;
     case APP_CMD_BUILD_DETAILS:
         QVShowBuildDetails(__DATE__, __TIME__);

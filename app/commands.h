@@ -39,8 +39,13 @@ struct AppMenuBar {
 };
 extern AppMenuBar g_appMenuBar;
 
+// Sees every message of the main window before the framework (the onMessage hook).
+void AppOnMessage(PlatWindow window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+// Carries out a command of the menus, the menu bar or the accelerators: true when it is the
+// game's (the onCommand hook).
+bool AppOnCommand(uint16_t command);
 // Adds the separator and the music, effects, pause and abandon buttons to the menu bar
-// (the framework's menu bar set-up callback).
+// (the setupMenuBar hook).
 void AppSetupMenuBar(PlatWindow menuBar);
 // Shows the images of the three toggle buttons (strip images 0 to 7) on the menu bar.
 void AppShowCommandButtonImages(int pauseImage, int effectsImage, int musicImage);

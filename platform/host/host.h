@@ -40,8 +40,6 @@ void PlatHostFreeFile(uint8_t* data);
 PlatHostFile PlatHostOpenRead(const char* path);
 // Bytes read (short at the end of the file), -1 on failure.
 int64_t PlatHostRead(PlatHostFile file, void* buffer, size_t bytes);
-bool PlatHostSeek(PlatHostFile file, int64_t offset, PlatSeek whence);
-int64_t PlatHostTell(PlatHostFile file);
 int64_t PlatHostSize(PlatHostFile file);
 void PlatHostClose(PlatHostFile file);
 
@@ -87,7 +85,7 @@ const char* PlatHostStateFolder(void);   // what the program keeps for itself: w
 const char* PlatHostRuntimeFolder(void); // the lock of the running copy; empty: none
 
 // The desktop's folder of a kind ("PICTURES", "DOCUMENTS"), as xdg-user-dir names it: from
-// the user's user-dirs.dirs, else from $XDG_<NAME>_DIR. False when the desktop names none (or
+// the user's user-dirs.dirs, else from $XDG_<NAME>DIR. False when the desktop names none (or
 // names the home folder itself, which is how a folder is turned off).
 bool PlatHostUserFolder(const char* name, char* out, size_t cap);
 
@@ -140,6 +138,13 @@ bool PlatHostIsMainThread(void);
 // The file of the installed font that best matches pattern ("Tahoma", "DejaVu Sans:bold"), as
 // the desktop's font configuration chooses it; false when there is none to ask.
 bool PlatHostFindFontFile(const char* pattern, char* out, size_t cap);
+
+// --- pictures -----------------------------------------------------------------------------
+// Writes 5-6-5 pixels (rows pitchPixels apart) as an RGB PNG file at path, replaced whole; the
+// browser offers the picture to the player as a download named after path's last part. False
+// when nothing was written.
+bool PlatHostWritePng565(const char* path, const uint16_t* pixels, int width, int height,
+                         int pitchPixels);
 
 // --- other programs -------------------------------------------------------------------------
 // Shows a document (the help file) in the host's viewer for it; false when none started.

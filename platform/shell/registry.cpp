@@ -15,7 +15,6 @@
 // and is written again at once without the damage, so that it is told once.
 #include <algorithm>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -226,18 +225,18 @@ static bool ParseKeyLine(const std::string& line, std::u16string* path) {
 // line break was cut short, and its last line with it (a value cut between two bytes still
 // looks whole).
 static void ParseRoot(const std::string& text, Root* root, ParseDamage* damage) {
-    std::istringstream in(text);
-    std::string line;
     int number = 0;
     Key* key = nullptr;
     Orphans* orphans = nullptr;
-    bool cutShort = !text.empty() && text.back() != '\n';
     auto bad = [&]() {
         if (damage->badLines++ == 0) damage->firstBad = number;
     };
-    while (std::getline(in, line)) {
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == std::string::npos ? end : end - at);
+        at = end == std::string::npos ? text.size() : end + 1;
         ++number;
-        if (cutShort && in.eof()) {
+        if (end == std::string::npos) {
             bad();
             break;
         }
@@ -286,22 +285,17 @@ static void Provide(Root* root, const char16_t* path, const char16_t* name, Plat
     k->values.push_back(Value{name, type, std::vector<uint8_t>(bytes, bytes + size), true});
 }
 
-static bool s_ownerOverridden;
-static std::string s_ownerOverride;
-
-void PlatTestSetOwnerName(const char* name) {
-    s_ownerOverridden = name != nullptr;
-    s_ownerOverride = name ? name : "";
-}
-
 // The full name of the host account, each word begun with a capital as a name is written. A
 // headless run has none, so that it goes the same way for every user.
 static void HostOwnerName(char16_t* out, size_t cap) {
     const PlatOptions* options = PlatGetOptions();
     char name[1024] = "";
-    if (!s_ownerOverridden && !(options && options->headless))
-        PlatHostUserFullName(name, sizeof name);
-    PlatUtf8To16(out, cap, s_ownerOverridden ? s_ownerOverride.c_str() : name);
+    const char* given = nullptr;
+#if defined(PAVONIX_TEST_HOOKS)
+    PlatTestOwnerName(&given);
+#endif
+    if (!given && !(options && options->headless)) PlatHostUserFullName(name, sizeof name);
+    PlatUtf8To16(out, cap, given ? given : name);
     for (size_t i = 0; i < cap && out[i]; ++i)
         if ((i == 0 || out[i - 1] == u' ') && out[i] >= u'a' && out[i] <= u'z')
             out[i] = char16_t(out[i] - u'a' + u'A');
@@ -614,10 +608,12 @@ static bool ReplaceRootFile(PlatRegRoot which, const std::string& text, unsigned
 // Replaces the root's file with what it holds now; PLAT_REG_ERROR leaves the old file.
 static int WriteRoot(PlatRegRoot which, const std::string& text, bool durable) {
     std::string path = RootFile(which);
+#if defined(PAVONIX_TEST_HOOKS)
     if (PlatTestFailing(PLAT_FAIL_REGISTRY_WRITE)) {
         PlatNoteWrite(path.c_str(), false, "No space left on device (a failure made by a test)");
         return PLAT_REG_ERROR;
     }
+#endif
     // A demo keeps its settings to itself.
     bool ok = PlatDemoRun();
     // The file replaced becomes the previous generation, unless it holds damage: then the one

@@ -20,6 +20,7 @@
 #include "pavonix_identity.h"
 #include "platform/backend.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/host/host.h"
 #include "platform/plat_window.h"
 #include "tests/app/game_runner.h"
 #include "tests/support/test_support.h"
@@ -239,11 +240,12 @@ struct Screens {
         names.push_back(name);
         pictures.push_back(picture);
         std::string base = ScreensFolder() + "/screen-" + name;
-        EXPECT_TRUE(PlatWritePng565((base + ".png").c_str(), picture.data(), PLAT_SCREEN_WIDTH,
-                                    PLAT_SCREEN_HEIGHT, PLAT_SCREEN_WIDTH));
+        EXPECT_TRUE(PlatHostWritePng565((base + ".png").c_str(), picture.data(), PLAT_SCREEN_WIDTH,
+                                        PLAT_SCREEN_HEIGHT, PLAT_SCREEN_WIDTH));
         std::vector<uint16_t> big = Enlarged(picture, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT, 3);
-        EXPECT_TRUE(PlatWritePng565((base + "@3x.png").c_str(), big.data(), 3 * PLAT_SCREEN_WIDTH,
-                                    3 * PLAT_SCREEN_HEIGHT, 3 * PLAT_SCREEN_WIDTH));
+        EXPECT_TRUE(PlatHostWritePng565((base + "@3x.png").c_str(), big.data(),
+                                        3 * PLAT_SCREEN_WIDTH, 3 * PLAT_SCREEN_HEIGHT,
+                                        3 * PLAT_SCREEN_WIDTH));
     }
     bool Has(const std::string& name) const {
         for (const std::string& n : names)
@@ -272,10 +274,10 @@ struct Screens {
                         pictures[i][size_t(y) * size_t(w) + size_t(x)];
         }
         std::string base = ScreensFolder() + "/contact-sheet";
-        EXPECT_TRUE(PlatWritePng565((base + ".png").c_str(), sheet.data(), sw, sh, sw));
+        EXPECT_TRUE(PlatHostWritePng565((base + ".png").c_str(), sheet.data(), sw, sh, sw));
         std::vector<uint16_t> big = Enlarged(sheet, sw, sh, 3);
         EXPECT_TRUE(
-            PlatWritePng565((base + "@3x.png").c_str(), big.data(), 3 * sw, 3 * sh, 3 * sw));
+            PlatHostWritePng565((base + "@3x.png").c_str(), big.data(), 3 * sw, 3 * sh, 3 * sw));
     }
 };
 
@@ -288,13 +290,14 @@ TEST(ProgramScreens, PicturesOfEveryScreen) {
     };
     auto watch = [&](GameRun& r, int32_t) {
         int32_t state = QVGetCurrentState();
-        if (state == StateTitle && r.frames > 5) once("title");
-        if (state == StateHighscores) once("high-scores");
-        if (state == StateHighscores && g_appStateTiming.markedRow > 0 && QVGetTime() / 40 % 2 == 0)
+        if (state == APP_STATE_TITLE && r.frames > 5) once("title");
+        if (state == APP_STATE_HIGHSCORES) once("high-scores");
+        if (state == APP_STATE_HIGHSCORES && g_appStateTiming.markedRow > 0 &&
+            QVGetTime() / 40 % 2 == 0)
             once("high-scores-new-entry");
-        if (state == StateGameOver) once("game-over");
-        if (state == StatePaused) once("pause");
-        if (state != StatePlaying) return;
+        if (state == APP_STATE_GAME_OVER) once("game-over");
+        if (state == APP_STATE_PAUSED) once("pause");
+        if (state != APP_STATE_PLAYING) return;
         if (g_game.phase == APP_PHASE_TUTORIAL)
             once("tutorial-" + std::to_string(g_game.tutorialStep));
         uint32_t sinceCountdown = QVGetTime() - g_game.countdownStart;
@@ -329,7 +332,7 @@ TEST(ProgramScreens, PicturesOfEveryScreen) {
     GameRun marked;
     marked.onFrame = [&](GameRun&, int32_t) {
         uint32_t sinceCountdown = QVGetTime() - g_game.countdownStart;
-        if (QVGetCurrentState() == StatePlaying && g_game.phase == APP_PHASE_RUNNING &&
+        if (QVGetCurrentState() == APP_STATE_PLAYING && g_game.phase == APP_PHASE_RUNNING &&
             sinceCountdown > 500)
             once("play-colour-blind");
     };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/host/host.h"
 #include "platform/plat_resources.h"
 #include "resources/resource_table.h"
 #include "zel/graphics/decompress.h"
@@ -75,8 +76,8 @@ struct Picture {
 
 std::vector<uint8_t> Expand(const uint8_t* stream, uint32_t size, uint32_t expanded) {
     std::vector<uint8_t> out(expanded);
-    DecompressStats stats;
-    decompressChecked(stream, size, out.data(), expanded, &stats);
+    QVDecompressStats stats;
+    QVDecompressChecked(stream, size, out.data(), expanded, &stats);
     if (!stats.exact) std::fprintf(stderr, "contact_sheet: a stream does not expand exactly\n");
     return out;
 }
@@ -208,8 +209,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < SCALE * SHEET_WIDTH; ++i)
             doubled[size_t(j) * SCALE * SHEET_WIDTH + size_t(i)] =
                 sheet.pixels[size_t(j / SCALE) * SHEET_WIDTH + size_t(i / SCALE)];
-    if (!PlatWritePng565(argv[1], doubled.data(), SCALE * SHEET_WIDTH, SCALE * sheet.height,
-                         SCALE * SHEET_WIDTH)) {
+    if (!PlatHostWritePng565(argv[1], doubled.data(), SCALE * SHEET_WIDTH, SCALE * sheet.height,
+                             SCALE * SHEET_WIDTH)) {
         std::fprintf(stderr, "contact_sheet: %s cannot be written\n", argv[1]);
         return 1;
     }

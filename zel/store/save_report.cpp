@@ -7,8 +7,8 @@
 #include "platform/plat_files.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_text.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/qv_status.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/qv_status.h"
 #include "zel/store/preferences.h"
 
 enum { PATH_CHARS = 512, REASON_CHARS = 160, TEXT_CHARS = 2048 };
@@ -20,7 +20,7 @@ void QVResetSaveReports(void) {
         r = false;
 }
 
-static const char* _What(QVSaveKind kind) {
+static const char* What(QVSaveKind kind) {
     switch (kind) {
     case QV_SAVE_SETTINGS:
         return "the settings";
@@ -38,7 +38,7 @@ static void ShowBox(const char16_t* text) {
 
 // The message box and the log line of a failure to save what (a short phrase): the path that
 // failed and the host's reason for it.
-static void _Tell(const char* what, bool box, bool atStart) {
+static void Tell(const char* what, bool box, bool atStart) {
     char16_t path[PATH_CHARS], reason[REASON_CHARS];
     PlatGetWriteFailure(path, PATH_CHARS, reason, REASON_CHARS);
     char path8[PATH_CHARS * 3], reason8[REASON_CHARS * 3];
@@ -69,7 +69,7 @@ int16_t QVReportSave(QVSaveKind kind, int16_t status) {
     // Marked before the box opens: a save failing again while it is open only goes to the log.
     bool box = !g_qvSaveReported[kind];
     g_qvSaveReported[kind] = true;
-    _Tell(_What(kind), box, false);
+    Tell(What(kind), box, false);
     return status;
 }
 
@@ -83,7 +83,7 @@ int16_t QVCheckStoreFolders(void) {
     char16_t path[PATH_CHARS], reason[REASON_CHARS];
     if (PlatCheckStoreFolders(path, PATH_CHARS, reason, REASON_CHARS)) return QV_OK;
     // One box for the whole folder; each kind's later failures only go to the log.
-    _Tell("anything", true, true);
+    Tell("anything", true, true);
     for (bool& r : g_qvSaveReported)
         r = true;
     return QV_ERR_FAILED;
