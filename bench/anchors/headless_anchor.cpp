@@ -28,7 +28,6 @@ struct HeadlessRun {
     double wall;
     long syncs;
     long renames;
-    long swaps; // of the renames, those that swapped two names
 };
 
 // Runs the program headless on the script with its own user folder; false when it failed.
@@ -70,8 +69,8 @@ bool RunHeadless(const std::string& script, const std::string& home, HeadlessRun
     char said[64] = {0};
     ssize_t n = ok ? read(lines[0], said, sizeof said - 1) : 0;
     close(lines[0]);
-    run->syncs = run->renames = run->swaps = -1;
-    if (n > 0) std::sscanf(said, "io %ld %ld %ld", &run->syncs, &run->renames, &run->swaps);
+    run->syncs = run->renames = -1;
+    if (n > 0) std::sscanf(said, "io %ld %ld", &run->syncs, &run->renames);
     return ok && WIFEXITED(status) && WEXITSTATUS(status) == 0 && run->syncs >= 0;
 }
 
@@ -89,7 +88,7 @@ void BenchHeadless(std::vector<BenchRow>* table) {
     size_t at = summary.find("\nframes: ");
     long frames = at == std::string::npos ? 0 : std::atol(summary.c_str() + at + 9);
     std::vector<double> cpu, wall, share;
-    std::vector<long> syncs, renames, swaps;
+    std::vector<long> syncs, renames;
     bool ok = frames > 0;
     for (int round = 0; ok && round < 5; ++round) {
         HeadlessRun run;
@@ -99,7 +98,6 @@ void BenchHeadless(std::vector<BenchRow>* table) {
         share.push_back(run.cpu / run.wall);
         syncs.push_back(run.syncs);
         renames.push_back(run.renames);
-        swaps.push_back(run.swaps);
     }
     if (!ok) {
         std::printf("bench: the headless run failed\n");
@@ -118,10 +116,9 @@ void BenchHeadless(std::vector<BenchRow>* table) {
     // The same runs: the wall clock within 10 % of the CPU time.
     std::sort(syncs.begin(), syncs.end());
     std::sort(renames.begin(), renames.end());
-    std::sort(swaps.begin(), swaps.end());
     std::snprintf(anchor, sizeof anchor, "%.0f frames/s", c.median);
-    std::snprintf(ours, sizeof ours, "%.0f frames/s; %ld fsyncs, %ld renames (%ld swaps)", w.median,
-                  syncs[syncs.size() / 2], renames[renames.size() / 2], swaps[swaps.size() / 2]);
+    std::snprintf(ours, sizeof ours, "%.0f frames/s; %ld fsyncs, %ld renames", w.median,
+                  syncs[syncs.size() / 2], renames[renames.size() / 2]);
     table->push_back(BenchRow{"headless whole game, wall clock against CPU time", "its CPU time",
                               anchor, ours, Median(share), ">= 0.90", true});
 }

@@ -45,7 +45,7 @@ void PlatHostClose(PlatHostFile file);
 
 // Replacing a file as a whole: the data grows in a temporary file beside it (readable by the
 // user alone, of a name nobody can guess or plant a link at), which takes the old file's place
-// only when it is committed, in one step: the file is there at every moment, old or new.
+// only when it is committed, in one rename: the file is there at every moment, old or new.
 // The folder must exist. Null when the temporary file cannot be made.
 PlatHostFile PlatHostBeginReplace(const char* path);
 // Writes all the bytes or fails; a failed write makes the commit fail.

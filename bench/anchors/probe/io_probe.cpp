@@ -1,9 +1,7 @@
 // Preloaded into the headless program by the headless harness (never part of the game): it
-// counts the calls that flush files to the disk and those that rename them, among those the
-// renames that swap two names (which, unlike a rename over a file, make no file system write
-// the file out), and writes one line when the program ends to the descriptor named by
-// $PAVONIX_PROBE_FD:
-//   io FSYNCS RENAMES SWAPS
+// counts the calls that flush files to the disk and those that rename them, and writes one
+// line when the program ends to the descriptor named by $PAVONIX_PROBE_FD:
+//   io FSYNCS RENAMES
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -13,7 +11,7 @@
 
 namespace {
 
-std::atomic<long> s_syncs{0}, s_renames{0}, s_swaps{0};
+std::atomic<long> s_syncs{0}, s_renames{0};
 
 template <typename F> F Next(const char* name) {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
@@ -23,8 +21,7 @@ __attribute__((destructor)) void Report(void) {
     const char* v = std::getenv("PAVONIX_PROBE_FD");
     if (!v) return;
     char line[64];
-    int n = std::snprintf(line, sizeof line, "io %ld %ld %ld\n", s_syncs.load(), s_renames.load(),
-                          s_swaps.load());
+    int n = std::snprintf(line, sizeof line, "io %ld %ld\n", s_syncs.load(), s_renames.load());
     if (n > 0 && write(std::atoi(v), line, size_t(n)) < 0) return;
 }
 
@@ -59,9 +56,6 @@ int renameat(int fromDir, const char* from, int toDir, const char* to) {
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
     static auto real = Next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
     s_renames += 1;
-#ifdef RENAME_EXCHANGE
-    if (flags & RENAME_EXCHANGE) s_swaps += 1;
-#endif
     return real(fromDir, from, toDir, to, flags);
 }
 }

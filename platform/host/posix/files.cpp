@@ -2,9 +2,9 @@
 //
 // A replacement never takes the current file away: the new data grows in a temporary file of
 // an unguessable name, opened so that it cannot be a file planted there beforehand or a link,
-// and takes the current file's place in one step (the two names swapped, or a rename). The
-// previous generation (PATH.bak), when asked for, is a second name of the old file made before
-// that step, so the current file is there at every moment, old or new.
+// and is renamed over the current file in one step. The previous generation (PATH.bak), when
+// asked for, is a second name of the old file made before that rename, so the current file is
+// there at every moment, old or new.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -83,8 +83,6 @@ int64_t PlatHostFileSize(const char* path) {
 }
 
 bool PlatHostMakeFolders(const char* path) {
-    // Every store asks again: the folder that is there already costs one look.
-    if (PlatHostFolderExists(path)) return Succeed();
     std::string p = path;
     for (size_t i = 1; i <= p.size(); ++i) {
         if (i < p.size() && p[i] != '/') continue;
@@ -284,25 +282,6 @@ static bool CopyToTemporary(const std::string& from, const std::string& to, std:
     return ok;
 }
 
-// Puts the file at from in the place of the file at to, in one step (to is there at every
-// moment, old or new) and removes the one it replaces. Where the system can, the two names
-// are swapped and the old file then removed: a rename over a file makes some file systems
-// (ext4) write the renamed file out to the disk there and then, a wait the stores made
-// during play must not have; the ones that must reach the disk are flushed by the caller.
-// A plain rename where names cannot be swapped, or nothing is at to yet.
-static bool PutInPlace(const std::string& from, const std::string& to) {
-#ifdef RENAME_EXCHANGE
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
-        if (unlink(from.c_str()) == 0 || errno != EISDIR) return true;
-        // A folder stood at to: it goes back, and the replacement fails as a rename would.
-        renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE);
-        errno = EISDIR;
-        return false;
-    }
-#endif
-    return std::rename(from.c_str(), to.c_str()) == 0;
-}
-
 // Gives the file at from a second name, to (replacing what was there): a hard link, or a copy
 // where the file system has none. The file at from is not touched. False when from is not
 // there or neither can be made.
@@ -327,7 +306,7 @@ static bool SecondName(const std::string& from, const std::string& to) {
         }
     }
     if (!made) return false;
-    if (PutInPlace(tmp, to)) return true;
+    if (std::rename(tmp.c_str(), to.c_str()) == 0) return true;
     unlink(tmp.c_str());
     return false;
 }
@@ -373,7 +352,7 @@ bool PlatHostCommitReplace(PlatHostFile file, unsigned flags) {
     // The old file keeps a second name before the new one takes its place: a stop at any
     // moment leaves the current file there.
     if (ok && (flags & PLAT_HOST_KEEP_PREVIOUS)) SecondName(file->path, file->path + ".bak");
-    if (ok && !PutInPlace(file->tmpPath, file->path)) {
+    if (ok && std::rename(file->tmpPath.c_str(), file->path.c_str()) != 0) {
         ok = false;
         error = errno;
     }
