@@ -60,7 +60,9 @@ void AppReleaseGame(AppGameHold* hold) {
     if (!hold->taken) return;
     hold->taken = 0;
     // The main window's activation when the box closed restarted the bar's clock and the
-    // countdown; the hold puts them back as they were.
+    // countdown; the hold puts them back as they were. The message that held the game reads
+    // the time the box closed at from here on.
+    QVLatchTime();
     uint32_t now = QVGetTime();
     g_game.lastBarStep = now - hold->barOwed;
     g_game.countdownStart = now - hold->countdownAge;

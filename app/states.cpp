@@ -139,6 +139,8 @@ void AppOfferHighscore(void) {
     uint32_t d = g_appPrefs.difficulty;
     int16_t table = int16_t(d == 1 || d == 2 ? d : 0);
     KGLDoEnterHighscore(table, g_game.score, table);
+    // The frame goes on at the time the name was given.
+    QVLatchTime();
 }
 
 void AppTogglePause(void) {

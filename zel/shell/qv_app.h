@@ -35,6 +35,9 @@ struct QVAppGlobals {
     uint8_t applicationStarted;
     uint32_t lastFrameTime; // 10 ms units
     uint8_t quitRequested;
+    // The clock as the message being handled read it (see QVGetTime).
+    uint8_t timeLatched;
+    uint32_t latchedTime;
 };
 
 extern QVAppConfig g_qvAppConfig;
@@ -49,8 +52,19 @@ extern bool g_qvSettingsLoaded;
 void QVReportStartError(int16_t status);
 PlatInstance QVGetInstance(void);
 PlatWindow QVGetMainWindow(void);
-// "now": the platform's millisecond tick count / 10.
+// "now": the platform's millisecond tick count / 10. While a message of the main window is
+// being handled, the time it began at: one message sees one time, however long it takes, so
+// that a game played again from its inputs reads the very times it read first.
 uint32_t QVGetTime(void);
+// The latch QVWindowProc takes around each message: QVLatchTime holds now (or, playing a game
+// again, the time given) and returns what was held before, for QVRestoreTime.
+struct QVTimeLatch {
+    uint8_t latched;
+    uint32_t time;
+};
+QVTimeLatch QVLatchTime(void);
+QVTimeLatch QVLatchTimeAt(uint32_t time);
+void QVRestoreTime(QVTimeLatch previous);
 
 // The private message that closes the program like the close message does.
 enum { QV_MSG_CLOSE_PROGRAM = 1023 };
