@@ -49,3 +49,9 @@ void AppShowCommandButtonImages(int pauseImage, int effectsImage, int musicImage
 void AppUpdateCommandButtons(void);
 // The M key: music and sound effects off together, or on together, as the bar's buttons show.
 void AppToggleMute(void);
+
+// What a command and the menu and help keys do to the game itself, without their recording
+// and the watching of a replay around it: a replay played again goes through these.
+bool AppGameCommand(uint16_t command);
+void AppGameMenuOpening(void);
+void AppGameHelp(void);

@@ -1,158 +1,65 @@
-// The framework's hooks into the game: where the stylus and keys go in each state, what a
-// timer frame does in each state, the entry actions of a new state, and what happens when the
-// window loses or regains the activation.
+// The framework's hooks into the game. Each input is recorded into the replay of the game in
+// progress before the game takes it (app/replay.h); while a replay is watched its strip has
+// the input, and the game under it takes none (app/watch.h).
 #include "app/hooks.h"
+
 #include "app/commands.h"
-
-#include "app/autoplay.h"
-#include "app/bar.h"
-#include "app/buttons.h"
-#include "app/game_step.h"
-#include "app/keyboard.h"
-#include "app/layout.h"
 #include "app/level.h"
-#include "app/saved_state.h"
-#include "app/screens.h"
+#include "app/play.h"
+#include "app/replay.h"
 #include "app/states.h"
-#include "app/stylus.h"
-#include "zel/graphics/dirty_grid.h"
-#include "zel/graphics/planes.h"
+#include "app/watch.h"
 #include "zel/shell/app_hooks.h"
-#include "zel/shell/services.h"
 #include "zel/shell/state.h"
-#include "zel/store/save_report.h"
-
-AppFrameWatcher g_appFrameWatcher;
-
-enum { SCREEN_TIMEOUT_SECONDS = 10 };
 
 int16_t AppOnFirstRun(void) {
     g_appLevel.startTutorialNext = 1;
     return 0;
 }
 
+int16_t AppOnTimer(void) {
+    if (AppWatching()) return AppWatchFrame();
+    AppRecordFrame();
+    int16_t status = AppRunFrame();
+    AppRecordFrameDone();
+    AppTakeOpenRequests();
+    return status;
+}
+
+void AppOnMessage(PlatWindow, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    if (AppWatching()) return;
+    AppRecordMessage(message, wparam, lparam);
+    // The high score screen's rows that have a replay answer the arrows and Enter.
+    if (message == PLAT_MSG_KEYDOWN && QVGetCurrentState() == StateHighscores &&
+        AppHighscoreKey(uint32_t(wparam)))
+        return;
+    AppGameMessage(message, wparam, lparam);
+}
+
+bool AppOnCommand(uint16_t command) {
+    // A command while a replay is watched (the program asked to close) ends the watch first:
+    // it acts on the game as it was.
+    if (AppWatching()) AppLeaveWatch();
+    AppRecordCommand(command);
+    return AppGameCommand(command);
+}
+
 void AppOnChar(uint16_t c) {
-    AppKeyboardChar(c);
+    if (AppWatching()) return;
+    AppRecordChar(c);
+    AppGameChar(c);
     if (c == 'm' || c == 'M') AppToggleMute();
-    if (!AppIsInGame(QVGetCurrentState())) return;
-    if (c != 'a' && c != 'e') return;
-    AppGameHold hold = AppHoldGame();
-    if (AppConfirmAbandon()) QVRequestState(StateGameOver);
-    AppReleaseGame(&hold);
 }
 
 void AppOnStylus(PlatStylusAction kind, int16_t x, int16_t y) {
-    switch (QVGetCurrentState()) {
-    case StateTitle:
-        AppTitleStylus(kind, x, y);
-        break;
-    case StateHighscores:
-        if (kind == PLAT_STYLUS_DOWN) QVRequestState(StateTitle);
-        break;
-    case StatePlaying:
-        AppBoardStylus(kind, x, y);
-        break;
-    case StatePaused:
-        AppPauseStylus(kind, x, y);
-        break;
-    case StateGameOver:
-        if (kind == PLAT_STYLUS_DOWN) QVRequestState(StateEnterHighscore);
-        break;
-    default:
-        break; // the start-up state behaves as the title but takes no stylus
-    }
+    if (AppWatching()) return;
+    // A tap on a high score entry that has a replay watches it.
+    if (QVGetCurrentState() == StateHighscores && AppHighscoreStylus(kind, x, y)) return;
+    AppGameStylus(kind, x, y);
 }
 
 void AppOnActivate(bool active) {
-    if (active) {
-        AppResetBarTimeBase();
-        return;
-    }
-    int32_t state = QVGetCurrentState();
-    KGLSetFullRedraw();
-    if (AppIsInGame(state)) {
-        QVRequestState(StatePaused);
-        QVSetCurrentState(StatePaused);
-        // The pause screen shows at once, while the program is in the background, and its
-        // buttons answer as soon as the player comes back.
-        AppSetPauseButtonRects();
-        AppUpdateCommandButtons();
-        if (QVGetPlane(APP_GAME_PLANE, 0)) AppDrawGameScreen(); // none before the first frame
-    }
-    QVReportSave(QV_SAVE_GAME, AppSaveState());
-}
-
-void AppDrawCurrentScreen(void) {
-    QVDebugLog(1, "loaded prefs");
-    int32_t state = QVGetCurrentState();
-    if (state == StatePlaying || state == StatePaused || state == StateGameOver) {
-        KGLSetFullRedraw();
-        AppDrawGameScreen();
-    } else if (state == StateTitle || state == StateStartup) {
-        AppDrawTitleScreen();
-    } else if (state == StateHighscores) {
-        AppDraw_HighscoreTable();
-    }
-}
-
-// The entry actions of a newly adopted state; a negative status when its background cannot
-// be loaded (the state stays current, its music already chosen).
-static int16_t _EnterState(int32_t state) {
-    int16_t status = AppLoadStatePlanes(state);
-    AppSelectMusicForState(state);
-    if (status < 0) return status;
-    AppMarkStateEntry();
-    if (state == StateEnterHighscore) {
-        AppOfferHighscore();
-    } else if (state == StatePaused) {
-        AppUpdateCommandButtons();
-        AppDrawGameScreen();
-    }
-    AppDrawCurrentScreen();
-    QVReportSave(QV_SAVE_GAME, AppSaveState());
-    AppUpdateCommandButtons();
-    return 0;
-}
-
-int16_t AppOnTimer(void) {
-    int32_t newState = QVTakeRequestedState();
-    int32_t state = QVGetCurrentState();
-    QVDebugLog(1, "AppOnTimer: newState=%hd, currentState=%hd", int16_t(newState), int16_t(state));
-    if (newState != 0) {
-        int16_t status = _EnterState(newState);
-        if (status < 0) return status;
-    }
-    AppUpdateFramePace();
-    switch (state) {
-    case StateTitle:
-    case StateStartup:
-        AppDrawTitleScreen();
-        AppAdvanceAfterSeconds(StateHighscores, SCREEN_TIMEOUT_SECONDS);
-        break;
-    case StateHighscores:
-        AppDraw_HighscoreTable();
-        AppAdvanceAfterSeconds(StateTitle, SCREEN_TIMEOUT_SECONDS);
-        break;
-    case StateEnterHighscore:
-        QVRequestState(StateHighscores);
-        break;
-    case StatePlaying:
-        AppGameStep();
-        AppDrawGameScreen();
-        break;
-    case StatePaused:
-        AppUpdateCommandButtons();
-        AppDrawGameScreen();
-        break;
-    case StateGameOver:
-        AppDrawGameScreen();
-        AppAdvanceAfterSeconds(StateEnterHighscore, SCREEN_TIMEOUT_SECONDS);
-        break;
-    default:
-        break;
-    }
-    AppAutoplayFrame();
-    AppKeyboardFrame();
-    if (g_appFrameWatcher) g_appFrameWatcher(newState);
-    return 1;
+    if (AppWatching()) return; // the game under the replay stays as it was left
+    AppRecordActivate(active);
+    AppGameActivate(active);
 }

@@ -1,10 +1,6 @@
-// The framework's hooks into the game (declared in zel/shell/app_hooks.h), and what the tests
-// and replays watch them through.
+// The framework's hooks into the game (declared in zel/shell/app_hooks.h): each input of the
+// program is recorded into the replay of the game in progress (app/replay.h), given to the
+// strip of a replay being watched (app/watch.h), or given to the game (app/play.h).
 #pragma once
 
-#include <cstdint>
-
-// Watches the game frame by frame: called at the end of every frame with the state adopted
-// in it (0 when none). The program sets none; the tests and the replays record through it.
-typedef void (*AppFrameWatcher)(int32_t newState);
-extern AppFrameWatcher g_appFrameWatcher;
+#include "app/play.h"

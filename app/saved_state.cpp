@@ -5,6 +5,7 @@
 
 #include "app/extra_tables.h"
 #include "app/game_record.h"
+#include "app/replay_points.h"
 #include "app/states.h"
 #include "platform/plat_debug.h"
 #include "platform/plat_msgbox.h"
@@ -77,7 +78,10 @@ void AppLoadSavedState(void) {
 }
 
 int16_t AppSaveState(void) {
-    if (!g_appSavedState.saveAllowed) return 0;
+    // The replay keeps its files beside the saved game; a replay being played again stores
+    // nothing.
+    AppReplayGameStored();
+    if (!g_appSavedState.saveAllowed || AppReplayPlaying()) return 0;
     int16_t tables = AppReleaseExtraTables();
     g_game.checksum = QVComputeChecksum(&g_game, sizeof g_game);
     int16_t game = QVWriteDataFile(SAVED_GAME_ID, &g_game, sizeof g_game);

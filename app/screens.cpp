@@ -12,6 +12,7 @@
 #include "app/keyboard.h"
 #include "app/layout.h"
 #include "app/pieces.h"
+#include "app/score_focus.h"
 #include "app/states.h"
 #include "app/tutorial.h"
 #include "resources/pavonix_ids.h"
@@ -144,6 +145,7 @@ void AppDraw_HighscoreTable(void) {
         QVDrawHighscoreTable(table, -1, 46, 196, 62, 30, SHADOW_COLOUR);
         QVDrawHighscoreTable(table, -1, 45, 195, 61, 30, text);
     }
+    AppDrawScoreFocus();
     QVShowBufferPlane(nullptr);
     QVRestoreFont();
     QVDebugLog(1, "%s exits", "AppDraw_HighscoreTable:");

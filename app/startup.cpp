@@ -8,10 +8,14 @@
 #include "app/game_record.h"
 #include "app/level.h"
 #include "app/music.h"
+#include "app/player_record.h"
+#include "app/replay.h"
 #include "app/saved_state.h"
 #include "app/screens.h"
 #include "app/states.h"
 #include "app/tutorial.h"
+#include "app/verify.h"
+#include "app/watch.h"
 #include "resources/pavonix_ids.h"
 #include "zel/graphics/blob_sets.h"
 #include "zel/graphics/dirty_grid.h"
@@ -66,6 +70,8 @@ int16_t AppStartApplication(void) {
     int16_t status = AppStartGraphics();
     if (status < 0) return _Failed("AppStartApplication: AppStartGraphics failed", status);
     KGLStartHighscore(3, 5, APP_STR_SCORES_EASY);
+    AppLoadPlayerRecord();
+    AppInstallRecorder();
     AppLoadSavedState();
     AppStartMusic();
     AppLoadStatePlanes(QVGetCurrentState());
@@ -73,8 +79,11 @@ int16_t AppStartApplication(void) {
     AppStartExtraTables();
     AppUpdateFramePace();
     AppInitBoardLocations();
-    // A game in progress comes back paused; anything else starts at the title screen.
+    if (AppVerifyRequested()) return AppVerifyReplay();
+    // A game in progress comes back paused (its replay going on); anything else starts at the
+    // title screen.
     int32_t state = QVGetCurrentState();
+    AppRecordProgramStarts(AppIsInGame(state));
     if (AppIsInGame(state)) {
         KGLSetFullRedraw();
         QVRequestState(StatePaused);
@@ -89,11 +98,13 @@ int16_t AppStartApplication(void) {
 }
 
 void AppStopApplication(void) {
+    AppLeaveWatch(); // the game under a replay being watched is the one stored
     // Only the orderly exit stores a saved game without the running mark.
     g_game.programRunning = 0;
     KGLStopIncremental();
     KGLStopScreen();
     KGLStopHighscore();
     QVReportSave(QV_SAVE_GAME, AppSaveState());
+    AppRecordProgramStops();
     QVDeleteAllPlanes();
 }

@@ -9,6 +9,7 @@
 #include "app/gems.h"
 #include "app/layout.h"
 #include "app/music.h"
+#include "app/replay_points.h"
 #include "resources/pavonix_ids.h"
 #include "zel/audio/sound_effects.h"
 #include "zel/graphics/blob_sets.h"
@@ -159,7 +160,8 @@ void AppTogglePause(void) {
 }
 
 int AppConfirmAbandon(void) {
-    if (QVShowMessage(APP_MSG_ABANDON) != 0) return 0;
+    if (AppReplayAsk(APP_MSG_ABANDON) != 0) return 0;
     g_game.score = 0;
+    AppReplayAbandoned();
     return 1;
 }

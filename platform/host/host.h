@@ -26,6 +26,15 @@ bool PlatHostFolderExists(const char* path);
 // Creates a folder and its parents; true when it exists afterwards.
 bool PlatHostMakeFolders(const char* path);
 bool PlatHostRename(const char* from, const char* to);
+// Removes a file; true when it is gone (or was never there).
+bool PlatHostRemoveFile(const char* path);
+// A new empty folder of the program's own among the host's temporary files; false when none
+// can be made.
+bool PlatHostMakeTempFolder(char* out, size_t cap);
+// Removes a folder with everything in it.
+void PlatHostRemoveTree(const char* path);
+// The absolute form of a path (the program may be asked to open it from another folder).
+bool PlatHostAbsolutePath(const char* path, char* out, size_t cap);
 
 // Reads a whole file into memory (freed with PlatHostFreeFile); null when it cannot be read.
 uint8_t* PlatHostReadFile(const char* path, size_t* size);
@@ -75,6 +84,8 @@ struct PlatHostDateTime {
 };
 // The host's local date and time now; false when the host cannot tell.
 bool PlatHostLocalTime(PlatHostDateTime* out);
+// The same in UTC.
+bool PlatHostUtcTime(PlatHostDateTime* out);
 
 // --- the environment and the console --------------------------------------------------------
 // The value of an environment variable, null when it is not set.
@@ -121,6 +132,9 @@ bool PlatHostFindFontFile(const char* pattern, char* out, size_t cap);
 // --- other programs -------------------------------------------------------------------------
 // Shows a document (the help file) in the host's viewer for it; false when none started.
 bool PlatHostShowDocument(const char* path);
+// Hands the player a file as a download named name (a browser); false on a host that keeps
+// files in folders instead.
+bool PlatHostOfferDownload(const char* name, const void* data, size_t size);
 
 // --- one copy per settings folder -----------------------------------------------------------
 // True when another copy of the program holds folder. Otherwise this copy takes the folder
@@ -130,5 +144,10 @@ bool PlatHostOtherCopyRunning(const char* folder);
 bool PlatHostAskOtherCopyToRaise(const char* folder);
 // How many times later copies asked this one to come to the front since the last poll.
 int PlatHostPollRaiseRequests(void);
+// Asks the copy holding folder to open a file (an absolute path) and come to the front.
+bool PlatHostAskOtherCopyToOpen(const char* folder, const char* path);
+// The oldest file a later copy (or the browser's page) asked this one to open; false when
+// none is waiting.
+bool PlatHostTakeOpenRequest(char* path, size_t cap);
 // Lets the folder go.
 void PlatHostReleaseInstance(void);

@@ -5,6 +5,7 @@
 
 #include "platform/host/host.h"
 #include "platform/plat_files.h"
+#include "platform/plat_heap.h"
 #include "platform/plat_program.h"
 #include "platform/plat_test.h"
 #include "platform/plat_text.h"
@@ -196,4 +197,48 @@ void PlatFileAbandon(PlatFile file) {
     else
         PlatHostClose(file->host);
     delete file;
+}
+
+bool PlatWriteFile(const char16_t* devicePath, const void* data, uint32_t size, bool durable) {
+    char host[4096];
+    if (!PlatMapDevicePath(devicePath, true, host, sizeof host)) return false;
+    if (PlatTestFailing(PLAT_FAIL_FILE_WRITE)) {
+        PlatNoteWrite(host, false, "No space left on device (a failure made by a test)");
+        return false;
+    }
+    if (const char* slash = std::strrchr(host, '/'))
+        PlatHostMakeFolders(std::string(host, size_t(slash - host)).c_str());
+    bool ok = PlatHostReplaceFile(host, data, size, durable);
+    PlatNoteWrite(host, ok);
+    return ok;
+}
+
+bool PlatRemoveFile(const char16_t* devicePath) {
+    char host[4096];
+    return PlatMapDevicePath(devicePath, true, host, sizeof host) && PlatHostRemoveFile(host);
+}
+
+int PlatReadNamedFile(const char* hostPath, uint32_t most, uint8_t** data, uint32_t* size) {
+    *data = nullptr;
+    *size = 0;
+    if (!hostPath || !hostPath[0]) return -1;
+    // A folder, a pipe or a device is no file to read whole.
+    if (!PlatHostFileExists(hostPath)) return PlatHostCanRead(hostPath) ? -2 : -1;
+    PlatHostFile f = PlatHostOpenRead(hostPath);
+    if (!f) return -1;
+    int64_t length = PlatHostSize(f);
+    if (length < 0 || length > int64_t(most)) {
+        PlatHostClose(f);
+        return length < 0 ? -1 : -2;
+    }
+    uint8_t* bytes = static_cast<uint8_t*>(PlatAlloc(size_t(length) + 1));
+    int64_t got = bytes ? PlatHostRead(f, bytes, size_t(length)) : -1;
+    PlatHostClose(f);
+    if (got != length) {
+        PlatFree(bytes);
+        return -1;
+    }
+    *data = bytes;
+    *size = uint32_t(length);
+    return 0;
 }

@@ -8,7 +8,7 @@
 #include "platform/platform_internal.h"
 
 // $XDG_PICTURES_DIR/Pavonix when the desktop names a pictures folder, else the data folder.
-static std::string _ScreenshotFolder(void) {
+std::string PlatPicturesFolder(void) {
     const char* pictures = PlatHostEnvironment("XDG_PICTURES_DIR");
     const PlatProgramInfo* info = PlatGetProgramInfo();
     if (pictures && pictures[0] == '/')
@@ -35,7 +35,7 @@ static std::string _FreeName(const std::string& folder) {
 
 bool PlatTakeScreenshot(void) {
     const uint16_t* screen = PlatComposeScreen();
-    std::string folder = _ScreenshotFolder();
+    std::string folder = PlatPicturesFolder();
     if (!PlatHostFolderExists(folder.c_str()) && !PlatHostMakeFolders(folder.c_str())) {
         PlatReportProblem("cannot make the folder %s for the screenshot", folder.c_str());
         return false;

@@ -53,6 +53,8 @@ const PlatModuleReset g_platModuleResets[] = {
     {"registry.cpp", PlatResetRegistry, nullptr},
     {"instance.cpp", PlatResetInstance, nullptr},
     {"random.cpp", PlatResetRandom, nullptr},
+    {"calendar.cpp", PlatResetCalendar, nullptr},
+    {"clipboard.cpp", PlatResetClipboard, nullptr},
     {"input.cpp", nullptr, "the stylus and keys: put back by the screen's reset"},
     {"droplist.cpp", nullptr,
      "the dropped list: forgotten when its window goes, checked against its dialog before use"},

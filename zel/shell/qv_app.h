@@ -38,6 +38,7 @@ struct QVAppGlobals {
     // The clock as the message being handled read it (see QVGetTime).
     uint8_t timeLatched;
     uint32_t latchedTime;
+    uint8_t messageDepth; // main window messages being handled, one inside another
 };
 
 extern QVAppConfig g_qvAppConfig;
@@ -65,6 +66,9 @@ struct QVTimeLatch {
 QVTimeLatch QVLatchTime(void);
 QVTimeLatch QVLatchTimeAt(uint32_t time);
 void QVRestoreTime(QVTimeLatch previous);
+// How many messages of the main window are being handled: 1 in a message the loop gave, more
+// in one that a box or dialog's loop gave meanwhile, 0 outside any.
+int QVMessageDepth(void);
 
 // The private message that closes the program like the close message does.
 enum { QV_MSG_CLOSE_PROGRAM = 1023 };

@@ -166,7 +166,13 @@ intptr_t QVWindowProc(PlatWindow window, uint32_t message, uintptr_t wparam, int
     // The whole message reads one time; a message handled inside it (a box's loop) reads its
     // own and gives this one's back when it is done.
     QVTimeLatch outer = QVLatchTime();
+    g_qvAppGlobals.messageDepth++;
     intptr_t result = HandleMessage(window, message, wparam, lparam);
+    g_qvAppGlobals.messageDepth--;
     QVRestoreTime(outer);
     return result;
+}
+
+int QVMessageDepth(void) {
+    return g_qvAppGlobals.messageDepth;
 }

@@ -1,5 +1,6 @@
 // Host files: reading, and replacing a file as a whole through a temporary file beside it.
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/host/host.h"
 
@@ -68,6 +70,45 @@ bool PlatHostMakeFolders(const char* path) {
 bool PlatHostRename(const char* from, const char* to) {
     if (std::rename(from, to) != 0) return _Fail();
     t_lastError = 0;
+    return true;
+}
+
+bool PlatHostRemoveFile(const char* path) {
+    if (unlink(path) == 0 || errno == ENOENT) return true;
+    _Fail();
+    return false;
+}
+
+bool PlatHostMakeTempFolder(char* out, size_t cap) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/pavonix-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back(0);
+    if (!mkdtemp(name.data()) || std::strlen(name.data()) + 1 > cap) return false;
+    std::memcpy(out, name.data(), std::strlen(name.data()) + 1);
+    return true;
+}
+
+void PlatHostRemoveTree(const char* path) {
+    if (DIR* dir = opendir(path)) {
+        while (dirent* e = readdir(dir)) {
+            if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+            std::string child = std::string(path) + "/" + e->d_name;
+            struct stat st;
+            if (lstat(child.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+                PlatHostRemoveTree(child.c_str());
+            else
+                unlink(child.c_str());
+        }
+        closedir(dir);
+    }
+    rmdir(path);
+}
+
+bool PlatHostAbsolutePath(const char* path, char* out, size_t cap) {
+    char real[PATH_MAX];
+    if (!realpath(path, real) || std::strlen(real) + 1 > cap) return false;
+    std::memcpy(out, real, std::strlen(real) + 1);
     return true;
 }
 

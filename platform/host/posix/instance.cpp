@@ -80,15 +80,48 @@ bool PlatHostOtherCopyRunning(const char* folder) {
     return false;
 }
 
-bool PlatHostAskOtherCopyToRaise(const char* folder) {
+static bool Ask(const char* folder, const std::string& request) {
     sockaddr_un addr;
     socklen_t len = SocketAddress(folder, &addr);
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
-    bool ok =
-        connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0 && write(fd, "raise\n", 6) == 6;
+    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0 &&
+              write(fd, request.data(), request.size()) == ssize_t(request.size());
     close(fd);
     return ok;
+}
+
+bool PlatHostAskOtherCopyToRaise(const char* folder) {
+    return Ask(folder, "raise\n");
+}
+
+bool PlatHostAskOtherCopyToOpen(const char* folder, const char* path) {
+    return Ask(folder, std::string("open ") + path + "\n");
+}
+
+// The files later copies asked to be opened, oldest first.
+enum { MOST_OPEN_REQUESTS = 4, OPEN_REQUEST_BYTES = 4096 };
+static std::string s_openRequests[MOST_OPEN_REQUESTS];
+static int s_openRequestCount;
+
+bool PlatHostTakeOpenRequest(char* path, size_t cap) {
+    if (s_openRequestCount == 0) return false;
+    std::snprintf(path, cap, "%s", s_openRequests[0].c_str());
+    for (int i = 1; i < s_openRequestCount; i++)
+        s_openRequests[i - 1] = s_openRequests[i];
+    s_openRequestCount--;
+    return true;
+}
+
+// A request read from a later copy: "raise", or "open PATH" (which raises too).
+static bool TakeRequest(const char* buf, ssize_t n) {
+    if (n >= 5 && !std::memcmp(buf, "raise", 5)) return true;
+    if (n < 7 || std::memcmp(buf, "open /", 6) != 0 || buf[n - 1] != '\n') return false;
+    std::string path(buf + 5, size_t(n - 6));
+    if (path.find('\0') != std::string::npos || s_openRequestCount == MOST_OPEN_REQUESTS)
+        return true;
+    s_openRequests[s_openRequestCount++] = path;
+    return true;
 }
 
 int PlatHostPollRaiseRequests(void) {
@@ -108,10 +141,10 @@ int PlatHostPollRaiseRequests(void) {
     for (;;) {
         int fd = accept4(s_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) return raises;
-        char buf[16];
+        char buf[OPEN_REQUEST_BYTES];
         ssize_t n = read(fd, buf, sizeof buf);
         close(fd);
-        if (n >= 5 && !std::memcmp(buf, "raise", 5)) ++raises;
+        if (TakeRequest(buf, n)) ++raises;
     }
 }
 
@@ -120,4 +153,5 @@ void PlatHostReleaseInstance(void) {
     if (s_lockFd >= 0) close(s_lockFd);
     s_nextPollNs = 0;
     s_listenFd = s_lockFd = -1;
+    s_openRequestCount = 0;
 }
