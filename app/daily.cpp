@@ -60,7 +60,7 @@ static void ShowDay(PlatWindow dialog, bool afterGame) {
     uint32_t day = afterGame ? d.date : today;
     const AppDailyResult* counted = AppDailyResultOn(day);
     char16_t text[TEXT_CHARS], date[16], stage[16], score[16];
-    int16_t id = !today && !afterGame ? APP_STR_DAILY_NO_DATE
+    int16_t id = !today && !afterGame     ? APP_STR_DAILY_NO_DATE
                  : afterGame && d.counted ? APP_STR_DAILY_COUNTED
                  : afterGame && counted   ? APP_STR_DAILY_PRACTICE
                  : afterGame              ? APP_STR_DAILY_UNFINISHED
@@ -155,8 +155,8 @@ bool AppDailyDialogProc(PlatWindow dialog, uint32_t message, uintptr_t wparam, i
 }
 
 static int RunDialog(bool afterGame) {
-    int result = PlatDialogBox(APP_DAILY_DIALOG, QVGetMainWindow(), AppDailyDialogProc,
-                               afterGame ? 1 : 0);
+    int result =
+        PlatDialogBox(APP_DAILY_DIALOG, QVGetMainWindow(), AppDailyDialogProc, afterGame ? 1 : 0);
     PlatSetActiveWindow(QVGetMainWindow());
     PlatSetFocus(QVGetMainWindow());
     return result;

@@ -42,7 +42,8 @@ static bool Sound(const AppPlayerRecord& r) {
 // A stored record this program cannot read is kept beside it for whoever can, and said once.
 static void SetAside(void) {
     PlatKey key;
-    if (PlatRegOpenKey(PLAT_REG_CURRENT_USER, g_qvAppGlobals.userKeyPath, true, &key) != PLAT_REG_OK)
+    if (PlatRegOpenKey(PLAT_REG_CURRENT_USER, g_qvAppGlobals.userKeyPath, true, &key) !=
+        PLAT_REG_OK)
         return;
     char16_t stored[QV_PREFS_NAME_CAP], aside[QV_PREFS_NAME_CAP];
     QVFormatPrefsName(PLAYER_ID, STORED, 0, stored);
@@ -79,7 +80,8 @@ static uint32_t Saturated(uint64_t v) {
     return v > UINT32_MAX ? UINT32_MAX : uint32_t(v);
 }
 
-void AppCountGame(uint32_t difficulty, uint32_t score, uint16_t stage, uint32_t playCs, bool daily) {
+void AppCountGame(uint32_t difficulty, uint32_t score, uint16_t stage, uint32_t playCs,
+                  bool daily) {
     AppPlayerRecord& p = g_appPlayerRecord;
     AppDifficultyRecord& d = p.difficulty[difficulty < APP_DIFFICULTIES ? difficulty : 0];
     d.games = Saturated(uint64_t(d.games) + 1);

@@ -61,14 +61,14 @@ struct AppPlayerRecord {
     uint8_t lastCount;
     uint8_t lastNext;
     uint8_t dailyCount;
-    uint8_t dailyDifficultyHeld; // a daily game set the difficulty: the player's is below
+    uint8_t dailyDifficultyHeld;          // a daily game set the difficulty: the player's is below
     AppDailyResult daily[APP_DAILY_DAYS]; // newest first
-    uint32_t streak;        // days in a row with a counted attempt, up to lastDailyDate
+    uint32_t streak; // days in a row with a counted attempt, up to lastDailyDate
     uint32_t bestStreak;
-    uint32_t lastDailyDate; // yyyymmdd of the newest counted attempt
-    uint32_t playerDifficulty; // the difficulty to give back after a daily game
-    uint32_t nextReplay;       // the number the next game's replay gets
-    uint32_t currentReplay;    // the game in progress's, 0 none
+    uint32_t lastDailyDate;              // yyyymmdd of the newest counted attempt
+    uint32_t playerDifficulty;           // the difficulty to give back after a daily game
+    uint32_t nextReplay;                 // the number the next game's replay gets
+    uint32_t currentReplay;              // the game in progress's, 0 none
     uint32_t recent[APP_RECENT_REPLAYS]; // newest first, 0 empty
     AppEntryLink tables[APP_DIFFICULTIES][APP_TABLE_ENTRIES];
 };
@@ -93,8 +93,7 @@ void AppLoadPlayerRecord(void);
 void AppSavePlayerRecord(void);
 
 // A game came to its end: its difficulty's games, time and scores, and the chart's scores.
-void AppCountGame(uint32_t difficulty, uint32_t score, uint16_t stage, uint32_t playCs,
-                  bool daily);
+void AppCountGame(uint32_t difficulty, uint32_t score, uint16_t stage, uint32_t playCs, bool daily);
 // The average score of a difficulty's games, 0 without any.
 uint32_t AppAverageScore(const AppDifficultyRecord& d);
 // The chart's scores, oldest first; returns how many.

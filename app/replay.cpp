@@ -16,8 +16,6 @@
 #include "app/replay_store.h"
 #include "app/states.h"
 #include "app/tutorial.h"
-#include "zel/store/highscore.h"
-#include "zel/store/kgl_highscore.h"
 #include "platform/plat_heap.h"
 #include "platform/plat_program.h"
 #include "platform/plat_random.h"
@@ -28,6 +26,8 @@
 #include "zel/shell/messages.h"
 #include "zel/shell/qv_app.h"
 #include "zel/shell/state.h"
+#include "zel/store/highscore.h"
+#include "zel/store/kgl_highscore.h"
 
 AppRecorder g_appRecorder;
 
@@ -116,9 +116,9 @@ static void CaptureWorkingValues(AppReplayHeader* h) {
     h->tutorial[1] = g_appTutorial.energyLatch;
     h->tutorialEnergy = g_appTutorial.recordedEnergy;
     const AppKeyboard& k = g_appKeyboard;
-    const int8_t keys[8] = {int8_t(k.cursorShown), k.row,          k.column,
-                            int8_t(k.releasePending), k.releaseRow, k.releaseColumn,
-                            k.titleFocus,           k.pauseFocus};
+    const int8_t keys[8] = {
+        int8_t(k.cursorShown), k.row,           k.column,     int8_t(k.releasePending),
+        k.releaseRow,          k.releaseColumn, k.titleFocus, k.pauseFocus};
     std::memcpy(h->keyboard, keys, sizeof keys);
     const AppDropPreview& p = g_appDropPreview;
     h->hovering = p.hovering;
@@ -319,7 +319,7 @@ static void Level(void) {
     Write(e);
 }
 
-static const AppReplayPoints kRecorderPoints = {Ask, Release, Options, Stored,
+static const AppReplayPoints kRecorderPoints = {Ask,   Release, Options,  Stored,
                                                 Level, NewGame, Abandoned};
 
 void AppInstallRecorder(void) {

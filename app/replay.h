@@ -16,8 +16,8 @@ struct AppRecorder {
     uint8_t recording;
     AppReplayWriter writer;
     AppReplayHeader header;
-    uint32_t number;   // its file's in the replays folder
-    uint8_t abandoned; // the player gave it up
+    uint32_t number;    // its file's in the replays folder
+    uint8_t abandoned;  // the player gave it up
     int32_t frameState; // the state the last frame left
     uint32_t frameTime;
     // A move of the stylus that only says where it is now, and a hover: the next one of the

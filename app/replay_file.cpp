@@ -125,10 +125,10 @@ static void WriteFrame(AppReplayWriter* w, uint32_t time) {
         w->codeSlot = 0;
         PutByte(w, 0);
     }
-    FrameCode code = gap == w->lastGap                    ? SAME_GAP
-                     : gap == w->lastGap + 1              ? GAP_LONGER
+    FrameCode code = gap == w->lastGap                          ? SAME_GAP
+                     : gap == w->lastGap + 1                    ? GAP_LONGER
                      : w->lastGap >= 1 && gap == w->lastGap - 1 ? GAP_SHORTER
-                                                          : GAP_WRITTEN;
+                                                                : GAP_WRITTEN;
     if (w->full) return;
     w->bytes[w->codeAt] |= uint8_t(code << (2 * w->codeSlot));
     w->codeSlot++;
@@ -265,7 +265,8 @@ AppReplayStatus AppReplayOpen(const uint8_t* bytes, uint32_t size, AppReplayHead
     if (magic != APP_REPLAY_MAGIC) return APP_REPLAY_NOT_A_REPLAY;
     uint16_t format = uint16_t(bytes[4] | (bytes[5] << 8));
     if (format > APP_REPLAY_FORMAT) return APP_REPLAY_NEWER;
-    if (format != APP_REPLAY_FORMAT || size < APP_REPLAY_HEADER_BYTES || size > APP_REPLAY_MOST_BYTES)
+    if (format != APP_REPLAY_FORMAT || size < APP_REPLAY_HEADER_BYTES ||
+        size > APP_REPLAY_MOST_BYTES)
         return APP_REPLAY_DAMAGED;
     std::memcpy(header, bytes, sizeof *header);
     if (header->headerBytes != APP_REPLAY_HEADER_BYTES ||

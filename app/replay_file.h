@@ -60,8 +60,8 @@ struct AppReplayHeader {
     uint16_t level;
     int16_t energy;
     uint32_t frames;
-    uint32_t playTime; // centiseconds of play, the pauses left out
-    uint32_t gameHash; // AppReplayGameHash at the end
+    uint32_t playTime;    // centiseconds of play, the pauses left out
+    uint32_t gameHash;    // AppReplayGameHash at the end
     uint32_t playedDate;  // yyyymmdd (UTC) when the game began
     uint32_t playedClock; // hhmmss (UTC)
     // The working values outside the game record that play reads, as they were at the start.

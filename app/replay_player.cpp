@@ -10,10 +10,10 @@
 #include "app/commands.h"
 #include "app/drop_preview.h"
 #include "app/game_record.h"
-#include "app/play.h"
-#include "app/replay_points.h"
 #include "app/keyboard.h"
 #include "app/level.h"
+#include "app/play.h"
+#include "app/replay_points.h"
 #include "app/states.h"
 #include "app/tutorial.h"
 #include "platform/plat_heap.h"
@@ -35,7 +35,7 @@ static void Stored(void);
 static void Level(void);
 static bool NewGame(bool tutorial);
 static void Abandoned(void);
-static const AppReplayPoints kPlayerPoints = {Answer, Release, Prefs, Stored,
+static const AppReplayPoints kPlayerPoints = {Answer, Release, Prefs,    Stored,
                                               Level,  NewGame, Abandoned};
 
 void AppResetPlayer(void) {
@@ -289,8 +289,7 @@ bool AppPlayerMatches(void) {
     const AppPlayer& p = g_appPlayer;
     const AppReplayHeader& h = p.header;
     return !p.mismatch && h.ending != APP_REPLAY_IN_PROGRESS && p.frames == h.frames &&
-           g_game.score == h.score && g_game.level == h.level &&
-           AppReplayGameHash() == h.gameHash;
+           g_game.score == h.score && g_game.level == h.level && AppReplayGameHash() == h.gameHash;
 }
 
 // --- what the game asks for at its replay points ------------------------------------------

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 struct AppScoreFocus {
-    int8_t row;        // 1 + the row the arrows are on; 0 none
+    int8_t row;         // 1 + the row the arrows are on; 0 none
     uint8_t pressedRow; // 1 + the row with a replay the stylus went down on; 0 none
 };
 extern AppScoreFocus g_appScoreFocus;

@@ -5,8 +5,8 @@
 
 #include "app/game_record.h"
 #include "app/replay_player.h"
-#include "platform/plat_heap.h"
 #include "platform/plat_files.h"
+#include "platform/plat_heap.h"
 #include "platform/plat_program.h"
 #include "zel/shell/qv_app.h"
 #include "zel/shell/state.h"
@@ -63,9 +63,9 @@ static int Verify(const char* file) {
     bool matches = AppPlayerMatches();
     char line[1024];
     if (matches) {
-        std::snprintf(line, sizeof line, "%s: score %lu, stage %u, %lu frames, as the replay records\n",
-                      file, (unsigned long)g_game.score, unsigned(g_game.level),
-                      (unsigned long)p.frames);
+        std::snprintf(line, sizeof line,
+                      "%s: score %lu, stage %u, %lu frames, as the replay records\n", file,
+                      (unsigned long)g_game.score, unsigned(g_game.level), (unsigned long)p.frames);
     } else if (h.ending == APP_REPLAY_IN_PROGRESS) {
         std::snprintf(line, sizeof line,
                       "%s: score %lu, stage %u, %lu frames; the game was still being played when "

@@ -15,10 +15,10 @@
 struct AppWatch {
     uint8_t active;
     uint8_t paused;
-    uint8_t speed;  // 1, 2, 4 or 8
-    uint8_t done;   // played to its end: the last screen stays
-    uint32_t clock;     // the replay's clock, centiseconds
-    uint32_t realLast;  // the program's clock when the replay's clock last moved
+    uint8_t speed;     // 1, 2, 4 or 8
+    uint8_t done;      // played to its end: the last screen stays
+    uint32_t clock;    // the replay's clock, centiseconds
+    uint32_t realLast; // the program's clock when the replay's clock last moved
     uint32_t doneSince;
     uint8_t* file; // the replay's bytes, for a restart and an export (PlatAlloc's)
     uint32_t size;
