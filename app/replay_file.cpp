@@ -58,7 +58,7 @@ void AppReplaySetVersion(AppReplayHeader* h, const char* version) {
 static bool Grow(AppReplayWriter* w, uint32_t more) {
     if (w->full) return false;
     if (w->length + more <= w->capacity) return true;
-    uint32_t capacity = w->capacity ? w->capacity : FIRST_CAPACITY;
+    uint32_t capacity = w->capacity ? w->capacity : uint32_t(FIRST_CAPACITY);
     while (capacity < w->length + more)
         capacity *= 2;
     if (capacity > APP_REPLAY_MOST_BYTES) {
@@ -198,7 +198,7 @@ void AppReplayWriteEvent(AppReplayWriter* w, const AppReplayEvent& e) {
     }
     w->runAt = 0;
     uint32_t dt = e.time - w->lastTime;
-    PutByte(w, uint8_t((e.kind << 4) | (dt < TIME_IN_BYTE ? dt : TIME_IN_BYTE)));
+    PutByte(w, uint8_t((e.kind << 4) | (dt < TIME_IN_BYTE ? dt : uint32_t(TIME_IN_BYTE))));
     if (dt >= TIME_IN_BYTE) PutNumber(w, dt);
     w->lastTime = e.time;
     switch (e.kind) {
@@ -487,7 +487,7 @@ int AppReplayNextEvent(AppReplayReader* r, AppReplayEvent* e) {
     std::memset(e, 0, sizeof *e);
     if (r->runLeft > 0) return TakeFrame(r, e) ? 1 : -1;
     if (r->at >= r->end) return 0;
-    uint8_t first;
+    uint8_t first = 0;
     TakeByte(r, &first);
     e->kind = uint8_t(first >> 4);
     if (e->kind == APP_EV_FRAME) {

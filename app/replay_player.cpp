@@ -2,7 +2,6 @@
 // code the program's messages go through.
 #include "app/replay_player.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "app/bar.h"
@@ -20,6 +19,7 @@
 #include "platform/plat_program.h"
 #include "platform/plat_random.h"
 #include "platform/plat_resources.h"
+#include "platform/plat_text.h"
 #include "platform/plat_window.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/shell/qv_app.h"
@@ -46,7 +46,12 @@ void AppResetPlayer(void) {
 
 static void Mismatch(const char* what) {
     AppPlayer& p = g_appPlayer;
-    if (!p.mismatch) std::snprintf(p.why, sizeof p.why, "%s", what);
+    if (!p.mismatch) {
+        size_t n = 0;
+        for (; what[n] && n + 1 < sizeof p.why; n++)
+            p.why[n] = what[n];
+        p.why[n] = 0;
+    }
     p.mismatch = 1;
 }
 
@@ -79,7 +84,7 @@ AppReplayStatus AppPlayerLoad(const uint8_t* bytes, uint32_t size) {
     return APP_REPLAY_OK;
 }
 
-bool AppPlayerSameProgram(char* why, int cap) {
+bool AppPlayerSameProgram(char16_t* why, int cap) {
     const AppReplayHeader& h = g_appPlayer.header;
     const PlatProgramInfo* info = PlatGetProgramInfo();
     const char* version = info && info->version ? info->version : "";
@@ -88,11 +93,13 @@ bool AppPlayerSameProgram(char* why, int cap) {
     recorded[sizeof h.version] = 0;
     uint32_t resources = PlatResourcesHash();
     if (!std::strcmp(recorded, version) && h.resources == resources) return true;
-    std::snprintf(why, size_t(cap),
-                  "it was recorded by Pavonix %s (resources %08lx); this is Pavonix %s (resources "
-                  "%08lx)",
-                  recorded[0] ? recorded : "of no version", (unsigned long)h.resources, version,
-                  (unsigned long)resources);
+    char16_t then[sizeof h.version + 1], now[64];
+    PlatUtf8To16(then, sizeof h.version + 1, recorded[0] ? recorded : "of no version");
+    PlatUtf8To16(now, 64, version);
+    PlatFormat16(why, size_t(cap),
+                 "it was recorded by Pavonix %ls (resources %08lx); this is Pavonix %ls "
+                 "(resources %08lx)",
+                 then, (unsigned long)h.resources, now, (unsigned long)resources);
     return false;
 }
 

@@ -34,7 +34,7 @@ void AppResetPlayer(void);
 AppReplayStatus AppPlayerLoad(const uint8_t* bytes, uint32_t size);
 // Whether the loaded replay was made by this program with these pictures and sounds; if not,
 // why (naming both) in why.
-bool AppPlayerSameProgram(char* why, int cap);
+bool AppPlayerSameProgram(char16_t* why, int cap);
 // Sets the game up as it started and begins playing: from now on the game's records are the
 // replay's.
 void AppPlayerBegin(void);

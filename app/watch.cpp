@@ -180,12 +180,11 @@ void AppWatchReplay(const uint8_t* bytes, uint32_t size, const char16_t* name) {
         TellRefused(status, name);
         return;
     }
-    char why[400];
-    if (!AppPlayerSameProgram(why, sizeof why)) {
+    char16_t because[400];
+    if (!AppPlayerSameProgram(because, 400)) {
         AppPlayerStop();
-        char16_t text[TEXT_CHARS], because[400];
+        char16_t text[TEXT_CHARS];
         PlatLoadString(APP_STR_REPLAY_OTHER_PROGRAM, text, TEXT_CHARS);
-        PlatUtf8To16(because, 400, why);
         AppFillText(text, TEXT_CHARS, u"%WHY%", because);
         Tell(text);
         return;

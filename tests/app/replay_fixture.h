@@ -57,7 +57,8 @@ inline std::vector<AppReplayEvent> TestReplayEvents(const std::string& bytes,
 }
 
 // A replay file written anew from a header and events (games of resumes not carried).
-inline std::string TestWriteReplay(AppReplayHeader header, const std::vector<AppReplayEvent>& events) {
+inline std::string TestWriteReplay(AppReplayHeader header,
+                                   const std::vector<AppReplayEvent>& events) {
     AppReplayWriter w;
     EXPECT_TRUE(AppReplayBeginWriting(&w, header.startTime));
     for (const AppReplayEvent& e : events)

@@ -137,7 +137,8 @@ TEST(VerifyTest, SaysWhatItFoundInOneLineWithTheExitCode) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.output, dir + "/good.pvr: score " + std::to_string(game.header.score) + ", stage " +
                             std::to_string(game.header.level) + ", " +
-                            std::to_string(game.header.frames) + " frames, as the replay records\n");
+                            std::to_string(game.header.frames) +
+                            " frames, as the replay records\n");
 
     AppReplayHeader header;
     std::vector<AppReplayEvent> events = TestReplayEvents(game.bytes, &header);
