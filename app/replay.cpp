@@ -36,11 +36,18 @@ void AppResetRecorder(void) {
     std::memset(&g_appRecorder, 0, sizeof g_appRecorder);
 }
 
+bool AppRecording(void) {
+    return g_appRecorder.recording && !AppReplayPlaying();
+}
+
 // Inputs are taken from the messages the program's own loop hands out; those a box's loop
 // hands out meanwhile are the box's business, and what the box left is recorded by the game's
-// own points instead.
-bool AppRecording(void) {
-    return g_appRecorder.recording && !AppReplayPlaying() && QVMessageDepth() <= 1;
+// own points instead. Frames and the main window's activation are taken from either: frames
+// that run while a box is open over a paused game, and the window coming back as the box
+// closes, go into the replay between the input that opened the box and what the box
+// answered, where a replay played again runs them.
+static bool RecordingInput(void) {
+    return AppRecording() && QVMessageDepth() <= 1;
 }
 
 // --- writing events ------------------------------------------------------------------------
@@ -235,7 +242,7 @@ static void RecordHover(int32_t x, int32_t y) {
 }
 
 void AppRecordMessage(uint32_t message, uintptr_t wparam, intptr_t lparam) {
-    if (!AppRecording()) return;
+    if (!RecordingInput()) return;
     int32_t x = int16_t(PLAT_POINT_X(lparam)), y = int16_t(PLAT_POINT_Y(lparam));
     switch (message) {
     case PLAT_MSG_MENU_OPENING:
@@ -266,16 +273,17 @@ void AppRecordMessage(uint32_t message, uintptr_t wparam, intptr_t lparam) {
 
 void AppRecordChar(uint16_t c) {
     // Only these characters do anything to a game (M mutes the program, not the game).
-    if (AppRecording() && (c == ' ' || c == 'p' || c == 'P' || c == 'a' || c == 'e'))
+    if (RecordingInput() && (c == ' ' || c == 'p' || c == 'P' || c == 'a' || c == 'e'))
         Write(Event(APP_EV_CHAR, c));
 }
 
 void AppRecordCommand(uint16_t command) {
     // Exit ends the program: the resume goes on from what was stored.
-    if (AppRecording() && command != APP_CMD_EXIT) Write(Event(APP_EV_COMMAND, command));
+    if (RecordingInput() && command != APP_CMD_EXIT) Write(Event(APP_EV_COMMAND, command));
 }
 
 void AppRecordActivate(bool active) {
+    // The main window comes back when a box over it closes: that is part of the box.
     if (AppRecording()) Write(Event(APP_EV_ACTIVATE, active ? 1 : 0));
 }
 

@@ -61,6 +61,15 @@ static void Advance(void) {
     p.haveNext = int8_t(AppReplayNextEvent(&p.reader, &p.next) > 0 ? 1 : 0);
 }
 
+static void Play(const AppReplayEvent& e);
+
+// Plays one event at its own time; the time of the event it came in goes on after it.
+static void PlayAtItsTime(const AppReplayEvent& e) {
+    QVTimeLatch outer = QVLatchTimeAt(e.time);
+    Play(e);
+    QVRestoreTime(outer);
+}
+
 // The next event when it is of the kind (and mark) asked for: taken.
 static bool Take(uint8_t kind, int mark, AppReplayEvent* e) {
     AppPlayer& p = g_appPlayer;
@@ -68,6 +77,20 @@ static bool Take(uint8_t kind, int mark, AppReplayEvent* e) {
     *e = p.next;
     Advance();
     return true;
+}
+
+// What a box or dialog left when it closed. What the game took while it was open comes before
+// it (frames, when the game behind the box was paused or about to be, and the window coming
+// back as the box went): it runs now, as it did then.
+static bool TakeAfterBox(uint8_t kind, AppReplayEvent* e) {
+    AppPlayer& p = g_appPlayer;
+    while (p.haveNext == 1 && (p.next.kind == APP_EV_FRAME || p.next.kind == APP_EV_ACTIVATE) &&
+           !p.ended) {
+        AppReplayEvent meanwhile = p.next;
+        Advance();
+        PlayAtItsTime(meanwhile);
+    }
+    return Take(kind, -1, e);
 }
 
 AppReplayStatus AppPlayerLoad(const uint8_t* bytes, uint32_t size) {
@@ -193,6 +216,13 @@ static void Resume(const AppReplayEvent& e) {
     QVRequestState(StatePaused);
     KGLSetFullRedraw();
     AppMarkStateEntry();
+    // The preferences the program started with.
+    AppReplayEvent prefs;
+    if (Take(APP_EV_PREFS, -1, &prefs)) {
+        g_appPrefs.stylusMode = uint32_t(prefs.a);
+        g_appPrefs.shadingOff = uint32_t(prefs.b);
+        g_appPrefs.colourBlind = uint8_t(prefs.c);
+    }
 }
 
 static void PlayMark(const AppReplayEvent& e) {
@@ -275,9 +305,7 @@ bool AppPlayerPlayUntil(uint32_t time) {
     while (p.active && !p.ended && p.haveNext == 1 && int32_t(p.next.time - time) <= 0) {
         AppReplayEvent e = p.next;
         Advance();
-        QVTimeLatch outer = QVLatchTimeAt(e.time);
-        Play(e);
-        QVRestoreTime(outer);
+        PlayAtItsTime(e);
     }
     if (p.haveNext != 1) p.ended = 1;
     return !p.ended;
@@ -303,14 +331,14 @@ bool AppPlayerMatches(void) {
 
 static int16_t Answer(int16_t) {
     AppReplayEvent e;
-    if (Take(APP_EV_ANSWER, -1, &e)) return int16_t(e.a);
+    if (TakeAfterBox(APP_EV_ANSWER, &e)) return int16_t(e.a);
     Mismatch("the game shows a box the replay has no answer for");
     return 1; // as No or Cancel would
 }
 
 static void Release(void) {
     AppReplayEvent e;
-    if (Take(APP_EV_RELEASE, -1, &e)) {
+    if (TakeAfterBox(APP_EV_RELEASE, &e)) {
         QVLatchTimeAt(e.time);
         return;
     }
@@ -319,7 +347,7 @@ static void Release(void) {
 
 static void Prefs(void) {
     AppReplayEvent e;
-    if (!Take(APP_EV_PREFS, -1, &e)) {
+    if (!TakeAfterBox(APP_EV_PREFS, &e)) {
         Mismatch("the replay has no preferences for its Options dialog");
         return;
     }
