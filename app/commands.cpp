@@ -183,7 +183,7 @@ static bool RunCommand(uint16_t command, bool inGame, AppGameHold* hold) {
         return true;
     case APP_CMD_EXIT:
         // The program stops at once: the game and the framework are saved and shut down.
-        PlatSendMessage(QVGetMainWindow(), PLAT_MSG_CLOSE, 0, 0);
+        if (live) PlatSendMessage(QVGetMainWindow(), PLAT_MSG_CLOSE, 0, 0);
         QVSuspendScreen(false);
         return true;
     case APP_CMD_EFFECTS_BUTTON:

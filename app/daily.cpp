@@ -173,7 +173,7 @@ void AppDailyCommand(bool inGame, AppGameHold* hold) {
             AppStartDailyGame();
         return;
     }
-    if (RunDialog(false) == APP_DAILY_PLAY) AppStartDailyGame();
+    if (!AppReplayPlaying() && RunDialog(false) == APP_DAILY_PLAY) AppStartDailyGame();
 }
 
 bool AppDailyOfferResult(void) {

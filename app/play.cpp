@@ -14,6 +14,7 @@
 #include "app/layout.h"
 #include "app/level.h"
 #include "app/replay.h"
+#include "app/replay_points.h"
 #include "app/saved_state.h"
 #include "app/screens.h"
 #include "app/states.h"
@@ -118,8 +119,9 @@ static int16_t _EnterState(int32_t state) {
     if (status < 0) return status;
     AppMarkStateEntry();
     if (state == StateEnterHighscore) {
-        // A daily challenge's result goes to a table of its own.
-        if (!AppDailyOfferResult()) AppOfferScore();
+        // A daily challenge's result goes to a table of its own. A replay played again offers
+        // nothing: its game's score was offered when it was played.
+        if (!AppReplayPlaying() && !AppDailyOfferResult()) AppOfferScore();
     } else if (state == StatePaused) {
         AppUpdateCommandButtons();
         AppDrawGameScreen();

@@ -10,6 +10,7 @@
 #include "app/drop_preview.h"
 #include "app/game_record.h"
 #include "app/keyboard.h"
+#include "app/layout.h"
 #include "app/level.h"
 #include "app/play.h"
 #include "app/replay_points.h"
@@ -138,15 +139,17 @@ static void ApplyWorkingValues(const AppReplayHeader& h) {
     g_appTutorial.lesson3Marker = h.tutorial[0];
     g_appTutorial.energyLatch = h.tutorial[1];
     g_appTutorial.recordedEnergy = h.tutorialEnergy;
+    // The cursor's cells and the foci as the keyboard keeps them, on the board and the buttons.
+    auto within = [](int8_t v, int8_t most) { return int8_t(v < 0 ? 0 : v > most ? most : v); };
     AppKeyboard& k = g_appKeyboard;
     k.cursorShown = uint8_t(h.keyboard[0] ? 1 : 0);
-    k.row = h.keyboard[1];
-    k.column = h.keyboard[2];
+    k.row = within(h.keyboard[1], APP_BOARD_ROWS - 1);
+    k.column = within(h.keyboard[2], APP_BOARD_COLS - 1);
     k.releasePending = uint8_t(h.keyboard[3] ? 1 : 0);
-    k.releaseRow = h.keyboard[4];
-    k.releaseColumn = h.keyboard[5];
-    k.titleFocus = h.keyboard[6];
-    k.pauseFocus = h.keyboard[7];
+    k.releaseRow = within(h.keyboard[4], APP_BOARD_ROWS - 1);
+    k.releaseColumn = within(h.keyboard[5], APP_BOARD_COLS - 1);
+    k.titleFocus = within(h.keyboard[6], APP_TITLE_BUTTONS);
+    k.pauseFocus = within(h.keyboard[7], APP_PAUSE_BUTTONS);
     if (k.cursorShown) AppKeyboardMakeCursor();
     AppDropPreview& d = g_appDropPreview;
     d.hovering = h.hovering;

@@ -7,6 +7,7 @@
 #include "platform/plat_heap.h"
 #include "platform/plat_program.h"
 #include "platform/plat_text.h"
+#include "platform/plat_window.h"
 #include "zel/shell/qv_app.h"
 #include "zel/shell/state.h"
 
@@ -89,6 +90,7 @@ static int Verify(const char* path) {
 
 int16_t AppVerifyReplay(void) {
     PlatSetExitCode(Verify(PlatGetOptions()->verifyReplay));
-    QVRequestState(QV_STATE_QUIT);
+    // The program ends in order, as when its window is closed.
+    PlatPostMessage(QVGetMainWindow(), PLAT_MSG_CLOSE, 0, 0);
     return 0;
 }

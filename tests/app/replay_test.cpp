@@ -32,8 +32,7 @@ void StorePrefs(const std::string& home, const std::string& script) {
 }
 
 // Runs a script; with `games`, until that many games have ended.
-std::vector<TestReplay> Play(const std::string& home, const std::string& script,
-                             size_t games = 0) {
+std::vector<TestReplay> Play(const std::string& home, const std::string& script, size_t games = 0) {
     TestReplayKeeper keeper;
     keeper.home = home;
     GameRun run;
