@@ -109,9 +109,9 @@ TEST(WatchTest, TheReplayShowsTheFramesTheGameShowed) {
     EXPECT_EQ(resumed, 2) << "the start, and the resume after the window came back";
     GameRun run;
     // At eight times the speed, played to its end.
-    std::vector<Entered> watched = Watch(std::string("wait 1000\n") + kSpeed8 +
-                                             "wait 200000\n" + kLeave + "wait 500\nquit\n",
-                                         o.replay.bytes, &run);
+    std::vector<Entered> watched =
+        Watch(std::string("wait 1000\n") + kSpeed8 + "wait 200000\n" + kLeave + "wait 500\nquit\n",
+              o.replay.bytes, &run);
     EXPECT_EQ(watched, o.entered) << "a state entered in a frame unlike the game's";
 }
 
