@@ -48,6 +48,9 @@ install(FILES ${PAVONIX_DESKTOP_DIR}/${PAVONIX_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 install(FILES ${PAVONIX_DESKTOP_DIR}/${PAVONIX_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+# The replay files' type, which the desktop file says the program opens.
+install(FILES resources/desktop/pavonix-replay.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/mime/packages
+    RENAME ${PAVONIX_APP_ID}.xml)
 foreach(n 16 24 32 48 64 128 256 512)
     install(FILES resources/art/icons/${n}x${n}.png
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${n}x${n}/apps RENAME pavonix.png)

@@ -147,9 +147,9 @@ TEST(DailyTest, DaysCountAcrossMonthsYearsAndLeapDays) {
     struct Case {
         uint32_t date;
         int32_t day;
-    } cases[] = {{19700101, 0},      {19700102, 1},      {20000229, 11016}, {20000301, 11017},
-                 {20270105, 20823},  {20271231, 21183},  {20280101, 21184}, {21000301, 47541},
-                 {19691231, -1}};
+    } cases[] = {{19700101, 0},     {19700102, 1},     {20000229, 11016},
+                 {20000301, 11017}, {20270105, 20823}, {20271231, 21183},
+                 {20280101, 21184}, {21000301, 47541}, {19691231, -1}};
     for (const Case& c : cases) {
         EXPECT_EQ(AppDayNumber(c.date), c.day) << c.date;
         EXPECT_EQ(AppDateOfDay(c.day), c.date) << c.date;

@@ -74,9 +74,9 @@ TEST(PlayerRecordTest, TheStatisticsAreExactlyWhatTheGamesCameTo) {
         EXPECT_EQ(p.difficulty[d].bestScore, expected[d].bestScore);
         EXPECT_EQ(p.difficulty[d].bestStage, expected[d].bestStage);
         EXPECT_EQ(AppAverageScore(p.difficulty[d]),
-                  expected[d].games ? (expected[d].totalLow + expected[d].games / 2) /
-                                          expected[d].games
-                                    : 0);
+                  expected[d].games
+                      ? (expected[d].totalLow + expected[d].games / 2) / expected[d].games
+                      : 0);
     }
     EXPECT_GT(p.difficulty[0].seconds, 60u) << "the autoplayed Easy games lasted minutes";
     EXPECT_EQ(games.back().header.score, 0u) << "a game given up scores nothing";
@@ -92,9 +92,9 @@ TEST(PlayerRecordTest, TheStatisticsAreExactlyWhatTheGamesCameTo) {
     AppPlayerRecord stored = p;
     GameRun again;
     TestRunGame(again, home, "wait 500\nquit\n");
-    EXPECT_EQ(std::memcmp(&g_appPlayerRecord.difficulty, &stored.difficulty,
-                          sizeof stored.difficulty),
-              0);
+    EXPECT_EQ(
+        std::memcmp(&g_appPlayerRecord.difficulty, &stored.difficulty, sizeof stored.difficulty),
+        0);
     EXPECT_EQ(g_appPlayerRecord.lastCount, stored.lastCount);
 }
 

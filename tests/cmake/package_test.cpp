@@ -46,6 +46,7 @@ TEST(DebianPackage, UnpacksAndRunsFromTheUnpackedTree) {
     for (const char* f : {"usr/games/pavonix", "usr/share/games/pavonix/fonts/tahoma.ttf",
                           "usr/share/games/pavonix/pavonix.htm",
                           "usr/share/applications/example.pavonix.Pavonix.desktop",
+                          "usr/share/mime/packages/example.pavonix.Pavonix.xml",
                           "usr/share/icons/hicolor/512x512/apps/pavonix.png",
                           "usr/share/man/man6/pavonix.6", "usr/share/doc/pavonix/LICENSE"})
         EXPECT_TRUE(std::filesystem::exists(root + "/" + f)) << f;
