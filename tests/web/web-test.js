@@ -185,6 +185,79 @@ async function open(context, base) {
   return page;
 }
 
+// --- replays -----------------------------------------------------------------------------
+// The strip of buttons a watched replay shows over the left-hand column, in device pixels.
+const STRIP = {x: 0, y: 56, w: 49, h: 168};
+function stripDiffering(a, b) {
+  let n = 0;
+  for (let y = STRIP.y; y < STRIP.y + STRIP.h; ++y)
+    for (let x = STRIP.x; x < STRIP.x + STRIP.w; ++x) n += a[y * W + x] !== b[y * W + x];
+  return n;
+}
+async function waitForStrip(page, want, ms) {
+  const until = Date.now() + ms;
+  let diff;
+  do {
+    diff = stripDiffering(await canvasPixels(page), want);
+    if (diff === 0) return 0;
+    await page.waitForTimeout(50);
+  } while (Date.now() < until);
+  return diff;
+}
+
+// A link that carries a replay opens it, the replay plays with the desktop's strip beside it,
+// Export gives the same file back as a download, and a replay dropped on the page plays too.
+async function checkReplays(base) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pavonix-web-'));
+  const context = await launch(profile);
+  try {
+    const replay = fs.readFileSync(path.join(refDir, 'game.pvr'));
+    const probe = await context.newPage();
+    await probe.goto(base + '/pavonix.htm');
+    const watched = await referencePixels(probe, path.join(refDir, 'watch.png'));
+    const title = await referencePixels(probe, path.join(refDir, 'title.png'));
+    await probe.close();
+
+    const page = await context.newPage();
+    page.on('pageerror', e => console.log('page error: ' + e.message));
+    await page.goto(base + '/?seed=' + SEED + '#replay=' + replay.toString('base64url'));
+    await page.waitForFunction(() => window.Module && Module.calledRun, null, {timeout: 30000});
+    const stripDiff = await waitForStrip(page, watched, 15000);
+    await step(page, 'replay-link');
+    check(stripDiff === 0, 'a replay link opens the replay with its strip', stripDiff + ' pixels differ');
+    const first = await canvasPixels(page);
+    await page.waitForTimeout(1500);
+    check(differing(await canvasPixels(page), first) > 0, 'the linked replay plays');
+
+    await page.click('#start');
+    const [download] = await Promise.all([page.waitForEvent('download', {timeout: 10000}).catch(() => null),
+      tap(page, 20, 136)]);
+    const saved = path.join(profile, 'exported.pvr');
+    if (download) await download.saveAs(saved);
+    check(download && /^pavonix-.*\.pvr$/.test(download.suggestedFilename()) &&
+          fs.readFileSync(saved).equals(replay), 'Export downloads the replay',
+          download ? download.suggestedFilename() : 'no download');
+    await page.close();
+
+    const other = await context.newPage();
+    other.on('pageerror', e => console.log('page error: ' + e.message));
+    await other.goto(base + '/?seed=' + SEED);
+    await other.waitForFunction(() => window.Module && Module.calledRun, null, {timeout: 30000});
+    await waitForPicture(other, title, 30000);
+    await other.evaluate((bytes) => {
+      const data = new DataTransfer();
+      data.items.add(new File([new Uint8Array(bytes)], 'game.pvr'));
+      window.dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));
+    }, Array.from(replay));
+    const dropDiff = await waitForStrip(other, watched, 15000);
+    await step(other, 'replay-dropped');
+    check(dropDiff === 0, 'a replay dropped on the page plays with its strip', dropDiff + ' pixels differ');
+  } finally {
+    await context.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+}
+
 async function main() {
   const server = await serve(siteDir);
   const base = 'http://127.0.0.1:' + server.address().port;
@@ -380,6 +453,7 @@ async function main() {
       await fresh.close();
       fs.rmSync(freshProfile, {recursive: true, force: true});
     }
+    await checkReplays(base);
   } finally {
     server.close();
     fs.rmSync(profile, {recursive: true, force: true});

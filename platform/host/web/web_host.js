@@ -170,6 +170,73 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return !!tab;
   };
 
+  // --- replays: a link that carries one, a file dropped on the page, a download ----------
+  var REPLAY_MOST_BYTES = 4 << 20;
+  var replaysOpened = 0;
+
+  // A replay for the program: written where it reads files, then named to it; the program
+  // opens it at its next frame.
+  function openReplay(bytes) {
+    if (!bytes || !bytes.length || bytes.length > REPLAY_MOST_BYTES) return;
+    var path = '/tmp/pavonix-replay-' + (++replaysOpened) + '.pvr';
+    FS.writeFile(path, bytes);
+    (Module.pavonixOpenQueue = Module.pavonixOpenQueue || []).push(path);
+    wakeSoon();
+  }
+
+  function toBase64Url(bytes) {
+    return toBase64(bytes).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }
+
+  function fromBase64Url(text) {
+    try {
+      var raw = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+      var bytes = new Uint8Array(raw.length);
+      for (var i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+      return bytes;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // The link's fragment, "#replay=" and the replay in base64url, read as the program starts.
+  function replayFromLink() {
+    var m = /^#replay=([A-Za-z0-9_-]+)$/.exec(location.hash);
+    if (m) openReplay(fromBase64Url(m[1]));
+  }
+
+  function takeDroppedReplays() {
+    window.addEventListener('dragover', function(e) { e.preventDefault(); });
+    window.addEventListener('drop', function(e) {
+      e.preventDefault();
+      var file = e.dataTransfer && e.dataTransfer.files && e.dataTransfer.files[0];
+      if (!file || file.size > REPLAY_MOST_BYTES || !runtimeInitialized) return;
+      file.arrayBuffer().then(function(b) { openReplay(new Uint8Array(b)); });
+    });
+  }
+
+  Module.preRun.push(replayFromLink);
+  takeDroppedReplays();
+
+  // The link that carries a replay, to share it.
+  Module.pavonixReplayLink = function(bytes) {
+    return location.origin + location.pathname + '#replay=' + toBase64Url(bytes);
+  };
+
+  // The program's Export: the replay as a download, and its link on the clipboard.
+  Module.pavonixDownload = function(name, bytes) {
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([bytes], {type: 'application/x-pavonix-replay'}));
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function() { URL.revokeObjectURL(a.href); }, 1000);
+    if (navigator.clipboard && navigator.clipboard.writeText)
+      navigator.clipboard.writeText(Module.pavonixReplayLink(bytes)).catch(function() {});
+    return true;
+  };
+
   // --- saves as one file -----------------------------------------------------------------
   // The user folder's files as one JSON document: {"pavonix-saves": 1, "files": {path: base64}}.
   function listFiles(folder, out) {
