@@ -3,6 +3,7 @@
 
 #include "app/bar.h"
 #include "app/daily_table.h"
+#include "app/dialogs/button_keys.h"
 #include "app/game_record.h"
 #include "app/level.h"
 #include "app/player_record.h"
@@ -126,6 +127,7 @@ static void Copy(PlatWindow dialog, bool afterGame) {
 
 bool AppDailyDialogProc(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     bool afterGame = PlatGetWindowData(dialog) != nullptr;
+    if (AppButtonKeys(dialog, message, wparam)) return true;
     switch (message) {
     case PLAT_MSG_INITDIALOG:
         PlatSetWindowData(dialog, reinterpret_cast<void*>(lparam));

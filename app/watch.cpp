@@ -8,6 +8,7 @@
 #include "app/board.h"
 #include "app/buttons.h"
 #include "app/commands.h"
+#include "app/dialogs/button_keys.h"
 #include "app/drop_preview.h"
 #include "app/game_record.h"
 #include "app/keyboard.h"
@@ -501,16 +502,8 @@ bool AppWatchStripProc(PlatWindow dialog, uint32_t message, uintptr_t wparam, in
         return StripCommand(dialog, int(wparam & 0xFFFF));
     case PLAT_MSG_CHAR:
         return StripChar(char16_t(wparam));
-    case PLAT_MSG_KEYDOWN: {
-        // The arrows go from button to button, as Tab and Shift+Tab do.
-        uint32_t key = uint32_t(wparam);
-        if (key != PLAT_KEY_LEFT && key != PLAT_KEY_RIGHT && key != PLAT_KEY_UP &&
-            key != PLAT_KEY_DOWN)
-            return false;
-        bool back = key == PLAT_KEY_LEFT || key == PLAT_KEY_UP;
-        PlatSendMessage(dialog, PLAT_MSG_KEYDOWN, PLAT_KEY_TAB, back ? PLAT_MOD_SHIFT : 0);
-        return true;
-    }
+    case PLAT_MSG_KEYDOWN:
+        return AppButtonKeys(dialog, message, wparam);
     case PLAT_MSG_ACTIVATE:
         // Another program in front: the replay waits for the player.
         if ((wparam & 0xFFFF) == PLAT_WA_INACTIVE && !lparam && !w.paused && !w.done) {

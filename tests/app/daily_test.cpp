@@ -73,6 +73,22 @@ TEST(DailyTest, TheSameDateGivesTheSameBoardsAndPiecesAndAnotherDateOthers) {
     EXPECT_NE(AppDailySeed(20270105), AppDailySeed(20270106));
 }
 
+TEST(DailyTest, TheKeyboardStartsTheDaysGame) {
+    std::string home = TestTempDir();
+    bool daily = false;
+    GameRun run;
+    run.onFrame = [&](GameRun&, int32_t) {
+        daily =
+            daily || (g_appRecorder.recording && (g_appRecorder.header.flags & APP_REPLAY_DAILY));
+    };
+    // Enter presses the button with the focus, the dialog's first: Play.
+    TestRunGame(run, home,
+                ToTheTitle() +
+                    "menu Game \"Daily Challenge...\"\nwait 300\nkey enter\nwait 2000\nquit\n",
+                {"--date", "2027-01-05"});
+    EXPECT_TRUE(daily);
+}
+
 TEST(DailyTest, AWeekOfDaysBuildsTheTableAndTheStreak) {
     std::string home = TestTempDir();
     std::string script = ToTheTitle();

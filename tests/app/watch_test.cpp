@@ -156,6 +156,11 @@ TEST(WatchTest, TheStripPausesSpeedsUpRestartsAndLeaves) {
     EXPECT_LT(paused.frames, normal.frames / 5);
     EXPECT_GT(fast.frames, normal.frames * 4);
     EXPECT_GT(keyFast.frames, normal.frames * 4);
+    // The arrows go from button to button (1x, the speed it plays at, is passed over) and
+    // Enter presses one: a gamepad's d-pad and A.
+    Seen arrows = run("wait 1000\nkey right\nkey right\nkey enter\nwait 10000\nquit\n");
+    EXPECT_GT(arrows.frames, normal.frames * 3) << "4x";
+    EXPECT_LT(arrows.frames, fast.frames);
     // Restart goes back to the game's start; Leave, and Escape, end the watch.
     Seen again = run(std::string("wait 5000\n") + kRestart + "wait 2000\nquit\n");
     EXPECT_EQ(again.starts, 2);
