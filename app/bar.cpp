@@ -22,8 +22,6 @@ AppBarLatches g_appBar;
 
 enum { HIT_SOUND_GAP_CS = 150 };
 
-static const QVRect kCountdown = {135, 0, 15, 30};
-
 static void _Mark(const QVRect& r) {
     KGLMarkDirty(r.x, r.y, r.width, r.height);
 }
@@ -150,13 +148,13 @@ void AppBarStep(int32_t step, bool tutorial) {
     }
     if (now - g_game.countdownStart < APP_COUNTDOWN_CS) {
         // The bar waits out the three-second countdown; no time is owed afterwards.
-        _Mark(kCountdown);
+        _Mark(kAppCountdown);
         g_appBar.countdownErased = 0;
         g_game.lastBarStep = now;
         return;
     }
     if (!g_appBar.countdownErased) {
-        _Mark(kCountdown);
+        _Mark(kAppCountdown);
         g_appBar.countdownErased = 1;
     }
     uint32_t steps = (now - g_game.lastBarStep) / APP_BAR_STEP_CS;

@@ -24,6 +24,7 @@ struct AppBarLatches {
     uint8_t recoveryToggle; // energy comes back on every second test without a hit
     uint8_t introDirection; // 0 down, 1 back up
     uint8_t introDrawn;     // the intro has asked for its full redraw
+    uint8_t captionMarked;  // the first tap's caption has been marked for drawing
     uint32_t lastHitSound;  // centiseconds
 };
 extern AppBarLatches g_appBar;

@@ -6,6 +6,7 @@
 #include "app/bar.h"
 #include "app/board.h"
 #include "app/game_record.h"
+#include "app/keyboard.h"
 #include "app/layout.h"
 #include "app/level.h"
 #include "app/pieces.h"
@@ -83,6 +84,7 @@ void AppGameStep(void) {
         KGLMarkDirty(int16_t(g_game.stylusX - g_game.handleX),
                      int16_t(g_game.stylusY - g_game.handleY), APP_PIECE_BOX, APP_PIECE_BOX);
         AppSnapPiece(g_game.stylusX, g_game.stylusY);
+        AppKeyboardPlaceHeldPiece();
     }
     switch (g_game.phase) {
     case APP_PHASE_RUNNING:
@@ -100,6 +102,12 @@ void AppGameStep(void) {
     case APP_PHASE_FIRST_TAP:
         g_game.inputEnabled = 1;
         g_appBar.countdownStarted = 0;
+        if (!g_appBar.captionMarked) {
+            _Mark(AppCaptionRect());
+            g_appBar.captionMarked = 1;
+        }
+        // The first tap is answered in the next frame, not in the idle pace's quarter second.
+        AppBoardChanged();
         break;
     case APP_PHASE_ENERGY_OUT:
         g_game.inputEnabled = 0;

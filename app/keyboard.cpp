@@ -180,8 +180,11 @@ static void _BoardKey(uint32_t key) {
 }
 
 // The arrows arm the next or the previous button (which the screen shows pressed); Enter
-// lets go of it there, as a release of the stylus does.
-static void _ButtonKey(uint32_t key, const AppButton* buttons, int count, int8_t* focus) {
+// lets go of it there, as a release of the stylus does. With keep, the button is armed again
+// at once, so that the focus stays on it for the next Enter (the pause screen stays up after
+// its sound button, and after No to the abandon box).
+static void _ButtonKey(uint32_t key, const AppButton* buttons, int count, int8_t* focus,
+                       bool keep) {
     int step = key == PLAT_KEY_LEFT || key == PLAT_KEY_UP      ? -1
                : key == PLAT_KEY_RIGHT || key == PLAT_KEY_DOWN ? 1
                                                                : 0;
@@ -191,9 +194,15 @@ static void _ButtonKey(uint32_t key, const AppButton* buttons, int count, int8_t
         const QVRect& r = buttons[at].rect;
         _Post(PLAT_MSG_STYLUS_DOWN, r.x + r.width / 2, r.y + r.height / 2);
     } else if (key == PLAT_KEY_ENTER && *focus) {
-        const QVRect& r = buttons[*focus - 1].rect;
-        *focus = 0;
-        _Post(PLAT_MSG_STYLUS_UP, r.x + r.width / 2, r.y + r.height / 2);
+        const AppButton& b = buttons[*focus - 1];
+        int32_t x = b.rect.x + b.rect.width / 2, y = b.rect.y + b.rect.height / 2;
+        // A focus whose button was disarmed since (the screen was left and shown again) is
+        // gone: the next arrow brings it back.
+        bool armed = b.armed != 0;
+        if (!keep || !armed) *focus = 0;
+        if (!armed) return;
+        _Post(PLAT_MSG_STYLUS_UP, x, y);
+        if (keep) _Post(PLAT_MSG_STYLUS_DOWN, x, y);
     }
 }
 
@@ -206,10 +215,10 @@ void AppKeyboardKey(uint32_t key, uint32_t modifiers) {
         if (key != PLAT_KEY_SPACE) _BoardKey(key);
         break;
     case StateTitle:
-        _ButtonKey(key, g_appButtons.title, APP_TITLE_BUTTONS, &k.titleFocus);
+        _ButtonKey(key, g_appButtons.title, APP_TITLE_BUTTONS, &k.titleFocus, false);
         break;
     case StatePaused:
-        _ButtonKey(key, g_appButtons.pause, APP_PAUSE_BUTTONS, &k.pauseFocus);
+        _ButtonKey(key, g_appButtons.pause, APP_PAUSE_BUTTONS, &k.pauseFocus, true);
         break;
     default:
         break;
@@ -239,6 +248,18 @@ void AppKeyboardFrame(void) {
     k.releasePending = 0;
     if (QVGetCurrentState() == StatePlaying && g_game.selected)
         _Post(PLAT_MSG_STYLUS_UP, _SlotX(k.releaseColumn), _SlotY(k.releaseRow));
+}
+
+void AppKeyboardPlaceHeldPiece(void) {
+    if (!g_appKeyboard.cursorShown || !g_game.selected || AppTapAndDrop() || g_game.snapped) return;
+    // Not snapped, the drop goes by the stylus's point: to the slot it reaches, or home.
+    MovedPiece& s = g_game.store;
+    const SlotEntry* slot = AppSlotInReach(g_game.stylusX, g_game.stylusY);
+    KGLMarkDirty(int16_t(s.drawX), int16_t(s.drawY), APP_PIECE_BOX, APP_PIECE_BOX);
+    s.drawX = slot ? GetX(slot->slotCol) : s.homeX;
+    s.drawY = slot ? GetY(slot->slotRow) : s.homeY;
+    g_game.snapped = 1;
+    KGLMarkDirty(int16_t(s.drawX), int16_t(s.drawY), APP_PIECE_BOX, APP_PIECE_BOX);
 }
 
 void AppDrawCursor(void) {

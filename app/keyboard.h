@@ -32,6 +32,9 @@ void AppKeyboardSawStylus(uintptr_t flags);
 bool AppKeyboardMakeCursor(void);
 // At the end of every frame: the release of a set-down in tap-and-drag mode.
 void AppKeyboardFrame(void);
+// After the frame step has snapped a dragged piece: while the keyboard's cursor holds it, it is
+// shown in the slot Enter would set it down in, or at home when Enter would put it back.
+void AppKeyboardPlaceHeldPiece(void);
 // Draws the cursor where the frame redraws the board, over what the frame has drawn (the
 // caller flushes its own sprites first).
 void AppDrawCursor(void);

@@ -17,12 +17,12 @@ enum {
     APP_BOARD_PLANE = 4, // the game frame with the tiles and pieces on it (app/screens.cpp)
     APP_PREVIEW_X = 0,   // the preview box of tap-and-drop mode, below the board on the left
     APP_PREVIEW_Y = 223,
-    // Blob ids 1 to 122 come from the blob sets (the colour-blind pieces end at 122); the
-    // ghost of the piece in hand and the keyboard's cursor are made at run time in the slots
-    // after them.
-    APP_GHOST_BLOB = 123,
-    APP_CURSOR_BLOB = 124,
-    APP_BLOB_SLOTS = 125,
+    // Blob ids 1 to 128 come from the blob sets (the colour-blind pieces end at 122, the
+    // stage start's, the lesson's and the pause screen's pictures at 128); the ghost of the
+    // piece in hand and the keyboard's cursor are made at run time in the slots after them.
+    APP_GHOST_BLOB = 129,
+    APP_CURSOR_BLOB = 130,
+    APP_BLOB_SLOTS = 131,
 };
 
 // The buttons of the title and pause screens.
@@ -36,7 +36,8 @@ constexpr AppScreenLayout kAppScreenLayout = {
     240,
     268,
     {{1, 205, 57, 27}, {60, 205, 57, 27}, {120, 205, 57, 27}, {180, 205, 57, 27}},
-    {{99, 50, 36, 36}, {144, 50, 36, 36}, {189, 50, 36, 36}},
+    // Centred on the board as a group with the caption and hint below them.
+    {{77, 106, 36, 36}, {122, 106, 36, 36}, {167, 106, 36, 36}},
 };
 
 // The numbers of the top line, and the panel shown at the end of a level.
@@ -44,3 +45,5 @@ constexpr QVRect kAppScoreField = {31, 15, 63, 12};
 constexpr QVRect kAppLevelField = {138, 15, 18, 12};
 constexpr QVRect kAppEnergyField = {206, 15, 18, 12};
 constexpr QVRect kAppLevelPanel = {57, 75, 162, 103};
+// The countdown's digits, centred over the board, where they hide no number of the top line.
+constexpr QVRect kAppCountdown = {130, 131, 20, 37};

@@ -129,6 +129,7 @@ void InitialiseLevel(int32_t level, bool tutorial) {
     else
         g_game.phase = g_game.score != 0 ? APP_PHASE_FIRST_TAP : APP_PHASE_INTRO;
     if (g_game.phase == APP_PHASE_INTRO) AppClearIntroLatches();
+    g_appBar.captionMarked = 0;
     g_game.tutorialStep = 1;
     AppFillBoard(level);
     AppCarveBoard(level, tutorial);

@@ -6,6 +6,7 @@
 #include "platform/backends/module/module_backend.h"
 #endif
 #include "platform/plat_program.h"
+#include "resources/pavonix_ids.h"
 #include "resources/resource_table.h"
 #include "zel/shell/qv_app.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     info.homePage = "https://pavonix.example/";
     info.appId = PAVONIX_APP_ID;
     info.iconId = 10; // the icon of resources/pavonix.rc, the picture the About box shows
+    info.screenshotNoteId = APP_STR_SCREENSHOT_SAVED;
     info.installKeyPath = u"SOFTWARE\\Apps\\Qorvell Pavonix";
     info.installDir = u"\\Program Files\\Pavonix";
     info.resources = g_pavonixResources;

@@ -1,5 +1,6 @@
 // The game's music: the module loaded and started at start-up, and restarted at the order
-// position a state asks for (the title theme at 0, the theme for play at 22).
+// position a state asks for (the title theme at 0, the theme for play at 22, the second theme
+// for play, which Medium and Hard games take, at 60).
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 enum {
     APP_MUSIC_OTHER_ORDER = 0,
     APP_MUSIC_PLAYING_ORDER = 22,
+    APP_MUSIC_PLAYING_HARDER_ORDER = 60,
 };
 
 // Loads "pavonix-music.s3m" and, unless it was not found, attaches it and starts it at the

@@ -118,6 +118,8 @@ static int16_t _EnterState(int32_t state) {
     AppSelectMusicForState(state);
     if (status < 0) return status;
     AppMarkStateEntry();
+    // A new entry stays marked until the high score screen it is shown on is left.
+    if (state != StateEnterHighscore && state != StateHighscores) g_appStateTiming.markedRow = 0;
     if (state == StateEnterHighscore) {
         // A daily challenge's result goes to a table of its own. A replay played again offers
         // nothing: its game's score was offered when it was played.

@@ -51,6 +51,9 @@ enum : uint16_t {
     BLOB_HEADING_FRAME = 84,
     BLOB_ROW_FRAME = 85,
     BLOB_PANEL = 86,
+    BLOB_COUNTDOWN = 122, // the countdown's digit d is blob 122 + d
+    BLOB_CAPTION_TAP = 126,
+    BLOB_PAUSE_FRAME = 128,
 };
 
 enum {
@@ -60,9 +63,11 @@ enum {
     PAUSE_BOARD_COLOUR = 190,
     SHADOW_COLOUR = 255,
     HIGHSCORE_FONT = 1,
-    SCORE_WRAP = 999999,   // the top line has room for six digits
-    PAUSE_CAPTION_Y = 118, // in the free area below the pause buttons
-    PAUSE_HINT_Y = 146,
+    SCORE_WRAP = 999999,    // the top line has room for six digits
+    MARK_BLINK_CS = 40,     // the new entry's rim shows and hides this often
+    CAPTION_Y = 180,        // the first tap's caption, in the board's lower half
+    PAUSE_CAPTION_GAP = 12, // between the pause buttons and the caption
+    PAUSE_HINT_GAP = 6,     // between the caption and the hint
 };
 
 static const QVRect kBoard = {APP_BOARD_LEFT, APP_BOARD_TOP, APP_BOARD_RIGHT - APP_BOARD_LEFT,
@@ -106,6 +111,23 @@ static bool _Dirty(const QVRect& r) {
     return KGLIsDirty(r.x, r.y, r.width, r.height) != 0;
 }
 
+// A picture's box, centred on the board's middle column at height y.
+static QVRect _CentredOnBoard(uint16_t blob, int32_t y) {
+    const Blob* b = QVGetBlob(blob);
+    int16_t w = b ? b->width : 0, h = b ? b->height : 0;
+    return QVRect{int16_t((APP_BOARD_LEFT + APP_BOARD_RIGHT - w) / 2), int16_t(y), w, h};
+}
+
+QVRect AppCaptionRect(void) {
+    return _CentredOnBoard(BLOB_CAPTION_TAP, CAPTION_Y);
+}
+
+void AppClearCaption(void) {
+    QVRect r = AppCaptionRect();
+    KGLMarkDirty(r.x, r.y, r.width, r.height);
+    g_appBar.captionMarked = 0;
+}
+
 void AppDrawTitleScreen(void) {
     QVDrawToBufferPlane();
     QVDrawPlane(APP_TITLE_PLANE);
@@ -122,6 +144,19 @@ void AppDrawTitleScreen(void) {
 static void _ShadowedText(int16_t id, int16_t x, int16_t y, uint8_t colour) {
     QVDrawTextResource(id, int16_t(x + 1), int16_t(y + 1), 1, SHADOW_COLOUR);
     QVDrawTextResource(id, x, y, 1, colour);
+}
+
+// The entry the game just put in the table: its row's frame gets a light rim that blinks.
+static void _MarkNewEntry(int16_t table) {
+    const AppStateTiming& t = g_appStateTiming;
+    if (t.markedRow <= 0 || t.markedTable != table || t.markedRow > 5) return;
+    if ((QVGetTime() / MARK_BLINK_CS) % 2 != 0) return;
+    uint8_t rim = QVRGBToIndex(255, 246, 200);
+    int16_t y = int16_t(58 + 30 * (t.markedRow - 1) - 2);
+    const QVRect sides[4] = {
+        {26, y, 185, 2}, {26, int16_t(y + 25), 185, 2}, {26, y, 2, 27}, {209, y, 2, 27}};
+    for (const QVRect& side : sides)
+        QVFillRectangle(rim, &side);
 }
 
 void AppDraw_HighscoreTable(void) {
@@ -144,6 +179,7 @@ void AppDraw_HighscoreTable(void) {
         _ShadowedText(APP_STR_TAP_TO_PLAY, 120, 235, text);
         QVDrawHighscoreTable(table, -1, 46, 196, 62, 30, SHADOW_COLOUR);
         QVDrawHighscoreTable(table, -1, 45, 195, 61, 30, text);
+        _MarkNewEntry(int16_t(difficulty));
     }
     AppDrawScoreFocus();
     QVShowBufferPlane(nullptr);
@@ -153,24 +189,29 @@ void AppDraw_HighscoreTable(void) {
 
 static void _DrawTopLine(bool all);
 
-// The pause screen: the fill that hides the board, its three buttons, a caption in the game's
-// gold lettering with a hint under it, and the numbers of the game that waits.
+// The pause screen: the fill that hides the board inside the game's rim, and on it one group
+// centred on the board: the three buttons, a caption in the game's gold lettering under them
+// and a hint under that; the numbers of the game that waits stay on the top line.
 static void _DrawPauseScreen(void) {
     QVFillRectangle(PAUSE_BOARD_COLOUR, &kBoard);
+    AppQueueBlob(BLOB_PAUSE_FRAME, kBoard.x, kBoard.y, false);
+    const QVRect* buttons = kAppScreenLayout.pauseButtons;
     int16_t centre = int16_t((APP_BOARD_LEFT + APP_BOARD_RIGHT) / 2);
+    int16_t captionY = int16_t(buttons[0].y + buttons[0].height + PAUSE_CAPTION_GAP);
     uint8_t gold = QVRGBToIndex(244, 185, 5), light = QVRGBToIndex(214, 206, 226);
     QVSetFont(QV_FONT_18_BOLD);
-    _ShadowedText(APP_STR_PAUSED, centre, PAUSE_CAPTION_Y, gold);
+    _ShadowedText(APP_STR_PAUSED, centre, captionY, gold);
+    int16_t hintY = int16_t(captionY + QVGetFontHeight() + PAUSE_HINT_GAP);
     QVSwitchFont(QV_FONT_14);
-    _ShadowedText(APP_STR_PAUSE_HINT, centre, PAUSE_HINT_Y, light);
+    _ShadowedText(APP_STR_PAUSE_HINT, centre, hintY, light);
     QVRestoreFont();
     _DrawTopLine(true);
     const AppButton* b = g_appButtons.pause;
     bool effectsOff = QVGetSoundEffectMode() == QV_EFFECTS_OFF;
-    uint16_t sound = effectsOff ? BLOB_SOUND_OFF : BLOB_SOUND_ON;
-    AppQueueBlob(uint16_t(BLOB_RESUME + b[APP_PAUSE_RESUME].armed), 99, 50, false);
-    AppQueueBlob(uint16_t(BLOB_ABANDON + b[APP_PAUSE_ABANDON].armed), 144, 50, false);
-    AppQueueBlob(uint16_t(sound + b[APP_PAUSE_SOUND].armed), 189, 50, false);
+    const uint16_t faces[APP_PAUSE_BUTTONS] = {BLOB_RESUME, BLOB_ABANDON,
+                                               effectsOff ? BLOB_SOUND_OFF : BLOB_SOUND_ON};
+    for (int i = 0; i < APP_PAUSE_BUTTONS; i++)
+        AppQueueBlob(uint16_t(faces[i] + b[i].armed), buttons[i].x, buttons[i].y, false);
 }
 
 static uint32_t _ShownScore(void) {
@@ -433,7 +474,14 @@ static void _DrawPhase(void) {
         break;
     case APP_PHASE_RUNNING: {
         uint32_t elapsed = QVGetTime() - g_game.countdownStart;
-        if (elapsed < APP_COUNTDOWN_CS) AppDrawNumber(135, 7, 3 - elapsed / 100, 1, true);
+        if (elapsed < APP_COUNTDOWN_CS)
+            AppQueueBlob(uint16_t(BLOB_COUNTDOWN + 3 - elapsed / 100), kAppCountdown.x,
+                         kAppCountdown.y, true);
+        break;
+    }
+    case APP_PHASE_FIRST_TAP: {
+        QVRect r = AppCaptionRect();
+        if (_Dirty(r)) AppQueueBlob(BLOB_CAPTION_TAP, r.x, r.y, true);
         break;
     }
     default:

@@ -53,6 +53,11 @@ extern AppTopLine g_appTopLine;
 
 // A frame step's marks on the top line's fields.
 void AppMarkTopLine(void);
+// Where the caption asking for the first tap of a stage lies, over the board.
+QVRect AppCaptionRect(void);
+// The first tap's caption goes: its place is marked for redraw, to be marked again when a
+// stage next waits for its first tap.
+void AppClearCaption(void);
 
 void AppDrawTitleScreen(void);
 void AppDraw_HighscoreTable(void);

@@ -35,9 +35,10 @@ static const QVGraphicsModeEntry kModes[2] = {
 };
 
 // The blob sets, in the order they are loaded.
-// Sets 16 to 19 are the colour-blind pieces.
-static const int16_t kBlobSets[19] = {1,  2,  4,  3,  5,  6,  7,  8,  9, 10,
-                                      11, 12, 13, 14, 15, 16, 17, 18, 19};
+// Sets 16 to 19 are the colour-blind pieces, set 20 the stage start's, the lesson's and the
+// pause screen's pictures.
+static const int16_t kBlobSets[20] = {1,  2,  4,  3,  5,  6,  7,  8,  9,  10,
+                                      11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
 
 static int16_t _Failed(const char* step, int16_t status) {
     QVDebugLog(1, "%s [%hd]", step, status);
@@ -69,6 +70,7 @@ static int16_t AppStartGraphics(void) {
 int16_t AppStartApplication(void) {
     int16_t status = AppStartGraphics();
     if (status < 0) return _Failed("AppStartApplication: AppStartGraphics failed", status);
+    AppStartLessonFonts();
     KGLStartHighscore(3, 5, APP_STR_SCORES_EASY);
     AppLoadPlayerRecord();
     AppInstallRecorder();

@@ -26,8 +26,6 @@ AppStateTiming g_appStateTiming;
 AppGameFrame g_appGameFrame;
 
 enum {
-    MUSIC_PLAYING_ORDER = 22,
-    MUSIC_OTHER_ORDER = 0,
     FAST_INTERVAL = 2, // 50 frames a second while the board changes
     IDLE_INTERVAL = 25,
     IDLE_AFTER_FRAMES = 25,
@@ -99,8 +97,13 @@ void AppPlayMusicFrom(int16_t position) {
     AppRestartMusic(position);
 }
 
+// Easy plays the first theme for play; Medium and Hard the faster second one.
+static int16_t _PlayingOrder(void) {
+    return g_appPrefs.difficulty == 0 ? APP_MUSIC_PLAYING_ORDER : APP_MUSIC_PLAYING_HARDER_ORDER;
+}
+
 void AppSelectMusicForState(int32_t state) {
-    AppPlayMusicFrom(AppIsInGame(state) ? MUSIC_PLAYING_ORDER : MUSIC_OTHER_ORDER);
+    AppPlayMusicFrom(AppIsInGame(state) ? _PlayingOrder() : APP_MUSIC_OTHER_ORDER);
 }
 
 void AppUpdateFramePace(void) {
@@ -139,7 +142,20 @@ void AppAdvanceAfterSeconds(int32_t next, uint32_t seconds) {
 void AppOfferHighscore(void) {
     uint32_t d = g_appPrefs.difficulty;
     int16_t table = int16_t(d == 1 || d == 2 ? d : 0);
+    // The table before and after the offer tells whether the score went in.
+    const HighscoreTable* t = KGLGetHighscoreTable(table);
+    enum { MOST_BYTES = 64 + 32 * 16 };
+    uint8_t before[MOST_BYTES];
+    uint16_t size = t ? QVHighscoreImageSize(t) : 0;
+    if (size > sizeof before) size = 0;
+    if (size) memcpy(before, t, size);
     KGLDoEnterHighscore(table, g_game.score, table);
+    g_appStateTiming.markedRow = 0;
+    if (size && memcmp(before, t, size) != 0 && t->lastPosition >= 0 &&
+        t->lastPosition < t->entryCount) {
+        g_appStateTiming.markedRow = int8_t(t->lastPosition + 1);
+        g_appStateTiming.markedTable = int8_t(table);
+    }
     // The frame goes on at the time the name was given.
     QVLatchTime();
 }
@@ -155,7 +171,7 @@ void AppTogglePause(void) {
         KGLSetFullRedraw();
         // The time spent paused does not move the bar.
         g_game.lastBarStep = QVGetTime();
-        AppPlayMusicFrom(MUSIC_PLAYING_ORDER);
+        AppPlayMusicFrom(_PlayingOrder());
     }
 }
 

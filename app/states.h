@@ -26,6 +26,10 @@ int AppConfirmAbandon(void);
 struct AppStateTiming {
     uint32_t stateEntrySeconds;
     uint16_t idleFrames;
+    // The entry the last finished game put in a table, marked on the high score screen that
+    // follows: 1 + its row (0 none), and the table's index.
+    int8_t markedRow;
+    int8_t markedTable;
 };
 extern AppStateTiming g_appStateTiming;
 void AppResetStateTiming(void);

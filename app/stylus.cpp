@@ -11,6 +11,7 @@
 #include "app/level.h"
 #include "app/pieces.h"
 #include "app/replay_points.h"
+#include "app/screens.h"
 #include "app/states.h"
 #include "app/tutorial.h"
 #include "zel/audio/sound_effects.h"
@@ -79,9 +80,11 @@ static void _DropIfLifted(int32_t x, int32_t y) {
 static void _BoardPress(int32_t x, int32_t y) {
     if (!AppInsideBoard(x, y)) return;
     if (g_game.phase == APP_PHASE_FIRST_TAP) {
-        // The first tap starts the level's countdown and goes on to lift the piece under it.
+        // The first tap starts the level's countdown, takes the caption away and goes on to
+        // lift the piece under it.
         g_appBar.countdownStarted = 0;
         g_game.phase = APP_PHASE_RUNNING;
+        AppClearCaption();
     }
     if (g_game.phase == APP_PHASE_TUTORIAL) {
         if (DoTutorialTap(x, y)) AppNewGame(false);

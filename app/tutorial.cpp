@@ -7,7 +7,10 @@
 #include "app/board.h"
 #include "app/game_record.h"
 #include "app/pieces.h"
+#include "platform/plat_text.h"
 #include "resources/pavonix_ids.h"
+#include "zel/graphics/blobs.h"
+#include "zel/graphics/colours.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/graphics/graphics.h"
 #include "zel/graphics/text.h"
@@ -22,18 +25,14 @@ enum {
     STEP2_BAR_STOP_Y = 76,
     STEP5_BAR_STEP = 5,
     TEXT_X = 124,
-    PROMPT_Y = 205,
-    PANEL_OUTER_COLOUR = 255,
-    PANEL_INNER_COLOUR = 99,
-    TEXT_COLOUR = 0,
-    PROMPT_COLOUR = 120,
-    LINES_FONT = 0,
-    PROMPT_FONT = 1,
+    PROMPT_Y = 203,
+    SHADOW_COLOUR = 255,
+    BLOB_LESSON_PANEL = 127,
 };
 
+// The panel, and its lines inside the panel's rim.
 static const QVRect kPanelOuter = {18, 156, 211, 67};
-static const QVRect kPanelInner = {19, 158, 208, 64};
-static const int16_t kLineY[3] = {160, 175, 190};
+static const int16_t kLineY[3] = {161, 175, 189};
 
 // Each step's text lines and prompt, as string ids (0: none).
 struct Lesson {
@@ -53,6 +52,18 @@ static const Lesson kLessons[8] = {
     {{APP_STR_TUTORIAL_READY_1, APP_STR_TUTORIAL_READY_2, APP_STR_TUTORIAL_READY_3},
      APP_STR_TUTORIAL_START},
 };
+
+void AppStartLessonFonts(void) {
+    for (int bold = 0; bold < 2; bold++) {
+        PlatFontDesc desc;
+        std::memset(&desc, 0, sizeof desc);
+        desc.height = 14;
+        desc.weight = bold ? 700 : 0;
+        desc.crisp = 1;
+        PlatStrCopy16(desc.face, sizeof desc.face / sizeof desc.face[0], u"Tahoma");
+        QVCreateFontIndirect(bold ? APP_FONT_PIXEL_BOLD : APP_FONT_PIXEL, &desc);
+    }
+}
 
 void AppClearLessonMarker(void) {
     g_appTutorial.lesson3Marker = 0;
@@ -157,19 +168,27 @@ void AppAdvanceTutorial(void) {
         g_game.tutorialStep += 1;
 }
 
+static void _ShadowedLine(int16_t id, int16_t y, uint8_t colour) {
+    QVDrawTextResource(id, TEXT_X + 1, int16_t(y + 1), QV_ALIGN_CENTRE, SHADOW_COLOUR);
+    QVDrawTextResource(id, TEXT_X, y, QV_ALIGN_CENTRE, colour);
+}
+
 void AppDrawLessonText(void) {
     int32_t step = g_game.tutorialStep;
     if (step < 1 || step > 7) return;
     const Lesson& lesson = kLessons[step];
     if (lesson.lines[0] == 0) return; // step 5 has no panel
-    QVSetFont(LINES_FONT);
-    QVFillRectangle(PANEL_OUTER_COLOUR, &kPanelOuter);
-    QVFillRectangle(PANEL_INNER_COLOUR, &kPanelInner);
+    // The panel is the game's own picture; the words on it are drawn crisp, pixel by pixel, in
+    // the high score screen's manner: a shadow one pixel right and down, then the text.
+    const QVBlobDrawEntry panel = {BLOB_LESSON_PANEL, kPanelOuter.x, kPanelOuter.y};
+    QVDrawBlobs(1, &panel);
+    uint8_t light = QVRGBToIndex(236, 230, 250), gold = QVRGBToIndex(244, 185, 5);
+    QVSetFont(APP_FONT_PIXEL);
     for (int i = 0; i < 3; i++)
-        if (lesson.lines[i]) QVDrawTextResource(lesson.lines[i], TEXT_X, kLineY[i], 1, TEXT_COLOUR);
+        if (lesson.lines[i]) _ShadowedLine(lesson.lines[i], kLineY[i], light);
     if (lesson.prompt) {
-        QVSetFont(PROMPT_FONT);
-        QVDrawTextResource(lesson.prompt, TEXT_X, PROMPT_Y, 1, PROMPT_COLOUR);
+        QVSetFont(APP_FONT_PIXEL_BOLD);
+        _ShadowedLine(lesson.prompt, PROMPT_Y, gold);
         QVRestoreFont();
     }
     QVRestoreFont();

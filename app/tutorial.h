@@ -12,6 +12,11 @@ struct AppTutorialState {
 };
 extern AppTutorialState g_appTutorial;
 
+// The lesson's fonts, in the font table's slots after the framework's four: Tahoma 14 drawn
+// crisp, regular for the lines and bold for the prompt.
+enum : int16_t { APP_FONT_PIXEL = 4, APP_FONT_PIXEL_BOLD = 5 };
+void AppStartLessonFonts(void);
+
 void AppClearLessonMarker(void);
 
 // A press on the board during the tutorial; true when it ends the tutorial, and the caller

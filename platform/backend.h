@@ -48,6 +48,10 @@ void PlatInputChar(char16_t c);
 void PlatInputKey(uint32_t key, uint32_t modifiers);
 // The host window gained or lost the focus.
 void PlatInputFocus(bool focused);
+// What the player types with: a touch screen (true: the soft input panel comes up for a text
+// field, as on the handheld) or a physical keyboard and a mouse (false: it comes up only by
+// its menu bar button). True until a backend says otherwise; each input may change it.
+void PlatInputUsesTouch(bool touch);
 // The host window's close button.
 void PlatInputClose(void);
 // Another copy of the program asked this one to come to the front.
@@ -70,8 +74,15 @@ const PlatBackend* PlatGetBackend(void);
 
 // F12: the device screen as PNG files, once at its size and once at the scale the window
 // shows it at (when above 1), in $XDG_PICTURES_DIR/Pavonix or else the data folder, named
-// by the local date and time; the screen flashes white once. False when nothing was written.
+// by the local date and time; the screen flashes white for 150 ms, then a note over the
+// navigation bar says for 2.5 s where the pictures went. False when nothing was written.
 bool PlatTakeScreenshot(void);
+// The picture to present for the composed screen: the flash, the screen with the note over it,
+// or the screen itself.
+const uint16_t* PlatPresentedScreen(const uint16_t* screen);
+// Whether the flash or the note begins or ends since the last presentation, so that the screen
+// must be presented again; moves *wakeAt earlier to when that next happens.
+bool PlatScreenshotOverlayChanged(uint32_t* wakeAt);
 
 // Writes 5-6-5 pixels as an RGB PNG file; false on failure.
 bool PlatWritePng565(const char* path, const uint16_t* pixels, int width, int height,

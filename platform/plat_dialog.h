@@ -88,8 +88,9 @@ bool PlatEnableDlgItem(PlatWindow dialog, int id, bool enable);
 bool PlatGetDlgItemRect(PlatWindow dialog, int id, PlatRect* rect);
 // Style bits of a control: the template's PLAT_CTS_* and the text alignment below.
 enum : uint32_t {
-    PLAT_SS_CENTER = 0x0100, // static text: centred lines
-    PLAT_SS_RIGHT = 0x0200,  // static text: right-aligned lines
+    PLAT_SS_CENTER = 0x0100,  // static text: centred lines
+    PLAT_SS_RIGHT = 0x0200,   // static text: right-aligned lines
+    PLAT_SLS_DIMMED = 0x0400, // slider: drawn faint, for a setting switched off; it still moves
 };
 uint32_t PlatGetDlgItemStyle(PlatWindow dialog, int id);
 bool PlatSetDlgItemStyle(PlatWindow dialog, int id, uint32_t style);
@@ -129,6 +130,8 @@ bool PlatEditIsFlashing(PlatWindow dialog, int id);
 
 // An on-screen keyboard above the menu bar. Its keys type into the window with the input
 // focus, as the host keyboard does. Raised for a window, it is lowered when that window goes.
+// Where the player types on a physical keyboard (PlatInputUsesTouch) a window's request only
+// keeps it ready: it comes up at the first touch, or by its menu bar button.
 void PlatShowInputPanel(PlatWindow forWindow, bool show);
 bool PlatIsInputPanelShown(void);
 // The top of the input panel in device pixels while it is shown, else the menu bar's top.

@@ -58,6 +58,7 @@ struct PlatFontDesc {
     int32_t height; // character cell height in pixels
     int32_t weight; // 0 = the default (normal), 700 = bold
     uint8_t italic;
+    uint8_t crisp; // 1: glyphs hinted to whole pixels, each on or off, with no smoothing
     char16_t face[32];
 };
 PlatFont PlatCreateFont(const PlatFontDesc* desc);

@@ -21,6 +21,9 @@ struct PlatProgramInfo {
     const char* appId;
     // The program's icon (a PLAT_RT_ICON resource), shown as the window's icon; 0: none.
     int iconId;
+    // The string shown for a moment after F12, "%s" standing for the folder the pictures went
+    // to; 0: no note.
+    int screenshotNoteId;
     // The machine key and the "InstallDir" value the platform provides under it.
     const char16_t* installKeyPath;
     const char16_t* installDir;

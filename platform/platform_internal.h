@@ -124,6 +124,13 @@ void PlatResetCalendar(void);
 void PlatResetClipboard(void);
 // Forgets the backend's wish for the wave buffers; the device is left as it is.
 void PlatResetWaveOutLayout(void);
+// The output stage every backend plays the mix through: the gain that brings it to a game's
+// loudness and the limiter that keeps it under full scale, applied in place. The stage keeps
+// the limiter's gain from one block to the next; a new one starts at unity.
+struct PlatOutputStage {
+    int32_t limiterGain; // 16.16 fixed point; 0: not started
+};
+void PlatShapeOutput(PlatOutputStage* stage, int16_t* samples, int count);
 
 // Stops every timer of a window (when it is destroyed).
 void PlatKillWindowTimers(PlatWindow window);

@@ -30,11 +30,13 @@ static void OnInit(PlatWindow dialog, QVNameDialogData* data) {
     PlatShowInputPanel(dialog, true);
     CentreOverOwner(dialog);
     PlatSetWindowData(dialog, data);
+    // The name typed last time, else the device owner's.
     QVOwnerRecord owner;
     owner.size = sizeof owner;
     QVGetOwnerName(&owner);
     char16_t name[sizeof owner.data / 2 + 1];
     QVOwnerNameText(&owner, name, sizeof name / sizeof name[0]);
+    if (data && data->name[0]) PlatStrCopy16(name, sizeof name / sizeof name[0], data->name);
     // The field holds no more than the table keeps, so what the player sees is what is stored.
     PlatEditSetLimit(dialog, APP_NAME_FIELD, QV_NAME_DIALOG_NAME_CHARS - 1);
     PlatSetDlgItemText(dialog, APP_NAME_FIELD, name);

@@ -43,6 +43,7 @@ struct PlatFontRec {
     FT_Face face;
     bool embolden; // bold asked for, but the face is a regular one
     bool italic;
+    bool crisp; // drawn in whole pixels, without smoothing
     int height; // cell height in pixels
     int ascent;
     FT_F26Dot6 emSize; // the face is shared, so its size is set before each use
@@ -120,6 +121,7 @@ PlatFont PlatCreateFont(const PlatFontDesc* desc) {
     font->face = face;
     font->embolden = bold && !boldFace;
     font->italic = desc->italic != 0;
+    font->crisp = desc->crisp != 0;
     font->height = desc->height;
     // The height is the character cell (ascent + descent), as the handheld measured it.
     double upem = face->units_per_EM;
@@ -185,8 +187,10 @@ static const Glyph* GetGlyph(PlatFont font, char16_t c) {
         FT_Set_Transform(face, nullptr, nullptr);
     }
     Glyph g{};
-    // Outlines, not the faces' embedded bitmap strikes: text is drawn anti-aliased.
-    if (FT_Load_Char(face, c, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) == 0) {
+    // Outlines, not the faces' embedded bitmap strikes: text is drawn anti-aliased, or hinted
+    // for pixels that are on or off.
+    FT_Int32 target = font->crisp ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL;
+    if (FT_Load_Char(face, c, FT_LOAD_NO_BITMAP | target) == 0) {
         FT_GlyphSlot slot = face->glyph;
         // Bolder by widening the strokes only, so the cell height stays what was asked.
         FT_Pos widen = 0;
@@ -194,7 +198,7 @@ static const Glyph* GetGlyph(PlatFont font, char16_t c) {
             widen = font->emSize / 14 < 48 ? 48 : font->emSize / 14;
             FT_Outline_EmboldenXY(&slot->outline, widen, 0);
         }
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
+        if (FT_Render_Glyph(slot, font->crisp ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) == 0) {
             const FT_Bitmap& bm = slot->bitmap;
             g.advance = int((slot->advance.x + widen + 32) >> 6);
             g.left = slot->bitmap_left;

@@ -425,8 +425,7 @@ static void OnBarDown(Bar* b, int x, int y) {
 static void OnBarUp(Bar* b, int x, int y) {
     if (b->sipPressed) {
         b->sipPressed = false;
-        if (PlatRectContains(SipButtonRect(), x, y))
-            PlatShowInputPanel(PlatGetActiveWindow(), !PlatIsInputPanelShown());
+        if (PlatRectContains(SipButtonRect(), x, y)) PlatToggleInputPanel(PlatGetActiveWindow());
         PaintBar(b);
         return;
     }

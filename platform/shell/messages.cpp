@@ -130,12 +130,13 @@ bool PlatGetMessage(PlatMsg* msg) {
     for (;;) {
         PlatPollInstance();
         if (TakeMessage(msg)) return msg->message != PLAT_MSG_QUIT;
-        if (backend && PlatScreenChanged()) {
-            backend->present(PlatComposeScreen());
-            PlatHostMarkFirstFrame();
-        }
         Timer* t = NextTimer();
         uint32_t deadline = t ? t->due : UINT32_MAX;
+        bool overlay = PlatScreenshotOverlayChanged(&deadline);
+        if (backend && (PlatScreenChanged() || overlay)) {
+            backend->present(PlatPresentedScreen(PlatComposeScreen()));
+            PlatHostMarkFirstFrame();
+        }
         if (!backend) {
             // Without a backend nothing can arrive: end the loop rather than wait forever.
             *msg = PlatMsg{0, PLAT_MSG_QUIT, 0, 0};

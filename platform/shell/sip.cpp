@@ -90,7 +90,7 @@ const int kRowCount = 5;
 
 struct Panel {
     PlatWindow window;
-    PlatWindow owner; // the window it was raised for
+    PlatWindow owner; // the window it was raised for, or asked for while the keyboard types
     bool shift;       // for the next key only
     bool caps;
     int pressedRow, pressedKey; // -1 none
@@ -99,10 +99,12 @@ struct Panel {
 } // namespace
 
 static Panel s_panel;
+static bool s_keyboardTypes; // a physical keyboard is the input: the panel waits to be asked
 
 void PlatResetInputPanel(void) {
     s_panel = Panel{};
     s_panel.pressedRow = s_panel.pressedKey = -1;
+    s_keyboardTypes = false;
 }
 
 bool PlatIsInputPanelShown(void) {
@@ -260,15 +262,15 @@ static intptr_t PanelProc(PlatWindow window, uint32_t message, uintptr_t wparam,
     }
 }
 
-void PlatShowInputPanel(PlatWindow forWindow, bool show) {
-    if (!show) {
-        PlatWindow w = s_panel.window;
-        s_panel.window = 0;
-        s_panel.owner = 0;
-        if (PlatIsWindow(w)) PlatDestroyWindow(w);
-        PlatMarkScreenChanged();
-        return;
-    }
+static void LowerPanel(void) {
+    PlatWindow w = s_panel.window;
+    s_panel.window = 0;
+    s_panel.owner = 0;
+    if (PlatIsWindow(w)) PlatDestroyWindow(w);
+    PlatMarkScreenChanged();
+}
+
+static void RaisePanel(PlatWindow forWindow) {
     s_panel.owner = forWindow;
     if (PlatIsInputPanelShown()) return;
     PlatRegisterClass(u"PlatInputPanel", PanelProc, 0, PLAT_UI_PANEL);
@@ -279,6 +281,30 @@ void PlatShowInputPanel(PlatWindow forWindow, bool show) {
     if (!s_panel.window) return;
     PlatShowWindow(s_panel.window, true);
     PaintPanel();
+}
+
+void PlatShowInputPanel(PlatWindow forWindow, bool show) {
+    if (!show)
+        LowerPanel();
+    else if (s_keyboardTypes)
+        s_panel.owner = forWindow; // kept ready for a touch or the button
+    else
+        RaisePanel(forWindow);
+}
+
+void PlatToggleInputPanel(PlatWindow forWindow) {
+    if (PlatIsInputPanelShown())
+        LowerPanel();
+    else
+        RaisePanel(forWindow);
+}
+
+void PlatInputUsesTouch(bool touch) {
+    bool was = s_keyboardTypes;
+    s_keyboardTypes = !touch;
+    // A window that asked for the panel while the keyboard typed gets it at the first touch.
+    if (was && touch && s_panel.owner && PlatIsWindow(s_panel.owner) && !PlatIsInputPanelShown())
+        RaisePanel(s_panel.owner);
 }
 
 void PlatInputPanelWindowGone(PlatWindow window) {

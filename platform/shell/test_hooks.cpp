@@ -45,6 +45,7 @@ const PlatModuleReset g_platModuleResets[] = {
     {"menubar.cpp", PlatResetMenuBars, nullptr},
     {"dialogs.cpp", PlatResetDialogs, nullptr},
     {"sip.cpp", PlatResetInputPanel, nullptr},
+    {"screenshot.cpp", PlatResetScreenshotOverlay, nullptr},
     {"windows.cpp", PlatResetWindows, nullptr},
     {"messages.cpp", PlatResetMessages, nullptr},
     {"screen.cpp", PlatResetScreen, nullptr},

@@ -150,7 +150,10 @@ bool PlatDropListKey(PlatDialogRec* d, uint32_t key);
 void PlatMenuBarOwnerChanged(PlatWindow owner);
 // A window goes away: the input panel raised for it is lowered.
 void PlatInputPanelWindowGone(PlatWindow window);
+// The menu bar's button: the panel up for forWindow, or down, whatever the input.
+void PlatToggleInputPanel(PlatWindow forWindow);
 
 void PlatResetMenuBars(void);
 void PlatResetDialogs(void);
 void PlatResetInputPanel(void);
+void PlatResetScreenshotOverlay(void);

@@ -26,6 +26,8 @@ struct PlatWaveOutRec {
 
 // The host has one sound output.
 static PlatWaveOutRec s_device;
+// Its output stage, on the audio thread; a new one with every open.
+static PlatOutputStage s_stage;
 // The backend's wish for the program's buffers; 0 when it has none.
 static uint32_t s_layoutCount, s_layoutSamples;
 
@@ -36,6 +38,7 @@ void PlatSetAudioBufferLayout(uint32_t count, uint32_t samples) {
 
 void PlatResetWaveOutLayout(void) {
     PlatSetAudioBufferLayout(0, 0);
+    s_stage = PlatOutputStage{};
 }
 
 bool PlatWaveOutBufferLayout(uint32_t* count, uint32_t* samples) {
@@ -70,8 +73,43 @@ static PlatWaveHeader* _PopHead(PlatWaveOut device) {
     return header;
 }
 
+// The output stage, between the program's mix and every backend: the mix raised to the
+// loudness players expect of a game (about -18 LUFS at the default volumes; the mix itself
+// keeps the headroom its mixer needs), with a limiter that holds the loudest moments (both
+// sliders at the top, every effect at once) under full scale instead of clipping them. The
+// limiter's gain drops at once to what a sample needs and comes back over about 50 ms.
+enum {
+    OUTPUT_GAIN_Q8 = 809,       // +10 dB
+    OUTPUT_LIMIT = 26029,       // -2 dBFS, room for the peaks between the samples
+    LIMITER_UNITY = 1 << 16,    // the limiter's gain in 16.16 fixed point
+    LIMITER_RELEASE_SHIFT = 10, // a time constant of 1024 samples
+};
+
+void PlatShapeOutput(PlatOutputStage* stage, int16_t* samples, int count) {
+    int32_t g = stage->limiterGain ? stage->limiterGain : LIMITER_UNITY;
+    for (int i = 0; i < count; i++) {
+        int32_t x = samples[i] * OUTPUT_GAIN_Q8 / 256;
+        int32_t magnitude = x < 0 ? -x : x;
+        int64_t y = int64_t(magnitude) * g >> 16;
+        if (y > OUTPUT_LIMIT) {
+            g = int32_t((int64_t(OUTPUT_LIMIT) << 16) / magnitude);
+            y = int64_t(magnitude) * g >> 16;
+        }
+        samples[i] = int16_t(x < 0 ? -y : y);
+        // Rounded up, so that the gain comes all the way back to unity.
+        g += (LIMITER_UNITY - g + (1 << LIMITER_RELEASE_SHIFT) - 1) >> LIMITER_RELEASE_SHIFT;
+    }
+    stage->limiterGain = g;
+}
+
+static void _PullQueued(int16_t* out, int samples, PlatWaveOut device);
+
 static void _PullSamples(int16_t* out, int samples, void* user) {
-    PlatWaveOut device = static_cast<PlatWaveOut>(user);
+    _PullQueued(out, samples, static_cast<PlatWaveOut>(user));
+    PlatShapeOutput(&s_stage, out, samples);
+}
+
+static void _PullQueued(int16_t* out, int samples, PlatWaveOut device) {
     PlatEnterLock(device->queueLock);
     for (;;) {
         PlatWaveHeader* header = device->head;
@@ -127,6 +165,7 @@ PlatWaveResult PlatWaveOutOpen(PlatWaveOut* device, uint32_t id, const PlatWaveF
     s_device.instance = instance;
     s_device.head = s_device.tail = nullptr;
     s_device.open = true;
+    s_stage = PlatOutputStage{};
     if (!PlatGetBackend()->audioOpen(format->samplesPerSecond, _PullSamples, &s_device)) {
         s_device.open = false;
         return PLAT_WAVE_ERR_NO_DEVICE;

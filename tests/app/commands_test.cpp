@@ -460,14 +460,16 @@ TEST_F(CommandsTest, PicturesOfTheDialogs) {
         shown = true;
         TestGive(r, "wait 200\n" + Shot("name-dialog.png") + "key escape\n");
         KGLDoEnterHighscore(0, 6000, 0);
-        TestGive(
-            r, "wait 200\nctrl A\nwait 200\n" + Shot("about-intro.png") + "key right\nwait 100\n" +
-                   Shot("about-support.png") + "key right\nwait 100\n" + Shot("about-credits.png") +
-                   "key enter\nwait 200\nmenu Tools Options\nwait 200\ntap 120 20\nwait 200\n" +
-                   Shot("options-list.png") +
-                   "tap 120 100\nwait 100\ntap 225 -13\nwait 200\n"
-                   "menu Tools \"Sound Settings...\"\nwait 200\n" +
-                   Shot("sound-settings.png") + "tap 225 -13\nwait 200\nquit\n");
+        TestGive(r, "wait 200\nctrl A\nwait 200\n" + Shot("about-intro.png") +
+                        "key right\nwait 100\n" + Shot("about-support.png") +
+                        "key right\nwait 100\n" + Shot("about-credits.png") +
+                        "key enter\nwait 200\nmenu Tools Options\nwait 200\n" +
+                        Shot("options.png") + "tap 120 20\nwait 200\n" + Shot("options-list.png") +
+                        "tap 120 100\nwait 100\ntap 225 -13\nwait 200\n"
+                        "menu Tools \"Sound Settings...\"\nwait 200\n" +
+                        Shot("sound-settings.png") + "tap 30 193\nwait 100\n" +
+                        Shot("sound-settings-music-off.png") +
+                        "tap 30 170\nwait 100\ntap 225 -13\nwait 200\nquit\n");
     };
     PlatTestSetOwnerName("Jane Doe");
     ASSERT_EQ(TestRunGame(run, home, "wait 100000000\n"), 0);
@@ -482,6 +484,8 @@ TEST_F(CommandsTest, PicturesOfTheDialogs) {
     }
     Picture sound = Load("sound-settings.png");
     EXPECT_TRUE(sound.Near(224, 5, PLAT_UI_HIGHLIGHT, 8)); // the "ok" button
+    Load("options.png");
+    Load("sound-settings-music-off.png");
     Picture options = Load("options-list.png");
     EXPECT_TRUE(options.Near(150, 26 + 40, PLAT_UI_HIGHLIGHT, 8)); // the dropped list's choice
 }

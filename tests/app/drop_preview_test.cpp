@@ -35,7 +35,7 @@ class DropPreviewTest : public ::testing::Test {
         g_qvAppConfig.blobSlotCount = APP_BLOB_SLOTS;
         StartGraphicsEngine();
         TestResetGameRecords();
-        for (int16_t set = 1; set <= 19; set++)
+        for (int16_t set = 1; set <= 20; set++)
             ASSERT_EQ(QVLoadBlobSet(set, 0), 0) << set;
         ASSERT_EQ(QVLoadPlane(APP_GAME_PLANE), 0);
         QVSetCurrentState(StatePlaying);

@@ -7,6 +7,7 @@
 #include "app/autoplay.h"
 #include "app/pieces.h"
 #include "tests/app/game_runner.h"
+#include "zel/audio/sound_effects.h"
 
 namespace {
 
@@ -80,6 +81,93 @@ TEST(KeyboardTest, TheKeysMakeTheSameMoveAsTheStylusAndAStylusTapHidesTheCursor)
         EXPECT_FALSE(keys.cursorShownAtEnd);
         EXPECT_FALSE(stylus.cursorShownBeforeTap);
     }
+}
+
+// The piece the keyboard holds in tap-and-drag mode is drawn, in every frame, on the board in
+// the slot where Enter sets it down (or at home, where Enter puts it back): after no move, after
+// a move to a place it fits, and up against the top row, where it may fit nowhere.
+TEST(KeyboardTest, TheLiftedPieceIsDrawnWhereEnterSetsItDown) {
+    struct Place {
+        int32_t x, y;
+        bool operator==(const Place& o) const { return x == o.x && y == o.y; }
+    };
+    for (const char* moves : {"", "chosen", "key up\nwait 40\n"}) {
+        SCOPED_TRACE(!*moves ? "no move" : moves[0] == 'c' ? "a chosen move" : "up to the top");
+        GameRun run;
+        bool given = false, dropped = false;
+        Place drawn{-1, -1}, home{-1, -1};
+        std::vector<PoslistEntry> before;
+        int framesHeld = 0;
+        run.onFrame = [&](GameRun& r, int32_t) {
+            if (QVGetCurrentState() == StateTitle) g_appPrefs.stylusMode = 0;
+            if (QVGetCurrentState() != StatePlaying) return;
+            if (!given && g_game.phase == APP_PHASE_FIRST_TAP && g_game.inputEnabled) {
+                AppMove m{};
+                ASSERT_TRUE(AppChooseMove(&m));
+                given = true;
+                std::string steps = KeySteps(m);
+                if (std::string(moves) != "chosen") {
+                    // Lift the chosen piece, then make the case's moves instead.
+                    const std::string lift = "key enter\nwait 40\n";
+                    steps = steps.substr(0, steps.find(lift) + lift.size());
+                    std::string go = moves;
+                    if (!go.empty())
+                        for (int i = 0; i < APP_BOARD_ROWS; i++)
+                            steps += go;
+                    steps += "key enter\nwait 200\n";
+                }
+                TestGive(r, steps + "quit\n");
+                return;
+            }
+            const MovedPiece& s = g_game.store;
+            if (given && s.id != 0 && g_game.selected) {
+                if (before.empty()) {
+                    before.assign(g_game.poslist, g_game.poslist + APP_POSLIST_SIZE);
+                    home = {s.homeX, s.homeY};
+                }
+                // Where the game picture draws the piece in hand.
+                drawn = g_game.snapped ? Place{s.drawX, s.drawY}
+                                       : Place{g_game.stylusX - g_game.handleX,
+                                               g_game.stylusY - g_game.handleY};
+                EXPECT_GE(drawn.y, APP_BOARD_TOP) << "over the top line";
+                framesHeld++;
+            } else if (given && framesHeld > 0 && !dropped && s.id == 0) {
+                dropped = true;
+                // The piece's new place: an entry of the poslist that was not there before.
+                Place landed = home;
+                for (int i = 0; i < APP_POSLIST_SIZE; i++) {
+                    const PoslistEntry& p = g_game.poslist[i];
+                    if (p.mask && (i >= int(before.size()) || before[size_t(i)].mask != p.mask ||
+                                   before[size_t(i)].x != p.x || before[size_t(i)].y != p.y))
+                        landed = {p.x, p.y};
+                }
+                EXPECT_EQ(drawn.x, landed.x);
+                EXPECT_EQ(drawn.y, landed.y);
+            }
+        };
+        ASSERT_EQ(TestRunGame(run, TestTempDir(), TestScriptAfterTutorial() + "wait 100000000\n"),
+                  0);
+        EXPECT_GT(framesHeld, 0);
+        EXPECT_TRUE(dropped);
+    }
+}
+
+// On the pause screen the focus stays on a button after Enter: Enter twice on the sound button
+// switches the sound off and on again.
+TEST(KeyboardTest, ThePauseScreensFocusStaysAfterEnter) {
+    GameRun run;
+    std::vector<int32_t> modes;
+    run.onFrame = [&](GameRun&, int32_t) {
+        if (QVGetCurrentState() != StatePaused) return;
+        int32_t mode = QVGetSoundEffectMode();
+        if (modes.empty() || modes.back() != mode) modes.push_back(mode);
+    };
+    std::string script = TestScriptAfterTutorial() +
+                         "wait 1000\nkey p\nwait 300\nkey left\nwait 100\nkey enter\nwait 300\n"
+                         "key enter\nwait 300\nkey enter\nwait 300\nquit\n";
+    ASSERT_EQ(TestRunGame(run, TestTempDir(), script), 0);
+    EXPECT_EQ(modes,
+              (std::vector<int32_t>{QV_EFFECTS_ON, QV_EFFECTS_OFF, QV_EFFECTS_ON, QV_EFFECTS_OFF}));
 }
 
 TEST(KeyboardTest, TheArrowsAndEnterWorkTheTitleButtonsAndPPausesAndResumes) {

@@ -121,6 +121,42 @@ TEST(AppMusicFlow, TheTitlePlaysOrder0AndPlaySwitchesTo22AndBack) {
     EXPECT_TRUE(QVIsMusicAttached());
 }
 
+// Easy plays the first theme for play; Medium and Hard the second, from order 60, and its
+// orders alone while the game runs or waits paused.
+TEST(AppMusicFlow, MediumAndHardPlayTheSecondThemeForPlay) {
+    struct Case {
+        const char* what;
+        const char* tap; // the title's button
+        int first, end;
+    };
+    for (const Case& c :
+         {Case{"Easy", "tap 30 215\n", 22, 60}, Case{"Medium", "tap 88 215\n", 60, 256},
+          Case{"Hard", "tap 148 215\n", 60, 256}}) {
+        SCOPED_TRACE(c.what);
+        GameRun run;
+        int playingRows = 0, outside = 0;
+        run.onFrame = [&](GameRun&, int32_t) {
+            int32_t state = QVGetCurrentState();
+            if (state != StatePlaying && state != StatePaused) return;
+            if (g_game.phase == APP_PHASE_TUTORIAL) return;
+            int order = g_atrakPlayer.orderPosition;
+            if (order >= c.first && order < c.end)
+                playingRows++;
+            else
+                outside++;
+        };
+        std::string script = TestScriptAfterTutorial();
+        size_t easy = script.rfind("tap 30 215\n");
+        ASSERT_NE(easy, std::string::npos);
+        script.replace(easy, 11,
+                       std::string(c.tap) + "wait 3000\nkey p\nwait 1000\nkey p\n"
+                                            "wait 2000\nquit\n");
+        ASSERT_EQ(TestRunGame(run, TestTempDir(), script), 0);
+        EXPECT_GT(playingRows, 50);
+        EXPECT_EQ(outside, 0);
+    }
+}
+
 TEST(AppMusicFlow, RestartingTheOrderAlreadyPlayingDoesNothing) {
     TestStartPlatform();
     QVResetMusic();

@@ -3,14 +3,17 @@
 // sheet of them, to the build folder's shots/ for a look at them.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "app/bar.h"
 #include "app/drop_preview.h"
 #include "app/pieces.h"
+#include "app/states.h"
 #include "platform/backend.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/plat_window.h"
@@ -201,12 +204,15 @@ TEST(ProgramScreens, PicturesOfEveryScreen) {
         int32_t state = QVGetCurrentState();
         if (state == StateTitle && r.frames > 5) once("title");
         if (state == StateHighscores) once("high-scores");
+        if (state == StateHighscores && g_appStateTiming.markedRow > 0 && QVGetTime() / 40 % 2 == 0)
+            once("high-scores-new-entry");
         if (state == StateGameOver) once("game-over");
         if (state == StatePaused) once("pause");
         if (state != StatePlaying) return;
         if (g_game.phase == APP_PHASE_TUTORIAL)
             once("tutorial-" + std::to_string(g_game.tutorialStep));
         uint32_t sinceCountdown = QVGetTime() - g_game.countdownStart;
+        if (g_game.phase == APP_PHASE_FIRST_TAP && g_appBar.captionMarked) once("first-tap");
         if (g_game.phase == APP_PHASE_RUNNING && sinceCountdown < 150) once("countdown");
         if (g_game.phase == APP_PHASE_RUNNING && sinceCountdown > 500) once("play");
         if (g_game.popupActive && g_game.popupFrames == APP_POPUP_FRAMES - 2) once("popup");
@@ -244,13 +250,71 @@ TEST(ProgramScreens, PicturesOfEveryScreen) {
     ASSERT_EQ(TestRunGame(marked, home,
                           "wait 1000\ntap 30 215\nwait 500\nmenu Tools Options\nwait 200\n"
                           "key ~\nkey tab\nkey tab\nkey down\ntap 225 -13\nwait 300\n"
-                          "tap 117 68\nwait 300\ntap 120 140\nwait 8000\nquit\n"),
+                          "tap 95 124\nwait 300\ntap 120 140\nwait 8000\nquit\n"),
               0);
     for (const char* name :
-         {"title", "high-scores", "tutorial-1", "tutorial-7", "countdown", "play", "popup",
-          "level-complete", "game-over", "pause", "drop-preview", "play-colour-blind"})
+         {"title", "high-scores", "tutorial-1", "tutorial-7", "first-tap", "countdown", "play",
+          "popup", "level-complete", "game-over", "pause", "drop-preview", "play-colour-blind"})
         EXPECT_TRUE(screens.Has(name)) << name;
     screens.WriteSheet();
+}
+
+// The help page's pictures, shot by the program at build time, show what the page says they
+// show: the title, a stage in play, a piece in hand, the pause screen, the Game menu open and
+// the panel at the end of a stage.
+TEST(ProgramHelpPictures, EachShowsTheScreenThePageNames) {
+    const std::string dir = std::string(PAVONIX_BINARY_DIR) + "/generated/help/";
+    std::map<std::string, std::vector<uint8_t>> shots;
+    for (const char* name : {"title", "play", "drag", "pause", "menu", "stage"}) {
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgb;
+        ASSERT_TRUE(TestReadPng(dir + "help-" + name + ".png", &w, &h, &rgb)) << name;
+        ASSERT_EQ(w, PLAT_SCREEN_WIDTH);
+        ASSERT_EQ(h, PLAT_SCREEN_HEIGHT);
+        shots[name] = rgb;
+    }
+    // A pixel of a shot at client (x, y), and of a picture of resources/art at its own (x, y).
+    auto at = [&](const std::string& name, int x, int y) {
+        size_t i = (size_t(y + PLAT_NAV_BAR_HEIGHT) * PLAT_SCREEN_WIDTH + size_t(x)) * 3;
+        const std::vector<uint8_t>& p = shots[name];
+        return (p[i] >> 3) << 11 | (p[i + 1] >> 2) << 5 | p[i + 2] >> 3;
+    };
+    auto art = [](const std::string& file, int x, int y) {
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgb;
+        EXPECT_TRUE(
+            TestReadPng(std::string(PAVONIX_SOURCE_DIR) + "/resources/art/" + file, &w, &h, &rgb));
+        size_t i = (size_t(y) * size_t(w) + size_t(x)) * 3;
+        return i + 2 < rgb.size() ? (rgb[i] >> 3) << 11 | (rgb[i + 1] >> 2) << 5 | rgb[i + 2] >> 3
+                                  : -1;
+    };
+    // The title screen is its picture where no button is pressed.
+    for (auto [x, y] : {std::pair{120, 60}, {20, 20}, {120, 250}})
+        EXPECT_EQ(at("title", x, y), art("title.png", x, y)) << x << "," << y;
+    // The panel at the end of a stage lies at (57, 75): its rim's corner ruby.
+    for (auto [x, y] : {std::pair{6, 6}, {155, 96}})
+        EXPECT_EQ(at("stage", 57 + x, 75 + y), art("blobs/86-panel.png", x, y)) << x << "," << y;
+    // The pause screen's fill hides the board, and the menu opens over it.
+    uint16_t fill = at("pause", 60, 230);
+    EXPECT_EQ(at("pause", 215, 230), fill);
+    EXPECT_NE(at("play", 60, 230), fill);
+    int menuDiffers = 0;
+    for (int y = 160; y < 268; y += 4)
+        for (int x = 0; x < 120; x += 4)
+            menuDiffers += at("menu", x, y) != at("pause", x, y);
+    EXPECT_GT(menuDiffers, 100);
+    // The piece in hand has its light rim on the board, a colour no piece at rest shows.
+    std::map<int, int> atRest, inHand;
+    for (int y = 44; y < 254; y++)
+        for (int x = 50; x < 230; x++) {
+            atRest[at("play", x, y)]++;
+            inHand[at("drag", x, y)]++;
+        }
+    int rim = 0;
+    for (auto [colour, n] : inHand)
+        if (!atRest.count(colour)) rim += n;
+    EXPECT_GT(rim, 40);
+    EXPECT_NE(shots["play"], shots["drag"]);
 }
 
 } // namespace

@@ -93,8 +93,9 @@ TEST(ReplayTest, EveryKindOfInputIsRecordedAndPlaysAgain) {
                          "key a\nwait 300\nkey escape\nwait 300\n"
                          "menu Game \"New Game\"\nwait 300\nkey escape\nwait 300\n"
                          "key p\nwait 1500\nkey p\nwait 500\n"
-                         "focus out\nwait 2000\nfocus in\nwait 500\ntap 117 68\nwait 1000\n"
+                         "focus out\nwait 2000\nfocus in\nwait 500\ntap 95 124\nwait 1000\n"
                          "move 100 100\nmove 110 120\nwait 200\n"
+                         "key e\nwait 300\nkey escape\nwait 300\n"
                          "autoplay 20000\nwait 500\nkey a\nwait 300\nkey enter\nwait 5000\nquit\n";
     std::vector<TestReplay> games = Play(home, script);
     ASSERT_EQ(games.size(), 1u);
@@ -127,7 +128,7 @@ TEST(ReplayTest, AGameResumedAfterARestartGoesOnInTheSameFile) {
     // Started again: the game comes back paused, goes on from the pause screen, is played to
     // its end.
     std::vector<TestReplay> second =
-        Play(home, "wait 1000\ntap 117 68\nwait 500\nautoplay 100000000\n", 1);
+        Play(home, "wait 1000\ntap 95 124\nwait 500\nautoplay 100000000\n", 1);
     ASSERT_GE(second.size(), 1u);
     const TestReplay& g = second[0];
     EXPECT_EQ(g.bytes.size(), TestReadFile(TestReplayPath(home, number)).size() == 0

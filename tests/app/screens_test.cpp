@@ -31,7 +31,7 @@ class ScreensTest : public ::testing::Test {
         StartGraphicsEngine();
         ASSERT_EQ(QVStartFonts(), 0);
         TestResetGameRecords();
-        for (int16_t set = 1; set <= 19; set++)
+        for (int16_t set = 1; set <= 20; set++)
             ASSERT_EQ(QVLoadBlobSet(set, 0), 0) << set;
         ASSERT_EQ(QVLoadPlane(APP_GAME_PLANE), 0);
         QVSetCurrentState(StatePlaying);
@@ -66,6 +66,24 @@ class ScreensTest : public ::testing::Test {
                                    g_kglIncremental.dirtyRects + g_kglIncremental.rectCount);
     }
 };
+
+// A blob's pixel at (x, y) of its box, or -1 where it is transparent or has no pixel.
+int32_t BlobPixel(uint16_t id, int x, int y) {
+    const Blob* b = QVGetBlob(id);
+    if (!b || !b->active || x < 0 || y < 0 || x >= b->width || y >= b->height) return -1;
+    if (!b->hasRuns) return b->pixels[y * b->width + x];
+    const uint8_t* run = b->runs;
+    const uint16_t* pixel = b->pixels;
+    bool draw = false; // the runs start with a skip and alternate from row to row
+    for (int row = 0; row < b->height; row++)
+        for (int at = 0; at < b->width; draw = !draw) {
+            int n = *run++;
+            if (row == y && x >= at && x < at + n) return draw ? pixel[x - at] : -1;
+            if (draw) pixel += n;
+            at += n;
+        }
+    return -1;
+}
 
 bool Overlap(const QVRect& a, int x, int y, int w, int h) {
     return a.x < x + w && x < a.x + a.width && a.y < y + h && y < a.y + a.height;
@@ -200,6 +218,69 @@ TEST_F(ScreensTest, EachFrameLeavesInItsRectanglesWhatAFullRedrawLeaves) {
     }
 }
 
+// The pixels of a rectangle of the back buffer, row by row.
+std::vector<uint16_t> Pixels(const QVRect& r) {
+    std::vector<uint16_t> p;
+    for (int y = r.y; y < r.y + r.height; y++)
+        for (int x = r.x; x < r.x + r.width; x++)
+            p.push_back(BufferPixel(x, y));
+    return p;
+}
+
+// The stage's countdown runs over the board: the top line above it, score, stage and energy,
+// keeps every pixel through 3, 2 and 1, and the board is as it was once the countdown is over.
+TEST_F(ScreensTest, TheCountdownLeavesTheTopLineAsItWas) {
+    const QVRect topLine = {0, 0, 240, 44};
+    std::vector<uint16_t> line = Pixels(topLine), before = Pixels({50, 125, 180, 60});
+    g_appBar.countdownStarted = 0; // the first tap of a stage
+    std::vector<uint16_t> seen[3];
+    for (int i = 0; i < 3; i++) {
+        Frame(i == 0 ? 200 : 1000);
+        ASSERT_LT(QVGetTime() - g_game.countdownStart, 300u);
+        EXPECT_EQ(Pixels(topLine), line) << "while the countdown shows " << 3 - i;
+        seen[i] = Pixels({50, 125, 180, 60});
+        EXPECT_NE(seen[i], before) << "no digit " << 3 - i << " on the board";
+    }
+    EXPECT_NE(seen[0], seen[1]);
+    EXPECT_NE(seen[1], seen[2]);
+    Frame(1000);
+    EXPECT_GE(QVGetTime() - g_game.countdownStart, 300u);
+    EXPECT_EQ(Pixels(topLine), line);
+    EXPECT_EQ(Pixels({50, 125, 180, 60}), before);
+}
+
+// While a stage waits for its first tap, a caption says so over the board at the quick pace
+// of play; the tap takes it away, leaving the board as it was.
+TEST_F(ScreensTest, TheCaptionShowsUntilTheFirstTapAndGoesWithIt) {
+    QVRect caption = AppCaptionRect();
+    ASSERT_GT(caption.width, 100);
+    ASSERT_GE(caption.x, 50);
+    ASSERT_LE(caption.x + caption.width, 230);
+    std::vector<uint16_t> board = Pixels(caption);
+    g_game.phase = APP_PHASE_FIRST_TAP;
+    for (int i = 0; i < 40; i++) {
+        Frame(20);
+        ASSERT_FALSE(KGLIsFullRedraw());
+        EXPECT_EQ(BufferPixel(caption.x + caption.width / 2, caption.y + 1),
+                  BlobPixel(126, caption.width / 2, 1))
+            << "frame " << i;
+        EXPECT_EQ(g_qvTimerBlock.frameInterval, 2) << "frame " << i;
+    }
+    EXPECT_NE(Pixels(caption), board);
+    // The tap on a blank cell starts the stage and lifts nothing.
+    AppBoardStylus(PLAT_STYLUS_DOWN, GetX(11) + 7, GetY(13) + 7);
+    AppBoardStylus(PLAT_STYLUS_UP, GetX(11) + 7, GetY(13) + 7);
+    EXPECT_EQ(g_game.phase, APP_PHASE_RUNNING);
+    Frame(20);
+    ASSERT_FALSE(KGLIsFullRedraw());
+    EXPECT_EQ(Pixels(caption), board);
+    // A stage that waits again shows it again.
+    g_game.phase = APP_PHASE_FIRST_TAP;
+    g_appBar.captionMarked = 0;
+    Frame(20);
+    EXPECT_NE(Pixels(caption), board);
+}
+
 TEST_F(ScreensTest, WithShadingOnABarStepAlsoRedrawsTheBlankCells) {
     g_appPrefs.shadingOff = 0;
     Frame(100);
@@ -268,9 +349,10 @@ TEST_F(ScreensTest, TheTutorialsPanelLiesOverThePiecesInEveryFrame) {
     for (int i = 0; i < 3; i++) {
         Frame(20);
         ASSERT_FALSE(KGLIsFullRedraw());
-        // Inside the panel, left of its text, over the board's pieces.
+        // Inside the panel, left of its text, over the board's pieces: the panel's own night.
         for (auto [x, y] : {std::pair{60, 215}, {222, 165}, {60, 165}})
-            EXPECT_EQ(BufferPixel(x, y), Colour565(99)) << x << "," << y << " frame " << i;
+            EXPECT_EQ(BufferPixel(x, y), BlobPixel(127, x - 18, y - 156))
+                << x << "," << y << " frame " << i;
     }
 }
 
@@ -281,16 +363,41 @@ TEST_F(ScreensTest, ThePauseScreenHidesTheWholeBoard) {
     int checked = 0, lettered = 0;
     for (int y = 44; y < 254; y += 3)
         for (int x = 50; x < 230; x += 3) {
-            if (y >= 50 && y < 86 && x >= 99) continue; // the three buttons
-            if (y >= 110 && y < 166) {
+            int32_t rim = BlobPixel(128, x - 50, y - 44); // the game's rim round the fill
+            if (rim >= 0) {
+                EXPECT_EQ(BufferPixel(x, y), rim) << x << "," << y;
+                continue;
+            }
+            if (y >= 106 && y < 142 && x >= 77 && x < 203) continue; // the three buttons
+            if (y >= 150 && y < 200) {
                 lettered += BufferPixel(x, y) != fill; // the caption and the hint
                 continue;
             }
             ASSERT_EQ(BufferPixel(x, y), fill) << x << "," << y;
             checked++;
         }
-    EXPECT_GT(checked, 2500);
+    EXPECT_GT(checked, 2000);
     EXPECT_GT(lettered, 40);
+}
+
+// The buttons, the caption and the hint stand as one group in the middle of the board.
+TEST_F(ScreensTest, ThePauseScreensButtonsCaptionAndHintAreCentredTogether) {
+    QVSetCurrentState(StatePaused);
+    AppDrawGameScreen();
+    uint16_t fill = Colour565(190);
+    int left = 240, right = -1, top = 268, bottom = -1;
+    for (int y = 53; y < 245; y++)
+        for (int x = 59; x < 221; x++)
+            if (BufferPixel(x, y) != fill) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0);
+    const int centreX = (50 + 230 - 1) / 2, centreY = (44 + 254 - 1) / 2;
+    EXPECT_NEAR((left + right) / 2.0, centreX, 2.0) << left << ".." << right;
+    EXPECT_NEAR((top + bottom) / 2.0, centreY, 3.0) << top << ".." << bottom;
+    const QVRect* b = kAppScreenLayout.pauseButtons;
+    EXPECT_NEAR((b[0].x + b[2].x + b[2].width - 1) / 2.0, centreX, 1.0);
 }
 
 TEST_F(ScreensTest, ThePauseScreenKeepsTheScoreStageAndEnergy) {

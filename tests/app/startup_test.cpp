@@ -52,7 +52,7 @@ TEST_F(StartupTest, AFirstStartGoesToTheTitleWithEverythingLoaded) {
     EXPECT_EQ(g_qvTimerBlock.requestedState, StateTitle);
     EXPECT_NE(QVGetPlane(APP_TITLE_PLANE, 0), nullptr);
     EXPECT_EQ(g_appButtons.title[APP_TITLE_HARD].rect.x, 120);
-    EXPECT_EQ(g_appButtons.pause[APP_PAUSE_SOUND].rect.x, 189);
+    EXPECT_EQ(g_appButtons.pause[APP_PAUSE_SOUND].rect.x, 167);
     for (uint16_t blob : {1, 8, 47, 82, 86})
         EXPECT_TRUE(QVGetBlob(blob)->active) << blob;
     EXPECT_NE(KGLGetHighscoreTable(2), nullptr);

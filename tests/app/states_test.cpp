@@ -10,6 +10,8 @@
 #include "app/pieces.h"
 #include "app/states.h"
 #include "tests/app/game_runner.h"
+#include "zel/graphics/planes.h"
+#include "zel/store/kgl_highscore.h"
 #include "zel/store/preferences.h"
 
 namespace {
@@ -230,6 +232,75 @@ TEST_F(StatesTest, RunningOutOfEnergyLeadsThroughGameOverAndTheScoreToTheHighSco
     EXPECT_GE(run.entered[run.entered.size() - 2].time - over->time, 900u);
 }
 
+// Two games whose scores head the Easy table: after each, the high score screen marks the new
+// entry with a rim that blinks, on its row alone; the second game's name box offers the name
+// typed after the first. The title's own turn to show the table marks nothing.
+TEST_F(StatesTest, TheNewHighScoreIsMarkedAndTheNextNameBoxOffersTheLastName) {
+    GameRun run;
+    int games = 0;
+    uint32_t tapAfter = 0;
+    bool given[2] = {};
+    int lit[2][5] = {}, unlit[2] = {}, litLater = 0;
+    std::vector<HighscoreEntry> table;
+    auto pixel = [](int x, int y) {
+        const Plane& b = g_qvGraphics.bufferPlane;
+        return QVPlaneWords(&b, 0)[size_t(y) * b.pitch + size_t(x)];
+    };
+    run.onFrame = [&](GameRun& r, int32_t state) {
+        int32_t now = QVGetCurrentState();
+        if (state == StatePlaying && g_game.phase != APP_PHASE_TUTORIAL) games++;
+        if (now == StatePlaying && games > 0 && g_game.phase != APP_PHASE_TUTORIAL) {
+            uint32_t target = 9000u + 100u * uint32_t(games);
+            if (g_game.score < target) g_game.score = target;
+            if (g_game.phase == APP_PHASE_FIRST_TAP && g_game.inputEnabled) g_game.energy = 1;
+            if (g_game.phase == APP_PHASE_FIRST_TAP && HeadlessNow() >= tapAfter) {
+                TestGive(r, "wait 100\n" + std::string(kTapScreen));
+                tapAfter = HeadlessNow() + 1000;
+            }
+        }
+        if (now == StateGameOver && games >= 1 && games <= 2 && !given[games - 1]) {
+            given[games - 1] = true;
+            std::string name = games == 1 ? std::string(12, 'x') : "";
+            std::string typing;
+            for (size_t i = 0; i < name.size(); i++)
+                typing += "key back\n";
+            if (games == 1) typing += "key K\nkey i\nkey m\n";
+            TestGive(r, "wait 300\n" + std::string(kTapScreen) + "wait 500\n" + typing +
+                            "key enter\nwait 3000\n" +
+                            (games == 1 ? std::string(kTapScreen) + "wait 1000\n" + kTapEasy
+                                        : "wait 23000\nquit\n"));
+        }
+        if (now == StateHighscores && games == 2)
+            if (const HighscoreTable* easy = KGLGetHighscoreTable(0))
+                table.assign(easy->entries, easy->entries + 2);
+        if (now == StateHighscores && games >= 1) {
+            bool before = r.entered.back().state == StateHighscores && r.entered.size() >= 2 &&
+                          r.entered[r.entered.size() - 2].state == StateEnterHighscore;
+            for (int row = 0; row < 5; row++) {
+                bool on = pixel(26, 56 + 30 * row) != pixel(20, 56 + 30 * row);
+                if (before && on) lit[games - 1][row]++;
+                if (!before && on) litLater++;
+            }
+            if (before && pixel(26, 56) == pixel(20, 56)) unlit[games - 1]++;
+        }
+    };
+    ASSERT_EQ(TestRunGame(run, home, AfterTutorial() + "wait 100000000\n"), 0);
+    ASSERT_EQ(games, 2);
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[0].score, 9200u);
+    EXPECT_EQ(std::u16string(table[0].name), u"Kim");
+    EXPECT_EQ(table[1].score, 9100u);
+    EXPECT_EQ(std::u16string(table[1].name), u"Kim");
+    for (int g = 0; g < 2; g++) {
+        SCOPED_TRACE(g);
+        EXPECT_GT(lit[g][0], 0) << "the new entry's rim never showed";
+        EXPECT_GT(unlit[g], 0) << "the new entry's rim never blinked";
+        for (int row = 1; row < 5; row++)
+            EXPECT_EQ(lit[g][row], 0) << row;
+    }
+    EXPECT_EQ(litLater, 0);
+}
+
 // Makes the best move every second and taps to start each level.
 void PlayWell(GameRun& run, bool tapAndDrop, int levels) {
     static uint32_t busyUntil;
@@ -286,7 +357,7 @@ TEST_F(StatesTest, TimeSpentPausedDoesNotMoveTheBar) {
     };
     std::string script = AfterTutorial() + "wait 3000\n" + kTapScreen +
                          "wait 6000\nfocus out\nwait 100\nfocus in\nwait 8000\n" +
-                         "tap 117 68\nwait 300\n";
+                         "tap 95 124\nwait 300\n";
     ASSERT_EQ(TestRunGame(run, home, script), 0);
     ASSERT_GE(barAtPause, 40);
     EXPECT_LE(barAtResume - barAtPause, 1);

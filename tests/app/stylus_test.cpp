@@ -57,35 +57,35 @@ TEST_F(StylusTest, TheHelpButtonStartsTheTutorialOnEasy) {
 
 TEST_F(StylusTest, ThePauseScreensButtonsResumeAbandonAndSwitchTheSound) {
     QVSetCurrentState(StatePaused);
-    AppPauseStylus(DOWN, 100, 60);
+    AppPauseStylus(DOWN, 78, 116);
     EXPECT_EQ(g_appButtons.pause[APP_PAUSE_RESUME].armed, 1);
-    AppPauseStylus(UP, 134, 85);
+    AppPauseStylus(UP, 112, 141);
     EXPECT_EQ(g_qvTimerBlock.requestedState, StatePlaying);
     EXPECT_EQ(g_game.lastBarStep, QVGetTime());
     // Abandon, then No: still paused.
     QVRequestState(StatePaused);
     HeadlessLoadScript("key escape\n");
-    AppPauseStylus(DOWN, 150, 60);
-    AppPauseStylus(UP, 150, 60);
+    AppPauseStylus(DOWN, 128, 116);
+    AppPauseStylus(UP, 128, 116);
     EXPECT_EQ(g_qvTimerBlock.requestedState, StatePaused);
     // Abandon, then Yes: the high score screen, with the score gone.
     g_game.score = 700;
     HeadlessLoadScript("key enter\n");
-    AppPauseStylus(DOWN, 150, 60);
-    AppPauseStylus(UP, 150, 60);
+    AppPauseStylus(DOWN, 128, 116);
+    AppPauseStylus(UP, 128, 116);
     EXPECT_EQ(g_qvTimerBlock.requestedState, StateHighscores);
     EXPECT_EQ(g_game.score, 0u);
     // Sound switches the effects and the music off, then on again.
     for (int32_t mode : {QV_EFFECTS_OFF, QV_EFFECTS_ON}) {
-        AppPauseStylus(DOWN, 200, 70);
+        AppPauseStylus(DOWN, 178, 126);
         EXPECT_EQ(g_appButtons.pause[APP_PAUSE_SOUND].armed, 1);
-        AppPauseStylus(UP, 200, 70);
+        AppPauseStylus(UP, 178, 126);
         EXPECT_EQ(QVGetSoundEffectMode(), mode);
         EXPECT_EQ(g_qvSettings.musicMuted, mode == QV_EFFECTS_OFF ? 1 : 0);
         EXPECT_EQ(g_appButtons.pause[APP_PAUSE_SOUND].armed, 0);
         EXPECT_EQ(g_appMenuBar.shown.effectsImage, mode == QV_EFFECTS_OFF ? 3 : 2);
     }
-    AppPauseStylus(DOWN, 200, 70);
+    AppPauseStylus(DOWN, 178, 126);
     AppPauseStylus(UP, 20, 20); // a release elsewhere disarms them all
     EXPECT_FALSE(AnyArmed(g_appButtons.pause, APP_PAUSE_BUTTONS));
 }

@@ -64,7 +64,7 @@ const Original& PlayedGame(void) {
         // Once, a while into the game: the window left and come back to, the game resumed.
         if (!paused && inGame && g_game.level == 3 && QVGetCurrentState() == StatePlaying) {
             paused = true;
-            TestGive(r, "focus out\nwait 2000\nfocus in\nwait 500\ntap 117 68\nwait 300\n"
+            TestGive(r, "focus out\nwait 2000\nfocus in\nwait 500\ntap 95 124\nwait 300\n"
                         "autoplay 100000000\n");
         }
         keeper.OnFrame();
@@ -206,7 +206,7 @@ TEST(WatchTest, AGameInProgressIsPausedKeptAndGivenBack) {
             score = g_game.score;
             EXPECT_EQ(std::memcmp(&g_game, &before, sizeof before), 0) << "given back as it was";
             // Resumed from the pause screen and played to the end.
-            TestGive(r, "tap 117 68\nwait 500\nautoplay 100000000\n");
+            TestGive(r, "tap 95 124\nwait 500\nautoplay 100000000\n");
         }
         if (!quitting && !keeper.kept.empty()) {
             quitting = true;

@@ -207,8 +207,8 @@ struct Player {
         if (pauseAtLevel && g_game.level == pauseAtLevel && g_game.phase == APP_PHASE_RUNNING) {
             // Away and back; the pause screen's sound off and on, then resume.
             Give(run,
-                 "focus out\nwait 3000\nfocus in\nwait 500\ntap 207 68\nwait 500\ntap 207 68\n"
-                 "wait 500\ntap 117 68\nwait 500\n",
+                 "focus out\nwait 3000\nfocus in\nwait 500\ntap 185 124\nwait 500\ntap 185 124\n"
+                 "wait 500\ntap 95 124\nwait 500\n",
                  5000);
             pauseAtLevel = 0;
             return;

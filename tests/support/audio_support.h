@@ -2,6 +2,8 @@
 // state, and reading back the headless backend's capture file.
 #pragma once
 
+#include "platform/platform_internal.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -42,6 +44,17 @@ void InstallWaveResources(TestWaveResources* resources,
 // The framework's records (audio, sound buffer, effects, mixer, settings) as at program start; the
 // output closed and no capture file. Inline, so that the test itself links the framework (the
 // support library comes after it on the link line).
+// Samples as the output stage plays them (the gain and the limiter every backend's output goes
+// through), from a stage started afresh, as a device's is when it opens.
+inline std::vector<int16_t> TestAsPlayed(std::vector<int16_t> samples) {
+    PlatOutputStage stage{};
+    PlatShapeOutput(&stage, samples.data(), int(samples.size()));
+    return samples;
+}
+inline int16_t TestAsPlayed(int16_t sample) {
+    return TestAsPlayed(std::vector<int16_t>{sample})[0];
+}
+
 inline void ResetAudioForTest(void) {
     QVResetFramework();
     HeadlessAudioSetCapturePath(nullptr);

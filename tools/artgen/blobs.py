@@ -8,6 +8,7 @@ import canvas as cv
 import glyphs
 import lettering
 import pieces
+import strings
 from palette import CRYSTAL, GEMS, GOLD, INK, NIGHT, PLUM, RUBY, VELVET, WHITE
 
 # --- blank cells ----------------------------------------------------------------------------
@@ -130,10 +131,9 @@ def bar(red=False):
 # --- digits and words -----------------------------------------------------------------------
 
 # Large digits are 12 wide, so that two of them from x 87 end before the percent sign at
-# x 112. Their first three columns stay clear: the countdown digit is centred on x 135, and
-# only from x 132 on does the redraw of the countdown's area reach to erase it. In the nine
-# columns left, a bright face half as tall again as the small digits, ringed in ink and with
-# a drop below, stands out from the lacquer and from the stage box it overlaps.
+# x 112. Their first three columns stay clear, a gap after BONUS. In the nine columns left, a
+# bright face half as tall again as the small digits, ringed in ink and with a drop below,
+# stands out from the panel's night.
 LARGE_W, LARGE_H = 12, 19
 LARGE_LEFT = 3
 BRIGHT_GOLD = [GOLD[1], GOLD[2], GOLD[3], GOLD[4], GOLD[5], GOLD[6], WHITE]
@@ -443,6 +443,83 @@ def panel():
     return img
 
 
+
+# --- the stage start, the lesson and the pause ------------------------------------------------
+
+# The countdown: the large digits twice as big, centred over the board, where they cover no
+# number of the top line. Their box is what the game marks for redraw.
+COUNT_W, COUNT_H = 20, 37
+
+
+def countdown_digit(d):
+    mask = np.kron(glyphs.large_digit(d), np.ones((2, 2), dtype=bool))
+    # A rim as thick as the doubled strokes' half, and a drop below: legible over any gem.
+    body = cv.pad(mask, 2)
+    rim = cv.dilate(cv.dilate(body)) & ~body
+    img = lettering.gold(mask, outline=False, shadow=False, metal=BRIGHT_GOLD)
+    out = cv.new(COUNT_W, COUNT_H)
+    cv.paint(out, cv.shift(rim | body, 0, 1) & ~body, INK, 0, 0)
+    cv.paint(out, rim, INK, 0, 0)
+    cv.blit(out, img, 2, 2)
+    return out
+
+
+def plaque(w, h, rings=None):
+    """A small plate in the panel's manner: night inside a gold rim, lit from the top left."""
+    rings = rings or [INK, _lit(GOLD[5], GOLD[3], w, h), GOLD[2], INK]
+    return _framed(w, h, 5, lambda x, y: NIGHT[2] if (x + y) % 8 == 0 and (x - y) % 16 == 0 else NIGHT[1], rings)
+
+
+CAPTION_SIZE = 13
+
+
+def caption(text):
+    """The words a stage waits with for its first tap, in the panels' gold on a plate."""
+    mask, _ = cv.text_mask(text, WORD_FONT, CAPTION_SIZE)
+    words = lettering.gold(mask, outline=True, shadow=(0, 1), metal=BRIGHT_GOLD)
+    w, h = words.shape[1] + 22, words.shape[0] + 10
+    img = plaque(w, h)
+    cv.blit(img, words, (w - words.shape[1]) // 2, (h - words.shape[0]) // 2)
+    stud(img, 3, h // 2 - 2, GEMS[7], small=True)
+    stud(img, w - 7, h // 2 - 2, GEMS[7], small=True)
+    return img
+
+
+LESSON_W, LESSON_H = 211, 67
+
+
+def lesson_panel():
+    """The tutorial's panel: the end-of-level panel's night, rim and rubies, thin enough to
+    leave its four lines of text the room they had."""
+    w, h = LESSON_W, LESSON_H
+    rings = [INK, _lit(GOLD[5], GOLD[3], w, h), GOLD[2], INK]
+    img = plaque(w, h, rings)
+    for (x, y) in ((2, 2), (w - 6, 2), (2, h - 6), (w - 6, h - 6)):
+        stud(img, x, y, GEMS[7], small=True)
+    return img
+
+
+PAUSE_PANEL_W, PAUSE_PANEL_H = 180, 210
+
+
+def pause_frame():
+    """The pause screen's rim round the board: the panel's gold and plum with a ruby at each
+    corner, and nothing inside, where the pause fill shows through."""
+    w, h = PAUSE_PANEL_W, PAUSE_PANEL_H
+    rings = [INK, _lit(GOLD[5], GOLD[3], w, h), GOLD[2], INK, PLUM[2], PLUM[1], INK]
+    mask = _rounded(w, h, 8)
+    depth = cv.inset_depth(mask)
+    img = cv.new(w, h)
+    for y in range(h):
+        for x in range(w):
+            d = depth[y, x]
+            if 0 < d <= len(rings):
+                col = rings[d - 1]
+                cv.put(img, x, y, col(x, y) if callable(col) else col)
+    for (x, y) in ((3, 3), (w - 10, 3), (3, h - 10), (w - 10, h - 10)):
+        stud(img, x, y, GEMS[7])
+    return img
+
 # --- the whole set --------------------------------------------------------------------------
 
 
@@ -474,4 +551,9 @@ def all_blobs():
     out[84] = ("heading-frame", heading_frame())
     out[85] = ("row-frame", row_frame())
     out[86] = ("panel", panel())
+    for d in (1, 2, 3):
+        out[122 + d] = ("countdown-%d" % d, countdown_digit(d))
+    out[126] = ("caption-tap", caption(strings.text("APP_STR_TAP_TO_START")))
+    out[127] = ("lesson-panel", lesson_panel())
+    out[128] = ("pause-frame", pause_frame())
     return out

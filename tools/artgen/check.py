@@ -23,7 +23,11 @@ FIXED_SIZES = {
     range(84, 86): (181, 23),
     range(86, 87): (162, 103),
     range(87, 123): (45, 45),
+    range(123, 126): (20, 37),
+    range(127, 128): (211, 67),
+    range(128, 129): (180, 210),
 }
+LAST_BLOB = 128
 
 
 def colours565(pixels):
@@ -53,7 +57,7 @@ def check_blobs(art, faults):
             continue
         files.setdefault(int(m.group(1)), []).append(path)
     blobs = {}
-    for i in range(1, 123):
+    for i in range(1, LAST_BLOB + 1):
         paths = files.pop(i, [])
         if len(paths) != 1:
             faults.append("blob %02d: %d files, expected one" % (i, len(paths)))
@@ -74,7 +78,8 @@ def check_blobs(art, faults):
         faults.append("blob %02d: not a blob of the game (%s)" % (i, ", ".join(paths)))
     # The game's own blobs share one palette's worth of colours; the colour-blind pieces
     # (87 on) are sets of their own and keep within another.
-    for name, ids in (("blobs", range(1, 87)), ("marked pieces", range(87, 123))):
+    for name, ids in (("blobs", range(1, 87)), ("marked pieces", range(87, 123)),
+                      ("stage start, lesson and pause", range(123, LAST_BLOB + 1))):
         group = [blobs[i] for i in ids if i in blobs]
         if not group:
             continue
@@ -101,16 +106,8 @@ def check_layout(blobs, faults):
     # Two large digits from x 87 end before the percent sign at x 112.
     if any(s != large[0] for s in large) or 87 + 2 * large[0][0] > 112:
         faults.append("large digits: %s; expected one size, at most 12 wide" % large[0:1])
-    # The countdown digit is centred on x 135 and is erased only from x 132 on (the dirty
-    # grid's cells are 12 pixels wide): its columns left of that must stay clear.
     w = large[0][0]
-    clear = 132 - (135 - w // 2)
-    for i in range(20, 30):
-        if clear > 0 and blobs[i][:, :clear, 3].any():
-            faults.append("large digit %d: ink in its first %d columns" % (i - 20, clear))
-    # The countdown digit, drawn at y 7, stays inside its area (rows 0 to 29), over the top line.
-    if large[0][1] > 30 - 7:
-        faults.append("large digits: %d high, more than the countdown's 23 rows" % large[0][1])
+    clear = 3  # the large digits' first columns are clear: BONUS ends right before them
     # The panels' lines, at the positions the game draws them: each ends before the next
     # thing on its line and inside the panel's rim (x 64 to 211, y 82 to 170).
     inner_right, inner_bottom = 57 + 162 - 7, 75 + 103 - 7
@@ -127,6 +124,10 @@ def check_layout(blobs, faults):
                           % (name, s[0], s[1], x, y, before - 1, inner_bottom))
     if 165 + 3 * w > inner_right + 1:
         faults.append("large digits: three from x 165 run past the panel's rim")
+    # The caption sits on the board (x 50 to 229), over no part of its rim.
+    tap = size(126)
+    if tap and tap[0] > 180:
+        faults.append("caption: %d wide, more than the board's 180" % tap[0])
     sparkle = size(34)
     if sparkle and (sparkle[0] > 15 or sparkle[1] > 15):
         faults.append("sparkle: %s, larger than the popup's 15-pixel redraw margin" % (sparkle,))

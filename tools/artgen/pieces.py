@@ -101,8 +101,9 @@ def piece(shape_index):
     return render_gem(cell_mask(m), GEMS[len(cells(m))])
 
 
-# The cell-count marks of the colour-blind pieces: 3 x 5 figures, small enough to sit inside
-# the table of a single cell.
+# The cell-count marks of the colour-blind pieces: 3 x 5 figures in white on a dark plate a
+# pixel wider all round, small enough to leave a single cell its gem's colour and clear at the
+# screen's own size on the palest gem as on the deepest.
 MARKS = {
     1: (".X.", "XX.", ".X.", ".X.", "XXX"),
     2: ("XX.", "..X", ".X.", "X..", "XXX"),
@@ -116,16 +117,18 @@ MARKS = {
 
 
 def _mark(img, n, cell, gem):
-    """The figure n centred on the box cell (row, column), in ink on a pale gem and in white on
-    a deep one, so that it reads at once without changing the gem's own colour."""
-    r, g, b = gem[3]
-    ink = INK if 0.299 * r + 0.587 * g + 0.114 * b > 128 else WHITE
+    """The figure n on its plate, centred on the box cell (row, column)."""
     i, j = cell
     x0, y0 = j * CELL + (CELL - 3) // 2, i * CELL + (CELL - 5) // 2
+    for y in range(-1, 6):
+        for x in range(-1, 4):
+            if (x in (-1, 3)) and (y in (-1, 5)):
+                continue  # the plate's corners cut round
+            cv.put(img, x0 + x, y0 + y, INK)
     for dy, row in enumerate(MARKS[n]):
         for dx, ch in enumerate(row):
             if ch == "X":
-                cv.put(img, x0 + dx, y0 + dy, ink)
+                cv.put(img, x0 + dx, y0 + dy, WHITE)
 
 
 def marked_piece(shape_index):

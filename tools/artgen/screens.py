@@ -82,7 +82,7 @@ def _top_line(img):
         sunken(img, x0 - 2, FIELD_Y0 - 2, x1 - x0 + 5, FIELD_Y1 - FIELD_Y0 + 5, NIGHT[0], PLUM[3], INK)
     ly = 18
     label(img, "SCORE", 3, ly)
-    # Left of the countdown digit that appears over the stage box, with room between them.
+    # Left of the stage box, with room between them.
     label(img, "STAGE", 101, ly)
     label(img, "ENERGY", 163, ly)
     label(img, "%", 229, ly)

@@ -161,7 +161,9 @@ def make_oneshot(p):
 
 
 def make_drum(kind, p):
-    rate = 16726
+    # The output's own rate: struck at C-4 a drum steps one sample an output sample, so a
+    # player that does not interpolate makes no images of it above its top.
+    rate = 22050
     length = int(float(p.get("length", 0.2)) * rate)
     noise = Noise(int(p.get("seed", 1)))
     out = []
@@ -170,10 +172,16 @@ def make_drum(kind, p):
     for i in range(length):
         t = i / float(rate)
         if kind == "kick":
-            freq = 45.0 + 110.0 * math.exp(-t * 30.0)
+            # A thump that falls from 200 Hz to 50, its second harmonic for the punch a small
+            # speaker still plays (100 to 300 Hz, over the bass), and the beater's click: noise
+            # with its lows taken away, gone within a few milliseconds.
+            freq = 50.0 + 150.0 * math.exp(-t * 25.0)
             phase += freq / rate
-            v = math.sin(2 * math.pi * phase) * math.exp(-t * 14.0)
-            v += 0.15 * noise.next() * math.exp(-t * 200.0)
+            v = math.sin(2 * math.pi * phase) * math.exp(-t * 12.0)
+            v += 0.45 * math.sin(4 * math.pi * phase) * math.exp(-t * 35.0)
+            n = noise.next()
+            low += 0.5 * (n - low)
+            v += 0.35 * (n - low) * math.exp(-t * 450.0)
         elif kind == "snare":
             phase += 185.0 / rate
             tone = 0.5 * math.sin(2 * math.pi * phase) * math.exp(-t * 30.0)

@@ -12,11 +12,11 @@ one when the energy runs out. Every file starts and ends on silence (byte 128) t
 raised-cosine fades and carries no DC offset.
 
 The levels are set for the game's mix: an effect channel plays its bytes at the effects volume
-(256 by default, 512 at the top of the slider) while a music channel plays at most at 64, so
-each effect peaks only as high as it must to sit about 5 dB under the play music's loudness
-(A-weighted RMS over the effect's length against the music's) and four of them together at
-the top of the slider still leave headroom. tests/resources/sounds/sound_mix_test.cpp holds
-them to that.
+(256 by default, 512 at the top of the slider) while a music channel plays at most at 64.
+Against the play music's loudness (A-weighted RMS over the effect's length against the
+music's), the cues a player must not miss (the energy lost and out, the level done) stand 2 to
+4 dB over it and the sounds of the moves (lift, set down, put back) sit 0 to 3 dB under it;
+tests/resources/sounds/sound_mix_test.cpp holds them to that.
 
 Only the standard library is used; the build does not run this: the WAV files are committed.
 """
@@ -102,7 +102,7 @@ def glide(f0, f1, seconds):
 
 BELL = [(1.0, 1.0), (2.0, 0.32), (3.0, 0.12), (4.2, 0.05)]
 WOOD = [(1.0, 1.0), (2.0, 0.2), (3.92, 0.25)]
-HUM = [(1.0, 1.0), (2.0, 0.3), (3.0, 0.08)]
+HUM = [(1.0, 1.0), (2.0, 0.45), (3.0, 0.2), (4.0, 0.08)]
 BRASS = [(1.0, 1.0), (2.0, 0.55), (3.0, 0.32), (4.0, 0.16), (5.0, 0.07)]
 
 
@@ -141,9 +141,10 @@ def effect_put_back(n):
 
 
 def effect_energy_lost(n):
-    # A soft low hum that sinks a little, with a slow vibrato: heard again and again while
-    # the bar bites, it must not grate.
-    return voice(n, glide(note("G3"), note("E3"), 0.9), HUM,
+    # A soft hum that sinks a little, with a slow vibrato: heard again and again while the
+    # bar bites, it must not grate. It sits in the middle of the range, over the bass and the
+    # kick, where it is heard as loud as it measures and a small speaker still carries it.
+    return voice(n, glide(note("G4"), note("E4"), 0.9), HUM,
                  swell(0.08, 0.22, n / RATE - 0.3), vibrato=(5.0, 0.012))
 
 
@@ -185,24 +186,26 @@ def effect_fanfare(n):
         mix_into(out, bell(int(0.3 * RATE), name, 0.06), k * step)
     chord = 3 * step
     for name in ["C5", "E5", "G5", "C6"]:
-        mix_into(out, [0.5 * v for v in bell(n - chord, name, 0.35)], chord)
+        mix_into(out, [0.5 * v for v in bell(n - chord, name, 0.5)], chord)
     return out
 
 
 # Resource id, file name, length in samples (bytes), maker, and the loudest sample as a
-# fraction of full scale: the effect's level in the mix. The effects the game does not play
-# (the settings' test sound excepted) keep the level of the events they are like.
+# fraction of full scale: the effect's level in the mix. The cues a player must not miss stand
+# about 3 dB over the play music, the sounds of the moves about 1.5 dB under it; the effects
+# the game does not play keep the level of those they are like (the settings' test sound and
+# the pings that of the moves, the fanfare that of the cues).
 EFFECTS = [
-    (4000, "4000-test.wav", 1463, effect_test, 0.309),
-    (4001, "4001-ping-high.wav", 1463, effect_ping_high, 0.309),
-    (4002, "4002-ping-low.wav", 1463, effect_ping_low, 0.309),
-    (4003, "4003-put-back.wav", 3505, effect_put_back, 0.300),
-    (4004, "4004-energy-lost.wav", 7983, effect_energy_lost, 0.336),
-    (4005, "4005-lift.wav", 1463, effect_lift, 0.261),
-    (4006, "4006-set-down.wav", 2270, effect_set_down, 0.377),
-    (4007, "4007-level-done.wav", 6435, effect_level_done, 0.217),
-    (4008, "4008-energy-out.wav", 14420, effect_energy_out, 0.162),
-    (4009, "4009-fanfare.wav", 14016, effect_fanfare, 0.217),
+    (4000, "4000-test.wav", 1463, effect_test, 0.462),
+    (4001, "4001-ping-high.wav", 1463, effect_ping_high, 0.462),
+    (4002, "4002-ping-low.wav", 1463, effect_ping_low, 0.462),
+    (4003, "4003-put-back.wav", 3505, effect_put_back, 0.449),
+    (4004, "4004-energy-lost.wav", 7983, effect_energy_lost, 0.451),
+    (4005, "4005-lift.wav", 1463, effect_lift, 0.390),
+    (4006, "4006-set-down.wav", 2270, effect_set_down, 0.564),
+    (4007, "4007-level-done.wav", 6435, effect_level_done, 0.551),
+    (4008, "4008-energy-out.wav", 14420, effect_energy_out, 0.407),
+    (4009, "4009-fanfare.wav", 14016, effect_fanfare, 0.870),
 ]
 
 

@@ -29,23 +29,31 @@ static bool _EffectsOff(void) {
     return QVGetSoundEffectMode() == QV_EFFECTS_OFF;
 }
 
+// A group switched off keeps its slider at the level it will come back at, drawn faint.
+static void _Dim(PlatWindow dialog, int slider, bool dim) {
+    uint32_t style = PlatGetDlgItemStyle(dialog, slider);
+    PlatSetDlgItemStyle(dialog, slider, dim ? style | PLAT_SLS_DIMMED : style & ~PLAT_SLS_DIMMED);
+}
+
 static void _ShowMusic(PlatWindow dialog, bool on) {
     PlatCheckRadioButton(dialog, QV_SOUND_MUSIC_OFF, QV_SOUND_MUSIC_ON,
                          on ? QV_SOUND_MUSIC_ON : QV_SOUND_MUSIC_OFF);
+    _Dim(dialog, QV_SOUND_MUSIC_SLIDER, !on);
 }
 
 static void _ShowEffects(PlatWindow dialog, bool on) {
     PlatCheckRadioButton(dialog, QV_SOUND_EFFECTS_OFF, QV_SOUND_EFFECTS_ON,
                          on ? QV_SOUND_EFFECTS_ON : QV_SOUND_EFFECTS_OFF);
+    _Dim(dialog, QV_SOUND_EFFECTS_SLIDER, !on);
 }
 
 static void _OnInit(PlatWindow dialog) {
     PlatShellInitDialog(dialog, PLAT_SHIDI_DONEBUTTON | PLAT_SHIDI_FULLSCREEN);
     PlatSliderSetRange(dialog, QV_SOUND_MUSIC_SLIDER, QV_SLIDER_MIN, QV_SLIDER_MAX);
     PlatSliderSetRange(dialog, QV_SOUND_EFFECTS_SLIDER, QV_SLIDER_MIN, QV_SLIDER_MAX);
-    // A group that is off shows its slider at the bottom.
-    PlatSliderSetPos(dialog, QV_SOUND_MUSIC_SLIDER, -QVGetEffectiveMusicVolume());
-    PlatSliderSetPos(dialog, QV_SOUND_EFFECTS_SLIDER, -QVGetEffectiveEffectsVolume());
+    // A group that is off shows its slider, dimmed, at the level it comes back at.
+    PlatSliderSetPos(dialog, QV_SOUND_MUSIC_SLIDER, -g_qvSettings.musicVolume);
+    PlatSliderSetPos(dialog, QV_SOUND_EFFECTS_SLIDER, -g_qvSettings.effectsVolume);
     _ShowMusic(dialog, QVGetEffectiveMusicVolume() != 0);
     _ShowEffects(dialog, QVGetEffectiveEffectsVolume() != 0);
 }
@@ -102,17 +110,17 @@ static void _OnDone(PlatWindow dialog) {
         QVSetSoundEffectVolume(int16_t(-PlatSliderGetPos(dialog, QV_SOUND_EFFECTS_SLIDER)));
 }
 
-// A group's radio buttons: off puts its slider at the bottom, on back at the stored volume.
+// A group's radio buttons: the slider stays at the stored volume, dimmed while off.
 static void _SwitchMusic(PlatWindow dialog, bool on) {
     QVSetMusicMuted(!on);
     _ShowMusic(dialog, on);
-    PlatSliderSetPos(dialog, QV_SOUND_MUSIC_SLIDER, on ? -g_qvSettings.musicVolume : 0);
+    PlatSliderSetPos(dialog, QV_SOUND_MUSIC_SLIDER, -g_qvSettings.musicVolume);
 }
 
 static void _SwitchEffects(PlatWindow dialog, bool on) {
     QVSetSoundEffectMode(on ? QV_EFFECTS_ON : QV_EFFECTS_OFF);
     _ShowEffects(dialog, on);
-    PlatSliderSetPos(dialog, QV_SOUND_EFFECTS_SLIDER, on ? -g_qvSettings.effectsVolume : 0);
+    PlatSliderSetPos(dialog, QV_SOUND_EFFECTS_SLIDER, -g_qvSettings.effectsVolume);
 }
 
 static bool _OnCommand(PlatWindow dialog, int id) {

@@ -242,7 +242,8 @@ int16_t QVResetHighscoreTable(HighscoreTable* table, int16_t resourceId) {
 }
 
 int16_t QVEnterHighscore(HighscoreTable* table, uint32_t score, int16_t dialogId,
-                         bool acceptEmptyName, int nameSlot, int32_t extra) {
+                         bool acceptEmptyName, int nameSlot, int32_t extra,
+                         const char16_t* offered) {
     int16_t position = QVGetHighscorePosition(table, score);
     if (position < 0) return 0;
 
@@ -250,6 +251,7 @@ int16_t QVEnterHighscore(HighscoreTable* table, uint32_t score, int16_t dialogId
     QVSuspendScreen(true);
     QVNameDialogData data = {};
     data.score = score;
+    if (offered) QVCopyHighscoreName(data.name, QV_NAME_DIALOG_NAME_CHARS, offered);
     int result = QVRunNameDialog(dialogId, &data);
     QVSuspendScreen(wasSuspended);
 

@@ -83,9 +83,10 @@ void QVScrambleHighscoreEntries(HighscoreTable* table);
 void QVCopyHighscoreName(char16_t* field, int cap, const char16_t* text);
 
 // Offers score to the table: when it qualifies, asks for a name with the name dialog and
-// inserts it. Returns 0.
+// inserts it. The dialog offers the name offered (none: null or empty). Returns 0.
 int16_t QVEnterHighscore(HighscoreTable* table, uint32_t score, int16_t dialogId,
-                         bool acceptEmptyName, int nameSlot, int32_t extra);
+                         bool acceptEmptyName, int nameSlot, int32_t extra,
+                         const char16_t* offered);
 
 // Draws the entries up to the first empty one as text lines: the rank centred at rankX
 // (none when rankX < 0), the name from nameX, the score ending at scoreX.

@@ -71,12 +71,28 @@ HighscoreTable* KGLGetHighscoreTable(int16_t index) {
     return g_kglHighscore.tables[index];
 }
 
+// The name last typed for a table, this one's first: each table keeps the last one entered
+// into it.
+static const char16_t* _LastName(int16_t index) {
+    const HighscoreTable* table = KGLGetHighscoreTable(index);
+    if (table && table->lastPosition >= 0 && table->lastName[0]) return table->lastName;
+    for (int16_t i = 0; i < g_kglHighscore.tableCount; i++) {
+        const HighscoreTable* other = g_kglHighscore.tables[i];
+        if (i != index && other && other->lastPosition >= 0 && other->lastName[0])
+            return other->lastName;
+    }
+    return nullptr;
+}
+
 void KGLDoEnterHighscore(int16_t index, uint32_t score, int32_t extra) {
     QVDebugLog(1, "KGLDoEnterHighscore: enters");
     HighscoreTable* table = KGLGetHighscoreTable(index);
     if (table) {
-        // The game takes an empty name as a name.
-        QVEnterHighscore(table, score, QV_NAME_DIALOG, true, 0, extra);
+        // The game takes an empty name as a name; the dialog offers the last one typed.
+        char16_t offered[QV_HIGHSCORE_LAST_NAME_CHARS + 1] = {};
+        if (const char16_t* last = _LastName(index))
+            QVCopyHighscoreName(offered, QV_HIGHSCORE_LAST_NAME_CHARS, last);
+        QVEnterHighscore(table, score, QV_NAME_DIALOG, true, 0, extra, offered);
         int16_t written = QVWriteHighscoreTable(table, uint16_t(g_kglHighscore.baseId + index));
         // A new score is not left to the end of the run.
         int16_t flushed = QVFlushPreferences();

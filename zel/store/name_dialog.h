@@ -6,7 +6,8 @@
 
 enum { QV_NAME_DIALOG_NAME_CHARS = 8 }; // 7 characters and the terminator
 
-// Handed to the dialog when it opens: the score (not shown) and the name it fills in.
+// Handed to the dialog when it opens: the score (not shown) and the name it fills in, which
+// holds the name to offer (empty: the device owner's).
 struct QVNameDialogData {
     uint32_t score;
     char16_t name[QV_NAME_DIALOG_NAME_CHARS];

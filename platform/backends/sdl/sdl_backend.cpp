@@ -292,7 +292,8 @@ static bool CreateWindow(const PlatOptions* options) {
     b.placeX = p.x;
     b.placeY = p.y;
     b.placeDeadline = Ticks() + PLAT_SDL_PLACE_MS;
-    SDL_SetWindowMinimumSize(b.window, PLAT_SCREEN_WIDTH / 2, PLAT_SCREEN_HEIGHT / 2);
+    // Below one host pixel a device pixel the screen's text could no longer be read.
+    SDL_SetWindowMinimumSize(b.window, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT);
 #ifdef __EMSCRIPTEN__
     // The software renderer draws into the canvas's 2D context, whose pixels stay readable.
     b.renderer = SDL_CreateRenderer(b.window, -1, SDL_RENDERER_SOFTWARE);
@@ -363,6 +364,7 @@ static bool Start(const PlatOptions* options) {
         return false;
     }
     SDL_StartTextInput();
+    PlatInputUsesTouch(false); // a desktop's keyboard, until a finger touches the window
     PlatSetAudioBufferLayout(PLAT_SDL_WAVE_BUFFERS, PLAT_SDL_WAVE_BUFFER_SAMPLES);
     if (options->record[0]) b.recording = SdlRecordStart(options->record);
     s_altAlone = false;
@@ -422,6 +424,8 @@ static void Pointer(PlatStylusAction action, int source, int64_t finger, int ox,
     SdlBackendState& b = g_sdlBackend;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(b.renderer, &w, &h) != 0) return;
+    // The soft input panel comes up by itself for touch, not for the mouse.
+    if (action == PLAT_STYLUS_DOWN) PlatInputUsesTouch(source == SDL_STYLUS_FINGER);
     PlatRect pic = SdlLetterbox(w, h);
     SdlPointer p{action, source, finger, ox, oy};
     SdlStylusInput in;
@@ -478,6 +482,7 @@ static void KeyUp(const SDL_KeyboardEvent& e) {
 
 static void Key(const SDL_KeyboardEvent& e) {
     if (!e.repeat) s_altAlone = IsAlt(e.keysym.sym);
+    PlatInputUsesTouch(false);
     SdlKeyInput k = SdlTranslateKey(e.keysym.sym, e.keysym.mod, e.repeat != 0);
     if (k.action == SDL_KEYACTION_FULLSCREEN) {
         SdlToggleFullscreen();

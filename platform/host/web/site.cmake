@@ -45,5 +45,5 @@ target_link_options(pavonix PRIVATE
 add_custom_command(TARGET pavonix POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/index.html ${PAVONIX_SITE_DIR}/index.html
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/resources/pavonix.htm ${PAVONIX_SITE_DIR}/
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/resources/help ${PAVONIX_SITE_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PAVONIX_GENERATED_DIR}/help ${PAVONIX_SITE_DIR}
     VERBATIM)

@@ -43,15 +43,17 @@ static int PageSize(const PlatControl* c) {
 static void PaintSlider(PlatSurface s, const PlatControl* c, bool focused, bool cues) {
     int cx = c->rect.x + c->rect.w / 2;
     int top = c->rect.y + 1 + THUMB_H / 2, h = Travel(c);
+    bool dim = (c->style & PLAT_SLS_DIMMED) != 0;
     PlatUiFill(s, cx - 2, top, 4, h + 1, PLAT_UI_FIELD);
     PlatUiFrame(s, PlatRect{cx - 2, top, 4, h + 1}, PLAT_UI_SHADOW);
-    PlatUiFill(s, cx - 1, top + 1, 1, h - 1, PLAT_UI_GOLD_DEEP);
+    PlatUiFill(s, cx - 1, top + 1, 1, h - 1, dim ? PLAT_UI_SHADOW : PLAT_UI_GOLD_DEEP);
     PlatRect t = ThumbRect(c);
     bool dragging = c->pressed && c->dragOffset >= 0;
     PlatUiFill(s, t.x, t.y, t.w, t.h, dragging ? PLAT_UI_HIGHLIGHT : PLAT_UI_FACE);
     PlatUiFill(s, t.x + 1, t.y + 1, t.w - 2, 1, dragging ? PLAT_UI_GOLD_LIGHT : PLAT_UI_BUTTON_TOP);
-    PlatUiFrame(s, t, PlatControlInk(c));
-    PlatUiFill(s, t.x + 3, t.y + t.h / 2, t.w - 6, 1, dragging ? PLAT_UI_GOLD_LIGHT : PLAT_UI_GOLD);
+    PlatUiFrame(s, t, dim ? PLAT_UI_DIM_TEXT : PlatControlInk(c));
+    PlatColor mark = dragging ? PLAT_UI_GOLD_LIGHT : dim ? PLAT_UI_DIM_TEXT : PLAT_UI_GOLD;
+    PlatUiFill(s, t.x + 3, t.y + t.h / 2, t.w - 6, 1, mark);
     if (focused && cues) PlatUiFocusFrame(s, c->rect);
 }
 

@@ -125,7 +125,7 @@ class NameEntryTest : public NameDialogTest {
         PlatTestSetOwnerName(owner);
         TestDrain();
         HeadlessLoadScript(script.c_str());
-        QVEnterHighscore(table, 6000, QV_NAME_DIALOG, true, 0, 0);
+        QVEnterHighscore(table, 6000, QV_NAME_DIALOG, true, 0, 0, nullptr);
     }
 };
 

@@ -7,6 +7,9 @@
 #include "app/game_record.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/plat_dialog.h"
+#include "platform/plat_resources.h"
+#include "platform/resource_formats.h"
+#include "resources/pavonix_ids.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_fixture.h"
 #include "zel/shell/qv_app.h"
@@ -119,6 +122,42 @@ TEST_F(OptionsTest, AfterwardsTheMainWindowHasTheActivationAndTheFocus) {
     EXPECT_EQ(PlatGetActiveWindow(), QVGetMainWindow());
     EXPECT_EQ(PlatGetFocus(), QVGetMainWindow());
     EXPECT_TRUE(PlatIsWindowEnabled(QVGetMainWindow()));
+}
+
+// The dialog's template as the program holds it: each label beside its list, the lists' left
+// edges in one line and the rows evenly spaced.
+TEST(OptionsLayoutTest, TheLabelsAndListsStandInLines) {
+    TestStartPlatform();
+    const PlatResource* r = PlatFindResource(PLAT_RT_DIALOG, APP_OPTIONS_DIALOG);
+    ASSERT_NE(r, nullptr);
+    const uint8_t* p = static_cast<const uint8_t*>(r->data);
+    auto u16 = [&p](size_t at) { return uint16_t(p[at] | p[at + 1] << 8); };
+    size_t at = 4 + 8;
+    at += 2 + 2 * size_t(u16(at)); // the title
+    int count = u16(at);
+    at += 2;
+    struct Control {
+        int kind, x, y, h;
+    };
+    std::vector<Control> labels, lists;
+    for (int i = 0; i < count; i++) {
+        Control c{u16(at), int16_t(u16(at + 4)), int16_t(u16(at + 6)), int16_t(u16(at + 10))};
+        at += 16;
+        at += 2 + 2 * size_t(u16(at));
+        if (c.kind == PLAT_CTL_STATIC) labels.push_back(c);
+        if (c.kind == PLAT_CTL_COMBOLIST) lists.push_back(c);
+    }
+    ASSERT_EQ(labels.size(), 3u);
+    ASSERT_EQ(lists.size(), 3u);
+    for (size_t i = 0; i < lists.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lists[i].x, lists[0].x);
+        EXPECT_EQ(labels[i].x, labels[0].x);
+        EXPECT_EQ(labels[i].y - lists[i].y, labels[0].y - lists[0].y);
+        if (i > 0) {
+            EXPECT_EQ(lists[i].y - lists[i - 1].y, lists[1].y - lists[0].y);
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "platform/backend.h"
@@ -14,7 +15,9 @@
 #include "platform/plat_program.h"
 #include "platform/plat_test.h"
 #include "platform/plat_window.h"
+#include "resources/pavonix_ids.h"
 #include "tests/support/test_support.h"
+#include "tests/support/ui_fixture.h"
 
 namespace {
 
@@ -88,6 +91,75 @@ TEST(ScreenshotTest, F12WritesTheScreenAtOneTimesAndTheWindowsScaleAndFlashes) {
     std::vector<std::string> inData = PngsIn(PlatDataFolder());
     ASSERT_EQ(inData.size(), 1u);
     EXPECT_EQ(PngSize(std::string(PlatDataFolder()) + "/" + inData[0]), std::make_pair(240, 320));
+}
+
+struct Presented {
+    uint32_t time;
+    bool white;
+    bool navBarAsComposed, restAsComposed;
+};
+std::vector<Presented> s_presented;
+std::vector<uint16_t> s_notePicture;
+
+void RecordPresent(const uint16_t* pixels) {
+    const uint16_t* screen = PlatComposeScreen();
+    Presented p{HeadlessNow(), true, true, true};
+    for (int i = 0; i < PLAT_SCREEN_WIDTH * PLAT_SCREEN_HEIGHT; i++) {
+        p.white = p.white && pixels[i] == 0xFFFF;
+        bool& same =
+            i < PLAT_SCREEN_WIDTH * PLAT_NAV_BAR_HEIGHT ? p.navBarAsComposed : p.restAsComposed;
+        same = same && pixels[i] == screen[i];
+    }
+    if (!p.white && !p.navBarAsComposed && s_notePicture.empty())
+        s_notePicture.assign(pixels, pixels + PLAT_SCREEN_WIDTH * PLAT_SCREEN_HEIGHT);
+    s_presented.push_back(p);
+}
+
+// The flash stays on the screen for at least a tenth of a second, however soon the next frame
+// comes; then a note over the navigation bar names the folder, and then the screen is back.
+TEST(ScreenshotTest, TheFlashLastsATenthOfASecondAndANoteSaysWhereThePicturesWent) {
+    TestStartPlatform();
+    std::string pictures = TestTempDir();
+    setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    PlatBackend recorded = g_platHeadlessBackend;
+    recorded.present = RecordPresent;
+    PlatProgramInfo info = *PlatGetProgramInfo();
+    info.screenshotNoteId = APP_STR_SCREENSHOT_SAVED;
+    PlatTestUseBackend(&recorded, &info, PlatGetOptions());
+    PlatWindow main = TestCreateMainWindow();
+    ASSERT_NE(main, 0);
+    PlatSetTimer(main, 1, 10);
+    s_presented.clear();
+    TestRunScript("wait 100\nkey f12\nwait 4000\nquit\n");
+    unsetenv("XDG_PICTURES_DIR");
+    ASSERT_EQ(PngsIn(pictures + "/Pavonix").size(), 1u);
+    size_t flash = 0;
+    while (flash < s_presented.size() && !s_presented[flash].white)
+        flash++;
+    ASSERT_LT(flash + 2, s_presented.size()) << "no flash, or nothing after it";
+    const Presented& note = s_presented[flash + 1];
+    EXPECT_GE(note.time - s_presented[flash].time, 100u) << "the flash was cut short";
+    EXPECT_FALSE(note.white);
+    EXPECT_FALSE(note.navBarAsComposed) << "no note over the navigation bar";
+    EXPECT_TRUE(note.restAsComposed);
+    const Presented& after = s_presented.back();
+    EXPECT_TRUE(after.navBarAsComposed && after.restAsComposed) << "the note stayed";
+    EXPECT_GE(after.time - note.time, 1000u);
+    EXPECT_LE(after.time - s_presented[flash].time, 4000u);
+    // The note as the player sees it, with the other pictures of the screens.
+    std::string shots = std::string(PAVONIX_BINARY_DIR) + "/shots";
+    mkdir(shots.c_str(), 0755);
+    ASSERT_FALSE(s_notePicture.empty());
+    EXPECT_TRUE(PlatWritePng565((shots + "/screenshot-note.png").c_str(), s_notePicture.data(),
+                                PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT, PLAT_SCREEN_WIDTH));
+    std::vector<uint16_t> big(size_t(9) * s_notePicture.size());
+    for (int y = 0; y < 3 * PLAT_SCREEN_HEIGHT; y++)
+        for (int x = 0; x < 3 * PLAT_SCREEN_WIDTH; x++)
+            big[size_t(y) * 3 * PLAT_SCREEN_WIDTH + size_t(x)] =
+                s_notePicture[size_t(y / 3) * PLAT_SCREEN_WIDTH + size_t(x / 3)];
+    EXPECT_TRUE(PlatWritePng565((shots + "/screenshot-note@3x.png").c_str(), big.data(),
+                                3 * PLAT_SCREEN_WIDTH, 3 * PLAT_SCREEN_HEIGHT,
+                                3 * PLAT_SCREEN_WIDTH));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/plat_dialog.h"
 #include "platform/shell/ui_internal.h"
 #include "tests/support/test_support.h"
@@ -76,6 +77,27 @@ TEST_F(SipTest, TheKeyUnderTheStylusWhenItLiftsIsTheOneTyped) {
     TestRunScript(Key(0, u'q', "down") + Key(0, u'w', "move") + Key(0, u'w', "up") +
                   Key(0, u'e', "down") + "move 120 100\nup 120 100\n");
     EXPECT_EQ(Typed(), u"KWw");
+}
+
+// With a physical keyboard typing, a window's request keeps the panel down; the first touch
+// brings it up for that window, and so does the menu bar's button, whatever types.
+TEST_F(SipTest, WhereAKeyboardTypesItWaitsForATouchOrItsButton) {
+    PlatShowInputPanel(main, false);
+    PlatInputUsesTouch(false);
+    PlatShowInputPanel(main, true);
+    EXPECT_FALSE(PlatIsInputPanelShown());
+    EXPECT_EQ(PlatInputPanelTop(), PLAT_SCREEN_HEIGHT - PLAT_MENU_BAR_HEIGHT);
+    PlatInputUsesTouch(true);
+    EXPECT_TRUE(PlatIsInputPanelShown());
+    PlatShowInputPanel(main, false);
+    PlatInputUsesTouch(false);
+    PlatToggleInputPanel(main);
+    EXPECT_TRUE(PlatIsInputPanelShown());
+    PlatToggleInputPanel(main);
+    EXPECT_FALSE(PlatIsInputPanelShown());
+    // Lowered, the panel waits for no touch.
+    PlatInputUsesTouch(true);
+    EXPECT_FALSE(PlatIsInputPanelShown());
 }
 
 TEST_F(SipTest, ItGoesWithTheWindowItWasRaisedFor) {

@@ -3,6 +3,8 @@
 // thread with re-queueing from inside, reset and close.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -156,7 +158,7 @@ TEST_F(WaveOutTest, BlocksPlayInOrderAndAreNotifiedAsTheyFinish) {
     expected.insert(expected.end(), a.samples.begin(), a.samples.end());
     expected.insert(expected.end(), b.samples.begin(), b.samples.end());
     expected.resize(70, 0); // then silence, with nothing queued
-    EXPECT_EQ(Captured(), expected);
+    EXPECT_EQ(Captured(), TestAsPlayed(expected));
 }
 
 TEST_F(WaveOutTest, NotificationMayQueueTheBlockAgain) {
@@ -174,7 +176,7 @@ TEST_F(WaveOutTest, NotificationMayQueueTheBlockAgain) {
         expected.insert(expected.end(), blk->samples.begin(), blk->samples.end());
     }
     expected.resize(30, 0);
-    EXPECT_EQ(out, expected);
+    EXPECT_EQ(out, TestAsPlayed(expected));
 }
 
 TEST_F(WaveOutTest, ResetReturnsEveryQueuedBlockInOrderBeforeReturning) {
@@ -208,7 +210,35 @@ TEST_F(WaveOutTest, BlocksOfOddOrNoLengthFinishAtOnce) {
     Queue(&b);
     PlatSleep(2);
     EXPECT_EQ(done.headers, (std::vector<PlatWaveHeader*>{&a.header, &b.header}));
-    EXPECT_EQ(Captured(), (std::vector<int16_t>{7, 8}));
+    EXPECT_EQ(Captured(), TestAsPlayed({7, 8}));
+}
+
+// The stage every backend's output goes through raises the mix by 10 dB, holds the loudest
+// moments under -2 dBFS instead of clipping them, and gives the quiet ones their gain back soon
+// after.
+TEST(OutputStageTest, ItRaisesTheMixTenDecibelsAndHoldsItsPeaksUnderFullScale) {
+    PlatOutputStage stage{};
+    std::vector<int16_t> quiet(2000), loud(2000);
+    for (size_t i = 0; i < quiet.size(); i++) {
+        quiet[i] = int16_t(1000 * std::sin(double(i) * 0.2));
+        loud[i] = int16_t(i % 40 < 20 ? 32767 : -32768);
+    }
+    std::vector<int16_t> out = quiet;
+    PlatShapeOutput(&stage, out.data(), int(out.size()));
+    for (size_t i = 0; i < quiet.size(); i++)
+        EXPECT_NEAR(out[i], quiet[i] * 3.16, 2.0) << i;
+    out = loud;
+    PlatShapeOutput(&stage, out.data(), int(out.size()));
+    int peak = 0;
+    for (int16_t v : out)
+        peak = std::max(peak, std::abs(int(v)));
+    EXPECT_LE(peak, 26029);
+    EXPECT_GE(peak, 25000);
+    // Within a quarter of a second at 22050 Hz the quiet mix has its gain again.
+    out = std::vector<int16_t>(6000, 1000);
+    PlatShapeOutput(&stage, out.data(), int(out.size()));
+    EXPECT_LT(out[100], 3000);
+    EXPECT_NEAR(out.back(), 3160, 10);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,12 +37,14 @@ struct ThemeRun {
     std::vector<int16_t> samples;
     std::vector<int> orderAt; // the order position after each block of 2000 samples
     std::vector<RowStart> rows;
-    int clicks = 0;      // steps above kClickStep
-    int largestStep = 0; // in output units
+    std::vector<uint64_t> kicks; // where the kick drum's notes start
+    int clicks = 0;              // steps above kClickStep
+    int largestStep = 0;         // in output units
     std::string firstClick;
 };
 
 const int kClickStep = 400; // about 1.2 % of full scale
+const int kKickChannel = 7; // the score's "channel kick"
 
 // --- steps at the ticks: the player changes a channel's note or volume only when a tick
 // runs, so every click it makes falls on a tick boundary, in one channel.
@@ -63,7 +66,11 @@ int32_t MeasuringTick(AtrakMixer* mixer, void* user, int32_t since) {
     for (int k = 0; k < count; ++k)
         before[k] = ChannelValue(mixer->channel[first + k]);
     int32_t next = onTick(mixer, user, since);
-    if (p->tick == 0) s_run->rows.push_back({p->orderPosition, p->pattern, s_rendered});
+    if (p->tick == 0) {
+        s_run->rows.push_back({p->orderPosition, p->pattern, s_rendered});
+        uint8_t kick = p->rowBuffer[kKickChannel].note;
+        if (kick && kick < 254) s_run->kicks.push_back(s_rendered);
+    }
     const int scale = 256 / mixer->channels;
     for (int k = 0; k < count; ++k) {
         int step = std::abs(ChannelValue(mixer->channel[first + k]) - before[k]) * scale / 64;
@@ -78,13 +85,15 @@ int32_t MeasuringTick(AtrakMixer* mixer, void* user, int32_t since) {
 
 struct Theme {
     int startOrder;
+    int endOrder;      // it plays the orders from its start up to this one, and no others
     int seconds;       // rendered: more than once round
     double minSeconds; // before it comes round
-    bool title;        // the title theme stays below order 22, the play theme from it on
+    bool title;
     const char* wav;
 };
-const Theme kThemes[] = {{0, 150, 120.0, true, "pavonix-music-title.wav"},
-                         {22, 270, 240.0, false, "pavonix-music-play.wav"}};
+const Theme kThemes[] = {{0, 22, 150, 120.0, true, "pavonix-music-title.wav"},
+                         {22, 60, 270, 240.0, false, "pavonix-music-play.wav"},
+                         {60, 256, 210, 180.0, false, "pavonix-music-play-harder.wav"}};
 
 class PavonixMusicTest : public ::testing::Test {
   protected:
@@ -107,8 +116,8 @@ class PavonixMusicTest : public ::testing::Test {
 
     // The theme played once in this program, through the player's own tick and a measure.
     const ThemeRun& Played(const Theme& t) {
-        static ThemeRun runs[2];
-        ThemeRun& r = runs[t.title ? 0 : 1];
+        static ThemeRun runs[3];
+        ThemeRun& r = runs[&t - kThemes];
         if (!r.samples.empty()) return r;
         QVAttachMusic(&g_atrakModule);
         resetPlayer(&g_atrakPlayer);
@@ -207,8 +216,10 @@ TEST_F(PavonixMusicTest, StaysWithinThePlayersCapacitiesAndEffects) {
 TEST_F(PavonixMusicTest, EachThemeComesRoundOnItselfAfterItsLengthAtAGoodLevel) {
     for (const Theme& t : kThemes) {
         const ThemeRun& r = Played(t);
-        for (int order : r.orderAt)
-            EXPECT_EQ(order < 22, t.title) << t.wav;
+        for (int order : r.orderAt) {
+            EXPECT_GE(order, t.startOrder) << t.wav;
+            EXPECT_LT(order, t.endOrder) << t.wav;
+        }
         EXPECT_GE(LoopSeconds(r, t.startOrder), t.minSeconds) << t.wav;
         int peak;
         double quietest;
@@ -265,7 +276,7 @@ TEST_F(PavonixMusicTest, OpenMptPlaysItWithoutWarningsAndAtTheSameLength) {
     std::string info = RunCommand(std::string("openmpt123 --info ") + kModule, &status);
     EXPECT_EQ(status, 0) << info;
     EXPECT_NE(info.find("Type.......: s3m"), std::string::npos) << info;
-    EXPECT_NE(info.find("Subsongs...: 2"), std::string::npos) << info;
+    EXPECT_NE(info.find("Subsongs...: 3"), std::string::npos) << info;
     EXPECT_NE(info.find("Channels...: 12"), std::string::npos) << info;
     for (const char* word : {"arning", "rror", "nvalid"})
         EXPECT_EQ(info.find(word), std::string::npos) << info;
@@ -274,8 +285,9 @@ TEST_F(PavonixMusicTest, OpenMptPlaysItWithoutWarningsAndAtTheSameLength) {
     std::string copy = dir + "/pavonix-music.s3m";
     std::string bytes = TestReadFile(kModule);
     TestWriteFile(copy, bytes);
-    // Its subsongs in the order of their first positions: the title's, then the play theme's.
-    for (int subsong : {0, 1}) {
+    // Its subsongs in the order of their first positions: the title's, then the two themes for
+    // play.
+    for (int subsong : {0, 1, 2}) {
         const Theme& theme = kThemes[subsong];
         std::string out = RunCommand("openmpt123 --render --quiet --force --no-float --channels 1 "
                                      "--samplerate 22050 --subsong " +
@@ -293,6 +305,93 @@ TEST_F(PavonixMusicTest, OpenMptPlaysItWithoutWarningsAndAtTheSameLength) {
             << theme.wav << ": " << there << " s there, " << here << " s here";
         std::remove((copy + ".wav").c_str());
     }
+}
+
+// A band of a signal: second-order band-pass sections (of the kind audio equalisers use) from
+// low to high, run twice over, so that the band's edges fall off steeply.
+std::vector<double> Band(const std::vector<int16_t>& in, double low, double high) {
+    std::vector<double> x(in.begin(), in.end());
+    double centre = std::sqrt(low * high), q = centre / (high - low);
+    double w = 2 * M_PI * centre / kRate, alpha = std::sin(w) / (2 * q);
+    double b0 = alpha, b2 = -alpha, a0 = 1 + alpha, a1 = -2 * std::cos(w), a2 = 1 - alpha;
+    for (int pass = 0; pass < 2; pass++) {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (double& v : x) {
+            double y = (b0 * v + b2 * x2 - a1 * y1 - a2 * y2) / a0;
+            x2 = x1, x1 = v, y2 = y1, y1 = y;
+            v = y;
+        }
+    }
+    return x;
+}
+
+double Energy(const std::vector<double>& x, uint64_t from, uint64_t to) {
+    double sum = 1e-9;
+    for (uint64_t i = from; i < to && i < x.size(); i++)
+        sum += x[i] * x[i];
+    return sum;
+}
+
+// The kick drum is heard through the bass, on a small speaker too: at nearly every hit the band
+// such a speaker still plays of it (100 to 300 Hz, where the bass plays as well) rises 3 dB or
+// more over what that band holds around it (its median over the second before and after, in
+// steps of the hit's own length).
+TEST_F(PavonixMusicTest, TheKickRisesOverTheBassAtNearlyEveryHit) {
+    for (const Theme& t : kThemes) {
+        if (t.title) continue;
+        const ThemeRun& r = Played(t);
+        ASSERT_GT(r.kicks.size(), 100u) << t.wav;
+        std::vector<double> band = Band(r.samples, 100, 300);
+        const uint64_t span = kRate * 50 / 1000, around = kRate;
+        int risen = 0;
+        std::vector<double> rises;
+        for (uint64_t hit : r.kicks) {
+            if (hit < around || hit + around > band.size()) continue;
+            std::vector<double> context;
+            for (uint64_t at = hit - around; at + span <= hit + around; at += span)
+                context.push_back(Energy(band, at, at + span));
+            std::nth_element(context.begin(), context.begin() + context.size() / 2, context.end());
+            double rise =
+                10 * std::log10(Energy(band, hit, hit + span) / context[context.size() / 2]);
+            rises.push_back(rise);
+            risen += rise >= 3.0;
+        }
+        ASSERT_FALSE(rises.empty());
+        std::nth_element(rises.begin(), rises.begin() + rises.size() / 2, rises.end());
+        EXPECT_GE(double(risen) / double(rises.size()), 0.80)
+            << t.wav << ": " << risen << " of " << rises.size() << " hits rise 3 dB, the median "
+            << rises[rises.size() / 2] << " dB";
+    }
+}
+
+// The title's flute carries no fizz of its own above its partials: the 8 to 11 kHz band of our
+// rendering, against the rest of it, stays within 6 dB of that of openmpt123's interpolating
+// rendering of the same module (the fizz would be the nearest-sample mixer's aliasing).
+TEST_F(PavonixMusicTest, TheTitleThemeHasNoMoreHighFizzThanAnInterpolatingPlayerGives) {
+    int status = -1;
+    RunCommand("command -v openmpt123", &status);
+    if (status != 0) GTEST_SKIP() << "openmpt123 is not installed (scripts/bootstrap installs it)";
+    const Theme& title = kThemes[0];
+    std::string dir = TestTempDir(), copy = dir + "/pavonix-music.s3m";
+    TestWriteFile(copy, TestReadFile(kModule));
+    std::string out = RunCommand("openmpt123 --render --quiet --force --no-float --channels 1 "
+                                 "--samplerate 22050 --subsong 0 " +
+                                     copy,
+                                 &status);
+    ASSERT_EQ(status, 0) << out;
+    std::string wav = TestReadFile(copy + ".wav");
+    ASSERT_GT(wav.size(), 44u + 2 * kRate);
+    std::vector<int16_t> there((wav.size() - 44) / 2);
+    std::memcpy(there.data(), wav.data() + 44, there.size() * 2);
+    const std::vector<int16_t>& here = Played(title).samples;
+    const size_t n = std::min(here.size(), there.size());
+    auto fizz = [n](const std::vector<int16_t>& s) {
+        std::vector<int16_t> part(s.begin(), s.begin() + long(n));
+        return 10 * std::log10(Energy(Band(part, 8000, 11000), 0, n) /
+                               Energy(Band(part, 200, 4000), 0, n));
+    };
+    double ours = fizz(here), theirs = fizz(there);
+    EXPECT_LE(ours - theirs, 6.0) << "ours " << ours << " dB, openmpt123's " << theirs << " dB";
 }
 
 } // namespace

@@ -1,11 +1,13 @@
-// The sound effects in the game's mix: each one the game plays sits a little under the play
-// music's loudness, and none clips at the top of the effects slider, alone or with others.
-// Measured on the mixer's own output with the shipped samples and module, as the program
-// plays them (its headless capture is this output).
+// The sound effects in the game's mix: the cues stand over the play music and the moves sit
+// just under it, none clips at the top of the effects slider, alone or with others, and a
+// whole game comes out at a game's loudness without peaks. Measured on the mixer's own output
+// with the shipped samples and module, and on the program's headless capture, which is what
+// every backend plays.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -53,16 +55,28 @@ class SoundMixTest : public ::testing::Test {
     }
 };
 
-TEST_F(SoundMixTest, EachEffectSitsFourToSixDecibelsUnderThePlayMusic) {
+// The cues a player must not miss (energy lost, energy out, level done, the fanfare) stand 2 to
+// 4 dB over the play music; the sounds of every move (lift, set down, put back) sit 0 to 3 dB
+// under it.
+TEST_F(SoundMixTest, TheCuesStandOverThePlayMusicAndTheMovesSitJustUnderIt) {
     // Four minutes of the play theme: nearly once round it.
     const double music = TestAWeightedRms(Render(240 * kRate), kRate);
     ASSERT_GT(music, 0);
     QVSetMusicMuted(true); // the music runs on, unheard, so the effect is measured alone
-    for (int k : kPlayedEffects) {
-        _StartEffectSample(k);
-        double db = TestDecibels(TestAWeightedRms(Render(EffectLength(k)), kRate), music);
-        EXPECT_GE(db, -6.0) << "effect sample " << k;
-        EXPECT_LE(db, -4.0) << "effect sample " << k;
+    struct Level {
+        int sample;
+        const char* name;
+        double least, most;
+    };
+    const Level levels[] = {{4, "energy lost", 2, 4}, {8, "energy out", 2, 4},
+                            {7, "level done", 2, 4},  {9, "fanfare", 2, 4},
+                            {5, "lift", -3, 0},       {6, "set down", -3, 0},
+                            {3, "put back", -3, 0}};
+    for (const Level& l : levels) {
+        _StartEffectSample(l.sample);
+        double db = TestDecibels(TestAWeightedRms(Render(EffectLength(l.sample)), kRate), music);
+        EXPECT_GE(db, l.least) << l.name;
+        EXPECT_LE(db, l.most) << l.name;
     }
 }
 
@@ -109,6 +123,35 @@ TEST(SoundMixInPlay, AWholeGameAtTheTopOfBothSlidersNeverClips) {
     EXPECT_GT(played.samples.size(), size_t(4 * 60 * kRate)) << "four minutes of play or more";
     EXPECT_EQ(TestClippedSamples(played.samples), 0);
     ResetAudioForTest();
+}
+
+// A whole recorded game at the default volumes, captured as the program plays it, measured as
+// EBU R128 has it (ffmpeg's ebur128 filter): at a game's loudness, -18 LUFS give or take 2, with
+// its true peak at -1 dBFS or under.
+TEST(SoundMixInPlay, AWholeGameAtTheDefaultVolumesIsAtAGamesLoudnessWithoutPeaks) {
+    int status = -1;
+    TestRunCommand("command -v ffmpeg >/dev/null 2>&1", &status);
+    if (status != 0) GTEST_SKIP() << "ffmpeg is not installed (scripts/bootstrap installs it)";
+    TestStartPlatform();
+    ResetAudioForTest();
+    std::string home = TestTempDir(), capture = home + "/played.wav";
+    GameRun run;
+    std::string script = TestReadFile(PAVONIX_SOURCE_DIR "/tests/replay/easy-drag.txt");
+    ASSERT_FALSE(script.empty());
+    EXPECT_EQ(TestRunGame(run, home, script, {"--audio-out", capture}), 0);
+    ResetAudioForTest();
+    std::string out = TestRunCommand("ffmpeg -hide_banner -nostats -i " + capture +
+                                         " -af ebur128=peak=true -f null - 2>&1",
+                                     &status);
+    ASSERT_EQ(status, 0) << out;
+    // The summary at the end: "I: -18.0 LUFS" and, under "True peak:", "Peak: -1.5 dBFS".
+    auto value = [&out](const char* label) {
+        size_t at = out.rfind(label);
+        return at == std::string::npos ? 1e9 : std::atof(out.c_str() + at + std::strlen(label));
+    };
+    double integrated = value("I:"), truePeak = value("Peak:");
+    EXPECT_NEAR(integrated, -18.0, 2.0) << out.substr(out.rfind("Summary"));
+    EXPECT_LE(truePeak, -1.0) << out.substr(out.rfind("Summary"));
 }
 
 } // namespace

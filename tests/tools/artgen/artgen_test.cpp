@@ -57,12 +57,11 @@ TEST_F(ArtGenTest, ItsCheckPassesTheArtAndNamesAPictureThatBreaksTheLayout) {
         const char* fault;
     };
     const Case cases[] = {
-        // Left of x 132 the countdown's redraw does not reach: ink there would stay.
-        {"blobs/23-digit-large-3.png", "a[5, 1] = (255, 255, 255, 255)",
-         "large digit 3: ink in its first 3 columns"},
-        // Every large digit taller than the countdown's area.
-        {"blobs/2?-digit-large-?.png", "a = numpy.vstack([a, a[:6]])",
-         "more than the countdown's 23 rows"},
+        // A countdown digit out of the box the game marks for it.
+        {"blobs/124-countdown-2.png", "a = a[1:]", "124-countdown-2.png: 20x36, expected 20x37"},
+        // The first tap's caption wider than the board it lies on.
+        {"blobs/126-caption-tap.png", "a = numpy.hstack([a, a[:, :40]])",
+         "more than the board's 180"},
         // SAVED from x 141 over the panel's rim.
         {"blobs/31-saved.png", "a = numpy.hstack([a, a[:, :8]])", "SAVED: 75x18 from (141, 129)"},
         {"blobs/30-bonus.png", "a = numpy.hstack([a, a[:, :12]])", "BONUS: 83x18 from (87, 96)"},

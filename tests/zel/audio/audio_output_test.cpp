@@ -127,7 +127,7 @@ TEST_F(AudioOutputTest, AnEffectIsHeardBehindTheTwoQueuedBuffers) {
     // Rendered when the first buffer comes back, played after the second: 181 ms.
     EXPECT_EQ(FirstSound(capture.samples), 2 * kBuffer);
     // The effect's first sample: 3/4 of (200 - 128) x 256, at scale 64.
-    EXPECT_EQ(capture.samples[2 * kBuffer], 72 * 256 * 3 / 4);
+    EXPECT_EQ(capture.samples[2 * kBuffer], TestAsPlayed(int16_t(72 * 256 * 3 / 4)));
 }
 
 // The buffers the backend asks for, when they fit in the samples' room; two of 2000 samples
@@ -233,7 +233,7 @@ TEST_F(AudioOutputTest, EffectStartedWhileClosedIsHeardFromItsStartOnReopening) 
     // The time closed is not in the capture; the effect starts with the second opening.
     size_t reopened = capture.openSample[1];
     EXPECT_EQ(FirstSound(capture.samples), int(reopened));
-    EXPECT_EQ(capture.samples[reopened], 72 * 256 * 3 / 4);
+    EXPECT_EQ(capture.samples[reopened], TestAsPlayed(int16_t(72 * 256 * 3 / 4)));
     EXPECT_EQ(capture.openMs[1] - capture.openMs[0], 20u + 300u + 1000u + 500u);
 }
 

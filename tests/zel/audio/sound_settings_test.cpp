@@ -29,26 +29,30 @@ const char* kMusicOff = "tap 30 193\n";
 const char* kEffectsOn = "tap 170 170\n";
 const char* kDefault = "tap 185 232\n";
 const char* kDone = "tap 225 -13\n";
-// The effects slider's thumb from the bottom (position 0) to the middle (-256).
-const char* kEffectsToMiddle = "drag 181 143 181 98 200\n";
+// The effects slider's thumb from its stored -200 to the middle.
+const char* kEffectsStoredToMiddle = "drag 181 108 181 98 200\n";
 const char* kMusicToBottom = "drag 40 90 40 150 200\n"; // from -300
 
 // What the dialog shows, after each message it handled.
 struct Shown {
     int musicPos, effectsPos;
     bool musicOn, musicOff, effectsOn, effectsOff;
+    bool musicDimmed, effectsDimmed;
 };
 std::vector<Shown> g_shown;
 
 bool Watch(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     bool handled = _SoundSettingsProc(dialog, message, wparam, lparam);
     if (PlatHasDlgItem(dialog, QV_SOUND_MUSIC_SLIDER)) {
-        g_shown.push_back({PlatSliderGetPos(dialog, QV_SOUND_MUSIC_SLIDER),
-                           PlatSliderGetPos(dialog, QV_SOUND_EFFECTS_SLIDER),
-                           PlatIsDlgItemChecked(dialog, QV_SOUND_MUSIC_ON),
-                           PlatIsDlgItemChecked(dialog, QV_SOUND_MUSIC_OFF),
-                           PlatIsDlgItemChecked(dialog, QV_SOUND_EFFECTS_ON),
-                           PlatIsDlgItemChecked(dialog, QV_SOUND_EFFECTS_OFF)});
+        g_shown.push_back(
+            {PlatSliderGetPos(dialog, QV_SOUND_MUSIC_SLIDER),
+             PlatSliderGetPos(dialog, QV_SOUND_EFFECTS_SLIDER),
+             PlatIsDlgItemChecked(dialog, QV_SOUND_MUSIC_ON),
+             PlatIsDlgItemChecked(dialog, QV_SOUND_MUSIC_OFF),
+             PlatIsDlgItemChecked(dialog, QV_SOUND_EFFECTS_ON),
+             PlatIsDlgItemChecked(dialog, QV_SOUND_EFFECTS_OFF),
+             (PlatGetDlgItemStyle(dialog, QV_SOUND_MUSIC_SLIDER) & PLAT_SLS_DIMMED) != 0,
+             (PlatGetDlgItemStyle(dialog, QV_SOUND_EFFECTS_SLIDER) & PLAT_SLS_DIMMED) != 0});
     }
     return handled;
 }
@@ -91,12 +95,16 @@ TEST_F(SoundSettingsTest, OpensWithTheEffectiveVolumes) {
     EXPECT_TRUE(Opening().effectsOn && !Opening().effectsOff);
 }
 
-TEST_F(SoundSettingsTest, MusicOffShowsTheSliderAtTheBottomAndOnRestoresIt) {
+// A group switched off keeps its slider at the level it comes back at, dimmed; On lights it.
+TEST_F(SoundSettingsTest, MusicOffKeepsTheSliderAtItsLevelDimmedAndOnLightsIt) {
     g_qvSettings.musicMuted = 1;
     Run(std::string(kMusicOn) + kDone);
-    EXPECT_EQ(Opening().musicPos, 0);
+    EXPECT_EQ(Opening().musicPos, -300);
+    EXPECT_TRUE(Opening().musicDimmed);
+    EXPECT_FALSE(Opening().effectsDimmed);
     EXPECT_TRUE(Opening().musicOff && !Opening().musicOn);
     EXPECT_EQ(Last().musicPos, -300);
+    EXPECT_FALSE(Last().musicDimmed);
     EXPECT_TRUE(Last().musicOn && !Last().musicOff);
     EXPECT_FALSE(QVIsMusicMuted());
     EXPECT_EQ(g_qvSettings.musicVolume, 300);
@@ -104,13 +112,13 @@ TEST_F(SoundSettingsTest, MusicOffShowsTheSliderAtTheBottomAndOnRestoresIt) {
 
 TEST_F(SoundSettingsTest, DraggingTheEffectsSliderUpSwitchesThemOnAndPlaysTheTestSound) {
     g_qvSettings.soundEffectsMode = QV_EFFECTS_OFF;
-    Run(std::string(kEffectsToMiddle) + kDone);
-    EXPECT_EQ(Opening().effectsPos, 0);
-    EXPECT_TRUE(Opening().effectsOff);
-    EXPECT_EQ(Last().effectsPos, -256);
-    EXPECT_TRUE(Last().effectsOn && !Last().effectsOff);
+    Run(std::string(kEffectsStoredToMiddle) + kDone);
+    EXPECT_EQ(Opening().effectsPos, -200);
+    EXPECT_TRUE(Opening().effectsOff && Opening().effectsDimmed);
+    EXPECT_NEAR(Last().effectsPos, -256, 6);
+    EXPECT_TRUE(Last().effectsOn && !Last().effectsOff && !Last().effectsDimmed);
     EXPECT_EQ(QVGetSoundEffectMode(), QV_EFFECTS_ON);
-    EXPECT_EQ(g_qvSettings.effectsVolume, 256);
+    EXPECT_EQ(g_qvSettings.effectsVolume, -Last().effectsPos);
     // Letting go queued the test sound at once, in the current segment.
     const SoundNote& note = g_qvSoundBuffer.ring[g_qvSoundBuffer.soundBufferPosition];
     EXPECT_EQ(note.note, 4000);

@@ -343,7 +343,7 @@ TEST_F(HighscoreTest, EnteringAScoreFollowsTheDialog) {
             Table table(QVGetDefaultHighscoreTable(900));
             s_dialog = DialogScript{c.result, c.name, 0, false, 0};
             QVSuspendScreen(suspendedBefore);
-            EXPECT_EQ(QVEnterHighscore(table.t, 3500, 6120, c.acceptEmpty, 0, 1), 0);
+            EXPECT_EQ(QVEnterHighscore(table.t, 3500, 6120, c.acceptEmpty, 0, 1, nullptr), 0);
             EXPECT_EQ(s_dialog.calls, 1) << c.what;
             EXPECT_TRUE(s_dialog.suspendedWhileOpen) << c.what;
             EXPECT_EQ(s_dialog.score, 3500u);
@@ -368,8 +368,8 @@ TEST_F(HighscoreTest, EnteringAScoreThatDoesNotQualifyOpensNoDialog) {
     QVSetNameDialogRunner(ScriptedDialog);
     s_dialog = DialogScript{1, u"Wren", 0, false, 0};
     Table table(QVGetDefaultHighscoreTable(900));
-    EXPECT_EQ(QVEnterHighscore(table.t, 1000, 6120, true, 0, 0), 0);
-    EXPECT_EQ(QVEnterHighscore(nullptr, 9000, 6120, true, 0, 0), 0);
+    EXPECT_EQ(QVEnterHighscore(table.t, 1000, 6120, true, 0, 0, nullptr), 0);
+    EXPECT_EQ(QVEnterHighscore(nullptr, 9000, 6120, true, 0, 0, nullptr), 0);
     EXPECT_EQ(s_dialog.calls, 0);
 }
 
@@ -377,14 +377,14 @@ TEST_F(HighscoreTest, NameSlotsStayInsideTheHeader) {
     QVSetNameDialogRunner(ScriptedDialog);
     s_dialog = DialogScript{1, u"Sevenxx", 0, false, 0};
     Table table(QVGetDefaultHighscoreTable(900));
-    QVEnterHighscore(table.t, 9000, 6120, true, 1, 0);
+    QVEnterHighscore(table.t, 9000, 6120, true, 1, 0, nullptr);
     EXPECT_EQ(table->lastName[0], 0) << "slot 1 is the second name";
     const char16_t* second = reinterpret_cast<const char16_t*>(table->reserved0);
     EXPECT_EQ(std::u16string(second, 7), u"Sevenxx");
 
     // A third slot would overlap the sort order and the checksum: it is not written.
     uint32_t checksum = 0;
-    QVEnterHighscore(table.t, 9500, 6120, true, 2, 0);
+    QVEnterHighscore(table.t, 9500, 6120, true, 2, 0, nullptr);
     checksum = QVComputeHighscoreChecksum(table.t);
     EXPECT_EQ(table->sortOrder, 0);
     EXPECT_EQ(table->tableChecksum, checksum);

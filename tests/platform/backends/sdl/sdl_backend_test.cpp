@@ -130,6 +130,20 @@ TEST_F(SdlBackendTest, OpensAtTheLargestScaleThatFitsAndRemembersIt) {
     EXPECT_FALSE(s.fullscreen);
 }
 
+// The window shrinks no smaller than the device screen shown at one host pixel a pixel.
+TEST_F(SdlBackendTest, TheWindowShrinksNoSmallerThanTheScreenAtItsOwnSize) {
+    ASSERT_TRUE(Start()) << SDL_GetError();
+    int w = 0, h = 0;
+    SDL_GetWindowMinimumSize(g_sdlBackend.window, &w, &h);
+    EXPECT_EQ(w, 240);
+    EXPECT_EQ(h, 320);
+    SDL_SetWindowSize(g_sdlBackend.window, 120, 160);
+    SDL_GetWindowSize(g_sdlBackend.window, &w, &h);
+    EXPECT_GE(w, 240);
+    EXPECT_GE(h, 320);
+    Stop();
+}
+
 TEST_F(SdlBackendTest, RememberedPlacementAndCommandLine) {
     SdlWindowSettings s{1, true, 30, 40, false};
     ASSERT_TRUE(SdlSaveWindowSettings(home, &s));
