@@ -143,10 +143,15 @@ static void GiveGameBack(void) {
 
 // --- telling the player ----------------------------------------------------------------------
 
+// A box over the strip while it is open (it has the keys then), else over the game.
+static PlatWindow BoxOwner(void) {
+    return g_appWatch.strip ? g_appWatch.strip : QVGetMainWindow();
+}
+
 static void Tell(const char16_t* text) {
     char16_t title[64];
     PlatLoadString(APP_STR_REPLAY_TITLE, title, 64);
-    PlatMessageBox(QVGetMainWindow(), text, title,
+    PlatMessageBox(BoxOwner(), text, title,
                    PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION | PLAT_MB_FOREGROUND);
 }
 
@@ -326,7 +331,7 @@ void AppWatchExport(void) {
         AppFillText(text, TEXT_CHARS, u"%FILE%", where);
         char16_t title[64];
         PlatLoadString(APP_STR_REPLAY_TITLE, title, 64);
-        PlatMessageBox(QVGetMainWindow(), text, title, PLAT_MB_OK | PLAT_MB_ICONINFORMATION);
+        PlatMessageBox(BoxOwner(), text, title, PLAT_MB_OK | PLAT_MB_ICONINFORMATION);
     } else {
         char16_t folder[256] = u"", reason[256] = u"";
         PlatGetWriteFailure(folder, 256, reason, 256);

@@ -7,7 +7,9 @@
 #include "app/replay_player.h"
 #include "app/score_focus.h"
 #include "platform/host/host.h"
+#include "platform/plat_msgbox.h"
 #include "platform/plat_program.h"
+#include "platform/plat_text.h"
 #include "tests/app/replay_fixture.h"
 #include "zel/graphics/graphics.h"
 #include "zel/graphics/planes.h"
@@ -228,15 +230,84 @@ TEST(WatchTest, AHighScoreEntryWithAReplayIsWatchedFromItsTable) {
     const Original& o = PlayedGame();
     ASSERT_FALSE(o.replay.bytes.empty());
     bool watched = false;
+    int32_t after = 0;
     GameRun run;
-    run.onFrame = [&](GameRun&, int32_t) { watched = watched || AppWatching(); };
+    run.onFrame = [&](GameRun&, int32_t) {
+        if (watched && !AppWatching() && !after) after = QVGetCurrentState();
+        watched = watched || AppWatching();
+    };
     // The title gives way to the high scores after ten seconds.
     TestRunGame(run, o.home, "wait 11500\ntap 100 100\nwait 3000\nkey escape\nwait 1000\nquit\n");
     EXPECT_TRUE(watched);
+    EXPECT_EQ(after, StateHighscores) << "leaving returns to the table";
     // From the keyboard: the arrows choose the entry, Enter watches it.
     watched = false;
     TestRunGame(run, o.home, "wait 11500\nkey down\nwait 300\nkey enter\nwait 3000\nquit\n");
     EXPECT_TRUE(watched);
+}
+
+// Export: the replay's file in the pictures folder, named after its game; a second export
+// beside the first.
+TEST(WatchTest, ExportPutsTheReplayInThePicturesFolder) {
+    const Original& o = PlayedGame();
+    ASSERT_FALSE(o.replay.bytes.empty());
+    std::string pictures = TestTempDir();
+    setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    GameRun run;
+    const char kExport[] = "tap 20 136\nwait 500\nkey enter\nwait 500\n";
+    Watch(std::string("wait 1000\n") + kExport + kExport + "quit\n", o.replay.bytes, &run);
+    unsetenv("XDG_PICTURES_DIR");
+    std::string name = "pavonix-easy-stage-" + std::to_string(o.replay.header.level) + "-" +
+                       std::to_string(o.replay.header.score);
+    EXPECT_EQ(TestReadFile(pictures + "/Pavonix/" + name + ".pvr"), o.replay.bytes);
+    EXPECT_EQ(TestReadFile(pictures + "/Pavonix/" + name + "-2.pvr"), o.replay.bytes);
+    bool told = false;
+    for (int i = 0; i < PlatMessageBoxCount(); i++) {
+        char text[600];
+        PlatUtf16To8(text, sizeof text, PlatMessageBoxAt(i)->text);
+        told = told ||
+               std::string(text).find(pictures + "/Pavonix/" + name + ".pvr") != std::string::npos;
+    }
+    EXPECT_TRUE(told) << "the box says where it went";
+}
+
+// A file that is no replay this program can show is refused in a box that says why; another
+// version's names both versions.
+TEST(WatchTest, AFileThatCannotBeShownIsSaidInABox) {
+    const Original& o = PlayedGame();
+    ASSERT_FALSE(o.replay.bytes.empty());
+    AppReplayHeader header;
+    std::vector<AppReplayEvent> events = TestReplayEvents(o.replay.bytes, &header);
+    AppReplaySetVersion(&header, "0.9.1");
+    struct Case {
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"seed 5\nwait 100\n", "is not a Pavonix replay"},
+        {o.replay.bytes.substr(0, 300), "is a damaged replay"},
+        {TestWriteReplay(header, events), "recorded by Pavonix 0.9.1"},
+    };
+    for (const Case& c : cases) {
+        GameRun run;
+        bool watched = false;
+        std::string home = TestTempDir();
+        TestWriteFile(home + "/game.pvr", c.bytes);
+        run.onFrame = [&](GameRun&, int32_t) { watched = watched || AppWatching(); };
+        TestRunGame(run, home, "wait 1000\nkey enter\nwait 500\nquit\n", {home + "/game.pvr"});
+        EXPECT_FALSE(watched) << c.says;
+        std::string shown;
+        for (int i = 0; i < PlatMessageBoxCount(); i++) {
+            char text[600];
+            PlatUtf16To8(text, sizeof text, PlatMessageBoxAt(i)->text);
+            shown += text;
+        }
+        EXPECT_NE(shown.find(c.says), std::string::npos) << shown;
+        if (std::string(c.says).find("0.9.1") != std::string::npos) {
+            EXPECT_NE(shown.find(std::string("this is Pavonix ") + PAVONIX_VERSION),
+                      std::string::npos)
+                << shown;
+        }
+    }
 }
 
 } // namespace
