@@ -7,6 +7,7 @@
 #include "app/level.h"
 #include "app/play.h"
 #include "app/replay.h"
+#include "app/replay_store.h"
 #include "app/states.h"
 #include "app/watch.h"
 #include "zel/shell/app_hooks.h"
@@ -22,6 +23,7 @@ int16_t AppOnTimer(void) {
     AppRecordFrame();
     int16_t status = AppRunFrame();
     AppRecordFrameDone();
+    AppReportReplayWrites();
     AppTakeOpenRequests();
     return status;
 }

@@ -113,7 +113,7 @@ void AppDrawCurrentScreen(void) {
 
 // The entry actions of a newly adopted state; a negative status when its background cannot
 // be loaded (the state stays current, its music already chosen).
-static int16_t _EnterState(int32_t state) {
+static int16_t EnterState(int32_t state) {
     int16_t status = AppLoadStatePlanes(state);
     AppSelectMusicForState(state);
     if (status < 0) return status;
@@ -139,7 +139,7 @@ int16_t AppRunFrame(void) {
     int32_t state = QVGetCurrentState();
     QVDebugLog(1, "AppOnTimer: newState=%hd, currentState=%hd", int16_t(newState), int16_t(state));
     if (newState != 0) {
-        int16_t status = _EnterState(newState);
+        int16_t status = EnterState(newState);
         if (status < 0) return status;
     }
     AppUpdateFramePace();

@@ -19,6 +19,7 @@
 #include "app/replay.h"
 #include "app/replay_player.h"
 #include "app/replay_points.h"
+#include "app/replay_store.h"
 #include "app/saved_state.h"
 #include "app/score_focus.h"
 #include "app/screens.h"
@@ -54,6 +55,7 @@ const AppRecord g_appRecords[] = {
     APP_RECORD(g_appReplayHooks, nullptr),
     APP_RECORD(g_appDaily, nullptr),
     APP_RECORD(g_appScoreFocus, nullptr),
+    APP_RECORD(g_appReplayWrites, nullptr),
     APP_OWNING_RECORD(g_appPlayerRecord, AppSetEmptyPlayerRecord),
     // The watch gives the game's records back and the player lets its file go before the
     // recorder frees its own.

@@ -7,6 +7,7 @@
 #include "platform/plat_heap.h"
 #include "platform/plat_text.h"
 #include "zel/store/preferences.h"
+#include "zel/store/save_report.h"
 
 enum { PATH_CHARS = 512 };
 
@@ -25,10 +26,25 @@ void AppReplayPath(uint32_t number, char16_t* path, int cap) {
     PlatFormat16(path, size_t(cap), "%ls\\replays\\%lu.pvr", folder, (unsigned long)number);
 }
 
+AppReplayWrites g_appReplayWrites;
+
 bool AppWriteReplay(uint32_t number, const uint8_t* bytes, uint32_t size, bool durable) {
+    AppReplayWrites& w = g_appReplayWrites;
     char16_t path[PATH_CHARS];
     AppReplayPath(number, path, PATH_CHARS);
-    return PlatWriteFile(path, bytes, size, durable);
+    bool ok = PlatWriteFile(path, bytes, size, durable);
+    w.unreported = ok ? 1 : -1;
+    if (!ok)
+        PlatGetWriteFailure(w.folder, APP_REPLAY_FOLDER_CHARS, w.reason, APP_REPLAY_REASON_CHARS);
+    return ok;
+}
+
+void AppReportReplayWrites(void) {
+    AppReplayWrites& w = g_appReplayWrites;
+    // Taken first: the frames that go on under a box report again.
+    int outcome = w.unreported;
+    w.unreported = 0;
+    if (outcome) QVReportSaveFailure(QV_SAVE_REPLAY, outcome < 0 ? -1 : 0, w.folder, w.reason);
 }
 
 bool AppReadReplay(uint32_t number, uint8_t** bytes, uint32_t* size) {

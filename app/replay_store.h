@@ -6,12 +6,27 @@
 
 #include <cstdint>
 
+enum { APP_REPLAY_FOLDER_CHARS = 512, APP_REPLAY_REASON_CHARS = 160 };
+
+// The outcome of the last replay write not yet told: 0 none, 1 stored, -1 failed, with the
+// folder and the reason of the failure as they were then.
+struct AppReplayWrites {
+    int unreported;
+    char16_t folder[APP_REPLAY_FOLDER_CHARS];
+    char16_t reason[APP_REPLAY_REASON_CHARS];
+};
+extern AppReplayWrites g_appReplayWrites;
+
 // The number the game starting now gets (it is the game in progress's from now on).
 uint32_t AppNewReplayNumber(void);
 void AppReplayPath(uint32_t number, char16_t* path, int cap);
 // Stores a replay's bytes as a whole; durable as the stores' policy says (only where a power
 // cut must not lose it).
 bool AppWriteReplay(uint32_t number, const uint8_t* bytes, uint32_t size, bool durable);
+// Tells the player of a replay that could not be written, between frames: a replay is written
+// just before the saved game, and a disk that is full is then told of once, by the saved
+// game's box.
+void AppReportReplayWrites(void);
 // Reads a replay into a block of PlatAlloc's; false when it is not there or too large.
 bool AppReadReplay(uint32_t number, uint8_t** bytes, uint32_t* size);
 // The game in progress ended: its replay is one of the last games' now.

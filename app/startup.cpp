@@ -10,6 +10,7 @@
 #include "app/music.h"
 #include "app/player_record.h"
 #include "app/replay.h"
+#include "app/replay_store.h"
 #include "app/saved_state.h"
 #include "app/screens.h"
 #include "app/states.h"
@@ -108,5 +109,6 @@ void AppStopApplication(void) {
     KGLStopHighscore();
     QVReportSave(QV_SAVE_GAME, AppSaveState());
     AppRecordProgramStops();
+    AppReportReplayWrites();
     QVDeleteAllPlanes();
 }

@@ -64,7 +64,8 @@ void PlatHostAbandonReplace(PlatHostFile file);
 // Begin, write and commit in one call.
 bool PlatHostReplaceFile(const char* path, const void* data, size_t size, bool durable);
 // Removes the temporary files of replacements that a copy of the program, since killed, left
-// half done in folder. The files they were to replace are still whole beside them.
+// half done in folder or in one of its subfolders. The files they were to replace are still
+// whole beside them.
 void PlatHostRemoveStaleTemporaries(const char* folder);
 
 // --- the program's folders ------------------------------------------------------------------

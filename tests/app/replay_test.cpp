@@ -11,7 +11,11 @@
 
 #include "app/player_record.h"
 #include "app/replay_store.h"
+#include "platform/plat_msgbox.h"
+#include "platform/plat_test.h"
+#include "platform/plat_window.h"
 #include "tests/app/replay_fixture.h"
+#include "zel/shell/qv_app.h"
 #include "zel/store/kgl_highscore.h"
 
 namespace {
@@ -162,6 +166,47 @@ TEST(ReplayTest, AGameThatDoesNotComeBackEndsItsReplayAsLost) {
     TestReplayEvents(TestReadFile(TestReplayPath(home, number)), &header);
     EXPECT_EQ(header.ending, APP_REPLAY_LOST);
     EXPECT_EQ(TestVerify(TestReadFile(TestReplayPath(home, number)), home), 0);
+}
+
+// The disk full for a while in the middle of a game: the player is told once, the game goes
+// on after the box, and the replay written when there is room again still plays
+// to the game's own end.
+TEST(ReplayTest, AReplayThatCouldNotBeWrittenForAWhileStillPlays) {
+    std::string home = TestTempDir();
+    TestReplayKeeper keeper;
+    keeper.home = home;
+    GameRun run;
+    run.frameLimit = 1000000;
+    int frames = 0;
+    bool quitting = false;
+    run.onFrame = [&](GameRun& r, int32_t) {
+        keeper.OnFrame();
+        ++frames;
+        // The game paused: it is saved, which fails, and a box is shown; it is answered and the
+        // game taken up again. Later the disk has room again.
+        if (frames == 1500) {
+            PlatTestSetFailures(PLAT_FAIL_FILE_WRITE);
+            TestGive(r, "key p\nwait 500\nkey enter\nwait 500\nkey p\nwait 200\n"
+                        "autoplay 100000000\n");
+        }
+        if (frames == 2000) PlatTestSetFailures(0);
+        if (!quitting && !keeper.kept.empty()) {
+            quitting = true;
+            TestGive(r, "quit\n");
+        }
+    };
+    ASSERT_EQ(TestRunGame(run, home, TestScriptAfterTutorial() + "wait 1000\nautoplay 100000000\n"),
+              0);
+    PlatTestSetFailures(0);
+    // One box, the saved game's: the replay's failure only goes to the log beside it.
+    int told = 0;
+    for (int i = 0; i < PlatMessageBoxCount(); i++)
+        told += std::u16string(PlatMessageBoxAt(i)->text).find(u"could not save") !=
+                std::u16string::npos;
+    EXPECT_EQ(told, 1);
+    ASSERT_EQ(keeper.kept.size(), 1u);
+    EXPECT_EQ(keeper.kept[0].header.ending, APP_REPLAY_GAME_OVER);
+    EXPECT_EQ(TestVerify(keeper.kept[0].bytes, home), 0);
 }
 
 TEST(ReplayTest, TheDemoRecordsNothing) {

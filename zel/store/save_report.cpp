@@ -25,15 +25,15 @@ static const char* _What(QVSaveKind kind) {
         return "the settings";
     case QV_SAVE_GAME:
         return "the saved game";
+    case QV_SAVE_REPLAY:
+        return "the replay of this game";
     default:
         return "the high scores";
     }
 }
 
-// The message box and the log line of a failure to save what (a short phrase).
-static void _Tell(const char* what, bool box) {
-    char16_t folder[FOLDER_CHARS], reason[REASON_CHARS];
-    PlatGetWriteFailure(folder, FOLDER_CHARS, reason, REASON_CHARS);
+// The message box and the log line of a failure to save what (a short phrase) to folder.
+static void _Tell(const char* what, bool box, const char16_t* folder, const char16_t* reason) {
     char folder8[FOLDER_CHARS * 3], reason8[REASON_CHARS * 3];
     PlatUtf16To8(folder8, sizeof folder8, folder);
     PlatUtf16To8(reason8, sizeof reason8, reason);
@@ -48,22 +48,42 @@ static void _Tell(const char* what, bool box) {
                    PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION | PLAT_MB_FOREGROUND);
 }
 
-int16_t QVReportSave(QVSaveKind kind, int16_t status) {
+static void _TellLastFailure(const char* what, bool box) {
+    char16_t folder[FOLDER_CHARS], reason[REASON_CHARS];
+    PlatGetWriteFailure(folder, FOLDER_CHARS, reason, REASON_CHARS);
+    _Tell(what, box, folder, reason);
+}
+
+int16_t QVReportSaveFailure(QVSaveKind kind, int16_t status, const char16_t* folder,
+                            const char16_t* reason) {
     if (kind < 0 || kind >= QV_SAVE_KINDS) return status;
     if (status >= 0) {
         g_qvSaveReported[kind] = false;
         return status;
     }
-    _Tell(_What(kind), !g_qvSaveReported[kind]);
+    // A replay's failure has no box of its own while another store's failure is standing:
+    // the player was told of that folder's trouble already.
+    bool box = !g_qvSaveReported[kind];
+    for (int k = 0; k < QV_SAVE_KINDS && kind == QV_SAVE_REPLAY; k++)
+        box = box && !g_qvSaveReported[k];
+    // Marked before the box shows: the frames that go on under it may report again.
     g_qvSaveReported[kind] = true;
+    if (folder && reason)
+        _Tell(_What(kind), box, folder, reason);
+    else
+        _TellLastFailure(_What(kind), box);
     return status;
+}
+
+int16_t QVReportSave(QVSaveKind kind, int16_t status) {
+    return QVReportSaveFailure(kind, status, nullptr, nullptr);
 }
 
 int16_t QVCheckStoreFolders(void) {
     char16_t folder[FOLDER_CHARS], reason[REASON_CHARS];
     if (PlatCheckStoreFolders(folder, FOLDER_CHARS, reason, REASON_CHARS)) return QV_OK;
     // One box for the whole folder; each kind's later failures only go to the log.
-    _Tell("anything", true);
+    _Tell("anything", true, folder, reason);
     for (bool& r : g_qvSaveReported)
         r = true;
     return QV_ERR_FAILED;

@@ -267,17 +267,31 @@ bool PlatHostReplaceFile(const char* path, const void* data, size_t size, bool d
     return PlatHostCommitReplace(f, durable);
 }
 
-void PlatHostRemoveStaleTemporaries(const char* folder) {
-    DIR* dir = opendir(folder);
+// One level of subfolders is searched too: the stores of whole files (the replays) sit in a
+// folder of their own beside the others.
+static void RemoveStaleIn(const std::string& folder, bool descend) {
+    DIR* dir = opendir(folder.c_str());
     if (!dir) return;
     while (dirent* e = readdir(dir)) {
+        std::string path = folder + "/" + e->d_name;
+        if (descend && e->d_name[0] != '.') {
+            struct stat st;
+            if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+                RemoveStaleIn(path, false);
+                continue;
+            }
+        }
         const char* tmp = std::strstr(e->d_name, ".tmp.");
         if (!tmp) continue;
         char* end = nullptr;
         long pid = std::strtol(tmp + 5, &end, 10);
         if (pid <= 0 || *end || pid == long(getpid())) continue;
         if (kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
-        unlink((std::string(folder) + "/" + e->d_name).c_str());
+        unlink(path.c_str());
     }
     closedir(dir);
+}
+
+void PlatHostRemoveStaleTemporaries(const char* folder) {
+    RemoveStaleIn(folder, true);
 }
