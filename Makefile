@@ -11,6 +11,8 @@ PYTHON   ?= /usr/bin/python3
 ART_PREVIEW ?=
 PREFIX   ?= /usr/local
 DEB_BUILD ?= build-deb
+DIST_DIR ?= $(BUILD)/packages
+RELEASE_BUILD ?= build-release
 
 .PHONY: all bootstrap configure build run test check-release install deb dist bench contact-sheet update-replays art music format format-check fuzz fuzz-build clean web serve-web web-test
 
@@ -25,33 +27,58 @@ configure: bootstrap
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The game alone: the program and its window module, none of the tests and tools.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target pavonix
 	./$(BUILD)/pavonix $(ARGS)
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE release
 
-# The long checks of what is shipped: the Debian package and the source tarball built and
-# unpacked, the build without Debian's tools. CI runs them once.
-check-release: build
-	ctest --test-dir $(BUILD) --output-on-failure -L release
+# The long checks of what is shipped, in a build folder of their own: the Debian package made
+# twice (the same bytes) and checked by lintian, the tarball made twice and built without the
+# tests, an install with an absolute library folder. CI runs them once.
+RELEASE_PACKAGES = lintian mandoc bash-completion zsh fish clang-14
+check-release:
+	@PAVONIX_BOOTSTRAP_EXTRA="$(RELEASE_PACKAGES)" scripts/bootstrap
+	@cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) -DPAVONIX_RELEASE_TESTS=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(RELEASE_BUILD) -j $(JOBS) --target release_tests
+	JOBS=$(JOBS) ctest --test-dir $(RELEASE_BUILD) --verbose -L release
 
 # Installs under PREFIX (DESTDIR=DIR stages it there, as packagers do).
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The Debian package, in DEB_BUILD/packages: the program in /usr/games, its files in
-# /usr/share/games/pavonix, as Debian's policy has it for games.
+# /usr/share/games/pavonix, as Debian's policy has it for games; fonts as links into Debian's
+# font packages. Built with Debian's flags where dpkg-buildflags is (hardening, and file
+# names relative to the source and build folders), every time stamp the release's in NEWS.
+DEB_FLAG_OPTIONS = DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CPPFLAGS_MAINT_STRIP=-Wdate-time
+NEWS_DATE := $(shell sed -n 's/^[0-9][0-9.]* (\([0-9-]*\))$$/\1/p' NEWS | head -n 1)
 deb: bootstrap
-	@cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	@set -e; deb_build=$$(mkdir -p $(DEB_BUILD) && cd $(DEB_BUILD) && pwd); \
+	cflags=; cxxflags=; ldflags=; \
+	if command -v dpkg-buildflags >/dev/null; then \
+		cppflags=$$($(DEB_FLAG_OPTIONS) dpkg-buildflags --get CPPFLAGS); \
+		cflags="$$($(DEB_FLAG_OPTIONS) dpkg-buildflags --get CFLAGS) $$cppflags"; \
+		cxxflags="$$($(DEB_FLAG_OPTIONS) dpkg-buildflags --get CXXFLAGS) $$cppflags"; \
+		ldflags=$$($(DEB_FLAG_OPTIONS) dpkg-buildflags --get LDFLAGS); \
+	fi; \
+	map="-ffile-prefix-map=$(CURDIR)=. -ffile-prefix-map=$$deb_build=."; \
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
 		-DPAVONIX_INSTALL_BINDIR=games -DPAVONIX_INSTALL_DATADIR=share/games/pavonix \
-		-DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(DEB_BUILD) -j $(JOBS) --target pavonix screenshots
-	@cd $(DEB_BUILD) && cpack -G DEB
+		-DPAVONIX_ZSH_COMPLETIONDIR=share/zsh/vendor-completions \
+		-DPAVONIX_DEBIAN_PACKAGE=ON -DPAVONIX_BUNDLE_FONTS=OFF -DPAVONIX_X11=ON -DBUILD_TESTING=OFF \
+		"-DCMAKE_C_FLAGS=$$cflags $$map" "-DCMAKE_CXX_FLAGS=$$cxxflags $$map" \
+		"-DCMAKE_EXE_LINKER_FLAGS=$$ldflags" "-DCMAKE_MODULE_LINKER_FLAGS=$$ldflags" \
+		$(CMAKE_FLAGS) >/dev/null; \
+	export SOURCE_DATE_EPOCH=$$(date -u -d "$(NEWS_DATE)" +%s); \
+	cmake --build $(DEB_BUILD) -j $(JOBS); \
+	cmake --build $(DEB_BUILD) --target deb
 
-# The source tarball, in BUILD/packages.
-dist: configure
-	@cd $(BUILD) && cpack --config CPackSourceConfig.cmake
+# The source tarball, in DIST_DIR: the files of the last commit, as git has them.
+dist:
+	@scripts/make-dist $(DIST_DIR)
 
 # The engine's benchmarks, then the table of its hot paths against the libraries one would
 # otherwise use (their packages installed for this target alone), on the game's pictures and
@@ -60,7 +87,8 @@ BENCH_PACKAGES = liblz4-dev libxmp-dev libopenmpt-dev xvfb libx11-dev libxtst-de
 BENCH_MODULES  = pachi-data monsterz-data
 bench:
 	@PAVONIX_BOOTSTRAP_EXTRA="$(BENCH_PACKAGES)" scripts/bootstrap
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) -DPAVONIX_SANITIZE="$(SANITIZE)" $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) -DPAVONIX_SANITIZE="$(SANITIZE)" \
+		-DPAVONIX_BUILD_BENCH=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target pavonix_bench pavonix_anchors
 	@scripts/bench-modules $(BUILD)/bench-modules $(BENCH_MODULES)
 	./$(BUILD)/pavonix_bench

@@ -36,7 +36,7 @@ void AppResetBarTimeBase(void) {
     g_appBar.countdownStarted = 0;
 }
 
-AppGameHold AppHoldGame(void) {
+AppGameHold AppHoldGameStill(void) {
     AppGameHold hold{};
     // A pause already asked for (a menu opened over play) goes ahead: the pause screen
     // holds the game by itself.

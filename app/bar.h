@@ -38,7 +38,7 @@ void AppResetBarTimeBase(void);
 // and on release every clock of the game reads as it did when the hold began, so the bar,
 // the energy, the countdown and the phase timers go on where they were. Taken only while a
 // game is being played, with no other state asked for, and nothing else has stopped the
-// frames; releasing twice is harmless.
+// frames; releasing twice is harmless. (AppHoldGame, in app/autosave.h, also stores the game.)
 struct AppGameHold {
     uint8_t taken;
     uint8_t countdownStarted;
@@ -48,7 +48,7 @@ struct AppGameHold {
     uint32_t phaseAge;     // since - phaseTime
     uint32_t hitAge;       // since - lastHitSound
 };
-AppGameHold AppHoldGame(void);
+AppGameHold AppHoldGameStill(void);
 void AppReleaseGame(AppGameHold* hold);
 
 // Moves the bar by step pixels when its time has come (tutorial: without the per-pixel test).

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/autosave.h"
 #include "app/bar.h"
 #include "app/daily.h"
 #include "app/dialogs/about.h"
@@ -153,7 +154,7 @@ static bool RunCommand(uint16_t command, bool inGame, AppGameHold* hold) {
         QVSuspendScreen(false);
         return true;
     case APP_CMD_OPTIONS:
-        AppReplayOptions();
+        if (!AppReplayOptions()) AppShowOptions();
         // The frame's legend follows the gems the dialog may have changed.
         AppUpdateGameFrame();
         QVSuspendScreen(false);

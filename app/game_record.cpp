@@ -13,7 +13,7 @@ void AppResetGameRecord(void) {
     memset(&g_game, 0, sizeof g_game);
 }
 
-const AppPrefs kAppDefaultPrefs = {0, 0, 1, 0, 0, 0, 0, {}, 0, {}};
+const AppPrefs kAppDefaultPrefs = {0, 0, 1, 0, 0, 0, 0, 0, {}, 0, {}};
 
 void AppSetDefaultPrefs(void) {
     memcpy(&g_appPrefs, &kAppDefaultPrefs, sizeof g_appPrefs);

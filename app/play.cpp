@@ -4,6 +4,7 @@
 #include "app/play.h"
 
 #include "app/autoplay.h"
+#include "app/autosave.h"
 #include "app/bar.h"
 #include "app/buttons.h"
 #include "app/commands.h"
@@ -77,7 +78,7 @@ void AppGameActivate(bool active) {
         AppUpdateCommandButtons();
         if (QVGetPlane(APP_GAME_PLANE, 0)) AppDrawGameScreen(); // none before the first frame
     }
-    QVReportSave(QV_SAVE_GAME, AppSaveState());
+    AppSaveStateAndReport(QV_STORE_SNAPSHOT);
 }
 
 void AppGameMessage(uint32_t message, uintptr_t wparam, intptr_t lparam) {
@@ -129,7 +130,7 @@ static int16_t EnterState(int32_t state) {
         AppDrawGameScreen();
     }
     AppDrawCurrentScreen();
-    QVReportSave(QV_SAVE_GAME, AppSaveState());
+    AppSaveStateAndReport(QV_STORE_SNAPSHOT);
     AppUpdateCommandButtons();
     return 0;
 }
@@ -159,6 +160,7 @@ int16_t AppRunFrame(void) {
     case StatePlaying:
         AppGameStep();
         AppDrawGameScreen();
+        AppStoreGameInPlay();
         break;
     case StatePaused:
         AppUpdateCommandButtons();

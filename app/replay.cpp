@@ -327,8 +327,19 @@ static void Level(void) {
     Write(e);
 }
 
-static const AppReplayPoints kRecorderPoints = {Ask,   Release, Options,  Stored,
-                                                Level, NewGame, Abandoned};
+static bool StoreFailed(bool failed) {
+    if (failed && AppRecording()) Write(Event(APP_EV_MARK, 0, 0, APP_MARK_HELD));
+    return failed;
+}
+
+// The replay goes on from the store that left this game; the window coming and going under
+// a box the start shows may change it before recording starts again.
+static void Loaded(void) {
+    g_appRecorder.loadedHash = AppReplayGameHash();
+}
+
+static const AppReplayPoints kRecorderPoints = {Ask,     Release,   Options,     Stored,  Level,
+                                                NewGame, Abandoned, StoreFailed, nullptr, Loaded};
 
 void AppInstallRecorder(void) {
     g_appReplayHooks.recorder = &kRecorderPoints;
@@ -406,7 +417,8 @@ static void Resume(uint32_t random) {
     // The random numbers go on where they were, so that the next levels are the same as if
     // the program had never stopped.
     PlatSetRandomState(random);
-    AppReplayEvent e = Event(APP_EV_MARK, QVGetCurrentState(), 0, APP_MARK_RESUME);
+    AppReplayEvent e =
+        Event(APP_EV_MARK, QVGetCurrentState(), int32_t(r.loadedHash), APP_MARK_RESUME);
     e.hash = AppReplayGameHash();
     e.random = random;
     e.game = &g_game;
@@ -430,7 +442,7 @@ void AppRecordProgramStarts(bool resumed) {
     bool read = AppReadReplay(number, &bytes, &size);
     uint32_t random = 0;
     r.number = number;
-    bool copied = read && CopyEvents(bytes, size, resumed, AppReplayGameHash(), &random);
+    bool copied = read && CopyEvents(bytes, size, resumed, r.loadedHash, &random);
     PlatFree(bytes);
     if (copied && resumed) {
         Resume(random);

@@ -27,6 +27,8 @@ struct AppRecorder {
     // The replay of the game that ended last, for the high score it may make.
     uint32_t endedNumber;
     uint32_t endedScore;
+    // The game the start read, before any box of the start-up had the window come and go.
+    uint32_t loadedHash;
 };
 extern AppRecorder g_appRecorder;
 // Frees the recording (the records table's reset).

@@ -178,12 +178,15 @@ static void PutMark(AppReplayWriter* w, const AppReplayEvent& e) {
     case APP_MARK_LEVEL:
         PutWord(w, e.hash);
         break;
+    case APP_MARK_HELD:
+        break;
     case APP_MARK_SAVED:
         PutWord(w, e.hash);
         PutWord(w, e.random);
         break;
     default: // APP_MARK_RESUME
         PutByte(w, uint8_t(e.a));
+        PutWord(w, uint32_t(e.b));
         PutWord(w, e.hash);
         PutWord(w, e.random);
         PutGame(w, e.game);
@@ -422,6 +425,8 @@ static bool TakeMark(AppReplayReader* r, AppReplayEvent* e) {
     }
     case APP_MARK_LEVEL:
         return TakeWord(r, &e->hash);
+    case APP_MARK_HELD:
+        return true;
     case APP_MARK_SAVED:
         return TakeWord(r, &e->hash) && TakeWord(r, &e->random);
     default: { // APP_MARK_RESUME
@@ -429,7 +434,10 @@ static bool TakeMark(AppReplayReader* r, AppReplayEvent* e) {
         // A game resumes playing or paused.
         if (!TakeByte(r, &state) || (state != 16 && state != 32)) return r->failed = true, false;
         e->a = state;
-        if (!TakeWord(r, &e->hash) || !TakeWord(r, &e->random)) return false;
+        uint32_t stored;
+        if (!TakeWord(r, &stored) || !TakeWord(r, &e->hash) || !TakeWord(r, &e->random))
+            return false;
+        e->b = int32_t(stored);
         e->gameAt = r->at;
         return TakeGame(r, nullptr);
     }

@@ -119,8 +119,10 @@ enum AppReplayMark : uint8_t {
     APP_MARK_SAVED = 0,  // the game was stored (hash, and the random numbers' state)
     APP_MARK_LEVEL = 1,  // a level was set up (hash)
     APP_MARK_RESUME = 2, // the program started again on the stored game: a = its state (16
-                         // or 32), hash and random state, then the game record itself
+                         // or 32), b = the hash of the game as stored, the random state, then
+                         // the game record as the start left it (and its hash)
     APP_MARK_END = 3,    // a = AppReplayEnding
+    APP_MARK_HELD = 4,   // a store of the game failed: a box held the game (until a release)
     APP_MARKS
 };
 

@@ -36,8 +36,10 @@ static void Stored(void);
 static void Level(void);
 static bool NewGame(bool tutorial);
 static void Abandoned(void);
-static const AppReplayPoints kPlayerPoints = {Answer, Release, Prefs,    Stored,
-                                              Level,  NewGame, Abandoned};
+static bool StoreFailed(bool failed);
+static bool StoreDue(bool due);
+static const AppReplayPoints kPlayerPoints = {Answer,  Release,   Prefs,       Stored,   Level,
+                                              NewGame, Abandoned, StoreFailed, StoreDue, nullptr};
 
 void AppResetPlayer(void) {
     PlatFree(g_appPlayer.bytes);
@@ -195,8 +197,10 @@ static void Resume(const AppReplayEvent& e) {
     AppPlayer& p = g_appPlayer;
     Game* stored = static_cast<Game*>(PlatAlloc(sizeof(Game)));
     bool whole = stored && AppReplayUnpackGame(&p.reader, e.gameAt, stored);
+    // The game the program read is the one the replay last stored; what the start did to it
+    // before recording went on (the window coming and going under a box) is in the record.
     if (!whole || AppReplayGameHashOf(stored) != e.hash || !p.haveStored ||
-        p.storedHash != e.hash || !AppGameRecordIsSound(stored)) {
+        p.storedHash != uint32_t(e.b) || !AppGameRecordIsSound(stored)) {
         PlatFree(stored);
         Mismatch("the game resumed after a restart is not the one stored before it");
         p.ended = 1;
@@ -241,6 +245,9 @@ static void PlayMark(const AppReplayEvent& e) {
         break;
     case APP_MARK_RESUME:
         Resume(e);
+        break;
+    case APP_MARK_HELD:
+        Mismatch("the replay holds the game where it was not stored");
         break;
     default: // APP_MARK_END
         p.ended = 1;
@@ -385,3 +392,15 @@ static bool NewGame(bool) {
 }
 
 static void Abandoned(void) {}
+
+// A store whose failure held the game when it was recorded holds it now, for as long.
+static bool StoreFailed(bool) {
+    AppReplayEvent e;
+    return Take(APP_EV_MARK, APP_MARK_HELD, &e);
+}
+
+// The stores of play come where the recording has them.
+static bool StoreDue(bool) {
+    const AppPlayer& p = g_appPlayer;
+    return p.haveNext == 1 && p.next.kind == APP_EV_MARK && p.next.c == APP_MARK_SAVED;
+}

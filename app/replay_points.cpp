@@ -1,7 +1,6 @@
 // The replay's points in the game's code, passed on to whoever records or plays.
 #include "app/replay_points.h"
 
-#include "app/dialogs/options.h"
 #include "zel/shell/messages.h"
 #include "zel/shell/qv_app.h"
 
@@ -28,12 +27,15 @@ void AppReplayReleaseTime(void) {
         QVLatchTime();
 }
 
-void AppReplayOptions(void) {
+bool AppReplayOptions(void) {
     const AppReplayPoints* p = Points();
-    if (p && p->options)
-        p->options();
-    else
-        AppShowOptions();
+    if (p && p->options) p->options();
+    return p && p->options;
+}
+
+void AppReplayGameLoaded(void) {
+    const AppReplayPoints* p = Points();
+    if (p && p->loaded) p->loaded();
 }
 
 void AppReplayGameStored(void) {
@@ -54,4 +56,14 @@ bool AppReplayNewGame(bool tutorial) {
 void AppReplayAbandoned(void) {
     const AppReplayPoints* p = Points();
     if (p && p->abandoned) p->abandoned();
+}
+
+bool AppReplayStoreFailed(bool failed) {
+    const AppReplayPoints* p = Points();
+    return p && p->storeFailed ? p->storeFailed(failed) : failed;
+}
+
+bool AppReplayStoreDue(bool due) {
+    const AppReplayPoints* p = Points();
+    return p && p->storeDue ? p->storeDue(due) : due;
 }

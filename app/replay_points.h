@@ -15,6 +15,9 @@ struct AppReplayPoints {
     void (*level)(void);
     bool (*newGame)(bool tutorial);
     void (*abandoned)(void);
+    bool (*storeFailed)(bool failed);
+    bool (*storeDue)(bool due);
+    void (*loaded)(void);
 };
 
 // Who answers at the points: the player while a replay plays, else the recorder.
@@ -30,8 +33,11 @@ bool AppReplayPlaying(void);
 int16_t AppReplayAsk(int16_t id);
 // The game held by a box goes on: the message reads the time the box closed at from here.
 void AppReplayReleaseTime(void);
-// The Options dialog over a game.
-void AppReplayOptions(void);
+// The Options dialog over a game, shown and recorded, or its outcome played again; false when
+// neither is done here (the caller shows the dialog).
+bool AppReplayOptions(void);
+// The start read the stored game (AppLoadSavedState).
+void AppReplayGameLoaded(void);
 // The game record is being stored (AppSaveState); a level was just set up.
 void AppReplayGameStored(void);
 void AppReplayLevelSet(void);
@@ -40,3 +46,9 @@ void AppReplayLevelSet(void);
 bool AppReplayNewGame(bool tutorial);
 // The player gave the game up (the abandon box said yes).
 void AppReplayAbandoned(void);
+// A store of the game ended, failed or not; a failure's box holds the game. Whether it failed
+// (while a replay plays: whether it failed when recorded).
+bool AppReplayStoreFailed(bool failed);
+// Whether the game in play is stored now: when due (while a replay plays: where its recording
+// stored it, which the time of play alone would not tell).
+bool AppReplayStoreDue(bool due);

@@ -32,11 +32,15 @@ bool AppWriteReplay(uint32_t number, const uint8_t* bytes, uint32_t size, bool d
     AppReplayWrites& w = g_appReplayWrites;
     char16_t path[PATH_CHARS];
     AppReplayPath(number, path, PATH_CHARS);
-    bool ok = PlatWriteFile(path, bytes, size, durable);
+    bool ok = PlatFileReplace(path, bytes, size, durable ? uint32_t(PLAT_FILE_DURABLE) : 0u);
     w.unreported = ok ? 1 : -1;
     if (!ok)
         PlatGetWriteFailure(w.folder, APP_REPLAY_FOLDER_CHARS, w.reason, APP_REPLAY_REASON_CHARS);
     return ok;
+}
+
+bool AppReplayWriteFailed(void) {
+    return g_appReplayWrites.unreported < 0;
 }
 
 void AppReportReplayWrites(void) {

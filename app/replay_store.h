@@ -23,10 +23,12 @@ void AppReplayPath(uint32_t number, char16_t* path, int cap);
 // Stores a replay's bytes as a whole; durable as the stores' policy says (only where a power
 // cut must not lose it).
 bool AppWriteReplay(uint32_t number, const uint8_t* bytes, uint32_t size, bool durable);
-// Tells the player of a replay that could not be written, between frames: a replay is written
-// just before the saved game, and a disk that is full is then told of once, by the saved
-// game's box.
+// Tells the player of a replay that could not be written: with the saved game, whose store
+// writes the replay first (a disk that is full is then told of once, by the saved game's box),
+// or between frames.
 void AppReportReplayWrites(void);
+// Whether the last replay write failed and is not yet told of.
+bool AppReplayWriteFailed(void);
 // Reads a replay into a block of PlatAlloc's; false when it is not there or too large.
 bool AppReadReplay(uint32_t number, uint8_t** bytes, uint32_t* size);
 // The game in progress ended: its replay is one of the last games' now.

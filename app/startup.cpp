@@ -1,5 +1,6 @@
 // The game's start-up and shut-down: screen mode and back buffer, incremental redraw, the
 // blob sets, the high score tables, the saved game, and the first state.
+#include "app/autosave.h"
 #include "app/bar.h"
 #include "app/board.h"
 #include "app/buttons.h"
@@ -17,6 +18,9 @@
 #include "app/tutorial.h"
 #include "app/verify.h"
 #include "app/watch.h"
+#include "platform/plat_debug.h"
+#include "platform/plat_msgbox.h"
+#include "platform/plat_text.h"
 #include "resources/pavonix_ids.h"
 #include "zel/graphics/blob_sets.h"
 #include "zel/graphics/dirty_grid.h"
@@ -68,11 +72,40 @@ static int16_t AppStartGraphics(void) {
     return 0;
 }
 
+// Tells the player, in one box, which high score tables were found damaged at the start and
+// what came back in their place.
+static void ReportDamagedTables(void) {
+    static const char16_t* const kNames[3] = {u"Easy", u"Medium", u"Hard"};
+    const KGLHighscoreGlue& g = g_kglHighscore;
+    if (!(g.damaged & 7u)) return;
+    char16_t text[1024] = u"", line[256];
+    for (int i = 0; i < 3; i++) {
+        if (!(g.damaged & (1u << i))) continue;
+        PlatFormat16(line, 256,
+                     (g.restored & (1u << i))
+                         ? "The %ls high scores were damaged; the copy saved before them was used "
+                           "(its newest scores may be missing). "
+                         : "The %ls high scores were damaged and went back to the first ones. ",
+                     kNames[i]);
+        PlatStrCat16(text, 1024, line);
+    }
+    if (g.keptAt[0]) {
+        PlatFormat16(line, 256, "The settings file as it was is kept as %ls.", g.keptAt);
+        PlatStrCat16(text, 1024, line);
+    }
+    char narrow[3072];
+    PlatUtf16To8(narrow, sizeof narrow, text);
+    PlatReportProblem("%s", narrow);
+    PlatMessageBox(QVGetMainWindow(), text, u"Pavonix",
+                   PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION | PLAT_MB_FOREGROUND);
+}
+
 int16_t AppStartApplication(void) {
     int16_t status = AppStartGraphics();
     if (status < 0) return _Failed("AppStartApplication: AppStartGraphics failed", status);
     AppStartLessonFonts();
     KGLStartHighscore(3, 5, APP_STR_SCORES_EASY);
+    ReportDamagedTables();
     AppLoadPlayerRecord();
     AppInstallRecorder();
     AppLoadSavedState();
@@ -107,7 +140,9 @@ void AppStopApplication(void) {
     KGLStopIncremental();
     KGLStopScreen();
     KGLStopHighscore();
-    QVReportSave(QV_SAVE_GAME, AppSaveState());
+    AppSaveStateAndReport(QV_STORE_DURABLE);
+    // What the exit stored is final: the window's deactivation as it goes stores nothing.
+    g_appSavedState.saveAllowed = false;
     AppRecordProgramStops();
     AppReportReplayWrites();
     QVDeleteAllPlanes();

@@ -103,7 +103,7 @@ static int16_t _PlayingOrder(void) {
 }
 
 void AppSelectMusicForState(int32_t state) {
-    AppPlayMusicFrom(AppIsInGame(state) ? _PlayingOrder() : APP_MUSIC_OTHER_ORDER);
+    AppPlayMusicFrom(AppIsInGame(state) ? _PlayingOrder() : int16_t(APP_MUSIC_OTHER_ORDER));
 }
 
 void AppUpdateFramePace(void) {

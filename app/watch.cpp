@@ -18,6 +18,7 @@
 #include "app/replay.h"
 #include "app/replay_player.h"
 #include "app/replay_store.h"
+#include "app/saved_state.h"
 #include "app/score_focus.h"
 #include "app/states.h"
 #include "app/text.h"
@@ -67,6 +68,7 @@ static const KeptRecord kKept[] = {
     {&g_appButtons, sizeof g_appButtons},
     {&g_appKeyboard, sizeof g_appKeyboard},
     {&g_appDropPreview, sizeof g_appDropPreview},
+    {&g_appSavedState, sizeof g_appSavedState}, // when the game was last stored
 };
 
 static void StripChanged(void);

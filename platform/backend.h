@@ -73,9 +73,10 @@ void PlatComposeWholeScreen(uint16_t* out);
 const PlatBackend* PlatGetBackend(void);
 
 // F12: the device screen as PNG files, once at its size and once at the scale the window
-// shows it at (when above 1), in $XDG_PICTURES_DIR/Pavonix or else the data folder, named
-// by the local date and time; the screen flashes white for 150 ms, then a note over the
-// navigation bar says for 2.5 s where the pictures went. False when nothing was written.
+// shows it at (when above 1), in Pavonix under the desktop's pictures folder (user-dirs.dirs)
+// or else in the data folder, named by the local date and time; the screen flashes white
+// for 150 ms, then a note over the navigation bar says for 2.5 s where the pictures went.
+// False when nothing was written.
 bool PlatTakeScreenshot(void);
 // The picture to present for the composed screen: the flash, the screen with the note over it,
 // or the screen itself.
@@ -83,6 +84,10 @@ const uint16_t* PlatPresentedScreen(const uint16_t* screen);
 // Whether the flash or the note begins or ends since the last presentation, so that the screen
 // must be presented again; moves *wakeAt earlier to when that next happens.
 bool PlatScreenshotOverlayChanged(uint32_t* wakeAt);
+
+// Writes the device screen as a PNG file, each of its pixels a square scale pixels wide (1 to
+// 16); false on failure.
+bool PlatWriteScreenPng(const char* path, const uint16_t* screen, int scale);
 
 // Writes 5-6-5 pixels as an RGB PNG file; false on failure.
 bool PlatWritePng565(const char* path, const uint16_t* pixels, int width, int height,

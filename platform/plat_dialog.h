@@ -64,8 +64,12 @@ typedef bool (*PlatDialogProc)(PlatWindow dialog, uint32_t message, uintptr_t wp
 
 // Runs dialog template templateId modally over owner with proc; returns the result given to
 // PlatEndDialog, or -1 when there is no such template or the dialog cannot be made. A request
-// to close the program ends the dialog with PLAT_ID_CANCEL.
+// to close the program first gives the procedure PLAT_MSG_CLOSE (it may end the dialog as it
+// sees fit), then ends the dialog with PLAT_ID_CANCEL if it is still open.
 int PlatDialogBox(int templateId, PlatWindow owner, PlatDialogProc proc, intptr_t param);
+// Closes every box and dialog open (innermost first), as a request to close the program does;
+// their modal loops end as soon as they run again. False when none was open.
+bool PlatCloseModals(void);
 // Ends a dialog: PlatDialogBox returns result once the procedure has returned.
 void PlatEndDialog(PlatWindow dialog, int result);
 

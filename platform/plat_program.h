@@ -6,10 +6,22 @@
 
 struct PlatBackend;
 
+// A line of the program's documentation: a key or a button, and what it does.
+struct PlatHelpItem {
+    const char* what; // "Ctrl+Q"
+    const char* does; // "quit"
+};
+
 struct PlatProgramInfo {
     const char* name;        // "pavonix": command name, folder names
     const char* displayName; // "Pavonix"
     const char* version;
+    // What it is, in a few words ("a puzzle game: ..."), for --help and the manual page's
+    // name line; the manual page's description, paragraphs ending with a null; the keys the
+    // program itself handles, ending with a null item (the platform adds its own).
+    const char* summary;
+    const char* const* description;
+    const PlatHelpItem* keys;
     // The lines --version shows after the name and version, and where --help sends bug
     // reports; null: left out.
     const char* copyright;
@@ -73,6 +85,17 @@ bool PlatTakeOpenRequest(char* path, size_t cap);
 // so the player takes over at once.
 bool PlatAutoplayOn(void);
 void PlatSetAutoplay(bool on);
+// A demo (the program started with --autoplay) plays in a world of its own: it reads the
+// player's settings, saved game and files, and every store it makes stays in memory or goes
+// nowhere, so the player's are as they were after it. A headless script's autoplay command is
+// no demo: it stands in for the player.
+bool PlatDemoRun(void);
+
+// What this run leaves for the next start if it crashes (a fault, an abort, not a kill): a
+// short note, empty for none. The next start reads it with PlatLastRunCrashNote.
+void PlatSetCrashNote(const char* note);
+// The note the last run left as it crashed; empty when it did not crash, or left none.
+const char* PlatLastRunCrashNote(void);
 const PlatProgramInfo* PlatGetProgramInfo(void);
 
 // The folders the program reads and writes (created on first use).

@@ -39,5 +39,18 @@ int PlatRegCloseKey(PlatKey key);
 void PlatRegDeferWrites(bool defer);
 // Writes each root's file that holds changes not yet written, as a close would. Returns
 // PLAT_REG_OK, or PLAT_REG_ERROR when a file could not be written (that root's changes stay
-// in memory and the next flush tries again).
-int PlatRegFlush(void);
+// in memory and the next flush tries again). durable: waits until the files are on the disk,
+// so that they survive a power cut (a crash of the program they survive anyway).
+int PlatRegFlush(bool durable);
+
+// What was found wrong with a settings file when it was read (damaged, empty, too large), as
+// one text for the player, and what was done about it; false when nothing was. Told once.
+bool PlatRegTakeDamageReport(char16_t* text, int cap);
+// Reads a value as the previous generation of root's file holds it (the file as it was
+// before its last write); as PlatRegQueryValue, PLAT_REG_NOT_FOUND when it holds none.
+int PlatRegQueryPreviousValue(PlatRegRoot root, const char16_t* path, const char16_t* name,
+                              void* data, uint32_t* size);
+// Keeps root's file as it is now aside (NAME.bad) for the user, when a value in it was found
+// damaged; the file stays in place until its next write, which leaves the previous generation
+// as it is. Gives the host path it was kept at; false when nothing was kept.
+bool PlatRegSetFileAside(PlatRegRoot root, char16_t* keptAt, int cap);

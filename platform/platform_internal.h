@@ -81,6 +81,9 @@ void PlatCancelModals(void);
 
 // The program's first top-level window: where the platform's close request goes.
 PlatWindow PlatApplicationWindow(void);
+// A window has become visible: a close asked for before the program's window showed (while a
+// box held up its start) reaches it now.
+void PlatInputWindowShown(PlatWindow window);
 
 // A seed for the random numbers that a script asked for (the command line's --seed wins).
 void PlatSetSeedOverride(uint32_t seed);

@@ -44,19 +44,34 @@ static void OnInit(PlatWindow dialog, QVNameDialogData* data) {
     PlatSetFocus(dialog);
 }
 
+// Ends the dialog as OK does: the score goes in with the name in the field.
+static void Enter(PlatWindow dialog) {
+    PlatEndDialog(dialog, 1);
+    // The table keeps at most 7 characters of a name.
+    if (auto* data = static_cast<QVNameDialogData*>(PlatGetWindowData(dialog)))
+        PlatGetDlgItemText(dialog, APP_NAME_FIELD, data->name, QV_NAME_DIALOG_NAME_CHARS);
+    PlatShowInputPanel(dialog, false);
+}
+
 bool QVNameDialogProc(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     switch (message) {
     case PLAT_MSG_INITDIALOG:
         OnInit(dialog, reinterpret_cast<QVNameDialogData*>(lparam));
         return true;
+    case PLAT_MSG_CLOSE:
+        // The program is ending (the window closed, Ctrl+Q, a request to stop): a finished
+        // game's score is not dropped on the way out.
+        Enter(dialog);
+        return true;
+    case PLAT_MSG_ACTIVATE:
+        // Another program comes to the front (no window of this one takes over): this one may
+        // be ended there without a word, so the score goes in now.
+        if ((wparam & 0xFFFF) == PLAT_WA_INACTIVE && lparam == 0) Enter(dialog);
+        return false;
     case PLAT_MSG_COMMAND: {
         int id = int(wparam & 0xFFFF);
         if (id == PLAT_ID_OK) {
-            PlatEndDialog(dialog, 1);
-            // The table keeps at most 7 characters of a name.
-            if (auto* data = static_cast<QVNameDialogData*>(PlatGetWindowData(dialog)))
-                PlatGetDlgItemText(dialog, APP_NAME_FIELD, data->name, QV_NAME_DIALOG_NAME_CHARS);
-            PlatShowInputPanel(dialog, false);
+            Enter(dialog);
             return true;
         }
         if (id == PLAT_ID_CANCEL) {

@@ -2,12 +2,15 @@
 #include "app/dialogs/options.h"
 
 #include "app/game_record.h"
+#include "app/saved_state.h"
 #include "platform/plat_dialog.h"
 #include "platform/plat_msgbox.h"
 #include "zel/shell/qv_app.h"
 
 void AppShowOptions(void) {
     PlatDialogBox(APP_OPTIONS_DIALOG, QVGetMainWindow(), AppOptionsDialogProc, 0);
+    // What the player chose is kept now, not at the next save.
+    AppStorePreferences();
     PlatSetActiveWindow(QVGetMainWindow());
     PlatSetFocus(QVGetMainWindow());
 }

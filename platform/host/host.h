@@ -16,6 +16,9 @@
 // so that a failed save can be explained to the player.
 int PlatHostLastError(void);
 const char* PlatHostLastErrorText(void);
+// The path that last failed call was about: the file a replacement was for, the folder that
+// could not be made (the first of a path's folders that failed). Empty after a success.
+const char* PlatHostLastErrorPath(void);
 
 // --- files ----------------------------------------------------------------------------------
 typedef struct PlatHostFileRec* PlatHostFile;
@@ -23,7 +26,9 @@ typedef struct PlatHostFileRec* PlatHostFile;
 bool PlatHostFileExists(const char* path); // a file, not a folder
 bool PlatHostCanRead(const char* path);    // exists and may be read
 bool PlatHostFolderExists(const char* path);
-// Creates a folder and its parents; true when it exists afterwards.
+// The size of the file at path in bytes; -1 when there is no file there.
+int64_t PlatHostFileSize(const char* path);
+// Creates a folder and its parents (for the user alone); true when it exists afterwards.
 bool PlatHostMakeFolders(const char* path);
 bool PlatHostRename(const char* from, const char* to);
 // Removes a file; true when it is gone (or was never there).
@@ -49,24 +54,36 @@ int64_t PlatHostTell(PlatHostFile file);
 int64_t PlatHostSize(PlatHostFile file);
 void PlatHostClose(PlatHostFile file);
 
-// Replacing a file as a whole: the data grows in a temporary file beside it, which takes the
-// old file's place only when it is committed, so a crash leaves the old file or the new one.
+// Replacing a file as a whole: the data grows in a temporary file beside it (readable by the
+// user alone, of a name nobody can guess or plant a link at), which takes the old file's place
+// only when it is committed, in one rename: the file is there at every moment, old or new.
 // The folder must exist. Null when the temporary file cannot be made.
 PlatHostFile PlatHostBeginReplace(const char* path);
 // Writes all the bytes or fails; a failed write makes the commit fail.
 bool PlatHostWrite(PlatHostFile file, const void* data, size_t bytes);
-// Puts the new file in place. Durable: waits until the data and the new name are on the
-// disk, so the file survives a crash of the machine; not durable, only one of the program
-// (for snapshots written often). On failure the old file stays and the temporary one goes.
-bool PlatHostCommitReplace(PlatHostFile file, bool durable);
+// How a replacement is committed (flags may be combined; 0 is a plain replacement).
+enum PlatHostReplaceFlags : unsigned {
+    // Waits until the data and the new name are on the disk, so that the file survives a
+    // power cut. Without it the new file survives a crash of the program (the system keeps
+    // what was written), not of the machine: for the stores written often during play.
+    PLAT_HOST_DURABLE = 1u << 0,
+    // The file replaced stays as PATH.bak (a second name given to it before the rename).
+    PLAT_HOST_KEEP_PREVIOUS = 1u << 1,
+};
+// Puts the new file in place. On failure the old file stays and the temporary one goes.
+bool PlatHostCommitReplace(PlatHostFile file, unsigned flags);
 // Drops the new data: the old file stays as it was.
 void PlatHostAbandonReplace(PlatHostFile file);
 // Begin, write and commit in one call.
-bool PlatHostReplaceFile(const char* path, const void* data, size_t size, bool durable);
+bool PlatHostReplaceFile(const char* path, const void* data, size_t size, unsigned flags);
 // Removes the temporary files of replacements that a copy of the program, since killed, left
-// half done in folder or in one of its subfolders. The files they were to replace are still
-// whole beside them.
+// half done in folder or in one of its subfolders (only names this program makes). The files
+// they were to replace are still whole beside them.
 void PlatHostRemoveStaleTemporaries(const char* folder);
+// Sets a damaged file aside as PATH.bad, the ones set aside before it becoming PATH.bad.1 and
+// PATH.bad.2 (older ones go). keep: the file also stays where it is, for the caller to replace.
+// Gives the path it was kept at; false when it could not be set aside.
+bool PlatHostSetAside(const char* path, bool keep, char* keptAt, size_t cap);
 
 // --- the program's folders ------------------------------------------------------------------
 // Works out the folders for the program called name: home, when not empty, holds the settings,
@@ -77,6 +94,11 @@ const char* PlatHostDataFolder(void);    // saved games, the user's copies of pr
 const char* PlatHostShareFolder(void);   // files shipped with the program
 const char* PlatHostStateFolder(void);   // what the program keeps for itself: window, log
 const char* PlatHostRuntimeFolder(void); // the lock of the running copy; empty: none
+
+// The desktop's folder of a kind ("PICTURES", "DOCUMENTS"), as xdg-user-dir names it: from
+// the user's user-dirs.dirs, else from $XDG_<NAME>_DIR. False when the desktop names none (or
+// names the home folder itself, which is how a folder is turned off).
+bool PlatHostUserFolder(const char* name, char* out, size_t cap);
 
 // --- the calendar ---------------------------------------------------------------------------
 struct PlatHostDateTime {
@@ -152,3 +174,18 @@ bool PlatHostAskOtherCopyToOpen(const char* folder, const char* path);
 bool PlatHostTakeOpenRequest(char* path, size_t cap);
 // Lets the folder go.
 void PlatHostReleaseInstance(void);
+
+// --- being asked to stop, and crashes ---------------------------------------------------------
+// From now on a request to stop (SIGTERM, SIGINT, SIGHUP on a desktop) is noted, for the
+// program to stop in order, instead of ending the process at once.
+void PlatHostCatchStopRequests(void);
+// Whether a stop was asked for since PlatHostCatchStopRequests.
+bool PlatHostStopRequested(void);
+// Reads what the standard input holds, waiting until there is something: the bytes read, 0 at
+// its end, -1 when a stop was asked for first (or the input cannot be read).
+int64_t PlatHostReadInput(char* buffer, size_t cap);
+// Arranges that a crash of the program (a fault, an abort) writes note, a short text, into the
+// file at path before the process ends. An empty note writes nothing.
+void PlatHostSetCrashNote(const char* path, const char* note);
+// The note a crashed run left at path, which is then removed; false when there is none.
+bool PlatHostTakeCrashNote(const char* path, char* out, size_t cap);

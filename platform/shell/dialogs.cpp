@@ -282,9 +282,12 @@ static bool ReadTemplate(const PlatResource* r, PlatDialogRec* d, uint32_t* styl
     return rd.ok;
 }
 
+// The program is ending: the dialog is closed as its close button would close it, so that its
+// procedure decides what that means (most end as Cancel).
 static void CancelDialog(void* data) {
     PlatDialogRec* d = static_cast<PlatDialogRec*>(data);
-    if (d->used) PlatEndDialog(d->window, PLAT_ID_CANCEL);
+    if (d->used && !d->done) PlatSendMessage(d->window, PLAT_MSG_CLOSE, 0, 0);
+    if (d->used && !d->done) PlatEndDialog(d->window, PLAT_ID_CANCEL);
 }
 
 static PlatDialogRec* NewRecord(void) {

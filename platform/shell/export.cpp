@@ -38,7 +38,7 @@ bool PlatExportFile(const char* name, const void* data, uint32_t size, char16_t*
     std::string path = base + extension;
     for (int n = 2; n < 100 && PlatHostFileExists(path.c_str()); n++)
         path = base + "-" + std::to_string(n) + extension;
-    bool ok = PlatHostReplaceFile(path.c_str(), data, size, true);
+    bool ok = PlatHostReplaceFile(path.c_str(), data, size, PLAT_HOST_DURABLE);
     PlatNoteWrite(path.c_str(), ok);
     if (ok && where && cap > 0) PlatUtf8To16(where, size_t(cap), path.c_str());
     return ok;

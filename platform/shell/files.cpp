@@ -1,5 +1,6 @@
 // Files named by device paths: where a device path lies on the host, and the files opened by
-// it (a file written replaces the old one as a whole when it is closed).
+// it (a file written replaces the old one as a whole when it is committed). A demo writes
+// nothing: its files go nowhere, and the player's stay as they were.
 #include <cstring>
 #include <string>
 
@@ -12,21 +13,20 @@
 #include "platform/platform_internal.h"
 
 struct PlatFileRec {
-    PlatHostFile host;
+    PlatHostFile host; // none for a demo's file written to nowhere
     bool writing;
     std::string path; // the host path, for the report of a failed write
 };
 
 // The last failed write. A later success leaves it: a save is often several writes, and the
 // one that failed is the one to explain.
-static std::string s_failedFolder, s_failedReason;
+static std::string s_failedPath, s_failedReason;
 
 void PlatNoteWrite(const char* hostPath, bool ok, const char* reason) {
     if (ok) return;
-    std::string folder = hostPath ? hostPath : "";
-    size_t slash = folder.rfind('/');
-    if (slash != std::string::npos) folder.resize(slash ? slash : 1);
-    s_failedFolder = folder;
+    // The host knows which path its failed call was about (a folder on the way, or the file).
+    const char* failed = reason ? "" : PlatHostLastErrorPath();
+    s_failedPath = failed[0] ? failed : hostPath ? hostPath : "";
     s_failedReason = reason ? reason : PlatHostLastErrorText();
     if (s_failedReason.empty()) s_failedReason = "the write failed";
 }
@@ -36,22 +36,28 @@ bool PlatFileRename(const char16_t* from, const char16_t* to) {
     if (!PlatMapDevicePath(from, true, hostFrom, sizeof hostFrom) ||
         !PlatMapDevicePath(to, true, hostTo, sizeof hostTo))
         return false;
-    return PlatHostRename(hostFrom, hostTo);
+    return !PlatDemoRun() && PlatHostRename(hostFrom, hostTo);
 }
 
-bool PlatGetWriteFailure(char16_t* folder, int folderCap, char16_t* reason, int reasonCap) {
-    if (folder && folderCap > 0) PlatUtf8To16(folder, size_t(folderCap), s_failedFolder.c_str());
+bool PlatFileSetAside(const char16_t* devicePath, char16_t* keptAt, int cap) {
+    char host[4096], kept[4096];
+    if (PlatDemoRun() || !PlatMapDevicePath(devicePath, true, host, sizeof host) ||
+        !PlatHostSetAside(host, false, kept, sizeof kept))
+        return false;
+    if (keptAt && cap > 0) PlatUtf8To16(keptAt, size_t(cap), kept);
+    return true;
+}
+
+bool PlatGetWriteFailure(char16_t* path, int pathCap, char16_t* reason, int reasonCap) {
+    if (path && pathCap > 0) PlatUtf8To16(path, size_t(pathCap), s_failedPath.c_str());
     if (reason && reasonCap > 0) PlatUtf8To16(reason, size_t(reasonCap), s_failedReason.c_str());
     return !s_failedReason.empty();
 }
 
-bool PlatCheckStoreFolders(char16_t* folder, int folderCap, char16_t* reason, int reasonCap) {
+bool PlatCheckStoreFolders(char16_t* path, int pathCap, char16_t* reason, int reasonCap) {
+    if (PlatDemoRun()) return true;
     for (const char* f : {PlatConfigFolder(), PlatDataFolder()}) {
         std::string probe = std::string(f) + "/.pavonix-write-check";
-        if (PlatHostFileExists(f)) {
-            PlatNoteWrite(probe.c_str(), false, "it is a file, not a folder");
-            return PlatGetWriteFailure(folder, folderCap, reason, reasonCap), false;
-        }
         bool ok = PlatHostMakeFolders(f);
         if (ok) {
             PlatHostFile h = PlatHostBeginReplace(probe.c_str());
@@ -59,8 +65,9 @@ bool PlatCheckStoreFolders(char16_t* folder, int folderCap, char16_t* reason, in
             if (h) PlatHostAbandonReplace(h);
         }
         if (!ok) {
-            PlatNoteWrite(probe.c_str(), false);
-            return PlatGetWriteFailure(folder, folderCap, reason, reasonCap), false;
+            // The folder itself, or the first folder on its way that failed, with its reason.
+            PlatNoteWrite(f, false);
+            return PlatGetWriteFailure(path, pathCap, reason, reasonCap), false;
         }
     }
     return true;
@@ -140,18 +147,34 @@ PlatFile PlatFileOpen(const char16_t* devicePath, PlatFileMode mode) {
     char host[4096];
     if (!PlatMapDevicePath(devicePath, mode == PLAT_FILE_WRITE, host, sizeof host)) return nullptr;
     bool writing = mode == PLAT_FILE_WRITE;
+    if (writing && PlatDemoRun()) return new PlatFileRec{nullptr, true, host};
     if (writing && PlatTestFailing(PLAT_FAIL_FILE_WRITE)) {
         PlatNoteWrite(host, false, "No space left on device (a failure made by a test)");
         return nullptr;
     }
-    if (const char* slash = writing ? std::strrchr(host, '/') : nullptr)
-        PlatHostMakeFolders(std::string(host, size_t(slash - host)).c_str());
+    if (const char* slash = writing ? std::strrchr(host, '/') : nullptr) {
+        if (!PlatHostMakeFolders(std::string(host, size_t(slash - host)).c_str())) {
+            PlatNoteWrite(host, false);
+            return nullptr;
+        }
+    }
     PlatHostFile h = writing ? PlatHostBeginReplace(host) : PlatHostOpenRead(host);
     if (!h) {
         if (writing) PlatNoteWrite(host, false);
         return nullptr;
     }
     return new PlatFileRec{h, writing, host};
+}
+
+bool PlatFileReplace(const char16_t* devicePath, const void* data, uint32_t size, uint32_t flags) {
+    PlatFile file = PlatFileOpen(devicePath, PLAT_FILE_WRITE);
+    if (!file) return false;
+    if (PlatFileWrite(file, data, size) != int32_t(size)) {
+        // A short write must not replace the old file with part of the new one.
+        PlatFileAbandon(file);
+        return false;
+    }
+    return PlatFileCommit(file, flags);
 }
 
 int32_t PlatFileRead(PlatFile file, void* buffer, uint32_t bytes) {
@@ -161,7 +184,7 @@ int32_t PlatFileRead(PlatFile file, void* buffer, uint32_t bytes) {
 
 int32_t PlatFileWrite(PlatFile file, const void* buffer, uint32_t bytes) {
     if (!file || !file->writing) return -1;
-    if (PlatHostWrite(file->host, buffer, bytes)) return int32_t(bytes);
+    if (!file->host || PlatHostWrite(file->host, buffer, bytes)) return int32_t(bytes);
     PlatNoteWrite(file->path.c_str(), false);
     return -1;
 }
@@ -178,43 +201,38 @@ int64_t PlatFileSize(PlatFile file) {
     return file ? PlatHostSize(file->host) : -1;
 }
 
-bool PlatFileClose(PlatFile file) {
+bool PlatFileCommit(PlatFile file, uint32_t flags) {
     if (!file) return false;
     bool ok = true;
-    if (file->writing) {
-        ok = PlatHostCommitReplace(file->host, true);
+    if (file->writing && file->host) {
+        unsigned host = 0;
+        if (flags & PLAT_FILE_DURABLE) host |= PLAT_HOST_DURABLE;
+        if (flags & PLAT_FILE_KEEP_PREVIOUS) host |= PLAT_HOST_KEEP_PREVIOUS;
+        ok = PlatHostCommitReplace(file->host, host);
         PlatNoteWrite(file->path.c_str(), ok);
-    } else
+    } else if (!file->writing) {
         PlatHostClose(file->host);
+    }
     delete file;
     return ok;
+}
+
+bool PlatFileClose(PlatFile file) {
+    return PlatFileCommit(file, PLAT_FILE_DURABLE);
 }
 
 void PlatFileAbandon(PlatFile file) {
     if (!file) return;
-    if (file->writing)
-        PlatHostAbandonReplace(file->host);
-    else
+    if (!file->writing)
         PlatHostClose(file->host);
+    else if (file->host) // a demo's file has nothing to drop
+        PlatHostAbandonReplace(file->host);
     delete file;
-}
-
-bool PlatWriteFile(const char16_t* devicePath, const void* data, uint32_t size, bool durable) {
-    char host[4096];
-    if (!PlatMapDevicePath(devicePath, true, host, sizeof host)) return false;
-    if (PlatTestFailing(PLAT_FAIL_FILE_WRITE)) {
-        PlatNoteWrite(host, false, "No space left on device (a failure made by a test)");
-        return false;
-    }
-    if (const char* slash = std::strrchr(host, '/'))
-        PlatHostMakeFolders(std::string(host, size_t(slash - host)).c_str());
-    bool ok = PlatHostReplaceFile(host, data, size, durable);
-    PlatNoteWrite(host, ok);
-    return ok;
 }
 
 bool PlatRemoveFile(const char16_t* devicePath) {
     char host[4096];
+    if (PlatDemoRun()) return true;
     return PlatMapDevicePath(devicePath, true, host, sizeof host) && PlatHostRemoveFile(host);
 }
 

@@ -23,6 +23,7 @@ static bool s_navButtonPressed;
 static bool s_autoplay;
 static Modal s_modals[MAX_MODALS];
 static int s_modalCount;
+static bool s_closePending; // asked to close while a box held up the start
 
 void PlatSetStylusFilter(PlatStylusFilter filter) {
     s_filter = filter;
@@ -139,9 +140,19 @@ void PlatInputFocus(bool focused) {
 
 void PlatInputClose(void) {
     PlatCancelModals();
-    // A window not shown yet (a box reporting a failed start) ends on its own.
+    // A window not shown yet (a box reporting a failed start) ends on its own; one whose start
+    // goes on after the box is closed as soon as it shows.
     PlatWindow w = PlatApplicationWindow();
-    if (w && PlatIsWindowVisible(w)) PlatPostMessage(w, PLAT_MSG_CLOSE, 0, 0);
+    if (w && PlatIsWindowVisible(w))
+        PlatPostMessage(w, PLAT_MSG_CLOSE, 0, 0);
+    else
+        s_closePending = true;
+}
+
+void PlatInputWindowShown(PlatWindow window) {
+    if (!s_closePending || window != PlatApplicationWindow()) return;
+    s_closePending = false;
+    PlatPostMessage(window, PLAT_MSG_CLOSE, 0, 0);
 }
 
 void PlatInputRaiseRequest(void) {
@@ -166,6 +177,12 @@ void PlatCancelModals(void) {
         s_modals[i].cancel(s_modals[i].data);
 }
 
+bool PlatCloseModals(void) {
+    if (s_modalCount == 0) return false;
+    PlatCancelModals();
+    return true;
+}
+
 void PlatResetScreenInput(void) {
     s_capture = 0;
     s_hovered = 0;
@@ -175,4 +192,5 @@ void PlatResetScreenInput(void) {
     s_navButtonPressed = false;
     s_modalCount = 0;
     s_autoplay = false;
+    s_closePending = false;
 }

@@ -13,6 +13,7 @@
 #include "platform/plat_test.h"
 #include "platform/plat_time.h"
 #include "platform/platform_internal.h"
+#include "platform/shell/program_docs.h"
 
 static PlatOptions s_options;
 static bool s_haveOptions;
@@ -27,6 +28,25 @@ const PlatOptions* PlatGetOptions(void) {
 }
 const PlatProgramInfo* PlatGetProgramInfo(void) {
     return s_info;
+}
+bool PlatDemoRun(void) {
+    return s_haveOptions && s_options.autoplay;
+}
+
+static char s_lastCrashNote[256];
+
+static std::string CrashNotePath(void) {
+    return std::string(PlatStateFolder()) + "/" + (s_info && s_info->name ? s_info->name : "") +
+           ".crashed";
+}
+
+void PlatSetCrashNote(const char* note) {
+    if (note && note[0]) PlatHostMakeFolders(PlatStateFolder());
+    PlatHostSetCrashNote(CrashNotePath().c_str(), note);
+}
+
+const char* PlatLastRunCrashNote(void) {
+    return s_lastCrashNote;
 }
 const PlatBackend* PlatGetBackend(void) {
     return s_backend;
@@ -80,8 +100,9 @@ static void _Say(bool error, const char* fmt, ...) {
         PlatHostWriteOutput(text.c_str());
 }
 
-// The options, in the order --help lists them. The one table drives both the parsing and
-// the help text, so the two cannot disagree.
+// The options, in the order --help lists them. The one table drives the parsing, the help
+// text, the manual page and the shells' completions (program_docs.cpp), so none of them can
+// disagree.
 enum _OptionId {
     OPT_SCALE,
     OPT_FULLSCREEN,
@@ -97,6 +118,7 @@ enum _OptionId {
     OPT_DATE,
     OPT_DEBUG_OUTPUT,
     OPT_VERBOSE,
+    OPT_GENERATE,
     OPT_HELP,
     OPT_VERSION,
 };
@@ -127,6 +149,8 @@ static const _Option kOptions[] = {
     {OPT_DEBUG_OUTPUT, "--debug-output", nullptr,
      "print the platform's debug output (also $PAVONIX_DEBUG_OUTPUT=1)"},
     {OPT_VERBOSE, "--verbose", nullptr, "say where settings and saved games are read and written"},
+    {OPT_GENERATE, "--generate", "FORMAT",
+     "write the manual page or a shell's completion: man, bash, zsh, fish"},
     {OPT_HELP, "--help", nullptr, "show this help and exit"},
     {OPT_VERSION, "--version", nullptr, "show the version and exit"},
 };
@@ -139,12 +163,19 @@ static int _FinishOutput(const PlatProgramInfo* info) {
     return 1;
 }
 
+int PlatListOptions(PlatOptionDoc* out, int cap) {
+    int n = 0;
+    for (const _Option& o : kOptions) {
+        if (n < cap) out[n] = PlatOptionDoc{o.name, o.value, o.help};
+        ++n;
+    }
+    return n;
+}
+
 static int _Usage(const PlatProgramInfo* info) {
-    _Say(false,
-         "Usage: %s [OPTION]... [REPLAY]\n"
-         "%s, a puzzle game: move the pieces to fill the gaps before the bar sweeps over them.\n"
-         "\n",
-         info->name, info->displayName);
+    _Say(false, "Usage: %s [OPTION]... [REPLAY]\n", info->name);
+    if (info->summary) _Say(false, "%s, %s.\n", info->displayName, info->summary);
+    _Say(false, "\n");
     for (const _Option& o : kOptions) {
         std::string left = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
         _Say(false, "  %-17s %s\n", left.c_str(), o.help);
@@ -253,6 +284,12 @@ static int _Apply(const _Option& o, const std::string& v, const PlatProgramInfo*
     case OPT_VERBOSE:
         s_options.verbose = true;
         break;
+    case OPT_GENERATE:
+        if (!PlatIsDocFormat(v.c_str())) {
+            wrong = "--generate needs one of man, bash, zsh and fish";
+            break;
+        }
+        return PlatWriteProgramDocs(v.c_str(), info);
     case OPT_HELP:
         return _Usage(info);
     case OPT_VERSION:
@@ -351,6 +388,7 @@ int PlatRunProgram(int argc, char** argv, const PlatProgramInfo* info) {
     PlatHostRemoveStaleTemporaries(PlatConfigFolder());
     if (std::strcmp(PlatDataFolder(), PlatConfigFolder()) != 0)
         PlatHostRemoveStaleTemporaries(PlatDataFolder());
+    PlatHostTakeCrashNote(CrashNotePath().c_str(), s_lastCrashNote, sizeof s_lastCrashNote);
     PlatResetAll();
     PlatSetAutoplay(s_options.autoplay);
     PlatSetResourceTable(info->resources, info->resourceCount);

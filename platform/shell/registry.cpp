@@ -7,6 +7,13 @@
 //
 // Names and texts escape backslash and quote with a backslash and every character outside
 // printable ASCII as \uXXXX, so value names holding control characters survive.
+//
+// Each write replaces the file in one step and keeps the one it replaced as the previous
+// generation (NAME.bak). A file that is missing was removed by the user: the store starts
+// afresh. A file that is there but damaged keeps every value whose own line is whole, takes
+// the others from the previous generation when it has them, is kept as NAME.bad for the user
+// and is written again at once without the damage, so that it is told once.
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -35,12 +42,22 @@ struct Key {
     bool provided; // made only to hold provided values
 };
 
+// Values found under a key line that could not be read: kept until a key whose path is close
+// to what the line still says takes them in.
+struct Orphans {
+    std::string header; // the damaged line without its brackets
+    std::vector<Value> values;
+};
+
 struct Root {
     bool loaded;
-    bool damaged; // the file read had damaged lines: its previous generation is kept as it is
-    bool pending; // changed since its file was last written (only while writes are deferred)
+    bool damaged;        // the file holds damage: its previous generation is kept as it is
+    bool pending;        // changed since its file was last written (only while writes are deferred)
     std::string written; // the text this run last wrote to the file, if any
     std::vector<Key> keys;
+    std::vector<Orphans> orphans;
+    bool previousRead; // the previous generation below has been read
+    std::vector<Key> previous;
 };
 
 } // namespace
@@ -54,6 +71,11 @@ struct PlatKeyRec {
 static Root s_roots[2];
 // Whether closing a changed key leaves the file to the next PlatRegFlush.
 static bool s_deferWrites;
+// What reading the files found wrong, for the program to tell the player (UTF-8); empty: none.
+static std::string s_damageReport;
+
+// A settings file larger than this was not written by the program: it is not read.
+enum : int64_t { ROOT_FILE_LIMIT = 1024 * 1024 };
 
 static char16_t Lower(char16_t c) {
     return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
@@ -175,6 +197,7 @@ static bool ParseValueLine(const std::string& line, Value* v) {
 }
 
 static Key* FindKey(Root* root, const std::u16string& path);
+static Value* FindIn(std::vector<Value>& values, const char16_t* name);
 static Value* FindValue(Key* k, const char16_t* name);
 
 // What reading a root's file found wrong: the lines it could not read (their values are left
@@ -184,14 +207,30 @@ struct ParseDamage {
     int firstBad;
 };
 
-// Parses a root's file line by line: a damaged line loses its own value and nothing else. A
-// file that does not end with a line break was cut short, and its last line with it (a value
-// cut between two bytes still looks whole).
+// Reads a key line's path; false when the line is damaged.
+static bool ParseKeyLine(const std::string& line, std::u16string* path) {
+    if (line.back() != ']') return false;
+    std::string narrow = line.substr(1, line.size() - 2);
+    char16_t wide[1024];
+    PlatUtf8To16(wide, 1024, narrow.c_str());
+    // A path that is not UTF-8, or too long to keep, would be written back as something else.
+    char again[2048];
+    PlatUtf16To8(again, sizeof again, wide);
+    if (narrow != again) return false;
+    *path = NormalisePath(wide);
+    return true;
+}
+
+// Parses a root's file line by line: a damaged line loses its own value and nothing else. The
+// values under a damaged key line are kept aside as orphans. A file that does not end with a
+// line break was cut short, and its last line with it (a value cut between two bytes still
+// looks whole).
 static void ParseRoot(const std::string& text, Root* root, ParseDamage* damage) {
     std::istringstream in(text);
     std::string line;
     int number = 0;
     Key* key = nullptr;
+    Orphans* orphans = nullptr;
     bool cutShort = !text.empty() && text.back() != '\n';
     auto bad = [&]() {
         if (damage->badLines++ == 0) damage->firstBad = number;
@@ -205,39 +244,31 @@ static void ParseRoot(const std::string& text, Root* root, ParseDamage* damage) 
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
-            // Values under a damaged key line cannot be placed: they are lost with it.
             key = nullptr;
-            if (line.back() != ']') {
+            orphans = nullptr;
+            std::u16string path;
+            if (!ParseKeyLine(line, &path)) {
                 bad();
+                size_t end = line.back() == ']' ? line.size() - 1 : line.size();
+                root->orphans.push_back(Orphans{line.substr(1, end - 1), {}});
+                orphans = &root->orphans.back();
                 continue;
             }
-            std::string narrow = line.substr(1, line.size() - 2);
-            char16_t path[1024];
-            PlatUtf8To16(path, 1024, narrow.c_str());
-            // A path that is not UTF-8, or too long to keep, would be written back as
-            // something else: the line is damaged.
-            char again[2048];
-            PlatUtf16To8(again, sizeof again, path);
-            if (narrow != again) {
-                bad();
-                continue;
-            }
-            std::u16string normal = NormalisePath(path);
-            for (Key& k : root->keys)
-                if (SameName(k.path, normal)) key = &k;
+            key = FindKey(root, path);
             if (!key) {
-                root->keys.push_back(Key{normal, {}, false});
+                root->keys.push_back(Key{path, {}, false});
                 key = &root->keys.back();
             }
             continue;
         }
         Value v{};
+        std::vector<Value>* into = key ? &key->values : orphans ? &orphans->values : nullptr;
         // A second value of a name was never written by us; readers see the first.
-        if (!key || !ParseValueLine(line, &v) || FindValue(key, v.name.c_str())) {
+        if (!into || !ParseValueLine(line, &v) || FindIn(*into, v.name.c_str())) {
             bad();
             continue;
         }
-        key->values.push_back(std::move(v));
+        into->push_back(std::move(v));
     }
 }
 
@@ -276,17 +307,45 @@ static void HostOwnerName(char16_t* out, size_t cap) {
             out[i] = char16_t(out[i] - u'a' + u'A');
 }
 
-// Adds the values of the previous generation at path that root lacks; returns how many.
-static int _TakeMissingValues(Root* root, const std::string& path) {
+static std::string PreviousFile(PlatRegRoot which) {
+    return RootFile(which) + ".bak";
+}
+
+// Reads a root's file into text; false when it is not there (or cannot be read). A file past
+// the limit is not read: *tooBig says so.
+static bool ReadRootFile(const std::string& path, std::string* text, bool* tooBig) {
+    *tooBig = PlatHostFileSize(path.c_str()) > ROOT_FILE_LIMIT;
+    if (*tooBig) return false;
     size_t size = 0;
     uint8_t* bytes = PlatHostReadFile(path.c_str(), &size);
-    if (!bytes) return 0;
-    Root older{};
-    ParseDamage damage{};
-    ParseRoot(std::string(reinterpret_cast<const char*>(bytes), size), &older, &damage);
+    if (!bytes) return false;
+    text->assign(reinterpret_cast<const char*>(bytes), size);
     PlatHostFreeFile(bytes);
+    return true;
+}
+
+// The keys of the previous generation, read once.
+static std::vector<Key>& PreviousKeys(PlatRegRoot which) {
+    Root* root = &s_roots[which];
+    if (!root->previousRead) {
+        root->previousRead = true;
+        std::string text;
+        bool tooBig;
+        if (ReadRootFile(PreviousFile(which), &text, &tooBig)) {
+            Root older{};
+            ParseDamage damage{};
+            ParseRoot(text, &older, &damage);
+            root->previous = std::move(older.keys);
+        }
+    }
+    return root->previous;
+}
+
+// Adds the values of the previous generation that root lacks; returns how many.
+static int TakeMissingValues(PlatRegRoot which) {
+    Root* root = &s_roots[which];
     int taken = 0;
-    for (Key& k : older.keys) {
+    for (Key& k : PreviousKeys(which)) {
         Key* into = FindKey(root, k.path);
         if (!into) {
             root->keys.push_back(Key{k.path, {}, false});
@@ -301,41 +360,104 @@ static int _TakeMissingValues(Root* root, const std::string& path) {
     return taken;
 }
 
+// How many single-character edits make b out of a, ASCII case aside (a damaged key line
+// against a key's path).
+static size_t EditDistance(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t above = row[j];
+            bool same = Lower(char16_t(uint8_t(a[i - 1]))) == Lower(char16_t(uint8_t(b[j - 1])));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// Whether a damaged key line could have named path: a few characters changed, lost or cut.
+static bool CouldHaveNamed(const std::string& header, const std::u16string& path) {
+    char narrow[2048];
+    PlatUtf16To8(narrow, sizeof narrow, path.c_str());
+    std::string p = narrow;
+    return EditDistance(header, p) <= 2 + p.size() / 8;
+}
+
+// Gives key the orphans that could have been its values (its own values win).
+static void AdoptOrphans(Root* root, Key* key) {
+    for (size_t i = 0; i < root->orphans.size();) {
+        Orphans& o = root->orphans[i];
+        if (!CouldHaveNamed(o.header, key->path)) {
+            ++i;
+            continue;
+        }
+        for (Value& v : o.values)
+            if (!FindValue(key, v.name.c_str())) key->values.push_back(v);
+        root->orphans.erase(root->orphans.begin() + long(i));
+    }
+}
+
+static std::string Serialise(PlatRegRoot which);
+static bool ReplaceRootFile(PlatRegRoot which, const std::string& text, unsigned flags);
+
+// A damaged file: its values that could be read stay, the previous generation fills in what
+// is missing, the file as it was is kept aside, and the file is written again at once, so the
+// damage is told once and never written back.
+static void RepairRoot(PlatRegRoot which, const ParseDamage& damage, bool tooBig) {
+    Root* root = &s_roots[which];
+    std::string path = RootFile(which), previous = PreviousFile(which);
+    char keptAt[4096] = "";
+    // A file too large to read is moved aside whole, never copied.
+    bool kept = !PlatDemoRun() && PlatHostSetAside(path.c_str(), !tooBig, keptAt, sizeof keptAt);
+    root->damaged = true;
+    for (Key& k : root->keys)
+        AdoptOrphans(root, &k);
+    for (const Key& k : PreviousKeys(which))
+        if (!root->orphans.empty() && !FindKey(root, k.path)) {
+            root->keys.push_back(Key{k.path, {}, false});
+            AdoptOrphans(root, &root->keys.back());
+            if (root->keys.back().values.empty()) root->keys.pop_back();
+        }
+    int recovered = TakeMissingValues(which);
+    std::string what =
+        tooBig
+            ? "is larger than " + std::to_string(ROOT_FILE_LIMIT / 1024) + " KiB and was not read"
+        : damage.badLines == 0 ? std::string("is empty")
+                               : "is damaged: " + std::to_string(damage.badLines) +
+                                     " line(s) could not be read (the first is line " +
+                                     std::to_string(damage.firstBad) + ")";
+    std::string text = "The settings file " + path + " " + what + ". " + std::to_string(recovered) +
+                       " value(s) were taken from its previous copy " + previous +
+                       ", which may be older (the newest high scores or options may be "
+                       "missing); any others missing went back to their defaults.";
+    if (kept) text += std::string(" The file as it was is kept as ") + keptAt + ".";
+    PlatReportProblem("%s", text.c_str());
+    s_damageReport = text;
+    std::string repaired = Serialise(which);
+    if (!PlatDemoRun() && ReplaceRootFile(which, repaired, PLAT_HOST_DURABLE)) {
+        root->damaged = false;
+        root->written = repaired;
+    }
+}
+
 static Root* LoadRoot(PlatRegRoot which) {
     Root* root = &s_roots[which];
     if (root->loaded) return root;
     root->loaded = true;
-    std::string path = RootFile(which);
-    std::string previous = path + ".bak";
-    size_t size = 0;
-    if (uint8_t* bytes = PlatHostReadFile(path.c_str(), &size)) {
-        std::string text(reinterpret_cast<const char*>(bytes), size);
-        PlatHostFreeFile(bytes);
+    std::string text;
+    bool tooBig = false;
+    // A file that is not there was removed: nothing is brought back from the previous one.
+    if (ReadRootFile(RootFile(which), &text, &tooBig) || tooBig) {
         ParseDamage damage{};
         ParseRoot(text, root, &damage);
-        if (text.empty() || damage.badLines > 0) {
-            root->damaged = true;
-            // Keep the file as it was for the user; the values that could be read stay, and
-            // the next write replaces the file without the damaged lines.
-            std::string aside = path + ".bad";
-            PlatHostReplaceFile(aside.c_str(), text.data(), text.size(), true);
-            int recovered = _TakeMissingValues(root, previous);
-            if (text.empty())
-                PlatReportProblem("the settings file %s is empty; it was kept as %s, and %d "
-                                  "value(s) were taken from its previous generation %s",
-                                  path.c_str(), aside.c_str(), recovered, previous.c_str());
-            else
-                PlatReportProblem("the settings file %s is damaged: %d line(s) could not be "
-                                  "read (the first is line %d); %d value(s) were taken from "
-                                  "its previous generation %s, the others missing take their "
-                                  "defaults; the file was kept as %s",
-                                  path.c_str(), damage.badLines, damage.firstBad, recovered,
-                                  previous.c_str(), aside.c_str());
-        }
-    } else if (PlatHostFileExists(previous.c_str())) {
-        // The program stopped between setting the old file aside and putting the new one in
-        // its place: the old one is whole.
-        _TakeMissingValues(root, previous);
+        if (tooBig || text.empty() || damage.badLines > 0)
+            RepairRoot(which, damage, tooBig);
+        else
+            root->written = text; // what is on the disk: a store of the same is no change
     }
     if (which == PLAT_REG_LOCAL_MACHINE) {
         // The install folder is the platform's own: it is always there.
@@ -365,6 +487,15 @@ int PlatRegOpenKey(PlatRegRoot root, const char16_t* path, bool create, PlatKey*
     Root* r = LoadRoot(root);
     std::u16string p = NormalisePath(path);
     bool dirty = false;
+    if (!FindKey(r, p) && !r->orphans.empty()) {
+        // Values whose key line was damaged, and that no key took in when the file was read.
+        r->keys.push_back(Key{p, {}, false});
+        AdoptOrphans(r, &r->keys.back());
+        if (r->keys.back().values.empty())
+            r->keys.pop_back();
+        else
+            dirty = true;
+    }
     if (!FindKey(r, p)) {
         if (!create) return PLAT_REG_NOT_FOUND;
         r->keys.push_back(Key{p, {}, false});
@@ -374,11 +505,15 @@ int PlatRegOpenKey(PlatRegRoot root, const char16_t* path, bool create, PlatKey*
     return PLAT_REG_OK;
 }
 
-static Value* FindValue(Key* k, const char16_t* name) {
+static Value* FindIn(std::vector<Value>& values, const char16_t* name) {
     std::u16string n = name ? name : u"";
-    for (Value& v : k->values)
+    for (Value& v : values)
         if (SameName(v.name, n)) return &v;
     return nullptr;
+}
+
+static Value* FindValue(Key* k, const char16_t* name) {
+    return FindIn(k->values, name);
 }
 
 int PlatRegQueryValue(PlatKey key, const char16_t* name, PlatRegType* type, void* data,
@@ -468,25 +603,33 @@ static std::string Serialise(PlatRegRoot which) {
     return out;
 }
 
+static bool ReplaceRootFile(PlatRegRoot which, const std::string& text, unsigned flags) {
+    std::string path = RootFile(which);
+    bool ok = PlatHostMakeFolders(PlatConfigFolder()) &&
+              PlatHostReplaceFile(path.c_str(), text.data(), text.size(), flags);
+    PlatNoteWrite(path.c_str(), ok);
+    return ok;
+}
+
 // Replaces the root's file with what it holds now; PLAT_REG_ERROR leaves the old file.
-static int _WriteRoot(PlatRegRoot which, const std::string& text) {
+static int WriteRoot(PlatRegRoot which, const std::string& text, bool durable) {
     std::string path = RootFile(which);
     if (PlatTestFailing(PLAT_FAIL_REGISTRY_WRITE)) {
         PlatNoteWrite(path.c_str(), false, "No space left on device (a failure made by a test)");
         return PLAT_REG_ERROR;
     }
-    // The file replaced becomes the previous generation, unless it was damaged: then the one
-    // before it stays. A stop between the two steps leaves the previous generation whole, and
-    // the next start reads it.
-    bool ok = PlatHostMakeFolders(PlatConfigFolder());
-    if (ok && !s_roots[which].damaged && PlatHostFileExists(path.c_str()))
-        PlatHostRename(path.c_str(), (path + ".bak").c_str());
-    ok = ok && PlatHostReplaceFile(path.c_str(), text.data(), text.size(), true);
+    // A demo keeps its settings to itself.
+    bool ok = PlatDemoRun();
+    // The file replaced becomes the previous generation, unless it holds damage: then the one
+    // before it stays.
+    unsigned flags = 0;
+    if (durable) flags |= PLAT_HOST_DURABLE;
+    if (!s_roots[which].damaged) flags |= PLAT_HOST_KEEP_PREVIOUS;
+    if (!ok) ok = ReplaceRootFile(which, text, flags);
     if (ok) {
         s_roots[which].damaged = false;
         s_roots[which].written = text;
     }
-    PlatNoteWrite(path.c_str(), ok);
     return ok ? PLAT_REG_OK : PLAT_REG_ERROR;
 }
 
@@ -497,7 +640,7 @@ int PlatRegCloseKey(PlatKey key) {
         if (s_deferWrites)
             s_roots[key->root].pending = true;
         else
-            status = _WriteRoot(key->root, Serialise(key->root));
+            status = WriteRoot(key->root, Serialise(key->root), true);
     }
     delete key;
     return status;
@@ -507,7 +650,7 @@ void PlatRegDeferWrites(bool defer) {
     s_deferWrites = defer;
 }
 
-int PlatRegFlush(void) {
+int PlatRegFlush(bool durable) {
     int status = PLAT_REG_OK;
     for (int which = 0; which < 2; ++which) {
         if (!s_roots[which].pending) continue;
@@ -519,7 +662,7 @@ int PlatRegFlush(void) {
             continue;
         }
         // A root that could not be written stays pending: the next flush tries again.
-        if (_WriteRoot(PlatRegRoot(which), text) == PLAT_REG_OK)
+        if (WriteRoot(PlatRegRoot(which), text, durable) == PLAT_REG_OK)
             s_roots[which].pending = false;
         else
             status = PLAT_REG_ERROR;
@@ -527,8 +670,44 @@ int PlatRegFlush(void) {
     return status;
 }
 
+bool PlatRegTakeDamageReport(char16_t* text, int cap) {
+    if (s_damageReport.empty()) return false;
+    if (text && cap > 0) PlatUtf8To16(text, size_t(cap), s_damageReport.c_str());
+    s_damageReport.clear();
+    return true;
+}
+
+int PlatRegQueryPreviousValue(PlatRegRoot root, const char16_t* path, const char16_t* name,
+                              void* data, uint32_t* size) {
+    if (!size) return PLAT_REG_ERROR;
+    Key* k = nullptr;
+    std::u16string p = NormalisePath(path);
+    for (Key& older : PreviousKeys(root))
+        if (SameName(older.path, p)) k = &older;
+    Value* v = k ? FindValue(k, name) : nullptr;
+    if (!v) return PLAT_REG_NOT_FOUND;
+    uint32_t have = *size;
+    *size = uint32_t(v->data.size());
+    if (!data) return PLAT_REG_OK;
+    if (have < v->data.size()) return PLAT_REG_MORE_DATA;
+    if (!v->data.empty()) std::memcpy(data, v->data.data(), v->data.size());
+    return PLAT_REG_OK;
+}
+
+bool PlatRegSetFileAside(PlatRegRoot root, char16_t* keptAt, int cap) {
+    LoadRoot(root);
+    char kept[4096];
+    if (PlatDemoRun() || !PlatHostSetAside(RootFile(root).c_str(), true, kept, sizeof kept))
+        return false;
+    // Until it is written again, the file holds the damage: the previous generation stays.
+    s_roots[root].damaged = true;
+    if (keptAt && cap > 0) PlatUtf8To16(keptAt, size_t(cap), kept);
+    return true;
+}
+
 void PlatResetRegistry(void) {
     s_roots[0] = Root{};
     s_roots[1] = Root{};
     s_deferWrites = false;
+    s_damageReport.clear();
 }

@@ -16,11 +16,12 @@
 
 static void _StartFlash(const std::string& folder);
 
-// $XDG_PICTURES_DIR/Pavonix when the desktop names a pictures folder, else the data folder.
+// PICTURES/Pavonix when the desktop names a pictures folder (user-dirs.dirs, as xdg-user-dir
+// reads it), else the data folder.
 std::string PlatPicturesFolder(void) {
-    const char* pictures = PlatHostEnvironment("XDG_PICTURES_DIR");
+    char pictures[1024];
     const PlatProgramInfo* info = PlatGetProgramInfo();
-    if (pictures && pictures[0] == '/')
+    if (PlatHostUserFolder("PICTURES", pictures, sizeof pictures))
         return std::string(pictures) + "/" +
                (info && info->displayName ? info->displayName : "Pavonix");
     return PlatDataFolder();
@@ -42,6 +43,18 @@ static std::string _FreeName(const std::string& folder) {
     return base;
 }
 
+bool PlatWriteScreenPng(const char* path, const uint16_t* screen, int scale) {
+    if (scale <= 1 || scale > 16)
+        return PlatWritePng565(path, screen, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT,
+                               PLAT_SCREEN_WIDTH);
+    int w = PLAT_SCREEN_WIDTH * scale, h = PLAT_SCREEN_HEIGHT * scale;
+    std::vector<uint16_t> big(size_t(w) * size_t(h));
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            big[size_t(y) * w + x] = screen[(y / scale) * PLAT_SCREEN_WIDTH + x / scale];
+    return PlatWritePng565(path, big.data(), w, h, w);
+}
+
 bool PlatTakeScreenshot(void) {
     const uint16_t* screen = PlatComposeScreen();
     std::string folder = PlatPicturesFolder();
@@ -50,21 +63,15 @@ bool PlatTakeScreenshot(void) {
         return false;
     }
     std::string name = _FreeName(folder);
-    if (!PlatWritePng565((name + ".png").c_str(), screen, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT,
-                         PLAT_SCREEN_WIDTH)) {
+    if (!PlatWriteScreenPng((name + ".png").c_str(), screen, 1)) {
         PlatReportProblem("cannot write the screenshot %s.png", name.c_str());
         return false;
     }
     const PlatBackend* backend = PlatGetBackend();
     int scale = backend && backend->screenScale ? backend->screenScale() : 1;
     if (scale > 1 && scale <= 16) {
-        int w = PLAT_SCREEN_WIDTH * scale, h = PLAT_SCREEN_HEIGHT * scale;
-        std::vector<uint16_t> big(size_t(w) * size_t(h));
-        for (int y = 0; y < h; y++)
-            for (int x = 0; x < w; x++)
-                big[size_t(y) * w + x] = screen[(y / scale) * PLAT_SCREEN_WIDTH + x / scale];
         std::string scaled = name + "-" + std::to_string(scale) + "x.png";
-        if (!PlatWritePng565(scaled.c_str(), big.data(), w, h, w))
+        if (!PlatWriteScreenPng(scaled.c_str(), screen, scale))
             PlatReportProblem("cannot write the screenshot %s", scaled.c_str());
     }
     _StartFlash(folder);

@@ -200,6 +200,7 @@ void PlatShowWindow(PlatWindow window, bool show) {
     if (show) {
         rec->style |= PLAT_WS_VISIBLE;
         rec->needsPaint = true;
+        PlatInputWindowShown(window);
     } else {
         rec->style &= ~PLAT_WS_VISIBLE;
         if (s_active == window) PlatSetActiveWindow(NextActive(rec->parent));

@@ -3,6 +3,9 @@
 // sheet of them, to the build folder's shots/ for a look at them.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
+#include <cstring>
 #include <map>
 #include <string>
 #include <sys/stat.h>
@@ -14,6 +17,7 @@
 #include "app/drop_preview.h"
 #include "app/pieces.h"
 #include "app/states.h"
+#include "pavonix_identity.h"
 #include "platform/backend.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/plat_window.h"
@@ -36,6 +40,20 @@ TEST(ProgramTest, AHeadlessScriptWritesAScreenshotWithoutADisplay) {
     const uint8_t* nav = &rgb[3 * (240 * 13 + 120)];
     EXPECT_GT(nav[2], nav[0] + 20);
     EXPECT_LT(nav[0], 80);
+
+    // With --scale, each pixel of the screen is a square that many pixels wide.
+    r = TestRunPavonix({"--headless", "--scale=3", "--home", dir, "--script", dir + "/s.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::vector<uint8_t> big;
+    ASSERT_TRUE(TestReadPng(dir + "/a.png", &w, &h, &big));
+    ASSERT_EQ(w, 720);
+    ASSERT_EQ(h, 960);
+    for (int y : {0, 13, 319})
+        for (int x : {0, 120, 239})
+            for (int d : {0, 2 * 720 * 3 + 2 * 3})
+                EXPECT_EQ(0, std::memcmp(&big[3 * (size_t(3 * y) * 720 + 3 * x) + d],
+                                         &rgb[3 * (size_t(y) * 240 + x)], 3))
+                    << x << "," << y;
 }
 
 TEST(ProgramTest, AWrongCommandLineSaysSoInOneLineAndEndsWithCodeTwo) {
@@ -49,6 +67,8 @@ TEST(ProgramTest, AWrongCommandLineSaysSoInOneLineAndEndsWithCodeTwo) {
                                                {"--seed", " 5"},
                                                {"--seed=+5"},
                                                {"--headless=yes"},
+                                               {"--generate", "pdf"},
+                                               {"--generate"},
                                                {"one.pvr", "two.pvr"},
                                                {"--", "--headless", "stray"},
                                                {"--date", "2027-02-29"},
@@ -77,10 +97,15 @@ TEST(ProgramTest, HelpAndVersionFollowTheGnuHabits) {
     for (const char* option :
          {"--scale N", "--fullscreen", "--windowed", "--home DIR", "--headless", "--script FILE",
           "--seed N", "--record FILE", "--audio-out FILE", "--autoplay", "--debug-output",
-          "--verbose", "--help", "--version"})
+          "--verbose", "--generate FORMAT", "--help", "--version"})
         EXPECT_NE(h.output.find(std::string("\n  ") + option + " "), std::string::npos) << option;
-    EXPECT_NE(h.output.find("\nReport bugs to: https://pavonix.example/bugs\n"), std::string::npos)
-        << h.output;
+    // Where bugs go, when the build has an address for it: never a placeholder's.
+    std::string bugs = PAVONIX_BUGTRACKER;
+    if (bugs.empty())
+        EXPECT_EQ(h.output.find("Report bugs"), std::string::npos) << h.output;
+    else
+        EXPECT_NE(h.output.find("\nReport bugs to: " + bugs + "\n"), std::string::npos) << h.output;
+    EXPECT_EQ(h.output.find("example.org"), std::string::npos) << h.output;
     for (const char* which : {"--help", "--version"}) {
         int status;
         std::string err = TestRunCommand(
@@ -120,19 +145,83 @@ TEST(ProgramTest, ASecondCopyBringsTheFirstToTheFrontAndEndsQuietly) {
     EXPECT_EQ(HeadlessRaiseCount(), 1);
 }
 
+// The start clears away what a killed copy left half written, and nothing else: not the
+// temporaries of a copy still running, not a file of the user's that merely looks like one.
 TEST(ProgramTest, TemporariesOfAKilledCopyAreClearedAway) {
     // A process that has ended: its pid is free.
     pid_t child = fork();
     if (child == 0) _exit(0);
     waitpid(child, nullptr, 0);
     std::string dir = TestTempDir();
-    std::string stale = dir + "/current-user.reg.tmp." + std::to_string(child);
-    std::string alive = dir + "/ga-DATA.ADF.tmp." + std::to_string(getpid());
+    std::string dead = std::to_string(child), live = std::to_string(getpid());
+    std::string stale = dir + "/current-user.reg.pavonix-tmp." + dead + ".0123abcd";
+    const std::string kept[] = {
+        dir + "/ga-DATA.ADF.pavonix-tmp." + live + ".89abcdef", // being written
+        dir + "/thesis.tex.tmp.123456",
+        dir + "/thesis.tex.tmp." + dead,
+        dir + "/notes.pavonix-tmp." + dead + ".not-hex!",
+    };
     TestWriteFile(stale, "half");
-    TestWriteFile(alive, "being written");
+    for (const std::string& k : kept)
+        TestWriteFile(k, "mine");
     EXPECT_EQ(TestRunPavonix({"--headless", "--home", dir}).exitCode, 0);
     EXPECT_EQ(access(stale.c_str(), F_OK), -1);
-    EXPECT_EQ(TestReadFile(alive), "being written");
+    for (const std::string& k : kept)
+        EXPECT_EQ(TestReadFile(k), "mine") << k;
+}
+
+// Links planted in the store folder, at every name the program writes beside its stores (the
+// previous generations, the files set aside, the log, the lock, the crash note), change
+// nothing outside it: each is replaced or refused, never written through.
+TEST(ProgramTest, LinksPlantedInTheStoreFolderChangeNothingOutside) {
+    std::string home = TestTempDir(), outside = TestTempDir();
+    TestWriteFile(home + "/play.txt", "wait 1000\ntap 30 215\nwait 2000\nfocus out\nwait 200\n"
+                                      "focus in\nwait 500\nquit\n");
+    ASSERT_EQ(
+        TestRunPavonix({"--headless", "--home", home, "--script", home + "/play.txt"}).exitCode, 0);
+    // Damage, so that the next run sets files aside and writes the log.
+    TestWriteFile(home + "/current-user.reg", TestReadFile(home + "/current-user.reg") + "junk\n");
+    TestWriteFile(home + "/ga-DATA.ADF", "short");
+    const char* const planted[] = {
+        "current-user.reg.bak", "current-user.reg.bad", "current-user.reg.bad.1",
+        "ga-DATA.ADF.bak",      "ga-DATA.ADF.bad",      "ga-DATA.ADF.bad.1",
+        "pavonix.log",          "pavonix.log.1",        "instance.lock",
+        "pavonix.crashed",      ".pavonix-write-check",
+    };
+    for (const char* name : planted) {
+        std::string target = outside + "/" + name;
+        TestWriteFile(target, "not the program's");
+        chmod(target.c_str(), 0644);
+        unlink((home + "/" + name).c_str());
+        ASSERT_EQ(symlink(target.c_str(), (home + "/" + name).c_str()), 0);
+    }
+    struct stat before;
+    ASSERT_EQ(stat((outside + "/pavonix.log").c_str(), &before), 0);
+    TestWriteFile(home + "/again.txt", "key enter\nkey enter\nwait 500\ntap 30 215\nwait 2000\n"
+                                       "focus out\nwait 200\nquit\n");
+    TestRunResult r =
+        TestRunPavonix({"--headless", "--home", home, "--script", home + "/again.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("settings file"), std::string::npos) << r.output;
+    for (const char* name : planted) {
+        std::string target = outside + "/" + name;
+        EXPECT_EQ(TestReadFile(target), "not the program's") << name;
+        struct stat st;
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u) << name;
+        EXPECT_EQ(st.st_mtime, before.st_mtime) << name;
+    }
+    DIR* dir = opendir(outside.c_str());
+    int entries = 0;
+    while (dirent* e = readdir(dir))
+        entries += e->d_name[0] != '.' || std::strlen(e->d_name) > 2;
+    closedir(dir);
+    EXPECT_EQ(entries, int(sizeof planted / sizeof planted[0])) << "nothing new outside";
+    // The stores themselves are whole, and private.
+    struct stat game;
+    ASSERT_EQ(stat((home + "/ga-DATA.ADF").c_str(), &game), 0);
+    EXPECT_EQ(game.st_size, 8532);
+    EXPECT_EQ(game.st_mode & 07777, 0600u);
 }
 
 // --- pictures of the screens ---------------------------------------------------------------

@@ -25,8 +25,9 @@ AppReplayEvent Ev(uint8_t kind, uint32_t time, int32_t a = 0, int32_t b = 0, int
 AppReplayEvent Mark(uint8_t mark, uint32_t time, uint32_t hash, int32_t a = 0) {
     AppReplayEvent e = Ev(APP_EV_MARK, time, a, 0, mark);
     e.hash = hash;
-    if (mark != APP_MARK_LEVEL && mark != APP_MARK_END) e.random = hash ^ 0x5A5A5A5Au;
-    if (mark == APP_MARK_END) e.hash = 0;
+    if (mark != APP_MARK_LEVEL && mark != APP_MARK_END && mark != APP_MARK_HELD)
+        e.random = hash ^ 0x5A5A5A5Au;
+    if (mark == APP_MARK_END || mark == APP_MARK_HELD) e.hash = 0;
     return e;
 }
 
@@ -96,6 +97,7 @@ TEST(ReplayFileTest, EveryKindOfEventReadsBackAsWritten) {
         Ev(APP_EV_RELEASE, 12345),
         Ev(APP_EV_PREFS, 12345, 1, 0, 1),
         Mark(APP_MARK_SAVED, 12345, 0x12345678),
+        Mark(APP_MARK_HELD, 12345, 0),
         Ev(APP_EV_FRAME, 4000000000u), // a long time away, the clock of another run
         Mark(APP_MARK_END, 4000000000u, 0, APP_REPLAY_GAME_OVER),
     };
@@ -127,6 +129,7 @@ TEST(ReplayFileTest, AResumeCarriesTheWholeGameRecord) {
     game.energy = 1999;
     game.programRunning = 1;
     AppReplayEvent resume = Mark(APP_MARK_RESUME, 20000, 77, 32);
+    resume.b = int32_t(0x9abcdef0u); // the game as it was stored, before the start changed it
     resume.game = &game;
     std::string file = Write({Ev(APP_EV_FRAME, 10002), resume, Ev(APP_EV_PREFS, 20000, 0, 1, 0)});
     AppReplayHeader h;
@@ -137,6 +140,8 @@ TEST(ReplayFileTest, AResumeCarriesTheWholeGameRecord) {
     ASSERT_EQ(AppReplayNextEvent(&r, &e), 1);
     EXPECT_EQ(e.c, APP_MARK_RESUME);
     EXPECT_EQ(e.a, 32);
+    EXPECT_EQ(uint32_t(e.b), 0x9abcdef0u);
+    EXPECT_EQ(e.hash, 77u);
     static Game back;
     ASSERT_TRUE(AppReplayUnpackGame(&r, e.gameAt, &back));
     EXPECT_EQ(std::memcmp(&back, &game, sizeof game), 0);

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <dirent.h>
 #include <set>
 #include <sstream>
+#include <sys/wait.h>
 
 #include "app/player_record.h"
 #include "app/replay_store.h"
@@ -17,6 +19,7 @@
 #include "tests/app/replay_fixture.h"
 #include "zel/shell/qv_app.h"
 #include "zel/store/kgl_highscore.h"
+#include "zel/store/save_report.h"
 
 namespace {
 
@@ -151,6 +154,61 @@ TEST(ReplayTest, AGameResumedAfterARestartGoesOnInTheSameFile) {
     EXPECT_EQ(TestVerify(g.bytes, home), 0);
 }
 
+// Killed in the middle of a game: the next start resumes the game as it was last stored, and
+// its replay goes on in the same file from that store; what was played after it, lost with the
+// program, is left out.
+TEST(ReplayTest, AGameResumedAfterAKillGoesOnInTheSameFile) {
+    std::string home = TestTempDir();
+    // Past the first run's tutorial; each run a program of its own, as the lock of the home
+    // is this process's once it has run one in itself.
+    TestWriteFile(home + "/first.txt", "wait 300\nquit\n");
+    ASSERT_EQ(
+        TestRunPavonix({"--headless", "--home", home, "--script", home + "/first.txt"}).exitCode,
+        0);
+    TestChild child = TestStartPavonix({"--headless", "--home", home, "--script", "-"});
+    std::string marker = TestTempDir() + "/played.png";
+    TestSay(&child, "wait 1000\ntap 30 215\nwait 800\nautoplay 27000\nshot " + marker + "\n");
+    ASSERT_TRUE(TestWaitForFile(marker)) << TestChildOutput(child);
+    ASSERT_TRUE(WIFSIGNALED(TestEndChild(&child, SIGKILL)));
+    static Game game;
+    std::string gameBytes = TestReadFile(home + "/ga-DATA.ADF");
+    ASSERT_EQ(gameBytes.size(), sizeof game);
+    std::memcpy(&game, gameBytes.data(), sizeof game);
+    uint32_t killedGame = AppReplayGameHashOf(&game);
+    std::string stored;
+    for (const std::string& name : ReplayFiles(home))
+        stored = TestReadFile(home + "/replays/" + name);
+    AppReplayHeader before;
+    std::vector<AppReplayEvent> storedEvents = TestReplayEvents(stored, &before);
+    ASSERT_FALSE(storedEvents.empty());
+    EXPECT_EQ(before.ending, APP_REPLAY_IN_PROGRESS);
+
+    // The box saying the game was resumed is answered; the game goes on from its pause screen.
+    std::vector<TestReplay> games =
+        Play(home, "wait 500\nkey enter\nwait 1000\ntap 95 124\nwait 500\nautoplay 100000000\n", 1);
+    ASSERT_EQ(games.size(), 1u);
+    const TestReplay& g = games[0];
+    AppReplayHeader header;
+    std::vector<AppReplayEvent> events = TestReplayEvents(g.bytes, &header);
+    EXPECT_EQ(header.startTime, before.startTime) << "the same game's replay";
+    EXPECT_EQ(header.ending, APP_REPLAY_GAME_OVER);
+    size_t resume = 0;
+    while (resume < events.size() &&
+           !(events[resume].kind == APP_EV_MARK && events[resume].c == APP_MARK_RESUME))
+        resume++;
+    ASSERT_LT(resume, events.size());
+    ASSERT_LE(resume, storedEvents.size());
+    // The recording before the resume is the stored one up to a store: the last one, which the
+    // saved game holds.
+    const AppReplayEvent& cut = events[resume - 1];
+    EXPECT_EQ(cut.kind, APP_EV_MARK);
+    EXPECT_EQ(cut.c, APP_MARK_SAVED);
+    EXPECT_EQ(cut.hash, killedGame);
+    for (size_t i = 0; i < resume; i++)
+        EXPECT_EQ(events[i].time, storedEvents[i].time) << "event " << i << " as it was stored";
+    EXPECT_EQ(TestVerify(g.bytes, home), 0);
+}
+
 TEST(ReplayTest, AGameThatDoesNotComeBackEndsItsReplayAsLost) {
     std::string home = TestTempDir();
     Play(home, TestScriptAfterTutorial() + "wait 2000\nautoplay 8000\nwait 300\nquit\n");
@@ -168,45 +226,60 @@ TEST(ReplayTest, AGameThatDoesNotComeBackEndsItsReplayAsLost) {
     EXPECT_EQ(TestVerify(TestReadFile(TestReplayPath(home, number)), home), 0);
 }
 
-// The disk full for a while in the middle of a game: the player is told once, the game goes
-// on after the box, and the replay written when there is room again still plays
-// to the game's own end.
+// The disk full for a while in the middle of a game, met by the store of a pause and by one
+// in play (whose box holds the game still): the player is told once, the game goes on after
+// the box, and the replay written when there is room again plays to the game's own end, the
+// hold where it was.
 TEST(ReplayTest, AReplayThatCouldNotBeWrittenForAWhileStillPlays) {
-    std::string home = TestTempDir();
-    TestReplayKeeper keeper;
-    keeper.home = home;
-    GameRun run;
-    run.frameLimit = 1000000;
-    int frames = 0;
-    bool quitting = false;
-    run.onFrame = [&](GameRun& r, int32_t) {
-        keeper.OnFrame();
-        ++frames;
-        // The game paused: it is saved, which fails, and a box is shown; it is answered and the
-        // game taken up again. Later the disk has room again.
-        if (frames == 1500) {
-            PlatTestSetFailures(PLAT_FAIL_FILE_WRITE);
-            TestGive(r, "key p\nwait 500\nkey enter\nwait 500\nkey p\nwait 200\n"
-                        "autoplay 100000000\n");
-        }
-        if (frames == 2000) PlatTestSetFailures(0);
-        if (!quitting && !keeper.kept.empty()) {
-            quitting = true;
-            TestGive(r, "quit\n");
-        }
+    const struct {
+        const char* name;
+        const char* steps; // given as the failures begin
+    } cases[] = {
+        {"paused", "key p\nwait 500\nkey enter\nwait 500\nkey p\nwait 200\nautoplay 100000000\n"},
+        // Within ten seconds of play a store fails; its box is answered a while later.
+        {"in play", "wait 15000\nkey enter\nwait 200\nautoplay 100000000\n"},
     };
-    ASSERT_EQ(TestRunGame(run, home, TestScriptAfterTutorial() + "wait 1000\nautoplay 100000000\n"),
-              0);
-    PlatTestSetFailures(0);
-    // One box, the saved game's: the replay's failure only goes to the log beside it.
-    int told = 0;
-    for (int i = 0; i < PlatMessageBoxCount(); i++)
-        told += std::u16string(PlatMessageBoxAt(i)->text).find(u"could not save") !=
-                std::u16string::npos;
-    EXPECT_EQ(told, 1);
-    ASSERT_EQ(keeper.kept.size(), 1u);
-    EXPECT_EQ(keeper.kept[0].header.ending, APP_REPLAY_GAME_OVER);
-    EXPECT_EQ(TestVerify(keeper.kept[0].bytes, home), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVResetSaveReports();
+        std::string home = TestTempDir();
+        TestReplayKeeper keeper;
+        keeper.home = home;
+        GameRun run;
+        run.frameLimit = 1000000;
+        int frames = 0;
+        bool quitting = false;
+        run.onFrame = [&](GameRun& r, int32_t) {
+            keeper.OnFrame();
+            ++frames;
+            if (frames == 1500) {
+                PlatTestSetFailures(PLAT_FAIL_FILE_WRITE);
+                TestGive(r, c.steps);
+            }
+            if (frames == 2500) PlatTestSetFailures(0);
+            if (!quitting && !keeper.kept.empty()) {
+                quitting = true;
+                TestGive(r, "quit\n");
+            }
+        };
+        ASSERT_EQ(
+            TestRunGame(run, home, TestScriptAfterTutorial() + "wait 1000\nautoplay 100000000\n"),
+            0);
+        PlatTestSetFailures(0);
+        // One box, the saved game's: the replay's failure only goes to the log beside it.
+        int told = 0;
+        for (int i = 0; i < PlatMessageBoxCount(); i++)
+            told += std::u16string(PlatMessageBoxAt(i)->text).find(u"could not save") !=
+                    std::u16string::npos;
+        EXPECT_EQ(told, 1);
+        ASSERT_EQ(keeper.kept.size(), 1u);
+        const TestReplay& g = keeper.kept[0];
+        EXPECT_EQ(g.header.ending, APP_REPLAY_GAME_OVER);
+        AppReplayHeader header;
+        std::vector<AppReplayEvent> events = TestReplayEvents(g.bytes, &header);
+        EXPECT_GT(Count(events, APP_EV_MARK, APP_MARK_HELD), 0);
+        EXPECT_EQ(TestVerify(g.bytes, home), 0);
+    }
 }
 
 TEST(ReplayTest, TheDemoRecordsNothing) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <random>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -162,21 +164,37 @@ TEST_F(SavedStateTest, AShortDataFileIsNotResumed) {
     EXPECT_EQ(g_game.score, 0u);
 }
 
-TEST_F(SavedStateTest, AnUncleanEndLeadsToTheTitle) {
-    // Saved while inactive, then ended by the platform: the running mark is still set.
+// Stored during play, then ended without its shut-down (killed, crashed, a power cut): the
+// running mark is still set. The game comes back paused and the start says so; a run that
+// was not in a game comes back at the title, without a word.
+TEST_F(SavedStateTest, AGameLeftWithoutAnOrderlyEndComesBackPaused) {
     StartRun();
     PlayALittle(777);
-    QVSetCurrentState(32);
-    QVRequestState(32);
+    QVSetCurrentState(16);
+    QVRequestState(16);
     AppSaveState();
-    QVSaveFrameworkSettings();
 
     StoreReloadRegistry();
+    StoreStart(home, "key enter\n");
+    StartRun();
+    EXPECT_EQ(QVGetCurrentState(), 16) << "the start then asks for the pause";
+    EXPECT_EQ(g_game.score, 777u);
+    EXPECT_EQ(AppResumedGame(), APP_RESUME_AFTER_STOP);
+    ASSERT_EQ(PlatMessageBoxCount(), 1);
+    EXPECT_EQ(std::u16string(PlatMessageBoxAt(0)->text),
+              u"Pavonix did not end normally last time: your game was resumed as it was last "
+              u"saved, paused.");
+
+    QVSetCurrentState(1);
+    QVRequestState(1);
+    AppSaveState();
+    StoreReloadRegistry();
+    StoreStart(home);
     StartRun();
     EXPECT_EQ(QVGetCurrentState(), 512);
     EXPECT_EQ(g_qvTimerBlock.requestedState, 1);
-    EXPECT_EQ(g_game.score, 777u) << "the record itself is sound";
-    EXPECT_EQ(g_game.programRunning, 1);
+    EXPECT_EQ(AppResumedGame(), APP_RESUME_NONE);
+    EXPECT_EQ(PlatMessageBoxCount(), 0);
 }
 
 // A record whose checksum matches but whose ids lie outside the tables is not resumed; the
@@ -309,6 +327,113 @@ TEST(SavedStateProgram, AHeadlessRunLeavesEveryRecord) {
     std::vector<uint8_t> file = ReadBytes(StoreDataFile(home));
     ASSERT_EQ(file.size(), 8532u);
     EXPECT_EQ(file[8530], 0);
+}
+
+// A start that answers the box it may open, then quits in order; the program's output.
+std::string StartOnce(const std::string& home) {
+    TestWriteFile(home + "/look.txt", "key enter\nwait 500\nquit\n");
+    TestRunResult r =
+        TestRunPavonix({"--headless", "--home", home, "--script", home + "/look.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return r.output;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// A damaged saved game with no previous generation: told at the first start only, kept aside,
+// never written back.
+TEST(SavedStateProgram, ADamagedSavedGameIsToldOnceOverThreeStarts) {
+    std::string home = TestTempDir();
+    std::string garbage(sizeof(Game), '\0');
+    for (size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = char(i * 7 + 3);
+    TestWriteFile(StoreDataFile(home), garbage);
+    std::string told;
+    for (int start = 0; start < 3; ++start)
+        told += StartOnce(home);
+    EXPECT_EQ(Count(told, "message box \"Pavonix\": The saved game was damaged"), 1u) << told;
+    EXPECT_EQ(TestReadFile(StoreDataFile(home) + ".bad"), garbage);
+    std::vector<uint8_t> stored = ReadBytes(StoreDataFile(home));
+    ASSERT_EQ(stored.size(), sizeof(Game));
+    EXPECT_EQ(
+        std::search(stored.begin(), stored.end(), garbage.begin() + 100, garbage.begin() + 140),
+        stored.end())
+        << "nothing of the damaged game is stored again";
+}
+
+// A game resumed after a stop that crashes the program again before it is trusted is set
+// aside at the next start, which goes to the title; the start after that says nothing.
+TEST(SavedStateProgram, ARestoredGameThatCrashesTheProgramAgainIsSetAside) {
+    std::string home = TestTempDir();
+    std::string marker = TestTempDir() + "/m.png";
+    TestChild child = TestStartPavonix({"--headless", "--home", home, "--script", "-"});
+    TestSay(&child, "wait 1000\ntap 30 215\nwait 3000\nshot " + marker + "\n");
+    ASSERT_TRUE(TestWaitForFile(marker));
+    ASSERT_TRUE(WIFSIGNALED(TestEndChild(&child, SIGKILL)));
+    std::vector<uint8_t> game = ReadBytes(StoreDataFile(home));
+
+    // Resumed, and brought down by a crash (the signal a fault raises) while it is paused.
+    TestChild again = TestStartPavonix({"--headless", "--home", home, "--script", "-"});
+    std::remove(marker.c_str());
+    TestSay(&again, "key enter\nwait 500\nshot " + marker + "\n");
+    ASSERT_TRUE(TestWaitForFile(marker));
+    int status = TestEndChild(&again, SIGSEGV);
+    // Ended by the fault (or by a sanitizer that reports it first, in such a build).
+    ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) ||
+                (WIFEXITED(status) && WEXITSTATUS(status) != 0));
+    EXPECT_NE(TestChildOutput(again).find("your game was resumed"), std::string::npos);
+
+    std::string third = StartOnce(home);
+    EXPECT_NE(third.find("The game resumed at the last start stopped Pavonix again, so it was not "
+                         "resumed this time; it was kept as " +
+                         StoreDataFile(home) + ".bad."),
+              std::string::npos)
+        << third;
+    EXPECT_EQ(ReadBytes(StoreDataFile(home) + ".bad").size(), game.size());
+    std::string fourth = StartOnce(home);
+    EXPECT_EQ(fourth.find("message box"), std::string::npos) << fourth;
+
+    // A kill is no crash: a game killed twice in a row comes back both times.
+    for (int kill = 0; kill < 2; ++kill) {
+        TestChild killed = TestStartPavonix({"--headless", "--home", home, "--script", "-"});
+        std::remove(marker.c_str());
+        TestSay(&killed, (kill ? "key enter\nwait 500\n" : "wait 1000\ntap 30 215\nwait 3000\n") +
+                             std::string("shot ") + marker + "\n");
+        ASSERT_TRUE(TestWaitForFile(marker));
+        ASSERT_TRUE(WIFSIGNALED(TestEndChild(&killed, SIGKILL)));
+    }
+    EXPECT_NE(StartOnce(home).find("your game was resumed"), std::string::npos);
+}
+
+// A demo plays in a world of its own: the player's paused game, tables and settings are byte
+// for byte as they were after it, whatever it played and scored.
+TEST(SavedStateProgram, ADemoLeavesThePlayersStoresAsTheyWere) {
+    std::string home = TestTempDir();
+    // The player's own: past the first run, a game paused and left in order.
+    TestWriteFile(home + "/play.txt", "wait 300\nquit\n");
+    ASSERT_EQ(
+        TestRunPavonix({"--headless", "--home", home, "--script", home + "/play.txt"}).exitCode, 0);
+    TestWriteFile(home + "/play.txt", "wait 1000\ntap 30 215\nwait 3000\nfocus out\nquit\n");
+    ASSERT_EQ(
+        TestRunPavonix({"--headless", "--home", home, "--script", home + "/play.txt"}).exitCode, 0);
+    const char* const stores[] = {"/ga-DATA.ADF", "/ga-DATA.ADF.bak", "/current-user.reg",
+                                  "/current-user.reg.bak"};
+    std::vector<std::string> before;
+    for (const char* f : stores)
+        before.push_back(TestReadFile(home + f));
+    TestWriteFile(home + "/demo.txt", "wait 600000\nquit\n");
+    TestRunResult demo = TestRunPavonix({"--headless", "--autoplay", "--seed", "3", "--home", home,
+                                         "--script", home + "/demo.txt"});
+    EXPECT_EQ(demo.exitCode, 0) << demo.output;
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_TRUE(TestReadFile(home + stores[i]) == before[i]) << stores[i] << " changed";
+    // The player's game is there as it was.
+    EXPECT_EQ(StartOnce(home).find("message box"), std::string::npos);
 }
 
 } // namespace

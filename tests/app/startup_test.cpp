@@ -1,5 +1,6 @@
 // The game's start-up and shut-down with the engine: the first state, and a start-up that
 // cannot load its pictures failing with the box for it instead of going on without them.
+#include <string>
 #include <vector>
 
 #include "app/buttons.h"
@@ -12,6 +13,7 @@
 #include "platform/plat_text.h"
 #include "resources/resource_table.h"
 #include "tests/app/game_fixture.h"
+#include "tests/support/test_support.h"
 #include "tests/zel/graphics/graphics_fixture.h"
 #include "zel/graphics/planes.h"
 #include "zel/shell/app_hooks.h"
@@ -86,6 +88,38 @@ TEST_F(StartupTest, AMissingBackgroundFailsItsFrameAndTheNextFrameGoesOn) {
     EXPECT_EQ(QVGetCurrentState(), StateTitle);
     EXPECT_EQ(AppOnTimer(), 1); // the state's own work runs, without its picture
     AppStopApplication();
+}
+
+// One changed digit of a stored high score: the start takes the table from the copy saved
+// before it and tells the player, naming the table; the start after says nothing more.
+TEST(StartupProgram, ADamagedHighScoreTableIsTakenFromThePreviousCopyAndNamed) {
+    std::string home = TestTempDir();
+    TestWriteFile(home + "/look.txt", "key enter\nwait 500\nquit\n");
+    std::vector<std::string> look = {"--headless", "--home", home, "--script", home + "/look.txt"};
+    ASSERT_EQ(TestRunPavonix(look).exitCode, 0);
+    // A run that changes the stores, so that their previous generation holds the tables.
+    TestWriteFile(home + "/play.txt", "wait 1000\ntap 30 215\nwait 500\nquit\n");
+    ASSERT_EQ(
+        TestRunPavonix({"--headless", "--home", home, "--script", home + "/play.txt"}).exitCode, 0);
+    std::string file = home + "/current-user.reg", text = TestReadFile(file);
+    // The first byte of the first score of the Medium table (its entries start at byte 64).
+    std::string name = "\"\\u0003\\u0085-saved#0\"=hex:";
+    size_t at = text.find(name);
+    ASSERT_NE(at, std::string::npos) << text;
+    char& digit = text[at + name.size() + 64 * 3];
+    digit = digit == '0' ? '1' : '0';
+    TestWriteFile(file, text);
+
+    TestRunResult damaged = TestRunPavonix(look);
+    EXPECT_NE(damaged.output.find("message box \"Pavonix\": The Medium high scores were damaged; "
+                                  "the copy saved before them was used (its newest scores may be "
+                                  "missing). The settings file as it was is kept as " +
+                                  file + ".bad."),
+              std::string::npos)
+        << damaged.output;
+    EXPECT_EQ(TestReadFile(file + ".bad"), text);
+    TestRunResult after = TestRunPavonix(look);
+    EXPECT_EQ(after.output.find("message box"), std::string::npos) << after.output;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "app/level.h"
 #include "app/pieces.h"
 #include "app/states.h"
+#include "platform/plat_msgbox.h"
 #include "tests/app/game_runner.h"
 #include "zel/graphics/planes.h"
 #include "zel/store/kgl_highscore.h"
@@ -182,7 +183,7 @@ TEST_F(StatesTest, LeavingTheWindowPausesAndSavesAndARestartResumesTheSameGamePa
     EXPECT_EQ(g_game.tutorialStep, atPause.tutorialStep);
 }
 
-TEST_F(StatesTest, AGameLeftByACrashStartsAtTheTitle) {
+TEST_F(StatesTest, AGameLeftByACrashComesBackPausedAndTheStartSaysSo) {
     GameRun run;
     ASSERT_EQ(TestRunGame(run, home,
                           std::string("seed 4\nwait 1000\n") + kTapEasy +
@@ -195,8 +196,14 @@ TEST_F(StatesTest, AGameLeftByACrashStartsAtTheTitle) {
     left.checksum = QVComputeChecksum(&left, sizeof left);
     TestWriteFile(home + "/ga-DATA.ADF", std::string(reinterpret_cast<char*>(&left), sizeof left));
     GameRun again;
-    ASSERT_EQ(TestRunGame(again, home, "wait 1000\n"), 0);
-    EXPECT_EQ(again.States(), (std::vector<int32_t>{StateTitle}));
+    ASSERT_EQ(TestRunGame(again, home, "key enter\nwait 1000\n"), 0);
+    // Left paused, it is paused from the start (no state to enter).
+    EXPECT_EQ(QVGetCurrentState(), StatePaused);
+    EXPECT_FALSE(again.Passed(StateTitle));
+    EXPECT_EQ(g_game.score, left.score);
+    ASSERT_EQ(PlatMessageBoxCount(), 1);
+    EXPECT_NE(std::u16string(PlatMessageBoxAt(0)->text).find(u"resumed as it was last saved"),
+              std::u16string::npos);
 }
 
 // Taps the board whenever a level waits for its first tap; makes no move.

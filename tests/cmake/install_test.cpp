@@ -1,5 +1,6 @@
-// What `cmake --install` stages: every part in its place, the desktop's files valid, and an
-// installed program that runs from its own files with nothing of the build tree in reach.
+// What `cmake --install` stages: every part in its place, the desktop's files valid, the
+// manual page naming the installed folders, and an installed program that runs from its own
+// files with nothing of the build tree in reach.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -7,13 +8,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
+#include "pavonix_identity.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-const char kAppId[] = "example.pavonix.Pavonix";
+const std::string kAppId = PAVONIX_APP_ID;
 
 bool HaveCommand(const char* name) {
     int code;
@@ -59,12 +62,18 @@ TEST_F(InstallTest, PutsEveryPartInItsPlace) {
         "share/pavonix/fonts/tahoma.LICENSE",
         "share/pavonix/fonts/DejaVuSans.ttf",
         "share/pavonix/fonts/DejaVu.LICENSE",
-        std::string("share/applications/") + kAppId + ".desktop",
-        std::string("share/metainfo/") + kAppId + ".metainfo.xml",
-        std::string("share/mime/packages/") + kAppId + ".xml",
+        "share/applications/" + kAppId + ".desktop",
+        "share/metainfo/" + kAppId + ".metainfo.xml",
+        "share/icons/hicolor/scalable/apps/" + kAppId + ".svg",
+        "share/icons/hicolor/symbolic/apps/" + kAppId + "-symbolic.svg",
+        "share/mime/packages/" + kAppId + ".xml",
         "share/man/man6/pavonix.6",
+        "share/bash-completion/completions/pavonix",
+        "share/zsh/site-functions/_pavonix",
+        "share/fish/vendor_completions.d/pavonix.fish",
         "share/doc/pavonix/README.md",
         "share/doc/pavonix/LICENSE",
+        "share/doc/pavonix/NEWS",
         "share/doc/pavonix/screenshots/title.png",
         "share/doc/pavonix/screenshots/game.png",
         "share/doc/pavonix/screenshots/high-scores.png",
@@ -82,7 +91,7 @@ TEST_F(InstallTest, PutsEveryPartInItsPlace) {
     // Each icon is its size: drawn at it, not one picture under several names.
     for (int n : {16, 24, 32, 48, 64, 128, 256, 512}) {
         std::string size = std::to_string(n) + "x" + std::to_string(n);
-        std::string path = s_root + "/share/icons/hicolor/" + size + "/apps/pavonix.png";
+        std::string path = s_root + "/share/icons/hicolor/" + size + "/apps/" + kAppId + ".png";
         int w = 0, h = 0;
         std::vector<uint8_t> rgb;
         EXPECT_TRUE(TestReadPng(path, &w, &h, &rgb)) << path;
@@ -90,8 +99,18 @@ TEST_F(InstallTest, PutsEveryPartInItsPlace) {
         EXPECT_EQ(h, n) << path;
     }
     // The desktop's 32-pixel icon is the picture the window and the About box show.
-    EXPECT_EQ(TestReadFile(s_root + "/share/icons/hicolor/32x32/apps/pavonix.png"),
+    EXPECT_EQ(TestReadFile(s_root + "/share/icons/hicolor/32x32/apps/" + kAppId + ".png"),
               TestReadFile(std::string(PAVONIX_SOURCE_DIR) + "/resources/art/icon.png"));
+    // The metainfo's screenshots at three times the screen's size.
+    for (const char* shot : {"title", "game", "high-scores"}) {
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgb;
+        EXPECT_TRUE(
+            TestReadPng(s_root + "/share/doc/pavonix/screenshots/" + shot + ".png", &w, &h, &rgb))
+            << shot;
+        EXPECT_EQ(w, 720) << shot;
+        EXPECT_EQ(h, 960) << shot;
+    }
 }
 
 TEST_F(InstallTest, TheDesktopFilesAreValidAndAgree) {
@@ -104,16 +123,33 @@ TEST_F(InstallTest, TheDesktopFilesAreValidAndAgree) {
     std::string out = TestRunShell("desktop-file-validate " + TestShellQuote(desktop), &code);
     EXPECT_EQ(code, 0) << out;
     EXPECT_EQ(out, "");
-    out = TestRunShell("appstreamcli validate --no-net " + TestShellQuote(metainfo), &code);
+    out = TestRunShell("appstreamcli validate --pedantic --no-net " + TestShellQuote(metainfo),
+                       &code);
     EXPECT_EQ(code, 0) << out;
+    // No warning and no error; of the notes, only the one an older validator gives for the
+    // developer's tag, which it does not know yet.
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_NE(line.rfind("W: ", 0), 0u) << line;
+        EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
+        if (line.rfind("I: ", 0) == 0 || line.rfind("P: ", 0) == 0) {
+            EXPECT_NE(line.find("unknown-tag developer"), std::string::npos) << line;
+        }
+    }
 
-    // The window's class names the desktop file; the metainfo shows the program's version.
-    EXPECT_NE(TestReadFile(desktop).find(std::string("\nStartupWMClass=") + kAppId + "\n"),
-              std::string::npos);
+    // The window's class and the icon name the desktop file; the metainfo shows the program's
+    // version and the release notes of NEWS.
+    std::string entry = TestReadFile(desktop);
+    EXPECT_NE(entry.find("\nStartupWMClass=" + kAppId + "\n"), std::string::npos);
+    EXPECT_NE(entry.find("\nIcon=" + kAppId + "\n"), std::string::npos);
     std::string meta = TestReadFile(metainfo);
     EXPECT_NE(meta.find(std::string("<release version=\"") + PAVONIX_VERSION + "\""),
               std::string::npos);
     EXPECT_NE(meta.find("<project_license>MIT AND CC-BY-4.0</project_license>"), std::string::npos);
+    std::string news = TestReadFile(std::string(PAVONIX_SOURCE_DIR) + "/NEWS");
+    std::string first = news.substr(news.find("\n  * ") + 5);
+    first = first.substr(0, first.find(' ', 20));
+    EXPECT_NE(meta.find("<li>" + first), std::string::npos) << first;
 }
 
 // The desktop opens a replay with the program: the type's file makes a database entry that
@@ -150,18 +186,34 @@ TEST_F(InstallTest, ReplayFilesAreATypeTheProgramOpens) {
     EXPECT_NE(desktop.find("\nExec=pavonix %f\n"), std::string::npos) << "given the file";
 }
 
-TEST_F(InstallTest, TheManualPageRenders) {
-    if (!HaveCommand("man")) GTEST_SKIP() << "man-db is not installed";
+// The page and the completions are the program's own (--generate), with the data folder of
+// this install in the page.
+TEST_F(InstallTest, TheManualPageAndTheCompletionsAreTheProgramsOwn) {
     int code;
-    std::string page = s_root + "/share/man/man6/pavonix.6";
-    std::string out = TestRunShell(
-        "MANWIDTH=80 man --warnings -l " + TestShellQuote(page) + " 2>&1 >/dev/null", &code);
-    EXPECT_EQ(code, 0) << out;
-    EXPECT_EQ(out, ""); // no troff warnings
-    out = TestRunShell("MANWIDTH=80 man -l " + TestShellQuote(page), &code);
-    EXPECT_NE(out.find("PAVONIX(6)"), std::string::npos) << out;
-    EXPECT_NE(out.find("--headless"), std::string::npos) << out;
-    EXPECT_NE(out.find(std::string("Pavonix ") + PAVONIX_VERSION), std::string::npos) << out;
+    std::string page = TestReadFile(s_root + "/share/man/man6/pavonix.6");
+    EXPECT_NE(page.find("\n.SH FILES\n.TP\n.I /usr/share/pavonix\n"), std::string::npos) << page;
+    std::string generated =
+        TestRunShell("PAVONIX_SHARE_DIR=/usr/share/pavonix " + TestShellQuote(PAVONIX_EXECUTABLE) +
+                         " --generate=man 2>/dev/null",
+                     &code);
+    // The same page but for its date, which the build takes from NEWS.
+    auto withoutDate = [](std::string text) {
+        size_t at = text.find("\n.TH ");
+        size_t end = text.find('\n', at + 1);
+        return at == std::string::npos ? text : text.erase(at, end - at);
+    };
+    EXPECT_EQ(withoutDate(page), withoutDate(generated));
+    const struct {
+        const char* file;
+        const char* format;
+    } completions[] = {{"bash-completion/completions/pavonix", "bash"},
+                       {"zsh/site-functions/_pavonix", "zsh"},
+                       {"fish/vendor_completions.d/pavonix.fish", "fish"}};
+    for (const auto& c : completions) {
+        std::string mine = TestRunShell(
+            TestShellQuote(PAVONIX_EXECUTABLE) + " --generate=" + c.format + " 2>/dev/null", &code);
+        EXPECT_EQ(TestReadFile(s_root + "/share/" + c.file), mine) << c.file;
+    }
 }
 
 // The installed copy, moved away from where it was staged, reads its own files and draws the

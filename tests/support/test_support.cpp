@@ -1,8 +1,10 @@
 #include "tests/support/test_support.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <png.h>
@@ -118,6 +120,77 @@ TestRunResult TestRunPavonix(const std::vector<std::string>& args, const std::st
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.output = TestReadFile(out);
     return r;
+}
+
+TestChild TestStartPavonix(const std::vector<std::string>& args, void (*beforeExec)(void)) {
+    TestChild child{-1, -1, TestTempDir() + "/output"};
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return child;
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[0], 0);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        int out = open(child.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out, 1);
+        dup2(out, 2);
+        if (beforeExec) beforeExec();
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(PAVONIX_EXECUTABLE));
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(PAVONIX_EXECUTABLE, argv.data());
+        _exit(127);
+    }
+    close(pipeFds[0]);
+    child.pid = pid;
+    child.input = pipeFds[1];
+    return child;
+}
+
+bool TestSay(TestChild* child, const std::string& lines) {
+    if (child->input < 0) return false;
+    signal(SIGPIPE, SIG_IGN);
+    size_t done = 0;
+    while (done < lines.size()) {
+        ssize_t n = write(child->input, lines.data() + done, lines.size() - done);
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+bool TestWaitForFile(const std::string& path, int seconds) {
+    for (int i = 0; i < seconds * 100; ++i) {
+        if (access(path.c_str(), F_OK) == 0) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+bool TestWaitForOutput(const TestChild& child, const std::string& text, int seconds) {
+    for (int i = 0; i < seconds * 100; ++i) {
+        if (TestReadFile(child.output).find(text) != std::string::npos) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+int TestEndChild(TestChild* child, int signalNumber) {
+    if (child->pid <= 0) return -1;
+    if (signalNumber) kill(child->pid, signalNumber);
+    if (child->input >= 0) close(child->input);
+    child->input = -1;
+    int status = 0;
+    waitpid(child->pid, &status, 0);
+    child->pid = -1;
+    return status;
+}
+
+std::string TestChildOutput(const TestChild& child) {
+    return TestReadFile(child.output);
 }
 
 std::string TestRunCommand(const std::string& command, int* status) {

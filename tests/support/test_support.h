@@ -41,6 +41,29 @@ struct TestRunResult {
 };
 TestRunResult TestRunPavonix(const std::vector<std::string>& args, const std::string& input = "");
 
+// The built pavonix program started as a child with "--script -" among its arguments, its
+// script fed through a pipe that stays open, so that a test can stop it at a known moment: it
+// waits for the next lines once it has run those given. Its output goes to a file.
+struct TestChild {
+    int pid;
+    int input;          // the write end of its standard input; -1 once closed
+    std::string output; // the file its standard output and standard error go to
+};
+// beforeExec, when given, runs in the child just before the program starts (limits, a user).
+TestChild TestStartPavonix(const std::vector<std::string>& args,
+                           void (*beforeExec)(void) = nullptr);
+// Gives the child more script lines; false when it no longer reads them.
+bool TestSay(TestChild* child, const std::string& lines);
+// Waits, in real time, until the file at path exists (a "shot" the script took): the child has
+// run every line before it. False after the seconds given.
+bool TestWaitForFile(const std::string& path, int seconds = 60);
+// Waits, in real time, until the child's output holds text. False after the seconds given.
+bool TestWaitForOutput(const TestChild& child, const std::string& text, int seconds = 60);
+// Ends the child: sends signal (none: closes its input, which ends the script) and waits. The
+// wait status, as waitpid gives it.
+int TestEndChild(TestChild* child, int signal = 0);
+std::string TestChildOutput(const TestChild& child);
+
 // Runs a shell command and returns what it wrote on standard output; *status is its wait
 // status (as pclose gives it).
 std::string TestRunCommand(const std::string& command, int* status);

@@ -3,7 +3,8 @@
 
     artgen.py OUT_DIR               the blobs, both screens (and the game frame again with the
                                     colour-blind gems in its legend), the menu bar strip, the
-                                    icon, and the desktop icons at every size (icons/NxN.png)
+                                    icon, and the desktop icons: at every size (icons/NxN.png),
+                                    scalable and symbolic (icons/scalable.svg, symbolic.svg)
     artgen.py OUT_DIR --preview DIR also enlarged sheets and mock-ups of the screens in DIR
 
 The pictures are drawn from code so that every change stays reviewable and the set can be
@@ -21,6 +22,7 @@ import canvas as cv  # noqa: E402
 import icons  # noqa: E402
 import preview  # noqa: E402
 import screens  # noqa: E402
+import vector_icons  # noqa: E402
 from palette import SAFE_GEMS  # noqa: E402
 
 
@@ -56,6 +58,10 @@ def main(argv):
     os.makedirs(os.path.join(out, "icons"), exist_ok=True)
     for n in icons.ICON_SIZES:
         cv.save(icons.app_icon(n), os.path.join(out, "icons", "%dx%d.png" % (n, n)))
+    for name, svg in (("scalable.svg", vector_icons.scalable_svg()),
+                      ("symbolic.svg", vector_icons.symbolic_svg())):
+        with open(os.path.join(out, "icons", name), "w", encoding="utf-8") as f:
+            f.write(svg)
     if preview_dir:
         preview.write(preview_dir, B, title, frame, menubar, icon)
     return 0

@@ -8,6 +8,8 @@ pixels unchanged, so what the generator writes is what the handheld shows.
 import numpy as np
 from PIL import Image, ImageDraw, ImageFont
 
+from fonts import font_file
+
 # --- colours --------------------------------------------------------------------------------
 
 
@@ -207,10 +209,9 @@ def bitmap(rows):
 
 # --- lettering ------------------------------------------------------------------------------
 
-FONT_DIR_DEJAVU = "/usr/share/fonts/truetype/dejavu/"
-SANS_BOLD_CONDENSED = FONT_DIR_DEJAVU + "DejaVuSansCondensed-Bold.ttf"
-SERIF_BOLD = FONT_DIR_DEJAVU + "DejaVuSerif-Bold.ttf"
-TAHOMA_BOLD = "/usr/share/wine/fonts/tahomabd.ttf"  # Tahoma-compatible, from fonts-wine
+SANS_BOLD_CONDENSED = font_file("DejaVuSansCondensed-Bold.ttf", "DejaVu Sans Condensed:bold")
+SERIF_BOLD = font_file("DejaVuSerif-Bold.ttf", "DejaVu Serif:bold")
+TAHOMA_BOLD = font_file("tahomabd.ttf", "Tahoma:bold")  # Wine's Tahoma-compatible face
 
 
 def text_mask(text, font_path, size, spacing=0):

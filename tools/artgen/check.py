@@ -150,6 +150,19 @@ def check_screen(path, faults, size, opaque=True, limit=256, binary=True):
             faults.append("%s: %d colours in 5-6-5, more than %d" % (path, n, limit))
 
 
+def check_vector_icon(path, faults):
+    """The scalable icon's shapes against the 512-pixel icon: they agree but for a few pixels
+    on the edges of shapes (a thousandth)."""
+    import vector_icons
+
+    img = load(path, faults)
+    if img is None:
+        return
+    wrong = vector_icons.check_against(img)
+    if wrong > img.shape[0] * img.shape[1] // 1000:
+        faults.append("%s: %d pixels differ from the scalable icon's shapes (vector_icons.py)" % (path, wrong))
+
+
 def main(argv):
     if len(argv) != 2:
         print("usage: check.py ART_DIR", file=sys.stderr)
@@ -163,6 +176,7 @@ def main(argv):
     check_screen(os.path.join(art, "frame-marked.png"), faults, (240, 268))
     check_screen(os.path.join(art, "menubar.png"), faults, (128, 16), opaque=False, limit=0)
     check_screen(os.path.join(art, "icon.png"), faults, (32, 32), opaque=False, limit=0, binary=False)
+    check_vector_icon(os.path.join(art, "icons", "512x512.png"), faults)
     for f in faults:
         print("art: " + f, file=sys.stderr)
     if not faults:

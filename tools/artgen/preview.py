@@ -191,7 +191,7 @@ def highscore_mockup(B):
     pil = Image.fromarray(img, "RGBA")
     d = ImageDraw.Draw(pil)
     d.fontmode = "1"
-    font = ImageFont.truetype("/usr/share/wine/fonts/tahomabd.ttf", 13)
+    font = ImageFont.truetype(cv.TAHOMA_BOLD, 13)
 
     def text(s, x, y, align):
         w = d.textlength(s, font=font)

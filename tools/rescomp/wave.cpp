@@ -28,7 +28,8 @@ bool IsTag(const std::vector<uint8_t>& b, size_t at, const char* tag) {
     return std::memcmp(&b[at], tag, 4) == 0;
 }
 void PutTag(std::vector<uint8_t>* out, const char* tag) {
-    out->insert(out->end(), tag, tag + 4);
+    for (int i = 0; i < 4; ++i)
+        out->push_back(uint8_t(tag[i]));
 }
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error) {

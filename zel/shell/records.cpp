@@ -50,6 +50,7 @@ const QVRecord g_qvRecords[] = {
     QV_RECORD(g_qvScreenMode, &kQVScreenModeAtStart, nullptr),
     QV_RECORD(g_kglIncremental, nullptr, nullptr),
     QV_RECORD(g_qvSettings, nullptr, nullptr),
+    QV_RECORD(g_qvSettingsWrites, nullptr, nullptr),
     QV_RECORD(g_qvTimerBlock, nullptr, nullptr),
     QV_RECORD(g_qvSettingsLoaded, nullptr, nullptr),
     QV_RECORD(g_qvSaveReported, nullptr, nullptr),

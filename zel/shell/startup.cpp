@@ -23,9 +23,10 @@ int16_t QVStartApplication(void) {
     // The framework settings come first; a first start has the defaults.
     QVLoadFrameworkSettings();
     g_qvSettingsLoaded = true;
-    // Each state entry stores the game's records; the store's file is rewritten (and synced)
-    // only where the program must keep them: on leaving the front (the window's last
-    // deactivation after the exit included), a new high score, and the exit.
+    QVReportStoreDamage();
+    // Records put into the store change it in memory; its file is written when the game stores
+    // itself, within a second of a changed setting, and at once (reaching the disk) for the
+    // first-run mark, a new high score and the exit.
     QVDeferPreferenceWrites(true);
     // A folder nothing can be stored in is said once, now; the game still runs.
     QVCheckStoreFolders();
@@ -42,10 +43,16 @@ int16_t QVStartApplication(void) {
             return status;
         }
         g_qvSettings.firstRunDone = 1;
+        // Kept at once: the first run must not come again after a crash.
+        int16_t saved = QVSaveFrameworkSettings();
+        int16_t flushed = QVFlushPreferences(QV_STORE_DURABLE);
+        QVReportSave(QV_SAVE_SETTINGS, saved < 0 ? saved : flushed);
     }
     g_qvAppGlobals.lastFrameTime = QVGetTime();
     g_qvAppGlobals.applicationStarted = 1;
     int16_t status = AppStartApplication();
+    // The game's start read more of the stores (the machine's, the tables).
+    QVReportStoreDamage();
     return status < 0 ? status : 0;
 }
 
@@ -56,8 +63,9 @@ void QVStopApplication(void) {
     QVStopGraphics();
     if (g_qvSettingsLoaded) {
         int16_t saved = QVSaveFrameworkSettings();
-        // Everything the run changed in the store, the framework's blocks last, in one write.
-        int16_t flushed = QVFlushPreferences();
+        // Everything the run changed in the store, the framework's blocks last, in one write
+        // that reaches the disk before the program ends.
+        int16_t flushed = QVFlushPreferences(QV_STORE_DURABLE);
         QVReportSave(QV_SAVE_SETTINGS, saved < 0 ? saved : flushed);
     }
     g_qvSettingsLoaded = false;

@@ -2,6 +2,7 @@
 #include <cstdarg>
 
 #include "platform/plat_debug.h"
+#include "platform/plat_dialog.h"
 #include "platform/plat_menubar.h"
 #include "platform/plat_system.h"
 #include "platform/plat_text.h"
@@ -15,6 +16,7 @@
 #include "zel/shell/state.h"
 #include "zel/store/preferences.h"
 #include "zel/store/save_report.h"
+#include "zel/store/settings.h"
 
 enum { FRAME_TIMER_ID = 1, FRAME_TIMER_MS = 10 };
 
@@ -77,7 +79,8 @@ static void OnActivate(PlatWindow window, uintptr_t wparam, intptr_t lparam) {
     }
     // In the background the program may be ended without a word: what it changed is stored
     // now. Only a failure is told; the saved game's own report above stands otherwise.
-    int16_t flushed = QVFlushPreferences();
+    // After the exit the stores are final.
+    int16_t flushed = g_qvSettingsLoaded ? QVFlushPreferences(QV_STORE_SNAPSHOT) : 0;
     if (flushed < 0) QVReportSave(QV_SAVE_GAME, flushed);
     QVEnableAudioOutput(false);
 }
@@ -127,6 +130,14 @@ static intptr_t HandleMessage(PlatWindow window, uint32_t message, uintptr_t wpa
         break;
     case PLAT_MSG_CLOSE:
     case QV_MSG_CLOSE_PROGRAM:
+        // Asked to close while a box or dialog of the program is open (Ctrl+Q at the name of
+        // a new high score, the window closed, SIGTERM): each is closed first as its close
+        // button would (the name is taken as entered), and what opened it finishes before the
+        // program stops, when this message comes round again.
+        if (PlatCloseModals()) {
+            PlatPostMessage(window, message, wparam, lparam);
+            break;
+        }
         QVStopApplication();
         QVRequestState(QV_STATE_QUIT);
         break;
@@ -139,6 +150,7 @@ static intptr_t HandleMessage(PlatWindow window, uint32_t message, uintptr_t wpa
         break;
     case PLAT_MSG_TIMER: {
         DebugLine("QVRunTimer: %ld\n", long(QVGetTime()));
+        QVTickSettings();
         if (!g_qvAppGlobals.screenSuspended) {
             int16_t status = QVRunTimer();
             if (status < 0) return status;

@@ -148,15 +148,34 @@ int16_t QVWriteHighscoreTable(HighscoreTable* table, uint16_t prefsId) {
     return status;
 }
 
-int16_t QVReadHighscoreTable(HighscoreTable* table, uint16_t prefsId) {
+// Whether a name field holds text: a terminator within the field, and no control character
+// before it.
+static bool NameIsText(const char16_t* name, int cap) {
+    for (int i = 0; i < cap; i++) {
+        if (name[i] == 0) return true;
+        if (name[i] < 0x20 || (name[i] >= 0x7F && name[i] < 0xA0)) return false;
+    }
+    return false;
+}
+
+bool QVHighscoreNamesAreText(const HighscoreTable* table) {
+    if (!NameIsText(table->lastName, QV_HIGHSCORE_LAST_NAME_CHARS)) return false;
+    for (int i = 0; i < table->entryCount; i++)
+        if (!NameIsText(table->entries[i].name, QV_HIGHSCORE_NAME_CHARS)) return false;
+    return true;
+}
+
+// Reads the table stored under prefsId, or the one the store's previous generation holds.
+static int16_t ReadTable(HighscoreTable* table, uint16_t prefsId, bool previous) {
     if (!table) return QV_ERR_FAILED;
     // Read into a copy first: a stored record of another entry count, or one that cannot be
     // read whole, must leave the table as it was (its count gives the table's size).
     uint16_t size = QVHighscoreImageSize(table);
     HighscoreTable* stored = static_cast<HighscoreTable*>(PlatAlloc(size));
     if (!stored) return QV_ERR_FAILED;
-    bool readWhole = QVReadPreferences(prefsId, PREFS_INDEX_SAVED, stored, size) == 0 &&
-                     stored->entryCount == table->entryCount;
+    int16_t read = previous ? QVReadPreviousPreferences(prefsId, PREFS_INDEX_SAVED, stored, size)
+                            : QVReadPreferences(prefsId, PREFS_INDEX_SAVED, stored, size);
+    bool readWhole = read == 0 && stored->entryCount == table->entryCount;
     if (readWhole) memcpy(table, stored, size);
     PlatFree(stored);
     if (!readWhole) return QV_ERR_FAILED;
@@ -171,7 +190,21 @@ int16_t QVReadHighscoreTable(HighscoreTable* table, uint16_t prefsId) {
     if (table->tableVersion != g_qvAppConfig.highscoreVersion[0] ||
         table->encodingVersion < g_qvAppConfig.highscoreVersion[1])
         return QV_ERR_BAD_VERSION;
+    // The checksum guards the scores only: a name must still be text that ends in the field,
+    // or it would be drawn from past its end.
+    if (!QVHighscoreNamesAreText(table)) {
+        QVDebugLog(1, "QVReadHighscoreTable: a stored name is not text");
+        return QV_ERR_BAD_CHECKSUM;
+    }
     return 0;
+}
+
+int16_t QVReadHighscoreTable(HighscoreTable* table, uint16_t prefsId) {
+    return ReadTable(table, prefsId, false);
+}
+
+int16_t QVReadPreviousHighscoreTable(HighscoreTable* table, uint16_t prefsId) {
+    return ReadTable(table, prefsId, true);
 }
 
 // Parses one "name,score[,extra]" line of a default table text; false when it is malformed.

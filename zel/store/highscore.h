@@ -66,8 +66,14 @@ HighscoreTable* QVGetDefaultHighscoreTable(int16_t resourceId);
 // 0; -5 when the default text is missing or malformed; -1 when its entry count differs.
 int16_t QVResetHighscoreTable(HighscoreTable* table, int16_t resourceId);
 
-// 0; -1 when the stored record cannot be read; -13 checksum mismatch; -14 version mismatch.
+// 0; -1 when the stored record cannot be read; -13 checksum mismatch (or a name that is not
+// text ending within its field); -14 version mismatch.
 int16_t QVReadHighscoreTable(HighscoreTable* table, uint16_t prefsId);
+// The same, from the previous generation of the store (the table as it was before the store's
+// last write).
+int16_t QVReadPreviousHighscoreTable(HighscoreTable* table, uint16_t prefsId);
+// Whether every name of the table (and its last name) is text ending within its field.
+bool QVHighscoreNamesAreText(const HighscoreTable* table);
 int16_t QVWriteHighscoreTable(HighscoreTable* table, uint16_t prefsId);
 
 uint32_t QVComputeHighscoreChecksum(const HighscoreTable* table);

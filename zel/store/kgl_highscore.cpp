@@ -6,11 +6,24 @@
 
 #include "platform/plat_heap.h"
 #include "zel/shell/messages.h"
+#include "zel/shell/qv_status.h"
 #include "zel/shell/services.h"
 #include "zel/store/preferences.h"
 #include "zel/store/save_report.h"
 
 KGLHighscoreGlue g_kglHighscore;
+
+// Stores every table; 0, or the first failure.
+static int16_t StoreTables(QVStoreFlush how) {
+    int16_t status = 0;
+    for (int i = 0; i < g_kglHighscore.tableCount; i++) {
+        int16_t written =
+            QVWriteHighscoreTable(g_kglHighscore.tables[i], uint16_t(g_kglHighscore.baseId + i));
+        if (written < 0 && status == 0) status = written;
+    }
+    int16_t flushed = QVFlushPreferences(how);
+    return status < 0 ? status : flushed;
+}
 
 // Frees the tables and the array without storing anything.
 static void _FreeTables(void) {
@@ -48,7 +61,27 @@ void KGLStartHighscore(int16_t count, uint16_t entries, int16_t baseId) {
     for (int i = 0; i < g_kglHighscore.tableCount; i++) {
         HighscoreTable* table = g_kglHighscore.tables[i];
         uint16_t id = uint16_t(baseId + i);
-        if (QVReadHighscoreTable(table, id) < 0) QVResetHighscoreTable(table, int16_t(id));
+        int16_t status = QVReadHighscoreTable(table, id);
+        if (status == 0) continue;
+        // Nothing stored (a first start, or a value lost with its line): the defaults.
+        if (status == QV_ERR_FAILED || i >= 32) {
+            QVResetHighscoreTable(table, int16_t(id));
+            continue;
+        }
+        g_kglHighscore.damaged |= 1u << i;
+        if (QVReadPreviousHighscoreTable(table, id) == 0) {
+            g_kglHighscore.restored |= 1u << i;
+        } else {
+            QVResetHighscoreTable(table, int16_t(id));
+            // The reset keeps the last name entered, which may be the damage itself.
+            table->lastPosition = -1;
+            memset(table->lastName, 0, sizeof table->lastName);
+        }
+    }
+    if (g_kglHighscore.damaged) {
+        if (QVSetPreferencesAside(g_kglHighscore.keptAt, 512) < 0) g_kglHighscore.keptAt[0] = 0;
+        // Stored at once, so that the damage is never read again.
+        StoreTables(QV_STORE_DURABLE);
     }
     QVDebugLog(1, "KGLStartHighscore: leaves");
 }
@@ -56,6 +89,7 @@ void KGLStartHighscore(int16_t count, uint16_t entries, int16_t baseId) {
 void KGLStopHighscore(void) {
     QVDebugLog(1, "KGLStopeHighscore: enters");
     int16_t status = 0;
+    // Into the store only: the exit writes the store once, with everything else, after this.
     for (int i = 0; i < g_kglHighscore.tableCount; i++) {
         int16_t written =
             QVWriteHighscoreTable(g_kglHighscore.tables[i], uint16_t(g_kglHighscore.baseId + i));
@@ -94,8 +128,8 @@ void KGLDoEnterHighscore(int16_t index, uint32_t score, int32_t extra) {
             QVCopyHighscoreName(offered, QV_HIGHSCORE_LAST_NAME_CHARS, last);
         QVEnterHighscore(table, score, QV_NAME_DIALOG, true, 0, extra, offered);
         int16_t written = QVWriteHighscoreTable(table, uint16_t(g_kglHighscore.baseId + index));
-        // A new score is not left to the end of the run.
-        int16_t flushed = QVFlushPreferences();
+        // A new score is not left to the end of the run, nor to the system's cache.
+        int16_t flushed = QVFlushPreferences(QV_STORE_DURABLE);
         QVReportSave(QV_SAVE_HIGHSCORES, written < 0 ? written : flushed);
     }
     QVDebugLog(1, "KGLDoEnterHighscore: leaves");
@@ -106,6 +140,8 @@ void KGLDoResetHighscore(void) {
     if (QVShowMessage(QV_MSG_CONFIRM_RESET) == 0) {
         for (int i = 0; i < g_kglHighscore.tableCount; i++)
             QVResetHighscoreTable(g_kglHighscore.tables[i], int16_t(g_kglHighscore.baseId + i));
+        // What the player asked for is kept now, not only at the exit.
+        QVReportSave(QV_SAVE_HIGHSCORES, StoreTables(QV_STORE_SNAPSHOT));
         QVShowMessage(QV_MSG_RESET_DONE);
     }
     QVDebugLog(1, "KGLDoResetHighscore: leaves");

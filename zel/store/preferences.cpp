@@ -78,28 +78,33 @@ void QVDeferPreferenceWrites(bool defer) {
     PlatRegDeferWrites(defer);
 }
 
-int16_t QVFlushPreferences(void) {
-    return PlatRegFlush() == PLAT_REG_OK ? QV_OK : QV_ERR_FAILED;
+int16_t QVFlushPreferences(QVStoreFlush how) {
+    return PlatRegFlush(how == QV_STORE_DURABLE) == PLAT_REG_OK ? QV_OK : QV_ERR_FAILED;
 }
 
-int16_t QVReadPreferences(uint16_t id, int index, void* record, uint16_t size) {
-    if (size > QV_PREFS_MAX_SIZE) return QV_ERR_FAILED;
-    PlatKey key;
-    if (!_OpenUserKey(false, &key)) return QV_ERR_FAILED;
+// Reads one chunk's value into data: from the current store or its previous generation.
+typedef int (*ChunkQuery)(PlatKey key, const char16_t* name, void* data, uint32_t* size);
 
+static int QueryCurrent(PlatKey key, const char16_t* name, void* data, uint32_t* size) {
+    return PlatRegQueryValue(key, name, nullptr, data, size);
+}
+
+static int QueryPrevious(PlatKey, const char16_t* name, void* data, uint32_t* size) {
+    return PlatRegQueryPreviousValue(PLAT_REG_CURRENT_USER, g_qvAppGlobals.userKeyPath, name, data,
+                                     size);
+}
+
+static int16_t ReadChunks(ChunkQuery query, PlatKey key, uint16_t id, int index, void* record,
+                          uint16_t size) {
     uint8_t* bytes = static_cast<uint8_t*>(record);
     uint32_t remaining = size;
-    int16_t status = 0;
     char16_t name[QV_PREFS_NAME_CAP];
     for (int chunk = 0; chunk < QV_PREFS_MAX_CHUNKS; chunk++) {
         uint32_t length =
             remaining > QV_PREFS_CHUNK_SIZE ? uint32_t(QV_PREFS_CHUNK_SIZE) : remaining;
         QVFormatPrefsName(id, index, chunk, name);
         // A value longer than the bytes still expected does not fit and is a failure.
-        if (PlatRegQueryValue(key, name, nullptr, bytes, &length) != PLAT_REG_OK) {
-            status = QV_ERR_FAILED;
-            break;
-        }
+        if (query(key, name, bytes, &length) != PLAT_REG_OK) return QV_ERR_FAILED;
         remaining -= length;
         // A full chunk is followed by the next one, unless it completed the record (the
         // writer stores a record of exactly 2048 · k bytes as k full chunks).
@@ -107,11 +112,31 @@ int16_t QVReadPreferences(uint16_t id, int index, void* record, uint16_t size) {
             bytes += length;
             continue;
         }
-        if (remaining != 0) status = QV_ERR_FAILED;
-        break;
+        return remaining == 0 ? QV_OK : QV_ERR_FAILED;
     }
+    return QV_ERR_FAILED;
+}
+
+int16_t QVReadPreferences(uint16_t id, int index, void* record, uint16_t size) {
+    if (size > QV_PREFS_MAX_SIZE) return QV_ERR_FAILED;
+    PlatKey key;
+    if (!_OpenUserKey(false, &key)) return QV_ERR_FAILED;
+    int16_t status = ReadChunks(QueryCurrent, key, id, index, record, size);
     PlatRegCloseKey(key);
     return status;
+}
+
+int16_t QVReadPreviousPreferences(uint16_t id, int index, void* record, uint16_t size) {
+    if (size > QV_PREFS_MAX_SIZE) return QV_ERR_FAILED;
+    return ReadChunks(QueryPrevious, nullptr, id, index, record, size);
+}
+
+int16_t QVSetPreferencesAside(char16_t* keptAt, int cap) {
+    return PlatRegSetFileAside(PLAT_REG_CURRENT_USER, keptAt, cap) ? QV_OK : QV_ERR_FAILED;
+}
+
+bool QVTakePreferencesDamage(char16_t* text, int cap) {
+    return PlatRegTakeDamageReport(text, cap);
 }
 
 void QVGetDataFilePath(uint16_t id, char16_t* path, int cap) {
@@ -158,38 +183,16 @@ static int16_t _ReadFile(const char16_t* path, void* data, uint32_t size) {
     return got == size ? QV_OK : QV_ERR_FAILED;
 }
 
-// Replaces the file at path with size bytes, as a whole or not at all.
-static int16_t _WriteFile(const char16_t* path, const void* data, uint32_t size) {
-    PlatFile file = PlatFileOpen(path, PLAT_FILE_WRITE);
-    if (!file) return QV_ERR_FAILED;
-    if (PlatFileWrite(file, data, size) != int32_t(size)) {
-        // A short write must not replace the old file with half a record.
-        PlatFileAbandon(file);
-        return QV_ERR_FAILED;
-    }
-    return PlatFileClose(file) ? QV_OK : QV_ERR_FAILED;
-}
-
-enum : uint32_t { DATA_FILE_MOST_BYTES = 64 * 1024 };
-
-// Copies the current data file, when it reads whole, over the previous generation. A missing
-// current file (set aside as damaged, or never written) leaves the previous one as it is.
-static void _KeepPreviousGeneration(uint16_t id, uint32_t size) {
-    if (size > DATA_FILE_MOST_BYTES) return;
-    char16_t current[INSTALL_DIR_CHARS + 24], previous[INSTALL_DIR_CHARS + 24];
-    _DataFilePath(id, "", current, INSTALL_DIR_CHARS + 24);
-    _DataFilePath(id, ".bak", previous, INSTALL_DIR_CHARS + 24);
-    uint8_t* bytes = static_cast<uint8_t*>(PlatAlloc(size));
-    if (!bytes) return;
-    if (_ReadFile(current, bytes, size) == QV_OK) _WriteFile(previous, bytes, size);
-    PlatFree(bytes);
+int16_t QVStoreDataFile(uint16_t id, const void* data, uint32_t size, QVStoreFlush how) {
+    char16_t path[INSTALL_DIR_CHARS + 24];
+    _DataFilePath(id, "", path, INSTALL_DIR_CHARS + 24);
+    uint32_t flags = PLAT_FILE_KEEP_PREVIOUS;
+    if (how == QV_STORE_DURABLE) flags |= PLAT_FILE_DURABLE;
+    return PlatFileReplace(path, data, size, flags) ? QV_OK : QV_ERR_FAILED;
 }
 
 int16_t QVWriteDataFile(uint16_t id, const void* data, uint32_t size) {
-    _KeepPreviousGeneration(id, size);
-    char16_t path[INSTALL_DIR_CHARS + 24];
-    _DataFilePath(id, "", path, INSTALL_DIR_CHARS + 24);
-    return _WriteFile(path, data, size);
+    return QVStoreDataFile(id, data, size, QV_STORE_DURABLE);
 }
 
 int16_t QVReadDataFile(uint16_t id, void* data, uint32_t size) {
@@ -214,14 +217,9 @@ int16_t QVReadPreviousDataFile(uint16_t id, void* data, uint32_t size) {
 }
 
 int16_t QVSetDamagedDataFileAside(uint16_t id, char16_t* keptAt, int cap) {
-    char16_t current[INSTALL_DIR_CHARS + 24], aside[INSTALL_DIR_CHARS + 24];
+    char16_t current[INSTALL_DIR_CHARS + 24];
     _DataFilePath(id, "", current, INSTALL_DIR_CHARS + 24);
-    _DataFilePath(id, ".bad", aside, INSTALL_DIR_CHARS + 24);
-    if (!PlatFileRename(current, aside)) return QV_ERR_FAILED;
-    char host[1024];
-    if (keptAt && cap > 0 && PlatMapDevicePath(aside, true, host, sizeof host))
-        PlatUtf8To16(keptAt, size_t(cap), host);
-    return QV_OK;
+    return PlatFileSetAside(current, keptAt, cap) ? QV_OK : QV_ERR_FAILED;
 }
 
 uint32_t QVComputeChecksum(const void* record, uint32_t size) {

@@ -9,8 +9,9 @@
 #include "platform/plat_text.h"
 #include "zel/shell/qv_app.h"
 #include "zel/shell/qv_status.h"
+#include "zel/store/preferences.h"
 
-enum { FOLDER_CHARS = 512, REASON_CHARS = 160, TEXT_CHARS = 1024 };
+enum { PATH_CHARS = 512, REASON_CHARS = 160, TEXT_CHARS = 2048 };
 
 bool g_qvSaveReported[QV_SAVE_KINDS];
 
@@ -32,46 +33,58 @@ static const char* _What(QVSaveKind kind) {
     }
 }
 
-// The message box and the log line of a failure to save what (a short phrase) to folder.
-static void _Tell(const char* what, bool box, const char16_t* folder, const char16_t* reason) {
-    char folder8[FOLDER_CHARS * 3], reason8[REASON_CHARS * 3];
-    PlatUtf16To8(folder8, sizeof folder8, folder);
-    PlatUtf16To8(reason8, sizeof reason8, reason);
-    PlatReportProblem("could not save %s to %s: %s", what, folder8, reason8);
-    if (!box) return;
-    char16_t text[TEXT_CHARS];
-    PlatFormat16(text, TEXT_CHARS,
-                 "Pavonix could not save %s to %ls: %ls. Your game goes on; free some space or "
-                 "choose another folder with --home.",
-                 what, folder, reason);
+static void ShowBox(const char16_t* text) {
     PlatMessageBox(QVGetMainWindow(), text, u"Pavonix",
                    PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION | PLAT_MB_FOREGROUND);
 }
 
-static void _TellLastFailure(const char* what, bool box) {
-    char16_t folder[FOLDER_CHARS], reason[REASON_CHARS];
-    PlatGetWriteFailure(folder, FOLDER_CHARS, reason, REASON_CHARS);
-    _Tell(what, box, folder, reason);
+// The message box and the log line of a failure to save what (a short phrase): the path that
+// failed and the host's reason for it.
+static void _Tell(const char* what, bool box, bool atStart, const char16_t* path,
+                  const char16_t* reason) {
+    char path8[PATH_CHARS * 3], reason8[REASON_CHARS * 3];
+    PlatUtf16To8(path8, sizeof path8, path);
+    PlatUtf16To8(reason8, sizeof reason8, reason);
+    PlatReportProblem("could not save %s: %s: %s", what, path8, reason8);
+    if (!box) return;
+    char16_t text[TEXT_CHARS];
+    if (atStart)
+        PlatFormat16(text, TEXT_CHARS,
+                     "Pavonix cannot save anything (%ls: %ls). You can play, but your settings, "
+                     "high scores and games will not be kept.",
+                     path, reason);
+    else
+        PlatFormat16(text, TEXT_CHARS,
+                     "Pavonix could not save %s (%ls: %ls). Your game goes on; it is saved again "
+                     "as soon as that can be done.",
+                     what, path, reason);
+    ShowBox(text);
 }
 
-int16_t QVReportSaveFailure(QVSaveKind kind, int16_t status, const char16_t* folder,
+static void _TellLastFailure(const char* what, bool box, bool atStart) {
+    char16_t path[PATH_CHARS], reason[REASON_CHARS];
+    PlatGetWriteFailure(path, PATH_CHARS, reason, REASON_CHARS);
+    _Tell(what, box, atStart, path, reason);
+}
+
+int16_t QVReportSaveFailure(QVSaveKind kind, int16_t status, const char16_t* path,
                             const char16_t* reason) {
     if (kind < 0 || kind >= QV_SAVE_KINDS) return status;
     if (status >= 0) {
         g_qvSaveReported[kind] = false;
         return status;
     }
-    // A replay's failure has no box of its own while another store's failure is standing:
-    // the player was told of that folder's trouble already.
+    // Marked before the box opens: a save failing again while it is open only goes to the log.
+    // A replay's failure has no box of its own while another store's failure stands: the
+    // player was told of that trouble already.
     bool box = !g_qvSaveReported[kind];
     for (int k = 0; k < QV_SAVE_KINDS && kind == QV_SAVE_REPLAY; k++)
         box = box && !g_qvSaveReported[k];
-    // Marked before the box shows: the frames that go on under it may report again.
     g_qvSaveReported[kind] = true;
-    if (folder && reason)
-        _Tell(_What(kind), box, folder, reason);
+    if (path && reason)
+        _Tell(_What(kind), box, false, path, reason);
     else
-        _TellLastFailure(_What(kind), box);
+        _TellLastFailure(_What(kind), box, false);
     return status;
 }
 
@@ -79,11 +92,17 @@ int16_t QVReportSave(QVSaveKind kind, int16_t status) {
     return QVReportSaveFailure(kind, status, nullptr, nullptr);
 }
 
+void QVReportStoreDamage(void) {
+    char16_t text[TEXT_CHARS];
+    // The store has said it in the log already; the player hears it once, as of a failed save.
+    if (QVTakePreferencesDamage(text, TEXT_CHARS)) ShowBox(text);
+}
+
 int16_t QVCheckStoreFolders(void) {
-    char16_t folder[FOLDER_CHARS], reason[REASON_CHARS];
-    if (PlatCheckStoreFolders(folder, FOLDER_CHARS, reason, REASON_CHARS)) return QV_OK;
+    char16_t path[PATH_CHARS], reason[REASON_CHARS];
+    if (PlatCheckStoreFolders(path, PATH_CHARS, reason, REASON_CHARS)) return QV_OK;
     // One box for the whole folder; each kind's later failures only go to the log.
-    _Tell("anything", true, folder, reason);
+    _Tell("anything", true, true, path, reason);
     for (bool& r : g_qvSaveReported)
         r = true;
     return QV_ERR_FAILED;

@@ -30,3 +30,20 @@ extern QVSettingsBlock g_qvSettings;
 
 // Zero-fills the block, as a first start finds it before the defaults are applied.
 void QVResetSettings(void);
+
+// What the settings store last received of the block, so that a change is written soon and an
+// unchanged block never.
+struct QVSettingsWrites {
+    uint32_t lastLook; // centiseconds
+    bool known;        // stored holds what the store has
+    QVSettingsBlock stored;
+};
+extern QVSettingsWrites g_qvSettingsWrites;
+
+// Called on every timer message: at most once a second, a settings block changed since the
+// store last had it is written, and the store reaches the disk with whatever else changed in
+// it (a snapshot), so a kill loses at most the last second of settings.
+void QVTickSettings(void);
+// Puts the timer block, which holds the state the game is in, into the store (in memory until
+// the next flush); 0 or -1. The game stores it with every saved game.
+int16_t QVWriteTimerBlock(void);

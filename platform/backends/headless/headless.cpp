@@ -4,8 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,13 +27,20 @@ struct Headless {
     uint32_t now;
     std::vector<HeadlessStep> steps;
     size_t next;
+    // The script comes from the standard input as it is written (a pipe that stays open): its
+    // lines are read when the steps run out, up to its end.
+    bool streaming;
+    std::string partial; // the start of a line not yet ended
+    int linesRead;
+    bool stopSeen; // a request to stop (SIGTERM) was passed on as a close
     bool waiting;
     uint32_t waitEnd;
     bool ended; // the script has run out and the close was sent
     uint32_t endTime;
     HeadlessClockHook hook;
     int raises;
-    bool pressed; // the stylus is down
+    bool pressed;  // the stylus is down
+    int shotScale; // --scale: a shot's pixels are squares this many pixels wide
 };
 
 Headless s_h;
@@ -48,12 +53,6 @@ void SetClock(uint32_t t) {
 }
 
 bool ReadScript(const char* path, std::string* text) {
-    if (std::string(path) == "-") {
-        std::ostringstream s;
-        s << std::cin.rdbuf();
-        *text = s.str();
-        return true;
-    }
     size_t size = 0;
     uint8_t* bytes = PlatHostReadFile(path, &size);
     if (!bytes) return false;
@@ -62,10 +61,55 @@ bool ReadScript(const char* path, std::string* text) {
     return true;
 }
 
+// Reads the streamed script until its next whole lines, and adds their steps. False at its end,
+// on a stop request, or at a line it cannot read (which is reported).
+bool ReadMoreScript(void) {
+    char buffer[4096];
+    for (;;) {
+        size_t end = s_h.partial.find('\n');
+        if (end != std::string::npos) {
+            std::string lines = s_h.partial.substr(0, s_h.partial.rfind('\n') + 1);
+            s_h.partial.erase(0, lines.size());
+            std::string error;
+            int first = s_h.linesRead + 1;
+            for (char c : lines)
+                s_h.linesRead += c == '\n';
+            if (!HeadlessParseScript(lines, &s_h.steps, &error, first)) {
+                PlatReportProblem("the script from the standard input: %s", error.c_str());
+                s_h.streaming = false;
+                return false;
+            }
+            return true;
+        }
+        int64_t got = PlatHostReadInput(buffer, sizeof buffer);
+        if (got <= 0) {
+            // The last line may lack its line break.
+            s_h.streaming = false;
+            if (got < 0 || s_h.partial.empty()) return false;
+            s_h.partial += '\n';
+            continue;
+        }
+        s_h.partial.append(buffer, size_t(got));
+    }
+}
+
 bool Start(const PlatOptions* options) {
     s_h = Headless{};
     s_h.now = kStartTime;
-    if (options->script[0]) {
+    s_h.shotScale = options->scale > 1 ? options->scale : 1;
+    // SIGTERM and its kind end the program in order, as closing a window does.
+    PlatHostCatchStopRequests();
+    if (options->script[0] && std::string(options->script) == "-") {
+        // Read up to the first step that is not a seed, so that the seeds asked for first
+        // hold from the start as in a script file.
+        s_h.streaming = true;
+        while (s_h.streaming && ReadMoreScript()) {
+            size_t k = 0;
+            while (k < s_h.steps.size() && s_h.steps[k].kind == STEP_SEED)
+                PlatSetSeedOverride(s_h.steps[k++].ms);
+            if (k < s_h.steps.size()) break;
+        }
+    } else if (options->script[0]) {
         std::string text, error;
         if (!ReadScript(options->script, &text)) {
             PlatReportProblem("cannot read the script %s", options->script);
@@ -130,9 +174,7 @@ bool RunStep(const HeadlessStep& s) {
         PlatInputFocus(true);
         return true;
     case STEP_SHOT: {
-        const uint16_t* pixels = PlatComposeScreen();
-        if (!PlatWritePng565(s.text.c_str(), pixels, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT,
-                             PLAT_SCREEN_WIDTH))
+        if (!PlatWriteScreenPng(s.text.c_str(), PlatComposeScreen(), s_h.shotScale))
             PlatReportProblem("script line %d: cannot write %s", s.line, s.text.c_str());
         return false;
     }
@@ -154,8 +196,23 @@ bool RunStep(const HeadlessStep& s) {
     return false;
 }
 
+// A request to stop: the program is closed as the platform would close it, and the rest of
+// the script is dropped.
+bool TakeStopRequest(void) {
+    if (s_h.stopSeen || !PlatHostStopRequested()) return false;
+    s_h.stopSeen = true;
+    s_h.next = s_h.steps.size();
+    s_h.streaming = false;
+    s_h.waiting = false;
+    s_h.ended = true;
+    s_h.endTime = s_h.now;
+    PlatInputClose();
+    return true;
+}
+
 void WaitEvents(uint32_t deadline) {
     for (;;) {
+        if (TakeStopRequest()) return;
         bool timer = deadline != UINT32_MAX;
         if (s_h.waiting) {
             if (timer && int32_t(deadline - s_h.waitEnd) < 0) {
@@ -171,6 +228,8 @@ void WaitEvents(uint32_t deadline) {
             if (RunStep(s_h.steps[s_h.next++])) return;
             continue;
         }
+        if (s_h.streaming && ReadMoreScript()) continue;
+        if (TakeStopRequest()) return;
         if (!s_h.ended) {
             // The script is over: close the program as the platform would.
             s_h.ended = true;
@@ -223,6 +282,7 @@ bool HeadlessLoadScript(const char* text) {
     s_h.next = 0;
     s_h.waiting = false;
     s_h.ended = false;
+    s_h.streaming = false;
     return true;
 }
 uint32_t HeadlessNow(void) {

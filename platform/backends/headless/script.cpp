@@ -328,10 +328,10 @@ std::string HeadlessScriptCommands() {
 }
 
 bool HeadlessParseScript(const std::string& text, std::vector<HeadlessStep>* steps,
-                         std::string* error) {
+                         std::string* error, int firstLine) {
     std::istringstream in(text);
     std::string line;
-    int number = 0;
+    int number = firstLine - 1;
     std::vector<std::string> w;
     while (std::getline(in, line)) {
         ++number;

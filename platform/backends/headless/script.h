@@ -34,9 +34,10 @@ struct HeadlessStep {
     int line;            // script line, for messages
 };
 
-// Parses a script. false with a message naming the line on the first error.
+// Parses a script, adding its steps to *steps. false with a message naming the line on the
+// first error. firstLine is the number of the text's first line (a script read piece by piece).
 bool HeadlessParseScript(const std::string& text, std::vector<HeadlessStep>* steps,
-                         std::string* error);
+                         std::string* error, int firstLine = 1);
 
 // The forms of every command, "wait MS, down X Y, ...", as the error messages list them.
 std::string HeadlessScriptCommands();

@@ -1,8 +1,9 @@
 // The loader of the desktop backend's module.
 //
 // The module is looked for beside the program (the build tree), then in the program's module
-// folder once installed. It stays loaded to the end of the run: SDL leaves handlers and
-// threads behind that must not outlive their code.
+// folder once installed: a path from the program's folder, or an absolute one when the
+// install named its library folder absolutely. It stays loaded to the end of the run: SDL leaves
+// handlers and threads behind that must not outlive their code.
 #include "platform/backends/module/module_backend.h"
 
 #include <dlfcn.h>
@@ -42,10 +43,14 @@ static const PlatBackend* _Load(char* why, size_t cap) {
     _ProgramFolder(folder, sizeof folder);
     char paths[2][PATH_MAX + 64];
     std::snprintf(paths[0], sizeof paths[0], "%s/%s", folder, PLAT_SDL_MODULE_FILE);
-    std::snprintf(paths[1], sizeof paths[1], "%s/%s/%s", folder, PAVONIX_MODULE_FROM_BIN,
-                  PLAT_SDL_MODULE_FILE);
-    std::snprintf(why, cap, "the window module %s is in neither %s nor %s/%s", PLAT_SDL_MODULE_FILE,
-                  folder, folder, PAVONIX_MODULE_FROM_BIN);
+    char installed[PATH_MAX + 32];
+    if (PAVONIX_MODULE_FROM_BIN[0] == '/')
+        std::snprintf(installed, sizeof installed, "%s", PAVONIX_MODULE_FROM_BIN);
+    else
+        std::snprintf(installed, sizeof installed, "%s/%s", folder, PAVONIX_MODULE_FROM_BIN);
+    std::snprintf(paths[1], sizeof paths[1], "%s/%s", installed, PLAT_SDL_MODULE_FILE);
+    std::snprintf(why, cap, "the window module %s is in neither %s nor %s", PLAT_SDL_MODULE_FILE,
+                  folder, installed);
     for (const char* path : paths) {
         if (access(path, F_OK) != 0) continue;
         void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);

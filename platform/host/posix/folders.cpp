@@ -74,8 +74,10 @@ static std::string FindShareFolder(const char* name) {
         if (*env) return env;
     }
     std::string exe = ExecutableFolder();
-    const std::string candidates[] = {exe + "/share/pavonix", exe + "/" PAVONIX_SHARE_FROM_BIN,
-                                      exe + "/../share/pavonix"};
+    // An install that named its data folder absolutely has it there, wherever the program is.
+    std::string installed = PAVONIX_SHARE_FROM_BIN[0] == '/' ? std::string(PAVONIX_SHARE_FROM_BIN)
+                                                             : exe + "/" PAVONIX_SHARE_FROM_BIN;
+    const std::string candidates[] = {exe + "/share/pavonix", installed, exe + "/../share/pavonix"};
     for (const std::string& candidate : candidates)
         if (PlatHostFolderExists(candidate.c_str())) return candidate;
     char text[2048];

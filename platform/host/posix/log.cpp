@@ -26,9 +26,10 @@ void PlatHostAppendLog(const char* folder, const char* name, const char* text) {
         line = *end ? end + 1 : end;
     }
     struct stat st;
-    if (stat(path.c_str(), &st) == 0 && st.st_size + off_t(lines.size()) > PLAT_HOST_LOG_LIMIT)
+    if (lstat(path.c_str(), &st) == 0 && st.st_size + off_t(lines.size()) > PLAT_HOST_LOG_LIMIT)
         std::rename(path.c_str(), (path + ".1").c_str());
-    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    // Never through a link planted in the folder: the line would land in another file.
+    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return;
     // One write: lines of copies running at once do not interleave.
     ssize_t written = write(fd, lines.data(), lines.size());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/dialogs/about.h"
+#include "pavonix_identity.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/plat_dialog.h"
 #include "tests/support/test_support.h"
@@ -46,7 +47,7 @@ class AboutTest : public ::testing::Test {
     }
 };
 
-bool Has(const std::u16string& text, const char16_t* part) {
+bool Has(const std::u16string& text, const std::u16string& part) {
     return text.find(part) != std::u16string::npos;
 }
 
@@ -55,8 +56,14 @@ TEST_F(AboutTest, EachTabShowsItsPageWithTheAddressesFilledIn) {
     // The tab strip has the focus; the arrow keys step through its tabs. The Done button ends it.
     EXPECT_EQ(Run("key ~\nkey right\nkey ~\nkey right\nkey ~\nkey left\nkey ~\ntap 225 -13\n"), 1);
     ASSERT_EQ(g_pages.size(), 4u);
-    EXPECT_TRUE(Has(g_pages[0].text, u"\nwww.pavonix.example\n")); // the site in place of %SITEURL%
-    EXPECT_TRUE(Has(g_pages[1].text, u"www.pavonix.example/support"));
+    // The build's own addresses, or none while they are placeholders.
+    std::string site = PAVONIX_ABOUT_SITE, support = PAVONIX_ABOUT_SUPPORT;
+    std::u16string site16(site.begin(), site.end()), support16(support.begin(), support.end());
+    if (site.empty())
+        EXPECT_TRUE(Has(g_pages[0].text, u"developers\nCode: MIT."));
+    else
+        EXPECT_TRUE(Has(g_pages[0].text, u"\n" + site16 + u"\n"));
+    EXPECT_TRUE(Has(g_pages[1].text, support.empty() ? u"came\nwith it." : support16.c_str()));
     EXPECT_TRUE(Has(g_pages[2].text, u"Programming:\n    "));
     EXPECT_EQ(g_pages[3].text, g_pages[1].text);
     for (const Page& p : g_pages)
@@ -112,6 +119,7 @@ TEST_F(AboutTest, APageLongerThanItsBufferIsCutAt511Characters) {
     // 490 + 19 + 20 characters once the site is in.
     res.String(1898, std::u16string(490, u'a') + u"%SITEURL%" + std::u16string(20, u'b'));
     res.String(7357, u"www.pavonix.example");
+    res.String(7354, u"www.pavonix.example/support");
     res.String(1092, std::u16string(600, u's')); // cut when it is loaded
     Start(res.Table(), res.Count());
     Run("key ~\nkey right\nkey ~\nkey right\nkey ~\nkey enter\n");
@@ -123,6 +131,43 @@ TEST_F(AboutTest, APageLongerThanItsBufferIsCutAt511Characters) {
     // A page without a text leaves what was shown, and its alignment, as it was.
     EXPECT_EQ(g_pages[2].text, g_pages[1].text);
     EXPECT_TRUE(g_pages[2].centred);
+}
+
+// The addresses are the build's: a build without them shows the pages with no address and no
+// line left blank where one would be, each address alone going when only it is missing.
+TEST_F(AboutTest, ItShowsOnlyTheAddressesTheBuildHas) {
+    struct Case {
+        const char16_t* site;
+        const char16_t* support;
+        const char16_t* intro;
+        const char16_t* supportPage;
+    };
+    const Case cases[] = {
+        {u"www.example.com", u"www.example.com/help", u"us\nwww.example.com\nCode",
+         u"go to:\n\nwww.example.com/help"},
+        {u"", u"www.example.com/help", u"us\nCode", u"go to:\n\nwww.example.com/help"},
+        {u"www.example.com", u"", u"us\nwww.example.com\nCode", u"Read the documentation."},
+        {u"", u"", u"us\nCode", u"Read the documentation."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.site, c.site + std::char_traits<char16_t>::length(c.site)));
+        TestResourceSet res;
+        res.Dialog(APP_ABOUT_DIALOG, PLAT_DLG_FULLSCREEN, 0, 0, 138, 154, u"",
+                   {{PLAT_CTL_TAB, APP_ABOUT_TABS, 1, 34, 135, 114, PLAT_CTS_TABSTOP, u""},
+                    {PLAT_CTL_STATIC, APP_ABOUT_PAGE, 5, 49, 127, 95, 0, u""}});
+        res.String(1898, u"Copyright us\n%SITEURL%\nCode");
+        res.String(1092, u"Support: go to:\n\n%SUPPORTURL%");
+        res.String(1093, u"Read the documentation.");
+        res.String(7357, c.site);
+        res.String(7354, c.support);
+        Start(res.Table(), res.Count());
+        Run("key ~\nkey right\nkey ~\nkey enter\n");
+        ASSERT_EQ(g_pages.size(), 2u);
+        EXPECT_TRUE(Has(g_pages[0].text, c.intro));
+        EXPECT_TRUE(Has(g_pages[1].text, c.supportPage));
+        for (const Page& p : g_pages)
+            EXPECT_FALSE(Has(p.text, u"%"));
+    }
 }
 
 } // namespace

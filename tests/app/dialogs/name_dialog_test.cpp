@@ -2,12 +2,16 @@
 // capitals, the input panel, and what the high score table makes of the answers.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <string>
+#include <sys/wait.h>
+#include <vector>
 
 #include "app/dialogs/name_dialog.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/plat_dialog.h"
+#include "platform/plat_registry.h"
 #include "platform/plat_test.h"
 #include "resources/pavonix_ids.h"
 #include "tests/support/test_support.h"
@@ -138,6 +142,56 @@ TEST_F(NameEntryTest, OkEntersTheScoreUnderTheFirstSevenCharacters) {
 TEST_F(NameEntryTest, CancelEntersNothing) {
     Enter("Jane Doe", "key escape\n");
     EXPECT_EQ(table->entries[0].score, 5000u);
+}
+
+// The stored Easy table of home, as the next start reads it.
+std::vector<uint8_t> StoredEasyTable(const std::string& home) {
+    TestStartPlatform(home);
+    PlatKey key;
+    std::vector<uint8_t> bytes(224);
+    uint32_t size = 224;
+    if (PlatRegOpenKey(PLAT_REG_CURRENT_USER, u"Software\\Qorvell\\Pavonix", false, &key) != 0)
+        return {};
+    int status = PlatRegQueryValue(key, u"\u0003\u0084-saved#0", nullptr, bytes.data(), &size);
+    PlatRegCloseKey(key);
+    if (status != 0 || size != 224) return {};
+    QVScrambleHighscoreEntries(reinterpret_cast<HighscoreTable*>(bytes.data()));
+    return bytes;
+}
+
+// A finished game's score with the name box open: every way out of the program (closing the
+// window, Ctrl+Q, a request to stop) or to another program enters it with the name in the
+// field, as OK does.
+TEST(NameDialogProgram, NoWayOutDropsTheScore) {
+    // An Easy game played to its end with 14620 points, up to the box.
+    std::string replay =
+        TestReadFile(std::string(PAVONIX_SOURCE_DIR) + "/tests/replay/easy-drag.txt");
+    std::string toTheBox = replay.substr(0, replay.rfind("key enter\n")) + "key J\nkey o\n";
+    struct Case {
+        const char* name;
+        std::string then; // after the box
+        int signal;       // sent once the script's end is reached
+    } cases[] = {
+        {"the window closed", "quit\n", 0},
+        {"Ctrl+Q", "ctrl q\nwait 1000\n", 0},
+        {"another program in front", "focus out\nwait 1000\nquit\n", 0},
+        {"a request to stop", "", SIGTERM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string home = TestTempDir(), marker = TestTempDir() + "/box.png";
+        TestChild child = TestStartPavonix({"--headless", "--home", home, "--script", "-"});
+        TestSay(&child, toTheBox + "shot " + marker + "\n" + c.then);
+        ASSERT_TRUE(TestWaitForFile(marker)) << TestChildOutput(child);
+        int status = TestEndChild(&child, c.signal);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << TestChildOutput(child);
+        std::vector<uint8_t> bytes = StoredEasyTable(home);
+        ASSERT_EQ(bytes.size(), 224u);
+        const HighscoreTable* table = reinterpret_cast<const HighscoreTable*>(bytes.data());
+        EXPECT_EQ(table->entries[0].score, 14620u);
+        EXPECT_EQ(std::u16string(table->entries[0].name), u"Jo");
+        EXPECT_EQ(table->lastPosition, 0);
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The registry store: its file, atomic replacement, odd value names, damaged files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include "platform/plat_registry.h"
 #include "platform/plat_test.h"
@@ -78,10 +80,10 @@ TEST_F(RegistryTest, DeferredWritesReachTheFileAtTheFlush) {
     EXPECT_EQ(TestReadFile(File()), before);
 
     PlatTestSetFailures(PLAT_FAIL_REGISTRY_WRITE);
-    EXPECT_EQ(PlatRegFlush(), PLAT_REG_ERROR);
+    EXPECT_EQ(PlatRegFlush(true), PLAT_REG_ERROR);
     PlatTestSetFailures(0);
     EXPECT_EQ(TestReadFile(File()), before);
-    EXPECT_EQ(PlatRegFlush(), PLAT_REG_OK);
+    EXPECT_EQ(PlatRegFlush(true), PLAT_REG_OK);
     std::string after = TestReadFile(File());
     EXPECT_NE(after.find("\"a\"=hex:6e,65,77"), std::string::npos) << after;
     EXPECT_NE(after.find("\"b\"=hex:6d,6f,72,65"), std::string::npos) << after;
@@ -91,19 +93,21 @@ TEST_F(RegistryTest, DeferredWritesReachTheFileAtTheFlush) {
     // Nothing changed since, or a value stored again with its bytes: a flush leaves the file
     // and its previous generation alone.
     TestWriteFile(File() + ".bak", "kept");
-    EXPECT_EQ(PlatRegFlush(), PLAT_REG_OK);
+    EXPECT_EQ(PlatRegFlush(true), PLAT_REG_OK);
     EXPECT_EQ(Write(u"a", "new"), PLAT_REG_OK);
-    EXPECT_EQ(PlatRegFlush(), PLAT_REG_OK);
+    EXPECT_EQ(PlatRegFlush(true), PLAT_REG_OK);
     EXPECT_EQ(TestReadFile(File() + ".bak"), "kept");
     PlatRegDeferWrites(false);
     Restart();
     EXPECT_EQ(Read(u"b"), "more");
 }
 
-// A damaged line loses its own value only; the file as it was is kept aside and the damage
-// reported once. An empty or cut-short file is damage too.
+// A damaged line loses its own value only, and the values under a damaged key line find their
+// key again; the file as it was is kept aside, the damage reported once, and the file written
+// again at once without it, so that the next start finds nothing to tell.
 TEST_F(RegistryTest, ADamagedFileLosesOnlyItsDamagedValues) {
     const std::string head = "; Pavonix settings (current user)\n\n[Software\\Qorvell\\Pavonix]\n";
+    const std::string tail = "\"a\"=hex:61\n\"b\"=hex:62\n";
     struct Case {
         const char* name;
         std::string file;
@@ -114,39 +118,43 @@ TEST_F(RegistryTest, ADamagedFileLosesOnlyItsDamagedValues) {
          "1 line(s) could not be read (the first is line 5)"},
         {"a line cut between two bytes, at the end", head + "\"b\"=hex:62\n\"a\"=hex:61,62",
          "<none>", "b", "1 line(s) could not be read (the first is line 5)"},
-        {"a damaged key line takes its values along",
+        {"a key line without its bracket", "[Software\\Qorvell\\Pavonix\n" + tail, "a", "b",
+         "1 line(s) could not be read (the first is line 1)"},
+        {"a key line with a byte that is not UTF-8", "[Software\\Qorvell\\Pav\xceonix]\n" + tail,
+         "a", "b", "1 line(s) could not be read (the first is line 1)"},
+        {"a key line cut short", "[Software\\Qorvell\\Pavo\n" + tail, "a", "b",
+         "1 line(s) could not be read (the first is line 1)"},
+        {"the values of another key stay with it",
          head + "\"a\"=hex:61\n[Software\\Else\n\"b\"=hex:62\n", "a", "<none>",
-         "2 line(s) could not be read (the first is line 5)"},
-        {"a key path that is not UTF-8 (it would be written back otherwise)",
-         head + "\"a\"=hex:61\n[Software\\\xce\xce]\n\"b\"=hex:62\n", "a", "<none>",
-         "2 line(s) could not be read (the first is line 5)"},
-        {"a name given twice (readers see the first)",
-         head + "\"a\"=hex:61\n\"b\"=hex:62\n\"a\"=hex:63\n", "a", "b",
+         "1 line(s) could not be read (the first is line 5)"},
+        {"a name given twice (readers see the first)", head + tail + "\"a\"=hex:63\n", "a", "b",
          "1 line(s) could not be read (the first is line 6)"},
         {"an empty file", "", "<no key>", "<no key>", "is empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        home = TestStartPlatform();
         TestWriteFile(File(), c.file);
-        Restart();
         testing::internal::CaptureStderr();
         EXPECT_EQ(Read(u"a"), c.a);
         EXPECT_EQ(Read(u"b"), c.b);
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find(c.report), std::string::npos) << err;
+        EXPECT_NE(err.find("kept as " + File() + ".bad"), std::string::npos) << err;
         EXPECT_EQ(err.find("settings file"), err.rfind("settings file")) << err; // once
         EXPECT_EQ(TestReadFile(File() + ".bad"), c.file);
-        // The program goes on and stores afresh, keeping what could be read.
-        EXPECT_EQ(Write(u"d", "fresh"), PLAT_REG_OK);
+        // Told once: the next start reads a whole file with what could be read.
         Restart();
-        EXPECT_EQ(Read(u"d"), "fresh");
-        EXPECT_EQ(Read(u"a"), c.a == "<no key>" ? "<none>" : c.a);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Read(u"a"), c.a);
+        EXPECT_EQ(Read(u"b"), c.b);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(TestReadFile(File() + ".bad"), c.file);
     }
 }
 
 // Each write keeps the file it replaces as the previous generation; its values stand in for
-// those the current file lost, and for the whole file when the program stopped between
-// setting the old file aside and putting the new one in place.
+// those the current file lost. A current file that is missing was removed: nothing comes back.
 TEST_F(RegistryTest, ThePreviousGenerationStandsInForLostValues) {
     ASSERT_EQ(Write(u"a", "first"), PLAT_REG_OK);
     ASSERT_EQ(Write(u"b", "second"), PLAT_REG_OK);
@@ -157,23 +165,74 @@ TEST_F(RegistryTest, ThePreviousGenerationStandsInForLostValues) {
     std::string damaged = current;
     damaged.replace(damaged.find("\"a\"=hex:") + 6, 1, "z");
     TestWriteFile(File(), damaged);
+    std::string previous = TestReadFile(File() + ".bak");
     Restart();
     testing::internal::CaptureStderr();
     EXPECT_EQ(Read(u"a"), "first");
     EXPECT_EQ(Read(u"b"), "second");
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("1 value(s) were taken from its previous generation"), std::string::npos)
-        << err;
-    // The next write does not put the damaged file over the previous generation.
-    std::string previous = TestReadFile(File() + ".bak");
-    ASSERT_EQ(Write(u"c", "fourth"), PLAT_REG_OK);
+    EXPECT_NE(err.find("1 value(s) were taken from its previous copy"), std::string::npos) << err;
+    char16_t report[2048];
+    ASSERT_TRUE(PlatRegTakeDamageReport(report, 2048));
+    EXPECT_FALSE(PlatRegTakeDamageReport(report, 2048)) << "told once";
+    // The damaged file never becomes the previous generation.
     EXPECT_EQ(TestReadFile(File() + ".bak"), previous);
-    // Only the previous generation there: it is read, without a word.
-    std::rename(File().c_str(), (File() + ".bak").c_str());
+    ASSERT_EQ(Write(u"c", "fourth"), PLAT_REG_OK);
+    EXPECT_EQ(TestReadFile(File() + ".bak").find("hex:7a"), std::string::npos);
+    // Removing the file starts afresh.
+    std::remove(File().c_str());
     Restart();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Read(u"c"), "fourth");
+    EXPECT_EQ(Read(u"c"), "<no key>");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// Values under a damaged key line find the key the previous generation has for them; the
+// previous generation can be read value by value.
+TEST_F(RegistryTest, ValuesUnderADamagedKeyLineFindTheirKeyInThePreviousGeneration) {
+    ASSERT_EQ(Write(u"a", "old"), PLAT_REG_OK);
+    ASSERT_EQ(Write(u"a", "new"), PLAT_REG_OK);
+    std::string text = TestReadFile(File());
+    text.replace(text.find("Pavonix]"), 8, "Pa\x01");
+    TestWriteFile(File(), text);
+    Restart();
+    testing::internal::CaptureStderr();
+    PlatKey key;
+    // Another key is opened first: it takes nothing that is not its own.
+    EXPECT_EQ(PlatRegOpenKey(PLAT_REG_CURRENT_USER, u"Software\\Other", false, &key),
+              PLAT_REG_NOT_FOUND);
+    EXPECT_EQ(Read(u"a"), "new");
+    testing::internal::GetCapturedStderr();
+    char buf[16];
+    uint32_t size = sizeof buf;
+    ASSERT_EQ(PlatRegQueryPreviousValue(PLAT_REG_CURRENT_USER, kKey, u"a", buf, &size),
+              PLAT_REG_OK);
+    EXPECT_EQ(std::string(buf, size), "old");
+    size = sizeof buf;
+    EXPECT_EQ(PlatRegQueryPreviousValue(PLAT_REG_CURRENT_USER, kKey, u"z", buf, &size),
+              PLAT_REG_NOT_FOUND);
+}
+
+// A file far larger than the program writes is not read into memory: it is moved aside whole
+// (not copied), the previous generation stands in for it, and a new file takes its place.
+TEST_F(RegistryTest, AnOversizedFileIsMovedAsideUnread) {
+    ASSERT_EQ(Write(u"a", "kept"), PLAT_REG_OK);
+    ASSERT_EQ(Write(u"b", "too"), PLAT_REG_OK);
+    std::string big = TestReadFile(File()) + "; " + std::string(1100 * 1024, 'x') + "\n";
+    TestWriteFile(File(), big);
+    struct stat before;
+    ASSERT_EQ(stat(File().c_str(), &before), 0);
+    Restart();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Read(u"a"), "kept");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("is larger than 1024 KiB and was not read"), std::string::npos) << err;
+    struct stat aside;
+    ASSERT_EQ(stat((File() + ".bad").c_str(), &aside), 0);
+    EXPECT_EQ(aside.st_ino, before.st_ino);
+    EXPECT_LT(TestReadFile(File()).size(), 4096u);
+    Restart();
+    EXPECT_EQ(Read(u"a"), "kept");
 }
 
 TEST_F(RegistryTest, ShortBuffersAndMissingValues) {

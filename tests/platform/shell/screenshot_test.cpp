@@ -61,8 +61,10 @@ int ThreeTimes(void) {
 
 TEST(ScreenshotTest, F12WritesTheScreenAtOneTimesAndTheWindowsScaleAndFlashes) {
     std::string home = TestStartPlatform();
-    std::string pictures = TestTempDir();
-    setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    // The pictures folder as most desktops name it, in user-dirs.dirs.
+    std::string config = TestTempDir(), pictures = TestTempDir();
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    TestWriteFile(config + "/user-dirs.dirs", "XDG_PICTURES_DIR=\"" + pictures + "\"\n");
     // The headless backend, shown three times its size.
     PlatBackend scaled = g_platHeadlessBackend;
     scaled.present = CountPresent;
@@ -85,12 +87,14 @@ TEST(ScreenshotTest, F12WritesTheScreenAtOneTimesAndTheWindowsScaleAndFlashes) {
     EXPECT_EQ(s_whitePresents, 2);
 
     // Without a pictures folder: the data folder, at 1x only.
+    TestWriteFile(config + "/user-dirs.dirs", "");
     unsetenv("XDG_PICTURES_DIR");
     PlatTestUseBackend(&g_platHeadlessBackend, PlatGetProgramInfo(), PlatGetOptions());
     PlatInputKey(PLAT_KEY_F12, 0);
     std::vector<std::string> inData = PngsIn(PlatDataFolder());
     ASSERT_EQ(inData.size(), 1u);
     EXPECT_EQ(PngSize(std::string(PlatDataFolder()) + "/" + inData[0]), std::make_pair(240, 320));
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 struct Presented {
@@ -119,7 +123,8 @@ void RecordPresent(const uint16_t* pixels) {
 // comes; then a note over the navigation bar names the folder, and then the screen is back.
 TEST(ScreenshotTest, TheFlashLastsATenthOfASecondAndANoteSaysWhereThePicturesWent) {
     TestStartPlatform();
-    std::string pictures = TestTempDir();
+    std::string pictures = TestTempDir(), config = TestTempDir();
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1); // no user-dirs.dirs: the environment's folder
     setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
     PlatBackend recorded = g_platHeadlessBackend;
     recorded.present = RecordPresent;
@@ -132,6 +137,7 @@ TEST(ScreenshotTest, TheFlashLastsATenthOfASecondAndANoteSaysWhereThePicturesWen
     s_presented.clear();
     TestRunScript("wait 100\nkey f12\nwait 4000\nquit\n");
     unsetenv("XDG_PICTURES_DIR");
+    unsetenv("XDG_CONFIG_HOME");
     ASSERT_EQ(PngsIn(pictures + "/Pavonix").size(), 1u);
     size_t flash = 0;
     while (flash < s_presented.size() && !s_presented[flash].white)

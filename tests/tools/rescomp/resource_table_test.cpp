@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "pavonix_identity.h"
 #include "platform/plat_resources.h"
 #include "platform/resource_formats.h"
 #include "resources/resource_table.h"
@@ -92,14 +93,18 @@ TEST_F(ResourceTable, HoldsTheTextsTheProgramShows) {
     for (const char16_t* heading :
          {u"Programming:\n    ", u"\n\nGame Design:\n    ", u"\n\nGraphics:\n    "})
         EXPECT_NE(credits.find(heading), std::u16string::npos);
-    for (int32_t id : {7354, 7355, 7357}) {
-        std::u16string s = String(id);
-        EXPECT_FALSE(s.empty());
-        EXPECT_EQ(s.find(u"://"), std::u16string::npos) << "string " << id;
-        EXPECT_EQ(s.find(u'%'), std::u16string::npos) << "string " << id;
-        EXPECT_NE(s.find(u"pavonix.example"), std::u16string::npos) << "string " << id;
+    // The addresses are the build's own (cmake/identity.cmake; empty while they are
+    // placeholders), written without a scheme.
+    const struct {
+        int32_t id;
+        const char* value;
+    } addresses[] = {
+        {7357, PAVONIX_ABOUT_SITE}, {7354, PAVONIX_ABOUT_SUPPORT}, {7355, PAVONIX_SUPPORT_EMAIL}};
+    for (const auto& a : addresses) {
+        std::string value = a.value;
+        EXPECT_EQ(String(a.id), std::u16string(value.begin(), value.end())) << "string " << a.id;
+        EXPECT_EQ(String(a.id).find(u"://"), std::u16string::npos) << "string " << a.id;
     }
-    EXPECT_NE(String(7355).find(u'@'), std::u16string::npos);
 }
 
 struct Control {

@@ -187,7 +187,8 @@ std::vector<uint8_t> Bitmap(int w, int h, uint32_t rgb, int blackColumns = 0) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             uint32_t c = x < blackColumns ? 0 : rgb;
-            b.insert(b.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255});
+            for (uint8_t byte : {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(255)})
+                b.push_back(byte);
         }
     return b;
 }

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/plat_msgbox.h"
+#include "platform/plat_text.h"
 #include "tests/zel/store/store_test_support.h"
 #include "zel/store/name_dialog.h"
 
@@ -86,18 +89,71 @@ TEST_F(KGLHighscoreTest, EnteredScoresSurviveARestart) {
     EXPECT_EQ(Scores(KGLGetHighscoreTable(0)), kEasy);
 }
 
-TEST_F(KGLHighscoreTest, AnEditedStoredTableIsReplacedByItsDefaults) {
-    KGLStartHighscore(3, 5, 900);
-    KGLDoEnterHighscore(0, 4500, 0);
-    KGLStopHighscore();
-
+// The stored image of table 0 changed by edit, with its entries unscrambled for the edit.
+void EditStoredTable(const std::function<void(HighscoreTable*)>& edit) {
     std::vector<uint8_t> stored;
     ASSERT_TRUE(StoreGetValue(kTableValue[0], &stored));
-    stored[64 + 1] ^= 0x10; // the first score
+    HighscoreTable* table = reinterpret_cast<HighscoreTable*>(stored.data());
+    QVScrambleHighscoreEntries(table);
+    edit(table);
+    QVScrambleHighscoreEntries(table);
     StoreSetValue(kTableValue[0], stored);
+}
+
+// A stored table that fails its checks comes back from the store's previous generation when
+// that holds it whole, else as its defaults; the store's file is kept aside, and the table is
+// stored again at once, so that the next start finds nothing wrong.
+TEST_F(KGLHighscoreTest, ADamagedTableComesBackFromThePreviousGeneration) {
+    const std::vector<uint32_t> entered = {5000, 4500, 4000, 3000, 2000};
+    struct Case {
+        const char* name;
+        std::function<void(HighscoreTable*)> edit;
+    } cases[] = {
+        {"one changed digit of a score", [](HighscoreTable* t) { t->entries[0].score ^= 0x1000; }},
+        {"a name without its end",
+         [](HighscoreTable* t) {
+             for (char16_t& c : t->entries[2].name)
+                 c = u'A';
+         }},
+        {"a control character in the last name", [](HighscoreTable* t) { t->lastName[0] = 7; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        home = StoreStart();
+        KGLStartHighscore(3, 5, 900);
+        KGLDoEnterHighscore(0, 4500, 0);
+        KGLStopHighscore();
+        EditStoredTable(c.edit); // the write keeps the whole table as the previous generation
+        std::string damaged = TestReadFile(home + "/current-user.reg");
+
+        StoreReloadRegistry();
+        KGLStartHighscore(3, 5, 900);
+        EXPECT_EQ(Scores(KGLGetHighscoreTable(0)), entered);
+        EXPECT_EQ(g_kglHighscore.damaged, 1u);
+        EXPECT_EQ(g_kglHighscore.restored, 1u);
+        char16_t kept[512];
+        PlatUtf8To16(kept, 512, (home + "/current-user.reg.bad").c_str());
+        EXPECT_EQ(std::u16string(g_kglHighscore.keptAt), std::u16string(kept));
+        EXPECT_EQ(TestReadFile(home + "/current-user.reg.bad"), damaged);
+        KGLResetHighscore();
+
+        StoreReloadRegistry();
+        KGLStartHighscore(3, 5, 900);
+        EXPECT_EQ(g_kglHighscore.damaged, 0u) << "stored again at once";
+        EXPECT_EQ(Scores(KGLGetHighscoreTable(0)), entered);
+        KGLResetHighscore();
+    }
+    // The previous generation damaged as well: the defaults.
+    EditStoredTable([](HighscoreTable* t) { t->entries[0].score ^= 0x1000; });
+    EditStoredTable([](HighscoreTable* t) { t->entries[1].score ^= 0x100; });
     StoreReloadRegistry();
     KGLStartHighscore(3, 5, 900);
     EXPECT_EQ(Scores(KGLGetHighscoreTable(0)), kEasy);
+    EXPECT_EQ(g_kglHighscore.damaged, 1u);
+    EXPECT_EQ(g_kglHighscore.restored, 0u);
+    // Nothing of the damaged table is kept, its last name either.
+    EXPECT_EQ(KGLGetHighscoreTable(0)->lastPosition, -1);
+    EXPECT_EQ(KGLGetHighscoreTable(0)->lastName[0], 0);
 }
 
 TEST_F(KGLHighscoreTest, TheTableIsStoredAfterEveryOffer) {

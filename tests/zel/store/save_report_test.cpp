@@ -27,11 +27,16 @@ size_t Count(const std::string& text, const std::string& what) {
 const char kScript[] = "wait 1000\ntap 30 215\nwait 800\nkey a\nwait 300\nkey enter\nwait 800\n"
                        "focus out\nwait 300\nfocus in\nwait 500\nquit\n";
 
-// The start of the box about what and folder; the reason follows.
-std::string Box(const std::string& what, const std::string& folder) {
-    return "message box \"Pavonix\": Pavonix could not save " + what + " to " + folder + ": ";
+// The start of the box about what and the path that failed; the reason follows.
+std::string Box(const std::string& what, const std::string& path) {
+    return "message box \"Pavonix\": Pavonix could not save " + what + " (" + path + ": ";
 }
-const char kGoesOn[] = ". Your game goes on; free some space or choose another folder with --home.";
+const char kGoesOn[] = "). Your game goes on; it is saved again as soon as that can be done.";
+std::string StartBox(const std::string& path) {
+    return "message box \"Pavonix\": Pavonix cannot save anything (" + path + ": ";
+}
+const char kNotKept[] =
+    "). You can play, but your settings, high scores and games will not be kept.";
 
 TEST(SaveReport, WholeRunsAgainstFoldersThatRefuseWrites) {
     std::string dir = TestTempDir();
@@ -50,8 +55,8 @@ TEST(SaveReport, WholeRunsAgainstFoldersThatRefuseWrites) {
         const char* name;
         std::string home, box, reason; // no reason: the host's own words
     } cases[] = {
-        {"a file as home", file, Box("anything", file), "it is a file, not a folder"},
-        {"an unwritable folder", readOnly, Box("anything", readOnly), ""},
+        {"a file as home", file, StartBox(file), "Not a directory"},
+        {"an unwritable folder", readOnly, StartBox(readOnly), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,10 +66,11 @@ TEST(SaveReport, WholeRunsAgainstFoldersThatRefuseWrites) {
         EXPECT_EQ(Count(r.output, "message box \"Pavonix\""), 1u) << r.output;
         size_t box = r.output.find(c.box + c.reason);
         ASSERT_NE(box, std::string::npos) << r.output;
-        EXPECT_NE(r.output.find(kGoesOn, box), std::string::npos) << r.output;
-        EXPECT_GE(Count(r.output, "pavonix: could not save the saved game to " + c.home), 2u)
+        EXPECT_NE(r.output.find(kNotKept, box), std::string::npos) << r.output;
+        EXPECT_GE(Count(r.output, "pavonix: could not save the saved game: " + c.home), 2u)
             << r.output;
-        EXPECT_EQ(Count(r.output, "could not save the settings"), 1u) << r.output;
+        // The first-run mark, written at once, and the exit.
+        EXPECT_EQ(Count(r.output, "could not save the settings"), 2u) << r.output;
     }
 }
 
@@ -80,30 +86,38 @@ TEST(SaveReport, AWholeRunWithFailingWrites) {
     std::string output = testing::internal::GetCapturedStderr();
     PlatTestSetFailures(0);
     EXPECT_EQ(Count(output, "message box \"Pavonix\""), 1u) << output;
-    std::string box = Box("the saved game", home) + "No space left on device";
+    std::string box = Box("the saved game", home + "/ga-DATA.ADF") + "No space left on device";
     EXPECT_NE(output.find(box), std::string::npos) << output;
+    EXPECT_NE(output.find(kGoesOn), std::string::npos) << output;
     EXPECT_GE(Count(output, "pavonix: could not save the saved game"), 2u) << output;
     EXPECT_EQ(Count(output, "could not save the settings"), 0u) << output;
     EXPECT_FALSE(TestReadFile(home + "/current-user.reg").empty());
 }
 
-// The store's file is rewritten where the program must keep what it changed, not at each
-// save, and not again for records stored unchanged: a run that enters states, goes to the
-// background and quits rewrites it once. The file in place before the run carries a comment
-// line that a rewrite drops, so its previous generation tells whether one rewrite was made.
-TEST(SaveReport, ARunRewritesTheStoreOnce) {
+ino_t Inode(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The store's file is rewritten when what it holds changed, and not for records stored again
+// unchanged: a run that only shows the title after a run that ended there leaves it alone (a
+// rewrite is a new file taking the old one's place).
+TEST(SaveReport, RecordsStoredUnchangedLeaveTheFileAlone) {
     std::string home = TestTempDir();
     std::string file = home + "/current-user.reg";
-    const std::string marker = "; as it was before the run\n";
     TestWriteFile(home + "/script.txt", kScript);
-    std::vector<std::string> args = {"--headless", "--home", home, "--script",
+    TestWriteFile(home + "/look.txt", "wait 1500\nquit\n");
+    std::vector<std::string> play = {"--headless", "--home", home, "--script",
                                      home + "/script.txt"};
-    ASSERT_EQ(TestRunPavonix(args).exitCode, 0);
-    TestWriteFile(file, marker + TestReadFile(file));
-    TestRunResult r = TestRunPavonix(args);
+    std::vector<std::string> look = {"--headless", "--home", home, "--script", home + "/look.txt"};
+    ASSERT_EQ(TestRunPavonix(play).exitCode, 0);
+    ino_t played = Inode(file);
+    ASSERT_EQ(TestRunPavonix(look).exitCode, 0);
+    EXPECT_NE(Inode(file), played) << "the state changed";
+    ino_t looked = Inode(file);
+    TestRunResult r = TestRunPavonix(look);
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(TestReadFile(file).find(marker), std::string::npos);
-    EXPECT_NE(TestReadFile(file + ".bak").find(marker), std::string::npos);
+    EXPECT_EQ(Inode(file), looked);
 }
 
 // The first failure shows a box, the next only the log; a success makes the next failure
@@ -154,7 +168,7 @@ TEST(SaveReport, AReplayFailureHasABoxOnlyWhenNothingElseWasTold) {
     QVReportSaveFailure(QV_SAVE_REPLAY, -1, u"/replays", u"Disk quota exceeded");
     ASSERT_EQ(PlatMessageBoxCount(), 2);
     EXPECT_NE(std::u16string(PlatMessageBoxAt(1)->text)
-                  .find(u"could not save the replay of this game to /replays: Disk quota exceeded"),
+                  .find(u"could not save the replay of this game (/replays: Disk quota exceeded)"),
               std::u16string::npos);
     QVResetSaveReports();
 }

@@ -61,4 +61,46 @@ TEST_F(SettingsTest, ValuesOfTheWrongLengthLeaveNothingBehind) {
     ExpectFirstStartDefaults();
 }
 
+// The settings block reaches the disk soon after it changes, and at most once a second however
+// often it changes; an unchanged block is never written.
+TEST_F(SettingsTest, AChangedBlockIsWrittenWithinASecondAndAtMostOnceASecond) {
+    std::string home = StoreStart();
+    QVLoadFrameworkSettings();
+    g_qvSettingsLoaded = true;
+    QVDeferPreferenceWrites(true);
+    std::string file = home + "/current-user.reg";
+    auto stored = [&]() {
+        std::string text = TestReadFile(file);
+        size_t at = text.find("\"QV-saved#0\"=hex:");
+        // musicVolume at offset 182, two hex digits and a comma a byte
+        return at == std::string::npos ? std::string("none") : text.substr(at + 17 + 182 * 3, 5);
+    };
+    for (int i = 0; i < 300; ++i) { // three seconds of timer messages, nothing changed
+        TestAdvanceClock(10);
+        QVTickSettings();
+    }
+    EXPECT_EQ(stored(), "none");
+    int writes = 0;
+    std::string last = stored();
+    for (int i = 0; i < 400; ++i) { // four seconds with the volume changed at every message
+        g_qvSettings.musicVolume = int16_t(0x100 + i);
+        TestAdvanceClock(10);
+        QVTickSettings();
+        if (stored() != last) {
+            ++writes;
+            last = stored();
+        }
+    }
+    EXPECT_GE(writes, 3);
+    EXPECT_LE(writes, 4);
+    // The last change is on the disk a second later.
+    for (int i = 0; i < 100; ++i) {
+        TestAdvanceClock(10);
+        QVTickSettings();
+    }
+    EXPECT_EQ(stored(), "8f,02");
+    QVDeferPreferenceWrites(false);
+    g_qvSettingsLoaded = false;
+}
+
 } // namespace

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -25,24 +27,38 @@ std::vector<std::string> Entries(const std::string& folder) {
     return names;
 }
 
+int Mode(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+ino_t Inode(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
 TEST(HostFilesTest, AReplacementGrowsBesideTheFileAndTakesItsPlaceWhenCommitted) {
     std::string dir = TestTempDir();
     std::string path = dir + "/store.reg";
     TestWriteFile(path, "old");
-    for (bool durable : {true, false}) {
+    for (unsigned flags : {unsigned(PLAT_HOST_DURABLE), 0u}) {
         PlatHostFile f = PlatHostBeginReplace(path.c_str());
         ASSERT_NE(f, nullptr);
         ASSERT_TRUE(PlatHostWrite(f, "new ", 4));
-        ASSERT_TRUE(PlatHostWrite(f, durable ? "durable" : "quick", durable ? 7 : 5));
-        // The clean-up of a later start must recognise the temporary, and leave this
-        // running copy's own alone.
-        std::string tmp = "store.reg.tmp." + std::to_string(getpid());
-        EXPECT_EQ(Entries(dir), (std::vector<std::string>{"store.reg", tmp}));
+        ASSERT_TRUE(PlatHostWrite(f, flags ? "durable" : "quick", flags ? 7 : 5));
+        // The temporary has a name of its own nobody can guess, for the user alone; the
+        // clean-up of a later start recognises it, and leaves this running copy's alone.
+        std::vector<std::string> names = Entries(dir);
+        ASSERT_EQ(names.size(), 2u);
+        std::string prefix = "store.reg.pavonix-tmp." + std::to_string(getpid()) + ".";
+        EXPECT_EQ(names[1].compare(0, prefix.size(), prefix), 0) << names[1];
+        EXPECT_EQ(names[1].size(), prefix.size() + 8);
+        EXPECT_EQ(Mode(dir + "/" + names[1]), 0600);
         PlatHostRemoveStaleTemporaries(dir.c_str());
         EXPECT_EQ(Entries(dir).size(), 2u);
-        EXPECT_EQ(TestReadFile(path), durable ? "old" : "new durable");
-        ASSERT_TRUE(PlatHostCommitReplace(f, durable));
-        EXPECT_EQ(TestReadFile(path), durable ? "new durable" : "new quick");
+        EXPECT_EQ(TestReadFile(path), flags ? "old" : "new durable");
+        ASSERT_TRUE(PlatHostCommitReplace(f, flags));
+        EXPECT_EQ(TestReadFile(path), flags ? "new durable" : "new quick");
         EXPECT_EQ(Entries(dir), std::vector<std::string>{"store.reg"});
         EXPECT_EQ(PlatHostLastError(), 0);
     }
@@ -51,6 +67,91 @@ TEST(HostFilesTest, AReplacementGrowsBesideTheFileAndTakesItsPlaceWhenCommitted)
     PlatHostAbandonReplace(f);
     EXPECT_EQ(TestReadFile(path), "new quick");
     EXPECT_EQ(Entries(dir), std::vector<std::string>{"store.reg"});
+}
+
+// The previous generation is the old file itself under a second name, made before the new
+// file takes its place: the current file is never away, not even for a moment.
+TEST(HostFilesTest, ThePreviousGenerationIsASecondNameOfTheOldFile) {
+    std::string dir = TestTempDir();
+    std::string path = dir + "/ga-DATA.ADF";
+    ASSERT_TRUE(PlatHostReplaceFile(path.c_str(), "one", 3, PLAT_HOST_KEEP_PREVIOUS));
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"ga-DATA.ADF"}) << "nothing to keep yet";
+    for (const char* next : {"two", "three"}) {
+        std::string before = TestReadFile(path);
+        ino_t old = Inode(path);
+        ASSERT_TRUE(PlatHostReplaceFile(path.c_str(), next, std::strlen(next),
+                                        PLAT_HOST_KEEP_PREVIOUS | PLAT_HOST_DURABLE));
+        EXPECT_EQ(TestReadFile(path), next);
+        EXPECT_EQ(TestReadFile(path + ".bak"), before);
+        EXPECT_EQ(Inode(path + ".bak"), old);
+        EXPECT_EQ(Mode(path), 0600);
+    }
+    // A run stopped after the second name was given, before the rename: the previous
+    // generation is the current file itself. The next replacement leaves nothing behind.
+    unlink((path + ".bak").c_str());
+    ASSERT_EQ(link(path.c_str(), (path + ".bak").c_str()), 0);
+    ASSERT_TRUE(PlatHostReplaceFile(path.c_str(), "three", 5, PLAT_HOST_KEEP_PREVIOUS));
+    EXPECT_EQ(TestReadFile(path + ".bak"), "three");
+    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"ga-DATA.ADF", "ga-DATA.ADF.bak"}));
+    // A link planted at the previous generation's name is replaced, not written through.
+    std::string outside = TestTempDir() + "/precious";
+    TestWriteFile(outside, "not yours");
+    unlink((path + ".bak").c_str());
+    ASSERT_EQ(symlink(outside.c_str(), (path + ".bak").c_str()), 0);
+    ASSERT_TRUE(PlatHostReplaceFile(path.c_str(), "four", 4, PLAT_HOST_KEEP_PREVIOUS));
+    EXPECT_EQ(TestReadFile(outside), "not yours");
+    EXPECT_EQ(TestReadFile(path + ".bak"), "three");
+    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"ga-DATA.ADF", "ga-DATA.ADF.bak"}));
+}
+
+// A damaged file set aside keeps the newest three; kept, it also stays where it was.
+TEST(HostFilesTest, FilesSetAsideKeepTheNewestThree) {
+    std::string dir = TestTempDir();
+    std::string path = dir + "/ga-DATA.ADF";
+    char kept[512];
+    for (const char* damage : {"first", "second", "third", "fourth"}) {
+        TestWriteFile(path, damage);
+        ASSERT_TRUE(PlatHostSetAside(path.c_str(), false, kept, sizeof kept));
+        EXPECT_EQ(std::string(kept), path + ".bad");
+        EXPECT_FALSE(PlatHostFileExists(path.c_str()));
+    }
+    EXPECT_EQ(TestReadFile(path + ".bad"), "fourth");
+    EXPECT_EQ(TestReadFile(path + ".bad.1"), "third");
+    EXPECT_EQ(TestReadFile(path + ".bad.2"), "second");
+    EXPECT_EQ(Entries(dir).size(), 3u);
+    TestWriteFile(path, "fifth");
+    ASSERT_TRUE(PlatHostSetAside(path.c_str(), true, nullptr, 0));
+    EXPECT_EQ(TestReadFile(path), "fifth");
+    EXPECT_EQ(TestReadFile(path + ".bad"), "fifth");
+    EXPECT_EQ(TestReadFile(path + ".bad.2"), "third");
+    EXPECT_FALSE(PlatHostSetAside((dir + "/none").c_str(), false, kept, sizeof kept));
+    EXPECT_EQ(PlatHostLastError(), ENOENT);
+}
+
+// Folders are made for the user alone, and a failure names the very path that failed.
+TEST(HostFilesTest, FoldersAreMadePrivateAndFailuresNameWhatFailed) {
+    std::string dir = TestTempDir();
+    ASSERT_TRUE(PlatHostMakeFolders((dir + "/a/b").c_str()));
+    EXPECT_EQ(Mode(dir + "/a"), 0700);
+    EXPECT_EQ(Mode(dir + "/a/b"), 0700);
+    EXPECT_STREQ(PlatHostLastErrorPath(), "");
+    TestWriteFile(dir + "/file", "x");
+    struct Case {
+        std::string path, failed;
+        int error;
+    } cases[] = {
+        {"/dev/null", "/dev/null", ENOTDIR},
+        {dir + "/file/home", dir + "/file", ENOTDIR}, // the first folder that is none
+        {dir + "/file", dir + "/file", ENOTDIR},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(PlatHostMakeFolders(c.path.c_str())) << c.path;
+        EXPECT_EQ(PlatHostLastError(), c.error) << c.path;
+        EXPECT_EQ(std::string(PlatHostLastErrorPath()), c.failed);
+    }
+    EXPECT_EQ(PlatHostFileSize((dir + "/file").c_str()), 1);
+    EXPECT_EQ(PlatHostFileSize(dir.c_str()), -1);
+    EXPECT_EQ(PlatHostFileSize((dir + "/none").c_str()), -1);
 }
 
 // A killed copy's temporaries go, in the folder and in its subfolders (the replays), while a
@@ -63,8 +164,8 @@ TEST(HostFilesTest, TheStaleCleanUpLooksIntoSubfolders) {
     ASSERT_GT(child, 0);
     int status = 0;
     waitpid(child, &status, 0);
-    std::string dead = ".tmp." + std::to_string(child);
-    std::string alive = ".tmp." + std::to_string(getppid());
+    std::string dead = ".pavonix-tmp." + std::to_string(child) + ".0123abcd";
+    std::string alive = ".pavonix-tmp." + std::to_string(getppid()) + ".0123abcd";
     for (const char* name : {"/a.reg", "/replays/1.pvr", "/replays/deeper/2.pvr"}) {
         TestWriteFile(dir + name, "whole");
         TestWriteFile(dir + name + dead, "half");
