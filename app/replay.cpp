@@ -313,7 +313,9 @@ static void Options(void) {
 
 static void Stored(void) {
     if (!AppRecording()) return;
-    AppReplayEvent e = Event(APP_EV_MARK, 0, 0, APP_MARK_SAVED);
+    AppRecorder& r = g_appRecorder;
+    AppReplayEvent e =
+        Event(APP_EV_MARK, int32_t(r.header.frames), int32_t(r.header.playTime), APP_MARK_SAVED);
     e.hash = AppReplayGameHash();
     e.random = PlatRandomState();
     Write(e);
@@ -384,7 +386,7 @@ static bool CopyEvents(const uint8_t* bytes, uint32_t size, bool toStore, uint32
         return false;
     // The events up to the store the game came back from; those after it (a crash came
     // later) are the game that was lost with the program.
-    uint32_t cut = 0, at = 0;
+    uint32_t cut = 0, at = 0, frames = 0, playTime = 0;
     AppReplayEvent e;
     AppReplayReader scan = reader;
     while (AppReplayNextEvent(&scan, &e) > 0) {
@@ -392,7 +394,15 @@ static bool CopyEvents(const uint8_t* bytes, uint32_t size, bool toStore, uint32
         if (!toStore || (e.kind == APP_EV_MARK && e.c == APP_MARK_SAVED && e.hash == hash)) {
             cut = at;
             *random = e.random;
+            frames = uint32_t(e.a);
+            playTime = uint32_t(e.b);
         }
+    }
+    // The file may have been stored after that store, just before a kill kept the game from
+    // being stored: its counts are the ones of the store gone on from.
+    if (toStore) {
+        r.header.frames = frames;
+        r.header.playTime = playTime;
     }
     // A replay that already ended has nothing to go on with.
     if (r.header.ending != APP_REPLAY_IN_PROGRESS) return false;

@@ -183,6 +183,8 @@ static void PutMark(AppReplayWriter* w, const AppReplayEvent& e) {
     case APP_MARK_SAVED:
         PutWord(w, e.hash);
         PutWord(w, e.random);
+        PutNumber(w, uint32_t(e.a));
+        PutNumber(w, uint32_t(e.b));
         break;
     default: // APP_MARK_RESUME
         PutByte(w, uint8_t(e.a));
@@ -427,8 +429,15 @@ static bool TakeMark(AppReplayReader* r, AppReplayEvent* e) {
         return TakeWord(r, &e->hash);
     case APP_MARK_HELD:
         return true;
-    case APP_MARK_SAVED:
-        return TakeWord(r, &e->hash) && TakeWord(r, &e->random);
+    case APP_MARK_SAVED: {
+        uint32_t frames, playTime;
+        if (!TakeWord(r, &e->hash) || !TakeWord(r, &e->random) || !TakeNumber(r, &frames) ||
+            !TakeNumber(r, &playTime))
+            return false;
+        e->a = int32_t(frames);
+        e->b = int32_t(playTime);
+        return true;
+    }
     default: { // APP_MARK_RESUME
         uint8_t state;
         // A game resumes playing or paused.

@@ -116,7 +116,8 @@ enum AppReplayEventKind : uint8_t {
 enum { APP_REPLAY_COMMAND_HELP = 0 }; // no command has id 0
 
 enum AppReplayMark : uint8_t {
-    APP_MARK_SAVED = 0,  // the game was stored (hash, and the random numbers' state)
+    APP_MARK_SAVED = 0,  // the game was stored (hash, the random numbers' state; a = frames
+                         // and b = centiseconds of play recorded by then)
     APP_MARK_LEVEL = 1,  // a level was set up (hash)
     APP_MARK_RESUME = 2, // the program started again on the stored game: a = its state (16
                          // or 32), b = the hash of the game as stored, the random state, then

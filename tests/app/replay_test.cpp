@@ -138,9 +138,7 @@ TEST(ReplayTest, AGameResumedAfterARestartGoesOnInTheSameFile) {
         Play(home, "wait 1000\ntap 95 124\nwait 500\nautoplay 100000000\n", 1);
     ASSERT_GE(second.size(), 1u);
     const TestReplay& g = second[0];
-    EXPECT_EQ(g.bytes.size(), TestReadFile(TestReplayPath(home, number)).size() == 0
-                                  ? 0
-                                  : g.bytes.size()); // its file is the same one
+    EXPECT_EQ(g_appPlayerRecord.recent[0], number) << "its file is the same one";
     AppReplayHeader header;
     std::vector<AppReplayEvent> events = TestReplayEvents(g.bytes, &header);
     EXPECT_EQ(header.startTime, before.startTime) << "the same game's replay";
@@ -175,13 +173,32 @@ TEST(ReplayTest, AGameResumedAfterAKillGoesOnInTheSameFile) {
     ASSERT_EQ(gameBytes.size(), sizeof game);
     std::memcpy(&game, gameBytes.data(), sizeof game);
     uint32_t killedGame = AppReplayGameHashOf(&game);
-    std::string stored;
-    for (const std::string& name : ReplayFiles(home))
-        stored = TestReadFile(home + "/replays/" + name);
+    ASSERT_EQ(ReplayFiles(home).size(), 1u);
+    std::string file = home + "/replays/" + *ReplayFiles(home).begin();
+    std::string stored = TestReadFile(file);
     AppReplayHeader before;
     std::vector<AppReplayEvent> storedEvents = TestReplayEvents(stored, &before);
     ASSERT_FALSE(storedEvents.empty());
     EXPECT_EQ(before.ending, APP_REPLAY_IN_PROGRESS);
+    // As if the kill had come between the replay's store and the game's: the replay holds a
+    // store, and frames before it, that the saved game never got.
+    std::vector<AppReplayEvent> lostToo = storedEvents;
+    uint32_t t = lostToo.back().time;
+    for (int i = 1; i <= 3; i++) {
+        AppReplayEvent frame{};
+        frame.kind = APP_EV_FRAME;
+        frame.time = t + uint32_t(i) * 2;
+        lostToo.push_back(frame);
+    }
+    AppReplayEvent store = lostToo.back();
+    store.kind = APP_EV_MARK;
+    store.c = APP_MARK_SAVED;
+    store.hash = killedGame ^ 1;
+    store.a = int32_t(before.frames + 3);
+    lostToo.push_back(store);
+    AppReplayHeader later = before;
+    later.frames += 3;
+    TestWriteFile(file, TestWriteReplay(later, lostToo));
 
     // The box saying the game was resumed is answered; the game goes on from its pause screen.
     std::vector<TestReplay> games =
