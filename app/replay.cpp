@@ -28,6 +28,8 @@
 #include "zel/shell/state.h"
 #include "zel/store/highscore.h"
 #include "zel/store/kgl_highscore.h"
+#include "zel/store/preferences.h"
+#include "zel/store/save_report.h"
 
 AppRecorder g_appRecorder;
 
@@ -360,8 +362,11 @@ void AppOfferScore(void) {
         return;
     const AppRecorder& r = g_appRecorder;
     uint32_t replay = r.endedNumber && r.endedScore == g_game.score ? r.endedNumber : 0;
-    AppLinkEntryReplay(table, position, g_game.score, replay);
+    // As the score itself, on the disk before the program goes on: the replay, then the entry
+    // that names it.
     if (replay) AppKeepReplay(replay);
+    AppLinkEntryReplay(table, position, g_game.score, replay);
+    QVReportSave(QV_SAVE_HIGHSCORES, QVFlushPreferences(QV_STORE_DURABLE));
 }
 
 // --- the program's stop and start ------------------------------------------------------------
