@@ -23,6 +23,7 @@
 #include "app/saved_state.h"
 #include "app/score_focus.h"
 #include "app/screens.h"
+#include "app/shading.h"
 #include "app/states.h"
 #include "app/tutorial.h"
 #include "app/watch.h"
@@ -52,6 +53,7 @@ const AppRecord g_appRecords[] = {
     APP_RECORD(g_appKeyboard, nullptr),
     APP_RECORD(g_appDropPreview, nullptr),
     APP_RECORD(g_appTopLine, nullptr),
+    APP_RECORD(g_appShadingMemo, nullptr),
     APP_RECORD(g_appReplayHooks, nullptr),
     APP_RECORD(g_appDaily, nullptr),
     APP_RECORD(g_appScoreFocus, nullptr),

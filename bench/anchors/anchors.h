@@ -38,6 +38,9 @@ typedef std::function<double()> BenchWork;
 std::vector<BenchFigure> BenchTimeSides(const std::vector<BenchWork>& sides, int rounds,
                                         double minSeconds);
 
+// The median, least and greatest of values (at least one).
+BenchFigure BenchFigureOf(std::vector<double> values);
+
 // "12.3 [11.9-13.0] unit" from a figure, scaled by scale (and inverted first when invert).
 std::string BenchFormat(const BenchFigure& f, double scale, bool invert, const char* unit);
 

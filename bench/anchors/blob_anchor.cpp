@@ -105,7 +105,7 @@ void BenchBlobs(std::vector<BenchRow>* table) {
                   ids.size());
     table->push_back(BenchRow{work, "SDL2 RLE colour-key blit", BenchFormat(f[1], 1e9, false, "ns"),
                               BenchFormat(f[0], 1e9, false, "ns"), f[0].median / f[1].median,
-                              "<= 0.67", same});
+                              "<= 0.30", same});
 
     for (SDL_Surface* s : sprites)
         if (s) SDL_FreeSurface(s);

@@ -1,12 +1,12 @@
-// A frame of play in which only the bar moved, from the game step to the composed device
-// screen, against the same frame redrawn and composed whole.
+// A frame of play in which only the bar moved, as the frame timer runs it (AppOnTimer: the
+// game step and the drawing) and the platform composes it onto the device screen, against the
+// same frame redrawn and composed whole. The bar moves down a pixel every frame.
 #include <cstring>
 #include <vector>
 
 #include "app/bar.h"
 #include "app/board.h"
 #include "app/game_record.h"
-#include "app/game_step.h"
 #include "app/level.h"
 #include "app/records.h"
 #include "app/screens.h"
@@ -18,6 +18,7 @@
 #include "zel/audio/audio_output.h"
 #include "zel/audio/sound_buffer.h"
 #include "zel/graphics/blob_sets.h"
+#include "zel/shell/app_hooks.h"
 #include "zel/shell/state.h"
 #include "zel/store/settings.h"
 
@@ -25,6 +26,15 @@ namespace {
 
 const int kLevel = 5;
 const int32_t kEnergy = 1500;
+// The bar's course: from this far below the board's top down to the last pixel row above the
+// first row with a blank cell, so that its hit tests take no energy and nothing else moves.
+const int32_t kCourseTop = 4;
+
+struct Course {
+    int32_t top;
+    int32_t bottom;
+};
+Course s_course;
 
 // The program's pictures and a level of play under way, its countdown over, the screen drawn.
 void StartPlay(bool shading) {
@@ -47,6 +57,7 @@ void StartPlay(bool shading) {
         QVLoadBlobSet(set, 0);
     QVLoadPlane(APP_GAME_PLANE);
     QVSetCurrentState(StatePlaying);
+    QVRequestState(StatePlaying);
     g_appPrefs.shadingOff = shading ? 0 : 1;
     InitialiseLevel(kLevel, false);
     g_game.score = 1234;
@@ -54,73 +65,74 @@ void StartPlay(bool shading) {
     g_game.countdownStart = QVGetTime() - 400;
     g_appBar.countdownStarted = 1;
     g_appBar.countdownErased = 1;
+    int top = APP_BOARD_ROWS;
+    for (int i = 0; i < APP_BOARD_CELLS; i++)
+        if (g_game.board[i] == 0 && i / APP_BOARD_COLS < top) top = i / APP_BOARD_COLS;
+    s_course.top = APP_BOARD_TOP + kCourseTop;
+    s_course.bottom = APP_BOARD_TOP + 15 * top - 1;
+    if (s_course.bottom < s_course.top + 8) s_course.bottom = s_course.top + 8;
+    g_game.barY = s_course.top;
+    g_game.energy = kEnergy;
     KGLSetFullRedraw();
     AppDrawGameScreen();
     PlatComposeScreen();
 }
 
-// The bar one pixel above barY with its step due, so that the frame moves it to barY.
-void BarStepDue(int32_t barY) {
-    g_game.barY = barY - 1;
+// The bar's next step due now: one pixel down, or back to the top of its course from the
+// bottom (its old place marked, as a step marks it).
+void BarStepDue(void) {
+    if (g_game.barY >= s_course.bottom) {
+        AppMarkBar();
+        g_game.barY = s_course.top - 1;
+    }
     g_game.lastBarStep = QVGetTime() - 10;
     g_game.energy = kEnergy;
 }
 
-// A place for the bar halfway down to the first row with a blank cell, so that its hit tests
-// take no energy.
-int32_t BarRow(void) {
-    int top = APP_BOARD_ROWS;
-    for (int i = 0; i < APP_BOARD_CELLS; i++)
-        if (g_game.board[i] == 0 && i / APP_BOARD_COLS < top) top = i / APP_BOARD_COLS;
-    int32_t y = APP_BOARD_TOP + 15 * (top / 2);
-    return y > APP_BOARD_TOP + 4 ? y : APP_BOARD_TOP + 4;
-}
-
-double IncrementalFrame(int32_t barY) {
-    BarStepDue(barY);
-    AppGameStep();
-    AppDrawGameScreen();
+double IncrementalFrame(void) {
+    BarStepDue();
+    AppOnTimer();
     PlatComposeScreen();
     return 1;
 }
 
-double WholeFrame(int32_t barY) {
-    BarStepDue(barY);
-    AppGameStep();
+double WholeFrame(void) {
+    BarStepDue();
     KGLSetFullRedraw();
-    AppDrawGameScreen();
+    AppOnTimer();
     PlatMarkScreenChanged();
     PlatComposeScreen();
     return 1;
 }
 
+// Frame after frame over the bar's course and once more, each composed screen must differ
+// from the one before (the bar moved) and equal the screen composed afresh, nothing taken
+// from before.
+bool FramesAreRight(void) {
+    const size_t pixels = PLAT_SCREEN_WIDTH * PLAT_SCREEN_HEIGHT, bytes = pixels * 2;
+    std::vector<uint16_t> last(PlatComposeScreen(), PlatComposeScreen() + pixels), fresh(pixels);
+    int frames = 2 * (s_course.bottom - s_course.top + 1);
+    bool right = true;
+    for (int i = 0; i < frames && right; ++i) {
+        IncrementalFrame();
+        const uint16_t* screen = PlatComposeScreen();
+        PlatComposeWholeScreen(fresh.data());
+        right = std::memcmp(screen, last.data(), bytes) != 0 &&
+                std::memcmp(screen, fresh.data(), bytes) == 0;
+        std::memcpy(last.data(), screen, bytes);
+    }
+    return right;
+}
+
 void Row(bool shading, std::vector<BenchRow>* table) {
     StartPlay(shading);
-    int32_t barY = BarRow();
-    // Both ways must leave the same screen: the incremental frame after the whole one, and
-    // the whole one after two incremental ones.
-    std::vector<uint16_t> screen(PLAT_SCREEN_WIDTH * PLAT_SCREEN_HEIGHT);
-    const size_t bytes = screen.size() * 2;
-    WholeFrame(barY);
-    std::memcpy(screen.data(), PlatComposeScreen(), bytes);
-    IncrementalFrame(barY);
-    bool same = std::memcmp(PlatComposeScreen(), screen.data(), bytes) == 0;
-    IncrementalFrame(barY);
-    IncrementalFrame(barY);
-    std::memcpy(screen.data(), PlatComposeScreen(), bytes);
-    WholeFrame(barY);
-    same = same && std::memcmp(PlatComposeScreen(), screen.data(), bytes) == 0;
-    // And the screen as composed afresh, nothing taken from before.
-    std::vector<uint16_t> fresh(screen.size());
-    PlatComposeWholeScreen(fresh.data());
-    same = same && std::memcmp(fresh.data(), screen.data(), bytes) == 0;
-    std::vector<BenchFigure> f = BenchTimeSides(
-        {[barY] { return IncrementalFrame(barY); }, [barY] { return WholeFrame(barY); }}, 15, 0.02);
-    table->push_back(BenchRow{shading ? "a playing frame, only the bar moved (shading on)"
-                                      : "a playing frame, only the bar moved, screen composed",
+    bool same = FramesAreRight();
+    std::vector<BenchFigure> f = BenchTimeSides({IncrementalFrame, WholeFrame}, 15, 0.02);
+    table->push_back(BenchRow{shading ? "a playing frame, only the bar moved, screen composed"
+                                      : "the same with shading off",
                               "full redraw", BenchFormat(f[1], 1e6, false, "us"),
                               BenchFormat(f[0], 1e6, false, "us"), f[0].median / f[1].median,
-                              shading ? "" : "<= 0.10", same});
+                              shading ? "<= 0.10" : "", same});
     QVSetSoundBufferLength(0);
     ResetGraphicsEngine();
 }
@@ -128,7 +140,7 @@ void Row(bool shading, std::vector<BenchRow>* table) {
 } // namespace
 
 void BenchFrame(std::vector<BenchRow>* table) {
-    Row(false, table);
-    // With shading on, each bar step marks every blank cell again: shown for comparison.
+    // Shading is on in the game's default settings.
     Row(true, table);
+    Row(false, table);
 }

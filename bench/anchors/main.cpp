@@ -31,11 +31,14 @@ std::vector<BenchFigure> BenchTimeSides(const std::vector<BenchWork>& sides, int
         }
     }
     std::vector<BenchFigure> figures;
-    for (std::vector<double>& v : perUnit) {
-        std::sort(v.begin(), v.end());
-        figures.push_back(BenchFigure{v[v.size() / 2], v.front(), v.back()});
-    }
+    for (const std::vector<double>& v : perUnit)
+        figures.push_back(BenchFigureOf(v));
     return figures;
+}
+
+BenchFigure BenchFigureOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return BenchFigure{values[values.size() / 2], values.front(), values.back()};
 }
 
 std::string BenchFormat(const BenchFigure& f, double scale, bool invert, const char* unit) {
@@ -93,9 +96,12 @@ int main(int argc, char** argv) {
                               : met              ? "yes"
                                                  : "NO";
         if (!row.checked || !met) failed += 1;
-        std::printf("%-*s  %-*s  %-*s  %-*s  %6.2f  %-7s  %s\n", int(widths[0]), row.work.c_str(),
+        // A figure shown without an anchor has no ratio.
+        char ratio[16] = "";
+        if (!row.anchorFigure.empty()) std::snprintf(ratio, sizeof ratio, "%.2f", row.ratio);
+        std::printf("%-*s  %-*s  %-*s  %-*s  %6s  %-7s  %s\n", int(widths[0]), row.work.c_str(),
                     int(widths[1]), row.anchor.c_str(), int(widths[2]), row.anchorFigure.c_str(),
-                    int(widths[3]), row.ours.c_str(), row.ratio, row.goal.c_str(), verdict);
+                    int(widths[3]), row.ours.c_str(), ratio, row.goal.c_str(), verdict);
     }
     std::printf("\n%d of %zu lines miss their goal or differ in output\n", failed, table.size());
     return 0;

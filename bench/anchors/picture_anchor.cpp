@@ -1,6 +1,7 @@
 // The program's compressed pictures (the fifteen blob sets and the two planes): expanded by
-// the engine against LZ4's safe decoder on the same bytes, and their compressed size against
-// LZ4HC at level 12 and zlib at level 9.
+// the engine against LZ4's safe decoder on the same bytes compressed by LZ4HC at its highest
+// level, and their compressed size against LZ4HC and zlib at their highest levels (shown for
+// comparison: the stream format is the engine's and its compressor's parse is optimal for it).
 #include <lz4.h>
 #include <lz4hc.h>
 #include <zlib.h>
@@ -89,7 +90,7 @@ void BenchPictures(std::vector<BenchRow>* table) {
         pictures.push_back(std::move(p));
     }
 
-    std::vector<uint8_t> out(65536 * 4);
+    std::vector<uint8_t> out(65536 * 4), lz4Out(out.size());
     auto expandOurs = [&]() {
         for (const Picture& p : pictures)
             decompress(p.stream, p.streamBytes, out.data(), uint32_t(p.expanded.size()));
@@ -97,23 +98,32 @@ void BenchPictures(std::vector<BenchRow>* table) {
     };
     auto expandLz4 = [&]() {
         for (const Picture& p : pictures)
-            LZ4_decompress_safe(p.lz4.data(), reinterpret_cast<char*>(out.data()),
+            LZ4_decompress_safe(p.lz4.data(), reinterpret_cast<char*>(lz4Out.data()),
                                 int(p.lz4.size()), int(p.expanded.size()));
         return double(expandedBytes);
     };
+    // Each picture as the timed calls expand it, on both sides, byte for byte.
+    for (const Picture& p : pictures) {
+        uint32_t n = decompress(p.stream, p.streamBytes, out.data(), uint32_t(p.expanded.size()));
+        int m = LZ4_decompress_safe(p.lz4.data(), reinterpret_cast<char*>(lz4Out.data()),
+                                    int(p.lz4.size()), int(p.expanded.size()));
+        same = same && n == p.expanded.size() && m == int(n) &&
+               std::memcmp(out.data(), p.expanded.data(), n) == 0 &&
+               std::memcmp(lz4Out.data(), p.expanded.data(), n) == 0;
+    }
     std::vector<BenchFigure> f = BenchTimeSides({expandOurs, expandLz4}, 9, 0.02);
     char work[96];
     std::snprintf(work, sizeof work, "expand the %zu compressed pictures", pictures.size());
     table->push_back(BenchRow{work, "LZ4 safe decoder", BenchFormat(f[1], 1e-6, true, "MB/s"),
                               BenchFormat(f[0], 1e-6, true, "MB/s"), f[1].median / f[0].median,
-                              ">= 1.0", same});
+                              ">= 1.5", same});
     char oursText[48], hcText[48], zText[48];
     std::snprintf(oursText, sizeof oursText, "%llu bytes", (unsigned long long)ours);
     std::snprintf(hcText, sizeof hcText, "%llu bytes", (unsigned long long)hc);
     std::snprintf(zText, sizeof zText, "%llu bytes", (unsigned long long)zlib);
     std::snprintf(work, sizeof work, "compressed size of the %zu pictures", pictures.size());
-    table->push_back(BenchRow{work, "LZ4HC level 12", hcText, oursText, double(ours) / double(hc),
-                              "<= 0.80", same});
+    table->push_back(
+        BenchRow{work, "LZ4HC level 12", hcText, oursText, double(ours) / double(hc), "", same});
     table->push_back(
         BenchRow{work, "zlib level 9", zText, oursText, double(ours) / double(zlib), "", same});
 }

@@ -63,4 +63,44 @@ TEST_F(ShadingTest, WithShadingOffEveryBlankCellGetsThePlainTileAndIsMarked) {
     EXPECT_FALSE(KGLIsDirty(130, 150, 10, 10));
 }
 
+// A bar step recomputes every tile: only a tile that changed is worth redrawing, whether the
+// board, the setting or the tile record itself moved on since the last recomputation.
+TEST_F(ShadingTest, RecomputingMarksOnlyTheTilesThatChange) {
+    TestLayBoard(
+        TestPicture({"############", "#.###..#####", "############", "############", "############",
+                     "#########.##", "############", "############", "############", "############",
+                     "############", "############", "############", "############"}));
+    AppRecomputeShadeTiles();
+    // Blank cells far enough apart that one's tile lies in no grid cell of another's.
+    const int watched[3][2] = {{1, 1}, {1, 6}, {5, 9}};
+    struct Change {
+        const char* what;
+        void (*apply)();
+        bool marked[3];
+    };
+    const Change changes[] = {
+        {"nothing", [] {}, {false, false, false}},
+        {"a tile record spoilt",
+         [] { g_game.shade[5 * APP_BOARD_COLS + 9].x += 1; },
+         {false, false, true}},
+        {"the left neighbour covered",
+         [] { g_game.board[1 * APP_BOARD_COLS + 5] = 99; },
+         {false, true, false}},
+        {"the setting", [] { g_appPrefs.shadingOff = 1; }, {true, true, true}},
+    };
+    for (const Change& c : changes) {
+        KGLEndFrame();
+        c.apply();
+        AppRecomputeShadeTiles();
+        for (int i = 0; i < 3; i++) {
+            int row = watched[i][0], column = watched[i][1];
+            EXPECT_EQ(KGLIsDirty(int16_t(GetX(column)), int16_t(GetY(row)), 15, 15) != 0,
+                      c.marked[i])
+                << c.what << ": " << row << "," << column;
+        }
+    }
+    EXPECT_EQ(Tile(5, 9).x, GetX(9));
+    EXPECT_EQ(Tile(1, 6).kind, 0); // the plain tile once shading is off
+}
+
 } // namespace

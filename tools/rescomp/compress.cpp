@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "zel/graphics/decompress_steps.h"
+
 namespace {
 
 enum : uint32_t {
@@ -445,8 +447,6 @@ bool ExpandStreamChecked(const uint8_t* stream, size_t size, std::vector<uint8_t
     uint8_t* o = out->data();
     uint32_t w = 0;
     bool ok = true;
-    auto A = [&]() -> uint32_t { return a < check->actBytes ? act[a++] : (ok = false, 0u); };
-    auto I = [&]() -> uint32_t { return in < check->insBytes ? ins[in++] : (ok = false, 0u); };
     auto D = [&]() -> uint32_t { return d < check->datBytes ? dat[d++] : (ok = false, 0u); };
     auto put = [&](uint32_t v) {
         if (w < check->expandedSize)
@@ -463,51 +463,52 @@ bool ExpandStreamChecked(const uint8_t* stream, size_t size, std::vector<uint8_t
         }
     };
     while (ok && a < check->actBytes) {
-        uint32_t op = A();
-        if (op == 0) {
+        // The step's bytes, with zeros past the streams' ends; a step they cut short is refused.
+        uint8_t actNext[DECOMPRESS_STEP_ACT_BYTES] = {}, insNext[DECOMPRESS_STEP_INS_BYTES] = {};
+        for (uint32_t i = 0; i < DECOMPRESS_STEP_ACT_BYTES && a + i < check->actBytes; ++i)
+            actNext[i] = act[a + i];
+        for (uint32_t i = 0; i < DECOMPRESS_STEP_INS_BYTES && in + i < check->insBytes; ++i)
+            insNext[i] = ins[in + i];
+        DecompressStep s = DecompressDecodeStep(actNext, insNext);
+        if (a + s.actBytes > check->actBytes || in + s.insBytes > check->insBytes) {
+            ok = false;
+            break;
+        }
+        a += s.actBytes;
+        in += s.insBytes;
+        switch (s.kind) {
+        case DECOMPRESS_LITERAL:
             ++check->steps[STREAM_LITERAL];
             put(D());
-        } else if (op == 1) {
-            uint32_t count = A();
-            ++check->steps[count == 0 ? STREAM_FILL : STREAM_LITERALS];
-            if (count == 0) {
-                uint32_t k = A();
-                if (k > 3) {
-                    uint32_t v = D();
-                    for (uint32_t j = 0; j < k && ok; ++j)
-                        put(v);
-                }
-            } else if (count >= 3) {
-                for (uint32_t j = 0; j < count && ok; ++j)
-                    put(D());
-            }
-        } else if (op == 2) {
+            break;
+        case DECOMPRESS_LITERALS:
+            ++check->steps[STREAM_LITERALS];
+            for (uint32_t j = 0; j < s.length && ok; ++j)
+                put(D());
+            break;
+        case DECOMPRESS_FILL: {
+            ++check->steps[STREAM_FILL];
+            uint32_t v = D();
+            for (uint32_t j = 0; j < s.length && ok; ++j)
+                put(v);
+            break;
+        }
+        case DECOMPRESS_NOTHING:
+            // opcode 1 with a count of 1 or 2, or a fill of 3 or fewer
+            ++check->steps[s.actBytes == 2 ? STREAM_LITERALS : STREAM_FILL];
+            break;
+        case DECOMPRESS_ABSOLUTE:
             ++check->steps[STREAM_ABSOLUTE];
-            uint32_t count = A();
-            uint32_t p = I() << 8;
-            p |= I();
-            uint32_t length = count;
-            if (count <= 2) {
-                length = A() << 8;
-                length |= A();
-            }
-            copy(p, length);
-        } else {
-            uint32_t b = I();
-            if (!ok) break;
-            ++check->steps[op <= b ? STREAM_SHORT : STREAM_LONG];
-            if (op <= b) {
-                if (b > w)
-                    ok = false;
-                else
-                    copy(w - b, op);
-            } else {
-                uint32_t back = 511 - op;
-                if (back > w)
-                    ok = false;
-                else
-                    copy(w - back, b);
-            }
+            copy(s.from, s.length);
+            break;
+        default:
+            ++check->steps[s.kind == DECOMPRESS_NEAR ? STREAM_SHORT : STREAM_LONG];
+            // nothing may lie before the output's start, however short the copy
+            if (s.from > w)
+                ok = false;
+            else
+                copy(w - s.from, s.length);
+            break;
         }
     }
     check->actUsed = a;

@@ -111,6 +111,7 @@ static bool _OpenWaveOutput(void) {
     PlatAtomicStore(&g_qvAudio.outputOpen, uint8_t(1));
     _SubmitWaveBuffers(device);
     QVLeaveMixerLock();
+    QVSetPromptSound(uint64_t(count) * length * 1000 < uint64_t(rate) * QV_SOUND_STEP_MS);
     return true;
 }
 
@@ -125,6 +126,7 @@ static bool _AnyWaveBufferBusy(void) {
 static bool _CloseWaveOutput(void) {
     // First of all, so that notifications stop refilling.
     PlatAtomicStore(&g_qvAudio.outputOpen, uint8_t(0));
+    QVSetPromptSound(false);
     PlatWaveOut device = g_qvAudio.device;
     if (!device) return true;
     for (int pass = 0; pass < QV_DRAIN_PASSES; ++pass) {

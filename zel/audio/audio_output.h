@@ -21,7 +21,7 @@ enum {
     QV_WAVE_BUFFER_SAMPLES = 2000,
     // The most buffers the platform may ask for, and the fewest samples in each.
     QV_WAVE_MAX_BUFFERS = 8,
-    QV_WAVE_MIN_BUFFER_SAMPLES = 64,
+    QV_WAVE_MIN_BUFFER_SAMPLES = 32,
     QV_EFFECT_CHANNELS = 4,
     QV_OUTPUT_RATE = 22050,
 };

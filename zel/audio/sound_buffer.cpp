@@ -13,14 +13,18 @@
 
 enum {
     QV_DEFAULT_SEGMENTS = 100,
-    QV_SOUND_STEP = 4, // 10 ms units between steps
+    QV_SOUND_STEP = QV_SOUND_STEP_MS / 10, // 10 ms units between steps
 };
 
-QVSoundBuffer g_qvSoundBuffer = {nullptr, QV_DEFAULT_SEGMENTS, 0, 0};
+QVSoundBuffer g_qvSoundBuffer = {nullptr, QV_DEFAULT_SEGMENTS, 0, 0, 0, 0};
 
 void QVResetSoundBuffer(void) {
     PlatFree(g_qvSoundBuffer.ring);
-    g_qvSoundBuffer = QVSoundBuffer{nullptr, QV_DEFAULT_SEGMENTS, 0, 0};
+    g_qvSoundBuffer = QVSoundBuffer{nullptr, QV_DEFAULT_SEGMENTS, 0, 0, 0, 0};
+}
+
+void QVSetPromptSound(bool prompt) {
+    g_qvSoundBuffer.prompt = prompt ? 1 : 0;
 }
 
 int16_t QVSetSoundBufferLength(int16_t segments) {
@@ -69,14 +73,24 @@ int16_t QVQueueSoundNotes(const SoundNote* notes, int32_t count, int32_t offset)
     return 0;
 }
 
+// A step before its time: on an output that holds only a few milliseconds of sound (the
+// desktop's), the wait for the next 40 ms step would be most of the time between a tap and
+// its sound, so a note that finds the last step silent is played at once and the steps go on
+// from it. Notes close behind a sounding one still wait for their step, so that of two notes
+// in one step the one of higher priority is heard, as ever.
+static bool _StepEarly(const QVSoundBuffer* b) {
+    return b->prompt && !b->lastStepSounded && b->ring && b->ring[b->soundBufferPosition].note > 0;
+}
+
 int16_t RunSound(void) {
     QVSoundBuffer* b = &g_qvSoundBuffer;
     uint32_t now = PlatGetTickCount() / 10;
-    if (now < b->lastSoundStep + QV_SOUND_STEP) return 0;
+    if (now < b->lastSoundStep + QV_SOUND_STEP && !_StepEarly(b)) return 0;
     // One segment per step, however long the gap: late steps do not catch up.
     b->lastSoundStep = now;
     if (!b->ring) return 0;
     SoundNote* segment = &b->ring[b->soundBufferPosition];
+    b->lastStepSounded = segment->note > 0 ? 1 : 0;
     if (segment->note > 0) {
         QVDebugLog(1, "RunSound: new note(%hd,%hd)", short(segment->note), short(segment->value));
         uint16_t id = uint16_t(segment->note);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+enum { QV_SOUND_STEP_MS = 40 }; // a segment's time
+
 struct SoundNote {
     int32_t note;     // 0 empty; QV_EFFECT_WAVE + k: effect sample k; below it: nothing
     int32_t priority; // a note replaces a segment's only with a strictly greater priority
@@ -16,6 +18,10 @@ struct QVSoundBuffer {
     int32_t segmentCount; // never 0
     int32_t soundBufferPosition;
     uint32_t lastSoundStep; // 10 ms units
+    // The output holds less than a step's sound: a note that finds the last step silent is
+    // played at once rather than at the next step (QVSetPromptSound).
+    uint8_t prompt;
+    uint8_t lastStepSounded; // the last step started a note
 };
 
 extern QVSoundBuffer g_qvSoundBuffer;
@@ -32,3 +38,6 @@ int16_t QVClearSoundBuffer(void);
 int16_t QVQueueSoundNotes(const SoundNote* notes, int32_t count, int32_t offset);
 // At most one step per 40 ms: plays the current segment and moves on.
 int16_t RunSound(void);
+// Whether the output now open holds so little sound that waiting for the next step would be
+// most of the time a note takes to be heard (the audio output says so when it opens).
+void QVSetPromptSound(bool prompt);

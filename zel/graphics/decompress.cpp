@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "zel/graphics/decompress_steps.h"
 #include "zel/graphics/moves.h"
 #include "zel/shell/services.h"
 
@@ -125,41 +126,42 @@ static bool _CopyOutput(DecompressState* st, uint32_t from, uint32_t length) {
     return count == length;
 }
 
+// The bytes of a stream from its position to its end; none for one that starts beyond the
+// source.
+static uint64_t _Left(const DecompressStream& stream) {
+    return stream.pos < stream.end ? stream.end - stream.pos : 0;
+}
+
 // One step, every read and write checked on its own: what a step near the end of a stream,
 // or one that fails a check, goes through, so that a damaged stream stops exactly where it
-// becomes unsound. False when it does.
+// becomes unsound. False when it does. A step that a stream's end cuts short takes nothing.
 static bool _Step(DecompressState* st) {
-    uint8_t op;
-    if (!_Take(st, &st->act, &op)) return false;
-    if (op == 0) return _CopyLiterals(st, 1); // one literal
-    if (op == 1) {
-        // literals or a fill
-        uint8_t n, k;
-        if (!_Take(st, &st->act, &n)) return false;
-        if (n == 0) {
-            if (!_Take(st, &st->act, &k)) return false;
-            // a fill of 3 or fewer writes nothing and takes no data byte
-            return k > 3 ? _Fill(st, k) : true;
-        }
-        // n = 1 or 2: nothing
-        return n >= 3 ? _CopyLiterals(st, n) : true;
+    // The step's bytes, with zeros past the streams' ends.
+    uint8_t act[DECOMPRESS_STEP_ACT_BYTES] = {}, ins[DECOMPRESS_STEP_INS_BYTES] = {};
+    uint64_t actLeft = _Left(st->act), insLeft = _Left(st->ins);
+    for (uint32_t i = 0; i < DECOMPRESS_STEP_ACT_BYTES && i < actLeft; ++i)
+        act[i] = st->source[st->act.pos + i];
+    for (uint32_t i = 0; i < DECOMPRESS_STEP_INS_BYTES && i < insLeft; ++i)
+        ins[i] = st->source[st->ins.pos + i];
+    DecompressStep s = DecompressDecodeStep(act, ins);
+    if (s.actBytes > actLeft || s.insBytes > insLeft) return false;
+    st->act.pos += s.actBytes;
+    st->ins.pos += s.insBytes;
+    switch (s.kind) {
+    case DECOMPRESS_LITERAL:
+    case DECOMPRESS_LITERALS:
+        return _CopyLiterals(st, s.length);
+    case DECOMPRESS_FILL:
+        return _Fill(st, s.length);
+    case DECOMPRESS_NOTHING:
+        return true;
+    case DECOMPRESS_ABSOLUTE:
+        return _CopyOutput(st, s.from, s.length);
+    default:
+        // a back reference: nothing before the output's start
+        if (s.length > 0 && s.from > st->out) return false;
+        return _CopyOutput(st, st->out - s.from, s.length);
     }
-    if (op == 2) {
-        // a copy from an absolute position of the output, most significant byte first
-        uint8_t n, p1, p2, q1 = 0, q2 = 0;
-        bool sound =
-            _Take(st, &st->act, &n) && _Take(st, &st->ins, &p1) && _Take(st, &st->ins, &p2);
-        if (sound && n <= 2) sound = _Take(st, &st->act, &q1) && _Take(st, &st->act, &q2);
-        uint32_t length = n > 2 ? n : uint32_t(q1) * 256 + q2;
-        return sound && _CopyOutput(st, uint32_t(p1) * 256 + p2, length);
-    }
-    // a back reference: length op at distance b, or length b at distance 511 - op
-    uint8_t b;
-    if (!_Take(st, &st->ins, &b)) return false;
-    uint32_t length = op <= b ? op : b;
-    uint32_t distance = op <= b ? b : 511u - op;
-    if (length > 0 && distance > st->out) return false;
-    return _CopyOutput(st, st->out - distance, length);
 }
 
 // The fast steps write in whole 16-byte moves, up to 16 bytes past the end of their own bytes.
@@ -297,72 +299,56 @@ static void _FastSteps(DecompressState* st) {
                 wEnd = output + st->windowEnd;
                 wLast = wEnd - stepBytes;
             }
-            uint32_t op = a[0];
-            if (__builtin_expect(op >= 3, 1)) {
-                uint32_t b = in[0];
-                uint32_t far = 511u - op;
-                uint32_t length = op <= b ? op : b;
-                uint32_t distance = op <= b ? b : far;
-                if (distance > size_t(d - output)) {
+            const DecompressStep s = DecompressDecodeStep(a, in);
+            if (__builtin_expect(s.kind >= DECOMPRESS_NEAR, 1)) {
+                if (s.from > size_t(d - output)) {
                     stopped = true;
                     break;
                 }
-                _BackMove(d, d - distance, length, spare);
-                d += length;
+                _BackMove(d, d - s.from, s.length, spare);
+                d += s.length;
+                // (a back reference takes one byte of each stream)
                 a += 1;
                 in += 1;
-            } else if (op == 0) {
+                continue;
+            }
+            if (s.kind == DECOMPRESS_LITERAL) {
                 if (dp >= dEnd) {
                     stopped = true;
                     break;
                 }
                 *d++ = *dp++;
-                a += 1;
-            } else if (op == 1 && a[1] == 0) {
-                uint32_t k = a[2];
-                if (k > 3) {
-                    if (dp >= dEnd) {
-                        stopped = true;
-                        break;
-                    }
-                    _WildSet(d, *dp++, k);
-                    d += k;
-                }
-                a += 3;
-            } else if (op == 1) {
-                uint32_t n = a[1];
-                if (n >= 3) {
-                    // the data stream's last bytes are left to _Step
-                    if (size_t(dEnd - dp) < n + DECOMPRESS_MOVE) {
-                        stopped = true;
-                        break;
-                    }
-                    _WildMove(d, dp, n);
-                    dp += n;
-                    d += n;
-                }
-                a += 2;
-            } else if (a[1] > 2) {
-                // an absolute copy no longer than a step, which the window holds
-                uint32_t length = a[1];
-                size_t from = uint32_t(in[0]) * 256 + in[1];
-                size_t at = size_t(d - output);
-                if (from >= at) {
+            } else if (s.kind == DECOMPRESS_FILL) {
+                if (dp >= dEnd) {
                     stopped = true;
                     break;
                 }
-                if (at - from >= DECOMPRESS_MOVE || at - from >= length)
-                    _WildMove(d, output + from, length);
-                else
-                    _CopyWithin(d, output + from, length);
-                d += length;
-                a += 2;
-                in += 2;
-            } else {
-                uint32_t n = a[1];
-                uint32_t length = n > 2 ? n : uint32_t(a[2]) * 256 + a[3];
-                size_t from = uint32_t(in[0]) * 256 + in[1];
+                _WildSet(d, *dp++, s.length);
+                d += s.length;
+            } else if (s.kind == DECOMPRESS_LITERALS) {
+                // the data stream's last bytes are left to _Step
+                if (size_t(dEnd - dp) < s.length + DECOMPRESS_MOVE) {
+                    stopped = true;
+                    break;
+                }
+                _WildMove(d, dp, s.length);
+                dp += s.length;
+                d += s.length;
+            } else if (s.kind == DECOMPRESS_ABSOLUTE && s.actBytes == 2) {
+                // an absolute copy no longer than a step, which the window holds
                 size_t at = size_t(d - output);
+                if (s.from >= at) {
+                    stopped = true;
+                    break;
+                }
+                if (at - s.from >= DECOMPRESS_MOVE || at - s.from >= s.length)
+                    _WildMove(d, output + s.from, s.length);
+                else
+                    _CopyWithin(d, output + s.from, s.length);
+                d += s.length;
+            } else if (s.kind == DECOMPRESS_ABSOLUTE) {
+                uint32_t length = s.length;
+                size_t from = s.from, at = size_t(d - output);
                 if (length > 0) {
                     // a copy longer than a step may not fit the window; in exact moves
                     // it needs only the output's room
@@ -382,11 +368,14 @@ static void _FastSteps(DecompressState* st) {
                         _CopyWithin(d, output + from, length);
                     d += length;
                 }
-                a += n > 2 ? 2 : 4;
-                in += 2;
+                a += s.actBytes;
+                in += s.insBytes;
                 // the budget counted on no more than a step's bytes: count again
                 if (length > DECOMPRESS_STEP) break;
+                continue;
             }
+            a += s.actBytes;
+            in += s.insBytes;
         }
     }
     st->act.pos = uint64_t(a - source);
@@ -413,49 +402,24 @@ static bool _TailSteps(DecompressState* st) {
     bool took = false;
     while (a < aRun && !(took && size_t(end - d) > DECOMPRESS_STEP + DECOMPRESS_MOVE)) {
         size_t room = size_t(end - d), at = size_t(d - output), data = size_t(dEnd - dp);
-        uint32_t op = a[0];
-        if (op >= 3) {
-            uint32_t b = in[0];
-            uint32_t length = op <= b ? op : b;
-            uint32_t distance = op <= b ? b : 511u - op;
-            if (distance > at || room < length) break;
-            QVMoveBytes(d, d - distance, length);
-            d += length;
-            a += 1;
-            in += 1;
-        } else if (op == 0) {
-            if (data < 1 || room < 1) break;
-            *d++ = *dp++;
-            a += 1;
-        } else if (op == 1 && a[1] == 0) {
-            uint32_t k = a[2];
-            if (k > 3) {
-                if (data < 1 || room < k) break;
-                _Set(d, *dp++, k);
-                d += k;
-            }
-            a += 3;
-        } else if (op == 1) {
-            uint32_t n = a[1];
-            if (n >= 3) {
-                if (data < n || room < n) break;
-                QVMoveBytes(d, dp, n);
-                dp += n;
-                d += n;
-            }
-            a += 2;
-        } else {
-            uint32_t n = a[1];
-            uint32_t length = n > 2 ? n : uint32_t(a[2]) * 256 + a[3];
-            size_t from = uint32_t(in[0]) * 256 + in[1];
-            if (length > 0) {
-                if (from >= at || room < length) break;
-                _CopyWithin(d, output + from, length);
-                d += length;
-            }
-            a += n > 2 ? 2 : 4;
-            in += 2;
+        const DecompressStep s = DecompressDecodeStep(a, in);
+        if (s.kind >= DECOMPRESS_NEAR) {
+            if (s.from > at || room < s.length) break;
+            QVMoveBytes(d, d - s.from, s.length);
+        } else if (s.kind == DECOMPRESS_LITERAL || s.kind == DECOMPRESS_LITERALS) {
+            if (data < s.length || room < s.length) break;
+            QVMoveBytes(d, dp, s.length);
+            dp += s.length;
+        } else if (s.kind == DECOMPRESS_FILL) {
+            if (data < 1 || room < s.length) break;
+            _Set(d, *dp++, s.length);
+        } else if (s.kind == DECOMPRESS_ABSOLUTE && s.length > 0) {
+            if (s.from >= at || room < s.length) break;
+            _CopyWithin(d, output + s.from, s.length);
         }
+        d += s.length;
+        a += s.actBytes;
+        in += s.insBytes;
         took = true;
     }
     st->act.pos = uint64_t(a - source);

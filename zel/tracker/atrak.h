@@ -50,6 +50,7 @@ struct AtrakMixer {
     void* tickUser;
     int32_t samplesUntilTick;
     int32_t samplesSinceTick;
+    uint8_t plainMixing; // see atrakUsePlainMixing
 };
 
 // The program's one mixer.
@@ -59,6 +60,9 @@ extern const int16_t g_atrakNotePeriods[ATRAK_NOTES];
 
 // Zero-fills the mixer record, as at program start (no channels, no callback).
 void atrakClearMixer(AtrakMixer* mixer);
+// Mixes with the instructions every x86-64 has even where wider ones are at hand (the tests
+// check that both ways give the same samples).
+void atrakUsePlainMixing(AtrakMixer* mixer, bool plain);
 
 // Null for an index outside 0..channels-1.
 AtrakChannel* getChannel(AtrakMixer* mixer, int32_t index);

@@ -1,10 +1,13 @@
-// Preloaded into the windowed program by the start-up harness (never part of the game): it
-// times what SDL spends setting up the window system, and notes when the audio callback hands
-// the device its first sound after silence. It writes one line per event to the descriptor
-// named by $PAVONIX_PROBE_FD, stamped with the monotonic clock the harness reads too:
-//   setup BEGIN END     nanoseconds inside one of SDL's set-up calls
-//   sound T             a buffer with a sample other than 0 follows a silent one
+// Preloaded into the windowed program by the latency harness (never part of the game): it notes
+// when the first sound after silence leaves the audio device. It writes one line per event to
+// the descriptor named by $PAVONIX_PROBE_FD, stamped with the monotonic clock the harness reads
+// too:
+//   sound T             the first sample other than 0 after a silent buffer leaves the device
 //   quiet T             a silent buffer follows one with sound
+// A buffer the callback fills leaves the device behind the one the device is playing, as SDL's
+// sound card drivers keep them (two periods of the buffer's size): a sample leaves a buffer's
+// time after the callback, plus its place in the buffer. SDL's disk driver, which the harness
+// uses, plays at a card's pace but keeps no queue of its own; the queue is counted all the same.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <time.h>
@@ -30,11 +33,10 @@ long long Now(void) {
     return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
 }
 
-void Say(const char* what, long long a, long long b) {
+void Say(const char* what, long long t) {
     if (ProbeFd() < 0) return;
     char line[96];
-    int n = b ? std::snprintf(line, sizeof line, "%s %lld %lld\n", what, a, b)
-              : std::snprintf(line, sizeof line, "%s %lld\n", what, a);
+    int n = std::snprintf(line, sizeof line, "%s %lld\n", what, t);
     if (n > 0 && write(ProbeFd(), line, size_t(n)) < 0) return;
 }
 
@@ -52,14 +54,22 @@ void* Real(const char* name) {
 
 SDL_AudioCallback s_callback;
 bool s_sounding;
+// The device's sample rate and the frames of one of its buffers.
+long long s_rate, s_frames;
 
 void Callback(void* userdata, Uint8* stream, int len) {
     s_callback(userdata, stream, len);
+    long long now = Now();
+    // The program's format: 16-bit mono.
     const Sint16* samples = reinterpret_cast<const Sint16*>(stream);
-    bool sound = false;
-    for (int i = 0; i < len / 2 && !sound; ++i)
-        sound = samples[i] != 0;
-    if (sound != s_sounding) Say(sound ? "sound" : "quiet", Now(), 0);
+    int first = 0;
+    while (first < len / 2 && samples[first] == 0)
+        ++first;
+    bool sound = first < len / 2;
+    if (sound && !s_sounding && s_rate > 0)
+        Say("sound", now + (s_frames + first) * 1000000000LL / s_rate);
+    else if (!sound && s_sounding)
+        Say("quiet", now);
     s_sounding = sound;
 }
 
@@ -67,47 +77,17 @@ void Callback(void* userdata, Uint8* stream, int len) {
 
 extern "C" {
 
-int SDL_Init(Uint32 flags) {
-    static auto real = reinterpret_cast<int (*)(Uint32)>(Real("SDL_Init"));
-    long long t0 = Now();
-    int rc = real(flags);
-    Say("setup", t0, Now());
-    return rc;
-}
-
-int SDL_InitSubSystem(Uint32 flags) {
-    static auto real = reinterpret_cast<int (*)(Uint32)>(Real("SDL_InitSubSystem"));
-    long long t0 = Now();
-    int rc = real(flags);
-    Say("setup", t0, Now());
-    return rc;
-}
-
-SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags) {
-    static auto real = reinterpret_cast<SDL_Window* (*)(const char*, int, int, int, int, Uint32)>(
-        Real("SDL_CreateWindow"));
-    long long t0 = Now();
-    SDL_Window* window = real(title, x, y, w, h, flags);
-    Say("setup", t0, Now());
-    return window;
-}
-
-SDL_Renderer* SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags) {
-    static auto real =
-        reinterpret_cast<SDL_Renderer* (*)(SDL_Window*, int, Uint32)>(Real("SDL_CreateRenderer"));
-    long long t0 = Now();
-    SDL_Renderer* renderer = real(window, index, flags);
-    Say("setup", t0, Now());
-    return renderer;
-}
-
 SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int capture, const SDL_AudioSpec* want,
                                       SDL_AudioSpec* have, int changes) {
     static auto real = reinterpret_cast<SDL_AudioDeviceID (*)(
         const char*, int, const SDL_AudioSpec*, SDL_AudioSpec*, int)>(Real("SDL_OpenAudioDevice"));
-    SDL_AudioSpec spec = *want;
+    SDL_AudioSpec spec = *want, obtained;
     s_callback = want->callback;
     if (s_callback) spec.callback = Callback;
-    return real(device, capture, &spec, have, changes);
+    SDL_AudioDeviceID id = real(device, capture, &spec, &obtained, changes);
+    if (have) *have = obtained;
+    s_rate = obtained.freq;
+    s_frames = obtained.samples;
+    return id;
 }
 }

@@ -5,12 +5,13 @@
 
 #include "platform/backend.h"
 
-// What lies between a sound effect starting and its first sample reaching the device: the
-// program's queued buffers, then the device's. The program refills each buffer inside the
-// device's pull as it runs out, so queued samples add only delay, never safety against a gap:
-// the queue is kept shorter than the device buffer. Two buffers of 64 samples and a device
-// buffer of 256 (at 22050 Hz: 6 ms and 12 ms) bring an effect out about 50 ms after the
-// stylus, the 40 ms steps of the program's sound buffer included.
+// What lies between a sound effect starting and its first sample leaving the device: the wait
+// for the device's next pull, the program's queued buffers, then the buffer the device is
+// playing. The program refills each buffer inside the device's pull as it runs out, so queued
+// samples add only delay, never safety against a gap: the queue is kept shorter than the
+// device buffer. Two buffers of 32 samples and a device buffer of 128 (at 22050 Hz: 3 ms and
+// 6 ms) bring an effect out of the device within about 20 ms of the stylus, the sound buffer
+// playing a note at once when its last step was silent.
 #ifdef __EMSCRIPTEN__
 // The browser calls back on a schedule of its own: the page keeps a larger device buffer and
 // leaves the program its own buffers (0, 0).
@@ -21,9 +22,9 @@ enum {
 };
 #else
 enum {
-    PLAT_SDL_AUDIO_SAMPLES = 256,
+    PLAT_SDL_AUDIO_SAMPLES = 128,
     PLAT_SDL_WAVE_BUFFERS = 2,
-    PLAT_SDL_WAVE_BUFFER_SAMPLES = 64,
+    PLAT_SDL_WAVE_BUFFER_SAMPLES = 32,
 };
 #endif
 

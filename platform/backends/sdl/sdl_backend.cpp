@@ -14,6 +14,7 @@
 #include "platform/backends/sdl/sdl_audio.h"
 #include "platform/backends/sdl/sdl_layout.h"
 #include "platform/backends/sdl/sdl_recorder.h"
+#include "platform/backends/sdl/sdl_screen.h"
 #include "platform/backends/sdl/sdl_wait.h"
 #include "platform/backends/sdl/sdl_window_settings.h"
 #include "platform/plat_debug.h"
@@ -111,6 +112,19 @@ static void OfferDisplayDrivers(void) {
     if (used) SDL_SetHint(SDL_HINT_VIDEODRIVER, list);
 }
 
+// SDL emulates a window surface through a GL renderer unless told not to, even where the
+// display takes pixels straight from memory: on X11 that costs tens of milliseconds at
+// start-up and most of the program's memory, for nothing the picture needs; in a page the
+// canvas would become one that cannot be read back. Where the driver has no surface of its
+// own (Wayland), SDL's emulation is what there is.
+static void UseTheDriversOwnSurface(void) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    static const char* const kOwnSurface[] = {"x11", "emscripten", "dummy", "offscreen"};
+    for (const char* name : kOwnSurface)
+        if (driver && !std::strcmp(driver, name))
+            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
+
 static void NoWindow(const char* why) {
     PlatReportProblem("cannot open a window: %s; use --headless to run without a display", why);
 }
@@ -135,72 +149,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void SdlWebPageHidden(int leaving) {
     }
 }
 #endif
-
-// --- drawing --------------------------------------------------------------------------------
-
-static void Render(void) {
-    SdlBackendState& b = g_sdlBackend;
-    b.needRender = false;
-    if (!b.renderer) return;
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(b.renderer, &w, &h) != 0) return;
-    PlatRect pic = SdlLetterbox(w, h);
-    SDL_SetRenderDrawColor(b.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(b.renderer);
-    if (b.haveFrame) {
-        SDL_Rect dst{pic.x, pic.y, pic.w, pic.h};
-        SDL_RenderCopy(b.renderer, b.texture, nullptr, &dst);
-    }
-    SDL_RenderPresent(b.renderer);
-}
-
-// The picture in the texture, while haveFrame says there is one.
-static uint16_t s_shown[PLAT_SCREEN_WIDTH * PLAT_SCREEN_HEIGHT];
-
-// Uploads the rectangles the platform composed again, those of them that differ from the
-// picture shown; false when the texture refused one.
-static bool UploadRects(const uint16_t* pixels, const PlatRect* rects, int count, bool* any) {
-    const int pitch = PLAT_SCREEN_WIDTH * int(sizeof(uint16_t));
-    for (int i = 0; i < count; ++i) {
-        const PlatRect& r = rects[i];
-        size_t at = size_t(r.y) * PLAT_SCREEN_WIDTH + size_t(r.x), bytes = size_t(r.w) * 2;
-        bool differs = false;
-        for (int y = 0; y < r.h && !differs; ++y)
-            differs = std::memcmp(s_shown + at + size_t(y) * PLAT_SCREEN_WIDTH,
-                                  pixels + at + size_t(y) * PLAT_SCREEN_WIDTH, bytes) != 0;
-        if (!differs) continue;
-        SDL_Rect part{r.x, r.y, r.w, r.h};
-        if (SDL_UpdateTexture(g_sdlBackend.texture, &part, pixels + at, pitch) != 0) return false;
-        for (int y = 0; y < r.h; ++y)
-            std::memcpy(s_shown + at + size_t(y) * PLAT_SCREEN_WIDTH,
-                        pixels + at + size_t(y) * PLAT_SCREEN_WIDTH, bytes);
-        *any = true;
-    }
-    return true;
-}
-
-static void Present(const uint16_t* pixels) {
-    SdlBackendState& b = g_sdlBackend;
-    if (!b.texture || !pixels) return;
-    // When the platform can tell which parts it composed again, only those go up.
-    PlatRect rects[32];
-    int count = b.haveFrame ? PlatComposedRects(pixels, rects, 32) : -1;
-    bool any = false;
-    if (count >= 0 && UploadRects(pixels, rects, count, &any)) {
-        if (any) Render();
-        return;
-    }
-    // The platform presents whenever a window drew, often the same picture again (the title
-    // screen redraws five times a second): only a picture that differs from the one shown is
-    // uploaded and drawn, which leaves an idle window asleep.
-    if (b.haveFrame && std::memcmp(s_shown, pixels, sizeof s_shown) == 0) return;
-    if (SDL_UpdateTexture(b.texture, nullptr, pixels, PLAT_SCREEN_WIDTH * int(sizeof(uint16_t))) !=
-        0)
-        return;
-    std::memcpy(s_shown, pixels, sizeof s_shown);
-    b.haveFrame = true;
-    Render();
-}
 
 // --- placement ------------------------------------------------------------------------------
 
@@ -241,7 +189,7 @@ void SdlToggleFullscreen(void) {
     if (toFull) NoteWindowedGeometry();
     if (SDL_SetWindowFullscreen(b.window, toFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
         b.fullscreen = toFull;
-    b.needRender = true;
+    b.needRedraw = true;
 }
 
 static void SaveWindowSettings(void) {
@@ -294,33 +242,18 @@ static bool CreateWindow(const PlatOptions* options) {
     b.placeDeadline = Ticks() + PLAT_SDL_PLACE_MS;
     // Below one host pixel a device pixel the screen's text could no longer be read.
     SDL_SetWindowMinimumSize(b.window, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT);
-#ifdef __EMSCRIPTEN__
-    // The software renderer draws into the canvas's 2D context, whose pixels stay readable.
-    b.renderer = SDL_CreateRenderer(b.window, -1, SDL_RENDERER_SOFTWARE);
-#else
-    // The renderer of SDL's choice, else the software one, which always works.
-    b.renderer = SDL_CreateRenderer(b.window, -1, 0);
-#endif
-    if (!b.renderer) b.renderer = SDL_CreateRenderer(b.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!b.renderer) return false;
-    b.texture = SDL_CreateTexture(b.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                  PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT);
-    if (!b.texture) return false;
+    if (!SdlScreenOpen(b.window)) return false;
     if (p.fullscreen && SDL_SetWindowFullscreen(b.window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
         b.fullscreen = true;
     SdlWaitAttach(b.window);
-    Render();
     return true;
 }
 
 static void DestroyWindow(void) {
     SdlBackendState& b = g_sdlBackend;
     SdlWaitDetach();
-    if (b.texture) SDL_DestroyTexture(b.texture);
-    if (b.renderer) SDL_DestroyRenderer(b.renderer);
+    SdlScreenClose();
     if (b.window) SDL_DestroyWindow(b.window);
-    b.texture = nullptr;
-    b.renderer = nullptr;
     b.window = nullptr;
 }
 
@@ -331,8 +264,6 @@ static bool Start(const PlatOptions* options) {
     SdlRecorderReset();
     SdlBackendState& b = g_sdlBackend;
     b.focused = true; // the platform starts out focused
-    // Nearest-neighbour scaling keeps the handheld's pixels sharp.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // Touch arrives as finger events only; the mouse copies SDL would make are not wanted.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -357,6 +288,7 @@ static bool Start(const PlatOptions* options) {
         SDL_Quit();
         return false;
     }
+    UseTheDriversOwnSurface();
     if (!CreateWindow(options)) {
         NoWindow(SDL_GetError());
         DestroyWindow();
@@ -423,7 +355,7 @@ static void Stylus(const SdlStylusInput& in) {
 static void Pointer(PlatStylusAction action, int source, int64_t finger, int ox, int oy) {
     SdlBackendState& b = g_sdlBackend;
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(b.renderer, &w, &h) != 0) return;
+    if (!SdlScreenOutputSize(&w, &h)) return;
     // The soft input panel comes up by itself for touch, not for the mouse.
     if (action == PLAT_STYLUS_DOWN) PlatInputUsesTouch(source == SDL_STYLUS_FINGER);
     PlatRect pic = SdlLetterbox(w, h);
@@ -437,15 +369,14 @@ static void Pointer(PlatStylusAction action, int source, int64_t finger, int ox,
 static void MousePointer(PlatStylusAction action, int wx, int wy) {
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(g_sdlBackend.window, &ww, &wh);
-    if (SDL_GetRendererOutputSize(g_sdlBackend.renderer, &ow, &oh) != 0 || ww <= 0 || wh <= 0)
-        return;
+    if (!SdlScreenOutputSize(&ow, &oh) || ww <= 0 || wh <= 0) return;
     Pointer(action, SDL_STYLUS_MOUSE, 0, int(int64_t(wx) * ow / ww), int(int64_t(wy) * oh / wh));
 }
 
 // Finger points are fractions of the window.
 static void FingerPointer(PlatStylusAction action, SDL_FingerID finger, float fx, float fy) {
     int ow = 0, oh = 0;
-    if (SDL_GetRendererOutputSize(g_sdlBackend.renderer, &ow, &oh) != 0) return;
+    if (!SdlScreenOutputSize(&ow, &oh)) return;
     Pointer(action, SDL_STYLUS_FINGER, int64_t(finger), int(fx * float(ow)), int(fy * float(oh)));
 }
 
@@ -556,14 +487,14 @@ static void WindowEvent(const SDL_WindowEvent& e) {
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         NoteWindowedGeometry();
-        b.needRender = true;
+        b.needRedraw = true;
         break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESIZED:
-        b.needRender = true;
+        b.needRedraw = true;
         break;
     default:
         break;
@@ -622,12 +553,6 @@ static void HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEREMOVED:
         PadDevice(e.cdevice);
         break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-        // The texture's contents are gone; the platform presents again on the next change.
-        g_sdlBackend.haveFrame = false;
-        g_sdlBackend.needRender = true;
-        break;
     default:
         break;
     }
@@ -666,7 +591,10 @@ static void WaitEvents(uint32_t deadline) {
         HandleEvent(e);
         got = SDL_PollEvent(&e) != 0;
     }
-    if (b.needRender) Render();
+    if (b.needRedraw) {
+        b.needRedraw = false;
+        SdlScreenRedraw();
+    }
     if (b.recording) SdlRecordSnapshot(Ticks());
 }
 
@@ -696,7 +624,7 @@ static bool SetClipboard(const char* text) {
 }
 
 const PlatBackend g_platSdlBackend = {
-    "sdl", false, Start,     Stop,          Ticks,       WaitEvents,   Present,
+    "sdl", false, Start,     Stop,          Ticks,       WaitEvents,   SdlScreenPresent,
     Raise, Sleep, AudioOpen, SdlAudioClose, ScreenScale, SetClipboard,
 };
 

@@ -12,17 +12,12 @@ struct PlatBackend;
 extern const PlatBackend g_platSdlBackend;
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 
 struct SdlBackendState {
     bool started;
     SDL_Window* window;
-    SDL_Renderer* renderer;
-    SDL_Texture* texture;
     uint32_t windowId;
-    bool haveFrame;  // the texture holds a picture of the device screen
-    bool needRender; // the window must be drawn again (exposed, resized)
+    bool needRedraw; // the window must be drawn again (exposed, resized)
     bool fullscreen;
     // The window as it is when not full screen, remembered for the next run.
     int windowedScale;

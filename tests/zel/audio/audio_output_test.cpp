@@ -137,8 +137,8 @@ TEST_F(AudioOutputTest, TheBackendsBufferLayoutIsUsedWhenItFits) {
         uint32_t count, samples;     // asked for
         uint32_t usedCount, usedLen; // used
     } cases[] = {
-        {4, 128, 4, 128},   {8, 500, 8, 500}, {2, 2000, 2, 2000}, {0, 0, 2, 2000},
-        {1, 1000, 2, 2000}, {9, 64, 2, 2000}, {4, 32, 2, 2000},   {4, 1001, 2, 2000},
+        {4, 128, 4, 128}, {8, 500, 8, 500}, {2, 2000, 2, 2000}, {0, 0, 2, 2000}, {1, 1000, 2, 2000},
+        {9, 64, 2, 2000}, {4, 16, 2, 2000}, {4, 1001, 2, 2000}, {2, 32, 2, 32},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " x " << c.samples);
@@ -165,6 +165,27 @@ TEST_F(AudioOutputTest, TheBackendsBufferLayoutIsUsedWhenItFits) {
         int started = 50 * 22050 / 1000, heard = FirstSound(capture.samples);
         EXPECT_GE(heard, started);
         EXPECT_LE(heard, started + int((c.usedCount + 1) * c.usedLen));
+        ResetAudioForTest();
+        HeadlessAudioSetCapturePath(capturePath.c_str());
+    }
+    PlatSetAudioBufferLayout(0, 0);
+}
+
+// Buffers holding less than a sound step between them make the sound buffer play a note at
+// once after a silent step; the handheld's two of 2000 samples leave it to its steps.
+TEST_F(AudioOutputTest, ShortBuffersMakeTheSoundBufferPrompt) {
+    struct Case {
+        uint32_t count, samples;
+        bool prompt;
+    } cases[] = {{2, 32, true}, {4, 200, true}, {4, 221, false}, {0, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " x " << c.samples);
+        PlatSetAudioBufferLayout(c.count, c.samples);
+        QVStartAudio();
+        EXPECT_EQ(g_qvSoundBuffer.prompt != 0, c.prompt);
+        QVEnableAudioOutput(false); // nothing is heard while closed: no hurry
+        EXPECT_EQ(g_qvSoundBuffer.prompt, 0);
+        QVStopAudio();
         ResetAudioForTest();
         HeadlessAudioSetCapturePath(capturePath.c_str());
     }

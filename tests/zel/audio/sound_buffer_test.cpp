@@ -70,6 +70,34 @@ TEST_F(SoundBufferTest, StepsAtMostOnceEvery40Milliseconds) {
     }
 }
 
+// On a prompt output a note queued after a silent step is played at once, and the steps go on
+// 40 ms from it; one queued close behind a sounding note waits for its step.
+TEST_F(SoundBufferTest, APromptOutputPlaysANoteAfterASilentStepAtOnce) {
+    for (bool prompt : {false, true}) {
+        SCOPED_TRACE(prompt ? "prompt" : "the handheld's steps");
+        QVSetPromptSound(prompt);
+        PlatSleep(40);
+        RunSound(); // a silent step
+        int32_t start = Position();
+        PlatSleep(10);
+        Queue({Note(4000, 5)});
+        RunSound();
+        EXPECT_EQ(Position(), prompt ? start + 1 : start);
+        PlatSleep(10);
+        Queue({Note(4001, 5)});
+        RunSound();
+        EXPECT_EQ(Position(), prompt ? start + 1 : start);
+        PlatSleep(30);
+        RunSound(); // 40 ms after the early step: due
+        EXPECT_EQ(Position(), prompt ? start + 2 : start + 1);
+        PlatSleep(40);
+        RunSound();
+        PlatSleep(40);
+        RunSound();
+    }
+    QVSetPromptSound(false);
+}
+
 TEST_F(SoundBufferTest, EqualPriorityKeepsTheFirstAndHigherReplacesIt) {
     Queue({Note(4000, 5, 1)});
     Queue({Note(4001, 5, 2)});

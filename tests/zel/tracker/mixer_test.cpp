@@ -137,16 +137,6 @@ TEST_F(MixerTest, OneChannelIsSmoothedOverThePreviousByte) {
     EXPECT_EQ(out[4], 0); // the sample has ended
 }
 
-TEST_F(MixerTest, LoudChannelsSaturateSymmetrically) {
-    std::vector<uint8_t> high(8, 255), low(8, 0);
-    for (int k = 0; k < 4; ++k)
-        PlayBytes(k, high, 256);
-    EXPECT_EQ(Render(3), (std::vector<int16_t>{32767, 32767, 32767}));
-    for (int k = 0; k < 4; ++k)
-        PlayBytes(k, low, 256);
-    EXPECT_EQ(Render(3), (std::vector<int16_t>{-32767, -32767, -32767}));
-}
-
 TEST_F(MixerTest, ChannelCountSetsTheScale) {
     // 12 channels: scale 256 / 12 = 21, output = sum x 21 >> 6.
     resetMixer(&mixer, 12);
@@ -252,7 +242,32 @@ int32_t ModelShare(ModelChannel* c) {
     return share;
 }
 
-TEST_F(MixerTest, BlocksMixAsOneSampleAtATime) {
+// Both ways of mixing: with the wider instructions of the machine, where it has them, and
+// without.
+class MixerWaysTest : public MixerTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    void SetUp() override {
+        MixerTest::SetUp();
+        atrakUsePlainMixing(&mixer, GetParam());
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Mixing, MixerWaysTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "Plain" : "Widest";
+                         });
+
+// Long enough for the wider store's groups of sixteen and the rest after them.
+TEST_P(MixerWaysTest, LoudChannelsSaturateSymmetrically) {
+    std::vector<uint8_t> high(64, 255), low(64, 0);
+    for (int k = 0; k < 4; ++k)
+        PlayBytes(k, high, 256);
+    EXPECT_EQ(Render(37), std::vector<int16_t>(37, 32767));
+    for (int k = 0; k < 4; ++k)
+        PlayBytes(k, low, 256);
+    EXPECT_EQ(Render(37), std::vector<int16_t>(37, -32767));
+}
+
+TEST_P(MixerWaysTest, BlocksMixAsOneSampleAtATime) {
     // Steps below, at and above one byte a sample, with and without loops (down to one byte),
     // samples that end inside a block and blocks that end inside a sample's stretch.
     struct Case {

@@ -16,6 +16,7 @@
 
 #include "platform/backend.h"
 #include "platform/backends/sdl/sdl_recorder.h"
+#include "platform/backends/sdl/sdl_screen.h"
 #include "platform/backends/sdl/sdl_window_settings.h"
 #include "platform/plat_gfx.h"
 #include "platform/plat_program.h"
@@ -197,64 +198,123 @@ TEST_F(SdlBackendTest, FullScreenTogglesAndComesBack) {
     EXPECT_EQ(s.scale, 2); // the window's own scale, not the full screen's
 }
 
-TEST_F(SdlBackendTest, PictureIsScaledNearestNeighbour) {
+// The window's pixel at (x, y), as 0xRRGGBB.
+uint32_t Shown(int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(g_sdlBackend.window);
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0xDEADBEEF;
+    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) +
+                       size_t(x) * s->format->BytesPerPixel;
+    uint32_t v = 0;
+    std::memcpy(&v, p, s->format->BytesPerPixel);
+    uint8_t r, g, b;
+    SDL_GetRGB(v, s->format, &r, &g, &b);
+    return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+}
+
+// Paints the whole window behind the backend's back.
+void Paint(uint8_t r, uint8_t g, uint8_t b) {
+    SDL_Surface* s = SDL_GetWindowSurface(g_sdlBackend.window);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, r, g, b));
+}
+
+TEST_F(SdlBackendTest, PictureIsScaledByWholeNumbersIntoTheWindowsOwnSurface) {
     ASSERT_TRUE(Start());
     std::vector<uint16_t> pixels(PLAT_SCREEN_WIDTH * PLAT_SCREEN_HEIGHT, 0x001F); // blue
     pixels[0] = 0xF800;                                                           // red
     pixels[1] = 0x07E0;                                                           // green
     pixels[PLAT_SCREEN_WIDTH * PLAT_SCREEN_HEIGHT - 1] = 0xFFFF;
+    pixels[PLAT_SCREEN_WIDTH + 2] = 0x8410; // a grey whose channels' low bits are clear
     g_platSdlBackend.present(pixels.data());
-    // Read back the window's picture: 2 x 2 output pixels per device pixel.
-    int w, h;
-    ASSERT_EQ(SDL_GetRendererOutputSize(g_sdlBackend.renderer, &w, &h), 0);
-    ASSERT_EQ(w, 480);
-    std::vector<uint32_t> out(size_t(w) * size_t(h));
-    ASSERT_EQ(SDL_RenderReadPixels(g_sdlBackend.renderer, nullptr, SDL_PIXELFORMAT_RGB888,
-                                   out.data(), w * 4),
-              0)
-        << SDL_GetError();
-    auto at = [&](int x, int y) { return out[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF; };
-    EXPECT_EQ(at(0, 0), 0xFF0000u);
-    EXPECT_EQ(at(1, 1), 0xFF0000u);
-    EXPECT_EQ(at(2, 0), 0x00FF00u);
-    EXPECT_EQ(at(3, 1), 0x00FF00u);
-    EXPECT_EQ(at(4, 0), 0x0000FFu);
-    EXPECT_EQ(at(479, 639), 0xFFFFFFu);
-    EXPECT_EQ(at(477, 637), 0x0000FFu);
+    struct Case {
+        int x, y;
+        uint32_t rgb;
+    };
+    // 2 x 2 window pixels per device pixel; each channel widened as the platform widens it.
+    const Case cases[] = {{0, 0, 0xFF0000},
+                          {1, 1, 0xFF0000},
+                          {2, 0, 0x00FF00},
+                          {3, 1, 0x00FF00},
+                          {4, 0, 0x0000FF},
+                          {479, 639, 0xFFFFFF},
+                          {477, 637, 0x0000FF},
+                          {4, 2, Plat565ToColor(0x8410)},
+                          {5, 3, Plat565ToColor(0x8410)}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Shown(c.x, c.y), c.rgb) << c.x << "," << c.y;
+
+    // Resized: black bars round the picture at the largest whole scale that fits.
+    SDL_SetWindowSize(g_sdlBackend.window, 680, 640);
+    Pump();
+    EXPECT_EQ(Shown(99, 0), 0x000000u);
+    EXPECT_EQ(Shown(100, 0), 0xFF0000u);
+    EXPECT_EQ(Shown(580, 0), 0x000000u);
+    SDL_SetWindowSize(g_sdlBackend.window, 400, 330);
+    Pump();
+    EXPECT_EQ(Shown(79, 5), 0x000000u);
+    EXPECT_EQ(Shown(80, 5), 0xFF0000u);
+    EXPECT_EQ(Shown(81, 5), 0x00FF00u);
+    EXPECT_EQ(Shown(319, 324), 0xFFFFFFu);
+    EXPECT_EQ(Shown(319, 325), 0x000000u);
 }
 
-// Presenting the picture already shown draws nothing; every other picture is shown, also the
-// same one after the texture was lost.
+TEST(SdlScaleRect, WritesTheRectangleScaledInTheSurfacesLayout) {
+    std::vector<uint16_t> screen(PLAT_SCREEN_WIDTH * PLAT_SCREEN_HEIGHT, 0);
+    screen[10 * PLAT_SCREEN_WIDTH + 20] = 0xF800;
+    screen[10 * PLAT_SCREEN_WIDTH + 21] = 0x07FF;
+    const PlatRect r{20, 10, 2, 1};
+    struct Case {
+        SdlPixelLayout layout;
+        uint32_t red, cyan; // the two pixels as the layout stores them
+    };
+    const Case cases[] = {
+        {{4, 16, 8, 0, 0}, 0x00FF0000, 0x0000FFFF},          // XRGB
+        {{4, 0, 8, 16, 0xFF000000}, 0xFF0000FF, 0xFFFFFF00}, // ABGR, alpha set
+        {{2, 0, 0, 0, 0}, 0xF800, 0x07FF},                   // the device's own 5-6-5
+    };
+    for (const Case& c : cases) {
+        const int scale = 3, pitch = PLAT_SCREEN_WIDTH * scale * c.layout.bytes;
+        std::vector<uint8_t> out(size_t(pitch) * PLAT_SCREEN_HEIGHT * scale, 0xAA);
+        SdlScaleRect(screen.data(), r, scale, c.layout, out.data(), pitch);
+        auto at = [&](int x, int y) {
+            uint32_t v = 0;
+            std::memcpy(&v, &out[size_t(y) * size_t(pitch) + size_t(x) * c.layout.bytes],
+                        size_t(c.layout.bytes));
+            return v;
+        };
+        for (int dy = 0; dy < scale; ++dy)
+            for (int dx = 0; dx < scale; ++dx) {
+                EXPECT_EQ(at(60 + dx, 30 + dy), c.red) << c.layout.bytes;
+                EXPECT_EQ(at(63 + dx, 30 + dy), c.cyan) << c.layout.bytes;
+            }
+        // Nothing outside the rectangle's scaled place is written.
+        uint32_t untouched = c.layout.bytes == 4 ? 0xAAAAAAAA : 0xAAAA;
+        EXPECT_EQ(at(59, 30), untouched);
+        EXPECT_EQ(at(66, 30), untouched);
+        EXPECT_EQ(at(60, 29), untouched);
+        EXPECT_EQ(at(60, 33), untouched);
+    }
+}
+
+// Presenting the picture already shown draws nothing; every other picture is shown, and the
+// picture comes back whole when the window asks for it again.
 TEST_F(SdlBackendTest, OnlyAPictureThatDiffersFromTheOneShownIsDrawnAgain) {
     ASSERT_TRUE(Start());
-    auto topLeft = [&]() {
-        uint32_t px = 0;
-        SDL_Rect r{0, 0, 1, 1};
-        EXPECT_EQ(SDL_RenderReadPixels(g_sdlBackend.renderer, &r, SDL_PIXELFORMAT_RGB888, &px, 4),
-                  0);
-        return px & 0xFFFFFF;
-    };
     std::vector<uint16_t> red(PLAT_SCREEN_WIDTH * PLAT_SCREEN_HEIGHT, 0xF800);
     std::vector<uint16_t> blue(PLAT_SCREEN_WIDTH * PLAT_SCREEN_HEIGHT, 0x001F);
     g_platSdlBackend.present(red.data());
-    EXPECT_EQ(topLeft(), 0xFF0000u);
+    EXPECT_EQ(Shown(0, 0), 0xFF0000u);
     // Drawn over behind the backend's back: presenting red again leaves it so.
-    SDL_SetRenderDrawColor(g_sdlBackend.renderer, 0, 255, 0, 255);
-    SDL_RenderClear(g_sdlBackend.renderer);
+    Paint(0, 255, 0);
     g_platSdlBackend.present(red.data());
-    EXPECT_EQ(topLeft(), 0x00FF00u);
+    EXPECT_EQ(Shown(0, 0), 0x00FF00u);
     g_platSdlBackend.present(blue.data());
-    EXPECT_EQ(topLeft(), 0x0000FFu);
+    EXPECT_EQ(Shown(0, 0), 0x0000FFu);
     g_platSdlBackend.present(red.data());
-    EXPECT_EQ(topLeft(), 0xFF0000u);
-    SDL_Event reset{};
-    reset.type = SDL_RENDER_TARGETS_RESET;
-    SDL_PushEvent(&reset);
+    EXPECT_EQ(Shown(0, 0), 0xFF0000u);
+    Paint(0, 255, 0);
+    Window(SDL_WINDOWEVENT_EXPOSED);
     Pump();
-    SDL_SetRenderDrawColor(g_sdlBackend.renderer, 0, 255, 0, 255);
-    SDL_RenderClear(g_sdlBackend.renderer);
-    g_platSdlBackend.present(red.data());
-    EXPECT_EQ(topLeft(), 0xFF0000u);
+    EXPECT_EQ(Shown(0, 0), 0xFF0000u);
 }
 
 intptr_t PlainProc(PlatWindow w, uint32_t m, uintptr_t wp, intptr_t lp) {
@@ -262,7 +322,7 @@ intptr_t PlainProc(PlatWindow w, uint32_t m, uintptr_t wp, intptr_t lp) {
 }
 
 // A drawing into part of a window sends up that part of the picture alone: what else the
-// texture holds stays as it is.
+// window shows stays as it is.
 TEST_F(SdlBackendTest, OnlyThePartOfThePictureThatWasComposedAgainGoesUp) {
     PlatTestReset(); // the platform's windows, fresh
     ASSERT_TRUE(Start());
@@ -270,18 +330,9 @@ TEST_F(SdlBackendTest, OnlyThePartOfThePictureThatWasComposedAgainGoesUp) {
     PlatWindow w = PlatCreateWindow(u"SdlPresentTest", u"Test", PLAT_WS_VISIBLE, 0,
                                     PLAT_NAV_BAR_HEIGHT, 240, 268, 0);
     g_platSdlBackend.present(PlatComposeScreen());
-    auto at = [&](int x, int y) { // device pixels, shown 2 x 2
-        uint32_t px = 0;
-        SDL_Rect r{2 * x, 2 * y, 1, 1};
-        EXPECT_EQ(SDL_RenderReadPixels(g_sdlBackend.renderer, &r, SDL_PIXELFORMAT_RGB888, &px, 4),
-                  0);
-        return px & 0xFFFFFF;
-    };
+    auto at = [&](int x, int y) { return Shown(2 * x, 2 * y); }; // device pixels, shown 2 x 2
     EXPECT_EQ(at(100, 100), 0x000000u);
-    // Behind the backend's back, the whole texture turns blue.
-    std::vector<uint16_t> blue(PLAT_SCREEN_WIDTH * PLAT_SCREEN_HEIGHT, 0x001F);
-    ASSERT_EQ(SDL_UpdateTexture(g_sdlBackend.texture, nullptr, blue.data(), PLAT_SCREEN_WIDTH * 2),
-              0);
+    Paint(0, 0, 255);
     PlatDC dc = PlatGetDC(w);
     PlatRect part{90, 70, 20, 10};
     PlatFillRect(dc, &part, 0xFF0000);
