@@ -192,11 +192,13 @@ TEST_F(DebianPackage, ItsDesktopFilesAndManualPagePassTheirValidators) {
     }
     if (HaveCommand("update-mime-database")) {
         // The replays' type builds a database entry that knows them by name and first bytes.
-        std::string mime = TestTempDir() + "/mime";
+        std::string share = TestTempDir(), mime = share + "/mime";
         std::filesystem::create_directories(mime + "/packages");
         std::filesystem::copy(s_root + "/usr/share/mime/packages/" + kAppId + ".xml",
                               mime + "/packages/");
-        out = TestRunShell("update-mime-database " + TestShellQuote(mime) + " 2>&1", &code);
+        out = TestRunShell("XDG_DATA_DIRS=" + TestShellQuote(share) + " update-mime-database " +
+                               TestShellQuote(mime) + " 2>&1",
+                           &code);
         EXPECT_EQ(code, 0) << out;
         EXPECT_EQ(out, "");
         EXPECT_NE(TestReadFile(mime + "/globs2").find(":application/x-pavonix-replay:*.pvr"),
