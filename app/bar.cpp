@@ -11,18 +11,18 @@
 #include "app/shading.h"
 #include "app/sound_effects.h"
 #include "app/states.h"
-#include "zel/audio/audio_output.h"
 #include "zel/audio/sound_buffer.h"
+#include "zel/audio/sound_effects.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/graphics/graphics.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/state.h"
 
 AppBarLatches g_appBar;
 
 enum { HIT_SOUND_GAP_CS = 150 };
 
-static void _Mark(const QVRect& r) {
+static void Mark(const QVRect& r) {
     KGLMarkDirty(r.x, r.y, r.width, r.height);
 }
 
@@ -40,8 +40,8 @@ AppGameHold AppHoldGameStill(void) {
     AppGameHold hold{};
     // A pause already asked for (a menu opened over play) goes ahead: the pause screen
     // holds the game by itself.
-    if (QVGetCurrentState() != StatePlaying || g_qvTimerBlock.requestedState != StatePlaying ||
-        QVIsScreenSuspended())
+    if (QVGetCurrentState() != APP_STATE_PLAYING ||
+        g_qvTimerBlock.requestedState != APP_STATE_PLAYING || QVIsScreenSuspended())
         return hold;
     QVSuspendScreen(true);
     uint32_t now = QVGetTime();
@@ -80,21 +80,21 @@ void AppClampEnergy(void) {
 }
 
 // The board row under a pixel row of the bar, or -1 when it lies off the board.
-static int32_t _BarRow(int32_t y) {
+static int32_t BarRow(int32_t y) {
     if (y < APP_BOARD_TOP || y > APP_BOARD_BOTTOM) return -1;
     int32_t row = AppRowOfY(y);
     return row < APP_BOARD_ROWS ? row : -1; // the bottom edge itself is no row
 }
 
-static void _EnergyOut(void) {
+static void EnergyOut(void) {
     g_game.phaseTime = QVGetTime();
-    _Mark(kAppLevelPanel);
+    Mark(kAppLevelPanel);
     AppMarkBar();
     g_game.phase = APP_PHASE_ENERGY_OUT;
     AppPlaySoundEffect(APP_SFX_ENERGY_OUT);
 }
 
-static void _HitSound(void) {
+static void HitSound(void) {
     uint32_t now = QVGetTime();
     if (QVIsAudioAvailable()) {
         // The bite repeats every frame; with a real output it sounds at most every 1.5 s.
@@ -105,12 +105,12 @@ static void _HitSound(void) {
     } else {
         AppPlaySoundEffect(APP_SFX_ENERGY_LOST);
     }
-    RunSound();
+    QVRunSound();
 }
 
 void AppBarHitTest(void) {
-    int32_t rowA = _BarRow(g_game.barY);
-    int32_t rowB = _BarRow(g_game.barY + APP_BAR_HEIGHT);
+    int32_t rowA = BarRow(g_game.barY);
+    int32_t rowB = BarRow(g_game.barY + APP_BAR_HEIGHT);
     // Both rows lie on the board when there are any: their cells are read from it directly.
     const uint16_t* cellsA = rowA >= 0 ? &g_game.board[rowA * APP_BOARD_COLS] : nullptr;
     const uint16_t* cellsB = rowB >= 0 ? &g_game.board[rowB * APP_BOARD_COLS] : nullptr;
@@ -123,8 +123,8 @@ void AppBarHitTest(void) {
         // wrap the energy round.
         int64_t energy = int64_t(g_game.energy) - (int64_t(g_appPrefs.difficulty) + 1);
         g_game.energy = int32_t(energy < INT32_MIN ? INT32_MIN : energy);
-        if (g_game.energy <= 0) _EnergyOut();
-        _HitSound();
+        if (g_game.energy <= 0) EnergyOut();
+        HitSound();
     }
     if (!hit) {
         g_appBar.recoveryToggle ^= 1;
@@ -134,8 +134,8 @@ void AppBarHitTest(void) {
     AppBoardChanged();
 }
 
-static void _LevelComplete(void) {
-    _Mark(kAppLevelPanel);
+static void LevelComplete(void) {
+    Mark(kAppLevelPanel);
     g_game.phase = APP_PHASE_COMPLETE;
     AppPlaySoundEffect(APP_SFX_LEVEL_DONE);
 }
@@ -148,13 +148,13 @@ void AppBarStep(int32_t step, bool tutorial) {
     }
     if (now - g_game.countdownStart < APP_COUNTDOWN_CS) {
         // The bar waits out the three-second countdown; no time is owed afterwards.
-        _Mark(kAppCountdown);
+        Mark(kAppCountdown);
         g_appBar.countdownErased = 0;
         g_game.lastBarStep = now;
         return;
     }
     if (!g_appBar.countdownErased) {
-        _Mark(kAppCountdown);
+        Mark(kAppCountdown);
         g_appBar.countdownErased = 1;
     }
     uint32_t steps = (now - g_game.lastBarStep) / APP_BAR_STEP_CS;
@@ -185,7 +185,7 @@ void AppBarStep(int32_t step, bool tutorial) {
         AppBarHitTest();
         return;
     }
-    _LevelComplete();
+    LevelComplete();
 }
 
 bool AppBoardClearBelowBar(void) {
@@ -203,5 +203,5 @@ void AppClearEarly(void) {
     g_game.bonusPoints = ((g_game.level - 1) / 10 + 2) * (APP_BOARD_ROWS - row) * 5;
     int32_t byRow = 70 - 5 * row, byEnergy = (APP_MAX_ENERGY - g_game.energy) / 20;
     g_game.percentSaved = byRow < byEnergy ? byRow : byEnergy;
-    _LevelComplete();
+    LevelComplete();
 }

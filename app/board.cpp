@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "zel/shell/services.h"
+#include "zel/core/services.h"
 
 AppBoardTables g_appBoard;
 
@@ -24,20 +24,20 @@ static const ShapeSource kShapes[APP_SHAPE_COUNT] = {
     {191, 3, 4, 0, 0},
 };
 
-static int16_t _HalfCells(int halves) {
+static int16_t HalfCells(int halves) {
     return int16_t(halves / 2 * APP_CELL_SIZE + halves % 2 * APP_CELL_HALF);
 }
 
 void AppInitShapeTable(void) {
     for (int i = 0; i < APP_SHAPE_COUNT; i++) {
         const ShapeSource& s = kShapes[i];
-        g_appBoard.shapes[i] = AppShape{s.mask, _HalfCells(s.handleX), _HalfCells(s.handleY),
-                                        _HalfCells(s.offsetX), _HalfCells(s.offsetY)};
+        g_appBoard.shapes[i] = AppShape{s.mask, HalfCells(s.handleX), HalfCells(s.handleY),
+                                        HalfCells(s.offsetX), HalfCells(s.offsetY)};
     }
 }
 
 // The column (or row) of the board at screen position at: 0 before the board, cells past it.
-static int8_t _CellAt(int at, int first, int end, int cells) {
+static int8_t CellAt(int at, int first, int end, int cells) {
     if (at >= end) return int8_t(cells);
     if (at >= first) return int8_t((at - first) / APP_CELL_SIZE);
     return 0;
@@ -47,19 +47,19 @@ void AppInitBoardLocations(void) {
     QVDebugLog(1, "entering init locations");
     AppBoardTables& b = g_appBoard;
     for (int x = 0; x <= APP_SCREEN_WIDTH; x++)
-        b.columnOfX[x] = _CellAt(x, APP_BOARD_LEFT, APP_BOARD_RIGHT, APP_BOARD_COLS);
+        b.columnOfX[x] = CellAt(x, APP_BOARD_LEFT, APP_BOARD_RIGHT, APP_BOARD_COLS);
     for (int y = 0; y <= APP_SCREEN_HEIGHT; y++)
-        b.rowOfY[y] = _CellAt(y, APP_BOARD_TOP, APP_BOARD_BOTTOM, APP_BOARD_ROWS);
+        b.rowOfY[y] = CellAt(y, APP_BOARD_TOP, APP_BOARD_BOTTOM, APP_BOARD_ROWS);
 }
 
 bool AppInsideBoard(int32_t x, int32_t y) {
     return APP_BOARD_LEFT < x && x < APP_BOARD_RIGHT && APP_BOARD_TOP < y && y < APP_BOARD_BOTTOM;
 }
 
-int32_t GetX(int32_t column) {
+int32_t AppXOfColumn(int32_t column) {
     return APP_BOARD_LEFT + APP_CELL_SIZE * column;
 }
-int32_t GetY(int32_t row) {
+int32_t AppYOfRow(int32_t row) {
     return APP_BOARD_TOP + APP_CELL_SIZE * row;
 }
 
@@ -86,12 +86,12 @@ const AppShape* AppFindShape(uint16_t mask) {
     return nullptr;
 }
 
-static bool _OnBoard(int32_t row, int32_t column) {
+static bool OnBoard(int32_t row, int32_t column) {
     return row >= 0 && row < APP_BOARD_ROWS && column >= 0 && column < APP_BOARD_COLS;
 }
 
 uint16_t AppPieceAt(int32_t row, int32_t column) {
-    if (!_OnBoard(row, column)) return 0;
+    if (!OnBoard(row, column)) return 0;
     return g_game.board[row * APP_BOARD_COLS + column];
 }
 
@@ -99,16 +99,15 @@ bool AppCellIsBlank(int32_t row, int32_t column) {
     return AppPieceAt(row, column) == 0;
 }
 
-static bool _MaskHasCell(uint16_t mask, int i, int j) {
+static bool MaskHasCell(uint16_t mask, int i, int j) {
     return mask & (1u << (8 - (3 * i + j)));
 }
 
 bool AppShapeFits(uint16_t mask, int32_t row, int32_t column) {
     for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++) {
-            if (!_MaskHasCell(mask, i, j)) continue;
-            if (!_OnBoard(row + i, column + j) || !AppCellIsBlank(row + i, column + j))
-                return false;
+            if (!MaskHasCell(mask, i, j)) continue;
+            if (!OnBoard(row + i, column + j) || !AppCellIsBlank(row + i, column + j)) return false;
         }
     return true;
 }
@@ -121,11 +120,11 @@ uint16_t AppPlacePiece(uint16_t mask, int32_t row, int32_t column) {
     PoslistEntry& piece = g_game.poslist[id];
     piece.shape = g_game.store.id != 0 ? g_game.store.shape : g_appBoard.lastFillShape;
     piece.mask = mask;
-    piece.x = GetX(column);
-    piece.y = GetY(row);
+    piece.x = AppXOfColumn(column);
+    piece.y = AppYOfRow(row);
     for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++)
-            if (_MaskHasCell(mask, i, j) && _OnBoard(row + i, column + j) &&
+            if (MaskHasCell(mask, i, j) && OnBoard(row + i, column + j) &&
                 AppCellIsBlank(row + i, column + j))
                 g_game.board[(row + i) * APP_BOARD_COLS + column + j] = id;
     return id;

@@ -49,8 +49,8 @@ void AppInitBoardLocations(void);
 // The board takes input inside its edges; its first pixel column and row do not count.
 bool AppInsideBoard(int32_t x, int32_t y);
 
-int32_t GetX(int32_t column); // columns 0 .. 12
-int32_t GetY(int32_t row);    // rows 0 .. 14
+int32_t AppXOfColumn(int32_t column); // columns 0 .. 12
+int32_t AppYOfRow(int32_t row);       // rows 0 .. 14
 // 0 left of the board, 12 right of it; likewise 0 above and 14 below.
 int32_t AppColumnOfX(int32_t x);
 int32_t AppRowOfY(int32_t y);

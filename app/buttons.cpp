@@ -17,13 +17,13 @@ void AppSetPauseButtonRects(void) {
     }
 }
 
-static bool _Inside(const QVRect& r, int32_t x, int32_t y) {
+static bool Inside(const QVRect& r, int32_t x, int32_t y) {
     return r.x <= x && x < r.x + r.width && r.y <= y && y < r.y + r.height;
 }
 
 void AppPressButton(AppButton* buttons, int count, int32_t x, int32_t y) {
     for (int i = 0; i < count; i++) {
-        if (!_Inside(buttons[i].rect, x, y)) continue;
+        if (!Inside(buttons[i].rect, x, y)) continue;
         for (int j = 0; j < count; j++)
             buttons[j].armed = uint8_t(j == i);
         return;
@@ -32,7 +32,7 @@ void AppPressButton(AppButton* buttons, int count, int32_t x, int32_t y) {
 
 int AppReleaseButton(AppButton* buttons, int count, int32_t x, int32_t y) {
     for (int i = 0; i < count; i++)
-        if (_Inside(buttons[i].rect, x, y) && buttons[i].armed) {
+        if (Inside(buttons[i].rect, x, y) && buttons[i].armed) {
             buttons[i].armed = 0;
             return i;
         }

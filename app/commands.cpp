@@ -20,18 +20,17 @@
 #include "platform/plat_process.h"
 #include "platform/plat_window.h"
 #include "resources/pavonix_ids.h"
+#include "zel/audio/music.h"
 #include "zel/audio/sound_buffer.h"
 #include "zel/audio/sound_effects.h"
 #include "zel/audio/sound_settings.h"
+#include "zel/core/messages.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/services.h"
+#include "zel/core/state.h"
 #include "zel/graphics/dirty_grid.h"
-#include "zel/shell/app_hooks.h"
-#include "zel/shell/messages.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/services.h"
-#include "zel/shell/state.h"
 #include "zel/store/kgl_highscore.h"
 #include "zel/store/settings.h"
-#include "zel/tracker/music.h"
 
 AppMenuBar g_appMenuBar;
 
@@ -74,7 +73,8 @@ void AppToggleMute(void) {
 
 void AppUpdateCommandButtons(void) {
     AppCommandButtons& b = g_appMenuBar.shown;
-    b.pauseImage = QVGetCurrentState() == StatePaused ? APP_BAR_IMAGE_PAUSED : APP_BAR_IMAGE_PAUSE;
+    b.pauseImage =
+        QVGetCurrentState() == APP_STATE_PAUSED ? APP_BAR_IMAGE_PAUSED : APP_BAR_IMAGE_PAUSE;
     b.effectsImage = QVGetSoundEffectMode() == QV_EFFECTS_OFF ? APP_BAR_IMAGE_EFFECTS_OFF
                                                               : APP_BAR_IMAGE_EFFECTS;
     b.musicImage = g_qvSettings.musicMuted ? APP_BAR_IMAGE_MUSIC_OFF : APP_BAR_IMAGE_MUSIC;
@@ -89,7 +89,7 @@ static void StartHelp(void) {
 
 void AppGameMenuOpening(void) {
     // A menu opening over the board pauses the game; AppTogglePause acts only in play.
-    if (QVGetCurrentState() != StatePaused) AppTogglePause();
+    if (QVGetCurrentState() != APP_STATE_PAUSED) AppTogglePause();
 }
 
 void AppGameHelp(void) {
@@ -122,7 +122,7 @@ static bool RunCommand(uint16_t command, bool inGame, AppGameHold* hold) {
     switch (command) {
     case APP_CMD_NEW_GAME:
         if (!inGame) {
-            QVRequestState(StatePlaying);
+            QVRequestState(APP_STATE_PLAYING);
             QVSuspendScreen(false);
             AppNewGame(false);
             return true;
@@ -143,7 +143,7 @@ static bool RunCommand(uint16_t command, bool inGame, AppGameHold* hold) {
         return true;
     case APP_CMD_ABANDON:
         if (inGame) {
-            if (AppConfirmAbandon()) QVRequestState(StateHighscores);
+            if (AppConfirmAbandon()) QVRequestState(APP_STATE_HIGHSCORES);
         } else if (live) {
             QVShowMessage(APP_MSG_ABANDON_OUTSIDE_GAME);
         }
@@ -169,7 +169,7 @@ static bool RunCommand(uint16_t command, bool inGame, AppGameHold* hold) {
     case APP_CMD_SHOW_HIGHSCORES:
         if (!inGame) {
             QVSuspendScreen(false);
-            QVRequestState(StateHighscores);
+            QVRequestState(APP_STATE_HIGHSCORES);
         } else if (live) {
             QVShowMessage(APP_MSG_SCORES_DURING_GAME);
         }
@@ -199,7 +199,7 @@ static bool RunCommand(uint16_t command, bool inGame, AppGameHold* hold) {
         if (live && QVGetPlatformVersion() == QV_PLATFORM_OLDEST)
             QVShowMessage(APP_MSG_NO_MUSIC_SETTINGS);
         else if (live)
-            QVShowSoundSettings(QV_EFFECT_WAVE);
+            QVShowSoundSettings(APP_SOUND_TEST);
         return true;
     case APP_CMD_BUILD_DETAILS:
         if (live) QVShowBuildDetails(__DATE__, __TIME__);

@@ -40,7 +40,7 @@ struct AppMenuBar {
 extern AppMenuBar g_appMenuBar;
 
 // Adds the separator and the music, effects, pause and abandon buttons to the menu bar
-// (the framework's menu bar set-up callback).
+// (the setupMenuBar hook).
 void AppSetupMenuBar(PlatWindow menuBar);
 // Shows the images of the three toggle buttons (strip images 0 to 7) on the menu bar.
 void AppShowCommandButtonImages(int pauseImage, int effectsImage, int musicImage);

@@ -1,12 +1,15 @@
-// The game's configuration of the framework.
+// The game's configuration of the framework, and the table of hooks it hands the framework.
+#include "app/config.h"
+
 #include "app/commands.h"
 #include "app/dialogs/name_dialog.h"
+#include "app/hooks.h"
 #include "app/layout.h"
+#include "app/startup.h"
 #include "resources/pavonix_ids.h"
-#include "zel/shell/app_hooks.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/qv_app.h"
 
-void AppInitConfig(void) {
+static void InitConfig(void) {
     QVAppConfig& c = g_qvAppConfig;
     c.machineKeyStringId = APP_STR_MACHINE_KEY;
     c.userKeyStringId = APP_STR_USER_KEY;
@@ -17,10 +20,24 @@ void AppInitConfig(void) {
     c.menuBarId = APP_MENU_BAR;
     c.blobSlotCount = APP_BLOB_SLOTS;
     c.planeSlotCount = 0;
-    c.menuBarSetupCallback = AppSetupMenuBar;
     c.musicFolder[0] = 0;
     c.highscoreVersion[0] = 0;
     c.highscoreVersion[1] = 0;
-    // A qualifying score asks for the player's name with the game's dialog.
-    QVSetNameDialogRunner(AppRunNameDialog);
 }
+
+const QVAppHooks g_appHooks = {
+    InitConfig,
+    AppOnFirstRun,
+    AppStartApplication,
+    AppStopApplication,
+    AppOnMessage,
+    AppOnCommand,
+    AppOnActivate,
+    AppOnTimer,
+    AppDrawCurrentScreen,
+    AppOnStylus,
+    AppOnChar,
+    AppSetupMenuBar,
+    // A qualifying score asks for the player's name with the game's dialog.
+    AppRunNameDialog,
+};

@@ -18,8 +18,8 @@
 #include "platform/plat_time.h"
 #include "platform/plat_window.h"
 #include "resources/pavonix_ids.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/state.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
 
 enum { TEXT_CHARS = 600, TABLE_ROWS = 8 };
 
@@ -45,7 +45,7 @@ void AppStartDailyGame(void) {
     // The first run's tutorial waits for the next game of the player's own.
     uint8_t tutorialDue = g_appLevel.startTutorialNext;
     g_appLevel.startTutorialNext = 0;
-    QVRequestState(StatePlaying);
+    QVRequestState(APP_STATE_PLAYING);
     QVSuspendScreen(false);
     AppNewGame(false);
     g_appLevel.startTutorialNext = tutorialDue;

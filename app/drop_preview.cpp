@@ -9,9 +9,9 @@
 #include "app/pieces.h"
 #include "app/states.h"
 #include "platform/plat_heap.h"
+#include "zel/core/state.h"
 #include "zel/graphics/blobs.h"
 #include "zel/graphics/dirty_grid.h"
-#include "zel/shell/state.h"
 
 AppDropPreview g_appDropPreview;
 
@@ -23,8 +23,8 @@ enum : uint16_t {
 
 // With a piece in hand the ghost follows at the pace of a moving piece, not at that of a board
 // at rest, which would leave it a quarter of a second behind.
-static void _KeepUp(void) {
-    if (QVGetCurrentState() == StatePlaying && AppTapAndDrop() && g_game.selected)
+static void KeepUp(void) {
+    if (QVGetCurrentState() == APP_STATE_PLAYING && AppTapAndDrop() && g_game.selected)
         AppBoardChanged();
 }
 
@@ -33,7 +33,7 @@ void AppDropPreviewHover(int32_t x, int32_t y) {
     p.hovering = 1;
     p.hoverX = x;
     p.hoverY = y;
-    _KeepUp();
+    KeepUp();
 }
 
 void AppDropPreviewCursor(bool shown, int32_t x, int32_t y) {
@@ -43,12 +43,12 @@ void AppDropPreviewCursor(bool shown, int32_t x, int32_t y) {
     p.cursorY = y;
     if (!shown) return;
     p.hovering = 0;
-    _KeepUp();
+    KeepUp();
 }
 
 // Where the next tap would come, when the game can tell: the hovering pointer, else the
 // keyboard's cursor.
-static bool _TapPoint(int32_t* x, int32_t* y) {
+static bool TapPoint(int32_t* x, int32_t* y) {
     const AppDropPreview& p = g_appDropPreview;
     if (!p.hovering && !p.cursorShown) return false;
     *x = p.hovering ? p.hoverX : p.cursorX;
@@ -58,45 +58,45 @@ static bool _TapPoint(int32_t* x, int32_t* y) {
 
 // The slot a tap there would set the piece in hand down in, by the drop's own rule; null when
 // it would put the piece back for want of one, or when a tap would not drop at all.
-static const SlotEntry* _Target(void) {
-    if (QVGetCurrentState() != StatePlaying || !AppTapAndDrop()) return nullptr;
+static const SlotEntry* Target(void) {
+    if (QVGetCurrentState() != APP_STATE_PLAYING || !AppTapAndDrop()) return nullptr;
     if (!g_game.selected || !g_game.store.id || !g_game.inputEnabled) return nullptr;
     if (g_game.phase == APP_PHASE_TUTORIAL) return nullptr; // a tap there goes to the lesson
     int32_t x, y;
-    if (!_TapPoint(&x, &y) || !AppInsideBoard(x, y)) return nullptr;
+    if (!TapPoint(&x, &y) || !AppInsideBoard(x, y)) return nullptr;
     return AppSlotInReach(x, y);
 }
 
-static bool _HasCell(uint16_t mask, int k) {
+static bool HasCell(uint16_t mask, int k) {
     return (mask & (1u << (8 - k))) != 0;
 }
 
 // Marks the ghost's own cells, not its whole box: the pieces round it stay as they are.
-static void _MarkGhost(void) {
+static void MarkGhost(void) {
     const AppDropPreview& p = g_appDropPreview;
     for (int k = 0; k < 9; k++)
-        if (_HasCell(p.mask, k))
-            KGLMarkDirty(int16_t(GetX(p.column + k % 3)), int16_t(GetY(p.row + k / 3)),
+        if (HasCell(p.mask, k))
+            KGLMarkDirty(int16_t(AppXOfColumn(p.column + k % 3)), int16_t(AppYOfRow(p.row + k / 3)),
                          APP_CELL_SIZE, APP_CELL_SIZE);
 }
 
 void AppUpdateDropPreview(void) {
     AppDropPreview& p = g_appDropPreview;
-    const SlotEntry* t = _Target();
+    const SlotEntry* t = Target();
     if (t ? p.shown && p.row == t->slotRow && p.column == t->slotCol && p.mask == g_game.store.mask
           : !p.shown)
         return;
-    if (p.shown) _MarkGhost();
+    if (p.shown) MarkGhost();
     p.shown = t != nullptr;
     if (!t) return;
     p.row = int8_t(t->slotRow);
     p.column = int8_t(t->slotCol);
     p.mask = g_game.store.mask;
-    _MarkGhost();
+    MarkGhost();
 }
 
 // The length of a blob's run table: the runs of each row add up to its width.
-static uint32_t _RunBytes(const Blob* b) {
+static uint32_t RunBytes(const Blob* b) {
     uint32_t at = 0;
     for (int row = 0; row < b->height; row++)
         for (int x = 0; x < b->width;)
@@ -107,11 +107,11 @@ static uint32_t _RunBytes(const Blob* b) {
 // A ghost pixel at (x, y) of the piece's box: on the outside edge of its cells every other
 // pixel is light, a dotted rim that tells the ghost from a piece's own outline; inside, the
 // piece's colour at half strength.
-static uint16_t _GhostPixel(uint16_t mask, int x, int y, uint16_t piece) {
+static uint16_t GhostPixel(uint16_t mask, int x, int y, uint16_t piece) {
     int i = y / APP_CELL_SIZE, j = x / APP_CELL_SIZE, cx = x % APP_CELL_SIZE,
         cy = y % APP_CELL_SIZE;
     auto open = [mask](int r, int c) {
-        return r < 0 || r > 2 || c < 0 || c > 2 || !_HasCell(mask, 3 * r + c);
+        return r < 0 || r > 2 || c < 0 || c > 2 || !HasCell(mask, 3 * r + c);
     };
     bool edge = (cy == 0 && open(i - 1, j)) || (cy == APP_CELL_SIZE - 1 && open(i + 1, j)) ||
                 (cx == 0 && open(i, j - 1)) || (cx == APP_CELL_SIZE - 1 && open(i, j + 1));
@@ -120,12 +120,12 @@ static uint16_t _GhostPixel(uint16_t mask, int x, int y, uint16_t piece) {
 }
 
 // Fills the ghost's pixels from the piece's, walking the runs for each pixel's place.
-static void _FillGhost(const Blob* piece, uint16_t mask, uint16_t* out) {
+static void FillGhost(const Blob* piece, uint16_t mask, uint16_t* out) {
     const uint16_t* in = piece->pixels;
     if (!piece->hasRuns) {
         for (int y = 0; y < piece->height; y++)
             for (int x = 0; x < piece->width; x++, in++)
-                *out++ = _GhostPixel(mask, x, y, *in);
+                *out++ = GhostPixel(mask, x, y, *in);
         return;
     }
     const uint8_t* run = piece->runs;
@@ -134,21 +134,21 @@ static void _FillGhost(const Blob* piece, uint16_t mask, uint16_t* out) {
         for (int x = 0; x < piece->width; draw = !draw) {
             int n = *run++;
             for (int k = 0; draw && k < n; k++)
-                *out++ = _GhostPixel(mask, x + k, y, *in++);
+                *out++ = GhostPixel(mask, x + k, y, *in++);
             x += n;
         }
 }
 
 // The ghost blob, made from the piece's own picture (its colour-blind one in that mode) and
 // drawn added onto the blank cells, so that they show through it.
-static bool _MakeGhost(uint16_t pieceBlob, uint16_t mask) {
+static bool MakeGhost(uint16_t pieceBlob, uint16_t mask) {
     AppDropPreview& p = g_appDropPreview;
     if (p.ghostOf == pieceBlob && QVGetBlob(APP_GHOST_BLOB)->active) return true;
     p.ghostOf = 0;
     const Blob* piece = QVGetBlob(pieceBlob);
     if (!piece->active || piece->width != APP_PIECE_BOX || piece->height != APP_PIECE_BOX)
         return false;
-    uint32_t runBytes = piece->hasRuns ? _RunBytes(piece) : 0;
+    uint32_t runBytes = piece->hasRuns ? RunBytes(piece) : 0;
     uint32_t pixelBytes = uint32_t(piece->pixelBytes), pixelCount = pixelBytes / 2;
     bool fits = piece->hasRuns ? QVCheckBlobRuns(piece->width, piece->height, piece->runs, runBytes,
                                                  pixelCount)
@@ -163,23 +163,23 @@ static bool _MakeGhost(uint16_t pieceBlob, uint16_t mask) {
         memcpy(runs, piece->runs, runBytes);
         runs[runBytes] = 0; // the byte after the last run, which drawing never reaches
     }
-    _FillGhost(piece, mask, pixels);
+    FillGhost(piece, mask, pixels);
     QVSetBlob(APP_GHOST_BLOB, piece->width, piece->height, pixels, piece->pixelBytes, runs);
     if (!QVGetBlob(APP_GHOST_BLOB)->active) return false; // no such slot: the block is freed
     p.ghostOf = pieceBlob;
     return true;
 }
 
-static bool _Overlap(const QVRect& r, int32_t x, int32_t y, int32_t w, int32_t h) {
+static bool Overlap(const QVRect& r, int32_t x, int32_t y, int32_t w, int32_t h) {
     return r.x < x + w && x < r.x + r.width && r.y < y + h && y < r.y + r.height;
 }
 
 void AppDrawDropPreview(uint16_t pieceBlob) {
     const AppDropPreview& p = g_appDropPreview;
     if (!p.shown) return;
-    int32_t x = GetX(p.column), y = GetY(p.row);
+    int32_t x = AppXOfColumn(p.column), y = AppYOfRow(p.row);
     if (!KGLIsDirty(int16_t(x), int16_t(y), APP_PIECE_BOX, APP_PIECE_BOX)) return;
-    if (!_MakeGhost(pieceBlob, p.mask)) return;
+    if (!MakeGhost(pieceBlob, p.mask)) return;
     const QVBlobDrawEntry ghost = {APP_GHOST_BLOB | QV_BLOB_ADDITIVE, int16_t(x), int16_t(y)};
     if (KGLIsFullRedraw()) {
         QVDrawBlobs(1, &ghost);
@@ -189,7 +189,7 @@ void AppDrawDropPreview(uint16_t pieceBlob) {
     // into the restored rectangles alone.
     const KGLIncremental& g = g_kglIncremental;
     for (int i = 0; i < g.rectCount; i++) {
-        if (!_Overlap(g.dirtyRects[i], x, y, APP_PIECE_BOX, APP_PIECE_BOX)) continue;
+        if (!Overlap(g.dirtyRects[i], x, y, APP_PIECE_BOX, APP_PIECE_BOX)) continue;
         QVClipBlobsToRectangle(&g.dirtyRects[i]);
         QVDrawBlobs(1, &ghost);
     }

@@ -11,7 +11,7 @@ AppExtraTables g_appExtraTables;
 // Each extra table starts from the default table of its difficulty.
 enum { EXTRA_TABLE_ENTRIES = 5 };
 
-static uint16_t _PrefsId(int i) {
+static uint16_t PrefsId(int i) {
     return uint16_t(QVPrefsId('h', '0') + i);
 }
 
@@ -23,7 +23,7 @@ void AppStartExtraTables(void) {
     for (int i = 0; i < APP_EXTRA_TABLE_COUNT; i++) {
         HighscoreTable* table = QVCreateHighscoreTable(EXTRA_TABLE_ENTRIES, 0);
         g_appExtraTables.tables[i] = table;
-        if (table && QVReadHighscoreTable(table, _PrefsId(i)) < 0)
+        if (table && QVReadHighscoreTable(table, PrefsId(i)) < 0)
             QVResetHighscoreTable(table, int16_t(APP_STR_SCORES_EASY + i));
     }
 }
@@ -33,7 +33,7 @@ int16_t AppReleaseExtraTables(void) {
     for (int i = 0; i < APP_EXTRA_TABLE_COUNT; i++) {
         HighscoreTable* table = g_appExtraTables.tables[i];
         if (!table) continue;
-        int16_t written = QVWriteHighscoreTable(table, _PrefsId(i));
+        int16_t written = QVWriteHighscoreTable(table, PrefsId(i));
         if (written < 0 && status == 0) status = written;
         QVDeleteHighscoreTable(table);
         g_appExtraTables.tables[i] = nullptr;

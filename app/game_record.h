@@ -30,8 +30,8 @@ enum : uint8_t {
 struct PoslistEntry {
     uint16_t mask; // 0: a free entry
     int16_t shape;
-    int32_t x; // GetX of the slot column
-    int32_t y; // GetY of the slot row
+    int32_t x; // AppXOfColumn of the slot column
+    int32_t y; // AppYOfRow of the slot row
 };
 static_assert(sizeof(PoslistEntry) == 12, "stored layout");
 

@@ -13,10 +13,10 @@
 #include "app/screens.h"
 #include "app/states.h"
 #include "app/tutorial.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/graphics/graphics.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/state.h"
 
 enum {
     INTRO_DEEPEST_Y = APP_BAR_TOP_Y + 3,
@@ -26,11 +26,11 @@ enum {
     ENERGY_OUT_WAIT_CS = 100,
 };
 
-static void _Mark(const QVRect& r) {
+static void Mark(const QVRect& r) {
     KGLMarkDirty(r.x, r.y, r.width, r.height);
 }
 
-static void _LevelEndRun(void) {
+static void LevelEndRun(void) {
     if (g_game.barY <= APP_BAR_LAST_Y) {
         AppMarkBar();
         g_game.barY += LEVEL_END_STEP;
@@ -48,18 +48,18 @@ static void _LevelEndRun(void) {
         if (now - g_game.phaseTime >= LEVEL_END_PAUSE_CS) {
             g_appBar.bonusAdded = 0;
             g_game.level += 1;
-            InitialiseLevel(g_game.level, false);
+            AppInitialiseLevel(g_game.level, false);
         }
     }
-    _Mark(kAppLevelPanel);
+    Mark(kAppLevelPanel);
 }
 
-static void _EnergyOutWait(void) {
+static void EnergyOutWait(void) {
     AppBoardChanged();
-    if (QVGetTime() - g_game.phaseTime >= ENERGY_OUT_WAIT_CS) QVRequestState(StateGameOver);
+    if (QVGetTime() - g_game.phaseTime >= ENERGY_OUT_WAIT_CS) QVRequestState(APP_STATE_GAME_OVER);
 }
 
-static void _IntroStep(void) {
+static void IntroStep(void) {
     g_appBar.lastHitSound = QVGetTime();
     AppMarkBar();
     if (g_appBar.introDirection == 0) {
@@ -97,13 +97,13 @@ void AppGameStep(void) {
     case APP_PHASE_COMPLETE:
         g_game.inputEnabled = 0;
         AppStepPopup();
-        _LevelEndRun();
+        LevelEndRun();
         break;
     case APP_PHASE_FIRST_TAP:
         g_game.inputEnabled = 1;
         g_appBar.countdownStarted = 0;
         if (!g_appBar.captionMarked) {
-            _Mark(AppCaptionRect());
+            Mark(AppCaptionRect());
             g_appBar.captionMarked = 1;
         }
         // The first tap is answered in the next frame, not in the idle pace's quarter second.
@@ -112,11 +112,11 @@ void AppGameStep(void) {
     case APP_PHASE_ENERGY_OUT:
         g_game.inputEnabled = 0;
         AppStepPopup();
-        _EnergyOutWait();
+        EnergyOutWait();
         break;
     case APP_PHASE_INTRO:
         g_game.inputEnabled = 0;
-        _IntroStep();
+        IntroStep();
         if (!g_appBar.introDrawn) {
             KGLSetFullRedraw();
             g_appBar.introDrawn = 1;

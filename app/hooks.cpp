@@ -10,8 +10,7 @@
 #include "app/replay_store.h"
 #include "app/states.h"
 #include "app/watch.h"
-#include "zel/shell/app_hooks.h"
-#include "zel/shell/state.h"
+#include "zel/core/state.h"
 
 int16_t AppOnFirstRun(void) {
     g_appLevel.startTutorialNext = 1;
@@ -32,7 +31,7 @@ void AppOnMessage(PlatWindow, uint32_t message, uintptr_t wparam, intptr_t lpara
     if (AppWatching()) return;
     AppRecordMessage(message, wparam, lparam);
     // The high score screen's rows that have a replay answer the arrows and Enter.
-    if (message == PLAT_MSG_KEYDOWN && QVGetCurrentState() == StateHighscores &&
+    if (message == PLAT_MSG_KEYDOWN && QVGetCurrentState() == APP_STATE_HIGHSCORES &&
         AppHighscoreKey(uint32_t(wparam)))
         return;
     AppGameMessage(message, wparam, lparam);
@@ -56,7 +55,7 @@ void AppOnChar(uint16_t c) {
 void AppOnStylus(PlatStylusAction kind, int16_t x, int16_t y) {
     if (AppWatching()) return;
     // A tap on a high score entry that has a replay watches it.
-    if (QVGetCurrentState() == StateHighscores && AppHighscoreStylus(kind, x, y)) return;
+    if (QVGetCurrentState() == APP_STATE_HIGHSCORES && AppHighscoreStylus(kind, x, y)) return;
     AppGameStylus(kind, x, y);
 }
 

@@ -11,10 +11,10 @@
 #include "app/states.h"
 #include "platform/plat_heap.h"
 #include "platform/plat_window.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
 #include "zel/graphics/blobs.h"
 #include "zel/graphics/dirty_grid.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/state.h"
 
 AppKeyboard g_appKeyboard;
 
@@ -26,20 +26,20 @@ enum {
     CURSOR_INNER = 0x0000,
 };
 
-static void _Post(uint32_t message, int32_t x, int32_t y) {
+static void Post(uint32_t message, int32_t x, int32_t y) {
     // Played again, a replay brings these stylus events itself, each at its own time.
     if (AppReplayPlaying()) return;
     uintptr_t flags = APP_KEYBOARD_STYLUS | (message == PLAT_MSG_STYLUS_UP ? 0 : PLAT_MK_LBUTTON);
     PlatPostMessage(QVGetMainWindow(), message, flags, PLAT_POINT_PARAM(x, y));
 }
 
-static void _Tap(int32_t x, int32_t y) {
-    _Post(PLAT_MSG_STYLUS_DOWN, x, y);
-    _Post(PLAT_MSG_STYLUS_UP, x, y);
+static void Tap(int32_t x, int32_t y) {
+    Post(PLAT_MSG_STYLUS_DOWN, x, y);
+    Post(PLAT_MSG_STYLUS_UP, x, y);
 }
 
 // The cursor: a square frame of two rings, its middle transparent.
-static bool _MakeCursorBlob(void) {
+static bool MakeCursorBlob(void) {
     uint8_t* block = static_cast<uint8_t*>(PlatAlloc(CURSOR_PIXELS * 2 + CURSOR_RUN_BYTES));
     if (!block) return false;
     uint16_t* pixels = reinterpret_cast<uint16_t*>(block);
@@ -68,79 +68,79 @@ static bool _MakeCursorBlob(void) {
     return true;
 }
 
-static void _MarkCursor(void) {
-    KGLMarkDirty(int16_t(GetX(g_appKeyboard.column)), int16_t(GetY(g_appKeyboard.row)), CURSOR_SIZE,
-                 CURSOR_SIZE);
+static void MarkCursor(void) {
+    KGLMarkDirty(int16_t(AppXOfColumn(g_appKeyboard.column)), int16_t(AppYOfRow(g_appKeyboard.row)),
+                 CURSOR_SIZE, CURSOR_SIZE);
 }
 
 // A piece is set down by a point just inside its slot's top-left corner: the drop's search
 // ends on that slot when the piece fits there.
-static int32_t _SlotX(int column) {
-    return GetX(column) + 1;
+static int32_t SlotX(int column) {
+    return AppXOfColumn(column) + 1;
 }
-static int32_t _SlotY(int row) {
-    return GetY(row) + 1;
+static int32_t SlotY(int row) {
+    return AppYOfRow(row) + 1;
 }
 
 // The drop preview follows the cursor while it shows: Enter would tap at its slot's corner.
-static void _TellPreview(void) {
+static void TellPreview(void) {
     const AppKeyboard& k = g_appKeyboard;
-    AppDropPreviewCursor(k.cursorShown != 0, _SlotX(k.column), _SlotY(k.row));
+    AppDropPreviewCursor(k.cursorShown != 0, SlotX(k.column), SlotY(k.row));
 }
 
 bool AppKeyboardMakeCursor(void) {
-    return g_appKeyboard.cursorBlob || _MakeCursorBlob();
+    return g_appKeyboard.cursorBlob || MakeCursorBlob();
 }
 
-static void _ShowCursor(bool shown) {
+static void ShowCursor(bool shown) {
     AppKeyboard& k = g_appKeyboard;
     if (shown && !AppKeyboardMakeCursor()) return;
-    if (k.cursorShown != shown) _MarkCursor();
+    if (k.cursorShown != shown) MarkCursor();
     k.cursorShown = shown;
-    _TellPreview();
+    TellPreview();
 }
 
-static void _MoveCursorTo(int row, int column) {
+static void MoveCursorTo(int row, int column) {
     AppKeyboard& k = g_appKeyboard;
     row = row < 0 ? 0 : row >= APP_BOARD_ROWS ? APP_BOARD_ROWS - 1 : row;
     column = column < 0 ? 0 : column >= APP_BOARD_COLS ? APP_BOARD_COLS - 1 : column;
-    _MarkCursor();
+    MarkCursor();
     k.row = int8_t(row);
     k.column = int8_t(column);
-    _MarkCursor();
-    _TellPreview();
+    MarkCursor();
+    TellPreview();
 }
 
-static void _Lift(void) {
+static void Lift(void) {
     AppKeyboard& k = g_appKeyboard;
     uint16_t id = AppPieceAt(k.row, k.column);
-    int32_t x = GetX(k.column) + APP_CELL_HALF, y = GetY(k.row) + APP_CELL_HALF;
+    int32_t x = AppXOfColumn(k.column) + APP_CELL_HALF, y = AppYOfRow(k.row) + APP_CELL_HALF;
     if (AppTapAndDrop()) {
-        _Tap(x, y);
+        Tap(x, y);
     } else {
-        _Post(PLAT_MSG_STYLUS_DOWN, x, y);
+        Post(PLAT_MSG_STYLUS_DOWN, x, y);
     }
     if (!id) return; // a press on a blank cell still starts a level that waits for it
     // The cursor then holds the piece by its slot's top-left, where it is set down.
     const PoslistEntry& p = g_game.poslist[id];
-    _MoveCursorTo(AppRowOfY(p.y), AppColumnOfX(p.x));
-    if (!AppTapAndDrop()) _Post(PLAT_MSG_STYLUS_MOVE, _SlotX(k.column), _SlotY(k.row));
+    MoveCursorTo(AppRowOfY(p.y), AppColumnOfX(p.x));
+    if (!AppTapAndDrop()) Post(PLAT_MSG_STYLUS_MOVE, SlotX(k.column), SlotY(k.row));
 }
 
-static void _SetDownAt(int row, int column) {
+static void SetDownAt(int row, int column) {
     AppKeyboard& k = g_appKeyboard;
     if (AppTapAndDrop()) {
-        _Tap(_SlotX(column), _SlotY(row));
+        Tap(SlotX(column), SlotY(row));
         return;
     }
     // The dragged piece snaps to the stylus in the next frame; it is released after that.
-    _Post(PLAT_MSG_STYLUS_MOVE, _SlotX(column), _SlotY(row));
+    Post(PLAT_MSG_STYLUS_MOVE, SlotX(column), SlotY(row));
     k.releasePending = 1;
     k.releaseRow = int8_t(row);
     k.releaseColumn = int8_t(column);
 }
 
-static bool _IsBoardKey(uint32_t key) {
+static bool IsBoardKey(uint32_t key) {
     switch (key) {
     case PLAT_KEY_UP:
     case PLAT_KEY_DOWN:
@@ -155,27 +155,27 @@ static bool _IsBoardKey(uint32_t key) {
     }
 }
 
-static void _BoardKey(uint32_t key) {
+static void BoardKey(uint32_t key) {
     AppKeyboard& k = g_appKeyboard;
-    if (!_IsBoardKey(key)) return;
+    if (!IsBoardKey(key)) return;
     bool wasShown = k.cursorShown;
-    _ShowCursor(true);
+    ShowCursor(true);
     if (!g_game.inputEnabled || k.releasePending) return;
     int dr = key == PLAT_KEY_UP ? -1 : key == PLAT_KEY_DOWN ? 1 : 0;
     int dc = key == PLAT_KEY_LEFT ? -1 : key == PLAT_KEY_RIGHT ? 1 : 0;
     if (dr || dc) {
         if (!wasShown) return; // the first arrow shows where the cursor is
-        _MoveCursorTo(k.row + dr, k.column + dc);
+        MoveCursorTo(k.row + dr, k.column + dc);
         if (g_game.selected && !AppTapAndDrop())
-            _Post(PLAT_MSG_STYLUS_MOVE, _SlotX(k.column), _SlotY(k.row));
+            Post(PLAT_MSG_STYLUS_MOVE, SlotX(k.column), SlotY(k.row));
     } else if (key == PLAT_KEY_ENTER || key == PLAT_KEY_SPACE) {
         if (g_game.selected)
-            _SetDownAt(k.row, k.column);
+            SetDownAt(k.row, k.column);
         else
-            _Lift();
+            Lift();
     } else if (key == PLAT_KEY_ESCAPE && g_game.selected) {
         const MovedPiece& s = g_game.store;
-        _SetDownAt(AppRowOfY(s.homeY), AppColumnOfX(s.homeX));
+        SetDownAt(AppRowOfY(s.homeY), AppColumnOfX(s.homeX));
     }
 }
 
@@ -183,8 +183,7 @@ static void _BoardKey(uint32_t key) {
 // lets go of it there, as a release of the stylus does. With keep, the button is armed again
 // at once, so that the focus stays on it for the next Enter (the pause screen stays up after
 // its sound button, and after No to the abandon box).
-static void _ButtonKey(uint32_t key, const AppButton* buttons, int count, int8_t* focus,
-                       bool keep) {
+static void ButtonKey(uint32_t key, const AppButton* buttons, int count, int8_t* focus, bool keep) {
     int step = key == PLAT_KEY_LEFT || key == PLAT_KEY_UP      ? -1
                : key == PLAT_KEY_RIGHT || key == PLAT_KEY_DOWN ? 1
                                                                : 0;
@@ -192,7 +191,7 @@ static void _ButtonKey(uint32_t key, const AppButton* buttons, int count, int8_t
         int at = *focus ? (*focus - 1 + step + count) % count : (step > 0 ? 0 : count - 1);
         *focus = int8_t(at + 1);
         const QVRect& r = buttons[at].rect;
-        _Post(PLAT_MSG_STYLUS_DOWN, r.x + r.width / 2, r.y + r.height / 2);
+        Post(PLAT_MSG_STYLUS_DOWN, r.x + r.width / 2, r.y + r.height / 2);
     } else if (key == PLAT_KEY_ENTER && *focus) {
         const AppButton& b = buttons[*focus - 1];
         int32_t x = b.rect.x + b.rect.width / 2, y = b.rect.y + b.rect.height / 2;
@@ -201,8 +200,8 @@ static void _ButtonKey(uint32_t key, const AppButton* buttons, int count, int8_t
         bool armed = b.armed != 0;
         if (!keep || !armed) *focus = 0;
         if (!armed) return;
-        _Post(PLAT_MSG_STYLUS_UP, x, y);
-        if (keep) _Post(PLAT_MSG_STYLUS_DOWN, x, y);
+        Post(PLAT_MSG_STYLUS_UP, x, y);
+        if (keep) Post(PLAT_MSG_STYLUS_DOWN, x, y);
     }
 }
 
@@ -210,15 +209,15 @@ void AppKeyboardKey(uint32_t key, uint32_t modifiers) {
     if (modifiers & (PLAT_MOD_CTRL | PLAT_MOD_ALT)) return;
     AppKeyboard& k = g_appKeyboard;
     switch (QVGetCurrentState()) {
-    case StatePlaying:
+    case APP_STATE_PLAYING:
         // Space comes as a character.
-        if (key != PLAT_KEY_SPACE) _BoardKey(key);
+        if (key != PLAT_KEY_SPACE) BoardKey(key);
         break;
-    case StateTitle:
-        _ButtonKey(key, g_appButtons.title, APP_TITLE_BUTTONS, &k.titleFocus, false);
+    case APP_STATE_TITLE:
+        ButtonKey(key, g_appButtons.title, APP_TITLE_BUTTONS, &k.titleFocus, false);
         break;
-    case StatePaused:
-        _ButtonKey(key, g_appButtons.pause, APP_PAUSE_BUTTONS, &k.pauseFocus, true);
+    case APP_STATE_PAUSED:
+        ButtonKey(key, g_appButtons.pause, APP_PAUSE_BUTTONS, &k.pauseFocus, true);
         break;
     default:
         break;
@@ -227,9 +226,10 @@ void AppKeyboardKey(uint32_t key, uint32_t modifiers) {
 
 void AppKeyboardChar(uint16_t c) {
     int32_t state = QVGetCurrentState();
-    if (c == ' ' && state == StatePlaying) {
-        _BoardKey(PLAT_KEY_SPACE);
-    } else if ((c == 'p' || c == 'P') && (state == StatePlaying || state == StatePaused)) {
+    if (c == ' ' && state == APP_STATE_PLAYING) {
+        BoardKey(PLAT_KEY_SPACE);
+    } else if ((c == 'p' || c == 'P') &&
+               (state == APP_STATE_PLAYING || state == APP_STATE_PAUSED)) {
         g_appKeyboard.pauseFocus = 0;
         AppTogglePause(); // the menu bar's pause button follows in the next frame
     }
@@ -237,7 +237,7 @@ void AppKeyboardChar(uint16_t c) {
 
 void AppKeyboardSawStylus(uintptr_t flags) {
     if (flags & APP_KEYBOARD_STYLUS) return;
-    _ShowCursor(false);
+    ShowCursor(false);
     g_appKeyboard.titleFocus = 0;
     g_appKeyboard.pauseFocus = 0;
 }
@@ -246,8 +246,8 @@ void AppKeyboardFrame(void) {
     AppKeyboard& k = g_appKeyboard;
     if (!k.releasePending) return;
     k.releasePending = 0;
-    if (QVGetCurrentState() == StatePlaying && g_game.selected)
-        _Post(PLAT_MSG_STYLUS_UP, _SlotX(k.releaseColumn), _SlotY(k.releaseRow));
+    if (QVGetCurrentState() == APP_STATE_PLAYING && g_game.selected)
+        Post(PLAT_MSG_STYLUS_UP, SlotX(k.releaseColumn), SlotY(k.releaseRow));
 }
 
 void AppKeyboardPlaceHeldPiece(void) {
@@ -256,16 +256,16 @@ void AppKeyboardPlaceHeldPiece(void) {
     MovedPiece& s = g_game.store;
     const SlotEntry* slot = AppSlotInReach(g_game.stylusX, g_game.stylusY);
     KGLMarkDirty(int16_t(s.drawX), int16_t(s.drawY), APP_PIECE_BOX, APP_PIECE_BOX);
-    s.drawX = slot ? GetX(slot->slotCol) : s.homeX;
-    s.drawY = slot ? GetY(slot->slotRow) : s.homeY;
+    s.drawX = slot ? AppXOfColumn(slot->slotCol) : s.homeX;
+    s.drawY = slot ? AppYOfRow(slot->slotRow) : s.homeY;
     g_game.snapped = 1;
     KGLMarkDirty(int16_t(s.drawX), int16_t(s.drawY), APP_PIECE_BOX, APP_PIECE_BOX);
 }
 
 void AppDrawCursor(void) {
     const AppKeyboard& k = g_appKeyboard;
-    if (!k.cursorShown || !k.cursorBlob || QVGetCurrentState() != StatePlaying) return;
-    int32_t x = GetX(k.column), y = GetY(k.row);
+    if (!k.cursorShown || !k.cursorBlob || QVGetCurrentState() != APP_STATE_PLAYING) return;
+    int32_t x = AppXOfColumn(k.column), y = AppYOfRow(k.row);
     if (!KGLIsDirty(int16_t(x), int16_t(y), CURSOR_SIZE, CURSOR_SIZE)) return;
     QVBlobDrawEntry entry = {uint16_t(k.cursorBlob), int16_t(x), int16_t(y)};
     QVDrawBlobs(1, &entry);

@@ -11,10 +11,10 @@
 #include "app/shading.h"
 #include "app/states.h"
 #include "app/tutorial.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/services.h"
+#include "zel/core/state.h"
 #include "zel/graphics/dirty_grid.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/services.h"
-#include "zel/shell/state.h"
 
 AppLevelState g_appLevel;
 
@@ -34,9 +34,9 @@ void AppNewGame(bool tutorial) {
         tutorial = true;
     }
     g_game.score = 0;
-    InitialiseLevel(g_game.level, tutorial);
+    AppInitialiseLevel(g_game.level, tutorial);
     g_game.energy = START_ENERGY;
-    QVRequestState(StatePlaying);
+    QVRequestState(APP_STATE_PLAYING);
     AppSetPauseButtonRects();
 }
 
@@ -68,15 +68,15 @@ void AppFillBoard(int32_t level) {
 }
 
 // A piece may be carved when it covers a cell of rows 1 to 13 and its slot is not on row 0.
-static bool _Carvable(uint16_t id) {
-    return id != 0 && g_game.poslist[id].y != GetY(0);
+static bool Carvable(uint16_t id) {
+    return id != 0 && g_game.poslist[id].y != AppYOfRow(0);
 }
 
-static bool _AnyCarvableWithin(int budget) {
+static bool AnyCarvableWithin(int budget) {
     for (int row = 1; row < APP_BOARD_ROWS; row++)
         for (int column = 0; column < APP_BOARD_COLS; column++) {
             uint16_t id = AppPieceAt(row, column);
-            if (_Carvable(id) && AppPieceCells(id) <= budget) return true;
+            if (Carvable(id) && AppPieceCells(id) <= budget) return true;
         }
     return false;
 }
@@ -97,11 +97,11 @@ int AppCarveBoard(int32_t level, bool tutorial) {
         return 0;
     }
     // Once no piece that may go fits the rest of the budget, drawing on could never end.
-    while (budget > 0 && _AnyCarvableWithin(budget)) {
+    while (budget > 0 && AnyCarvableWithin(budget)) {
         int row = 1 + QVRandom(APP_BOARD_ROWS - 1);
         int column = QVRandom(APP_BOARD_COLS);
         uint16_t id = AppPieceAt(row, column);
-        if (!_Carvable(id)) continue;
+        if (!Carvable(id)) continue;
         int cells = AppPieceCells(id);
         if (cells > budget) continue;
         AppRemovePiece(id);
@@ -112,7 +112,7 @@ int AppCarveBoard(int32_t level, bool tutorial) {
     return carved;
 }
 
-void InitialiseLevel(int32_t level, bool tutorial) {
+void AppInitialiseLevel(int32_t level, bool tutorial) {
     QVDebugLog(1, "%s enters", "InitialiseLevel:");
     KGLSetFullRedraw();
     AppClearLessonMarker();

@@ -17,8 +17,8 @@ void AppNewGame(bool tutorial);
 int AppCarveBudget(int32_t level, bool tutorial);
 // Builds the board of a level: fills it with pieces drawn from the first level + 1 shapes,
 // then carves the blank areas.
-void InitialiseLevel(int32_t level, bool tutorial);
-// The two steps of InitialiseLevel that build the board, for tests: the fill covers every
+void AppInitialiseLevel(int32_t level, bool tutorial);
+// The two steps of AppInitialiseLevel that build the board, for tests: the fill covers every
 // cell, the carve returns the cells it made blank.
 void AppFillBoard(int32_t level);
 int AppCarveBoard(int32_t level, bool tutorial);

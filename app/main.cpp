@@ -1,15 +1,16 @@
-// The pavonix program: the platform runs the framework's entry with the game linked in.
+// The pavonix program: the platform runs the framework's entry, handed the game's hooks.
 #include "platform/backends/headless/headless.h"
 #if defined(PAVONIX_SDL_LINKED_IN)
 #include "platform/backends/sdl/sdl_backend.h"
 #elif defined(PAVONIX_HAVE_SDL)
 #include "platform/backends/module/module_backend.h"
 #endif
+#include "app/config.h"
 #include "pavonix_identity.h"
 #include "platform/plat_program.h"
 #include "resources/pavonix_ids.h"
 #include "resources/resource_table.h"
-#include "zel/shell/qv_app.h"
+#include "zel/shell/entry.h"
 
 #ifndef PAVONIX_VERSION
 #define PAVONIX_VERSION "1.0.0"
@@ -52,6 +53,11 @@ static const PlatHelpItem kKeys[] = {
     {nullptr, nullptr},
 };
 
+// The framework runs the game through its table of hooks.
+static int Entry(PlatInstance instance, int showCommand) {
+    return QVProgramEntry(instance, showCommand, &g_appHooks);
+}
+
 int main(int argc, char** argv) {
     static const PlatBackend* const backends[] = {
 #if defined(PAVONIX_SDL_LINKED_IN)
@@ -76,13 +82,13 @@ int main(int argc, char** argv) {
     info.bugReport = PAVONIX_BUGTRACKER[0] ? PAVONIX_BUGTRACKER : nullptr;
     info.homePage = PAVONIX_HOMEPAGE[0] ? PAVONIX_HOMEPAGE : nullptr;
     info.appId = PAVONIX_APP_ID;
-    info.iconId = 10; // the icon of resources/pavonix.rc, the picture the About box shows
+    info.iconId = APP_ICON;
     info.screenshotNoteId = APP_STR_SCREENSHOT_SAVED;
     info.installKeyPath = u"SOFTWARE\\Apps\\Qorvell Pavonix";
     info.installDir = u"\\Program Files\\Pavonix";
     info.resources = g_pavonixResources;
     info.resourceCount = g_pavonixResourceCount;
-    info.entry = QVProgramEntry;
+    info.entry = Entry;
     info.backends = backends;
     return PlatRunProgram(argc, argv, &info);
 }

@@ -2,8 +2,8 @@
 #include "app/music.h"
 
 #include "app/game_record.h"
-#include "zel/shell/qv_status.h"
-#include "zel/tracker/music.h"
+#include "zel/audio/music.h"
+#include "zel/core/qv_status.h"
 
 void AppStartMusic(void) {
     // On the oldest devices (-18) the empty module is attached all the same and plays nothing.
@@ -16,6 +16,6 @@ void AppRestartMusic(int16_t position) {
     // rebuild the mixer's channels, cutting the sound effects playing.
     if (!g_atrakModule.loaded && !QVIsMusicAttached()) return;
     QVAttachMusic(&g_atrakModule);
-    resetPlayer(QVGetMusicPlayer());
-    startAtOrder(QVGetMusicPlayer(), position);
+    AtrakResetPlayer(QVGetMusicPlayer());
+    AtrakStartAtOrder(QVGetMusicPlayer(), position);
 }

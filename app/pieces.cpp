@@ -10,8 +10,8 @@
 #include "app/shading.h"
 #include "app/sound_effects.h"
 #include "app/states.h"
+#include "zel/core/services.h"
 #include "zel/graphics/dirty_grid.h"
-#include "zel/shell/services.h"
 
 enum {
     SNAP_REACH = 50, // a slot this far (or farther) from the stylus is never the nearest
@@ -24,12 +24,12 @@ bool AppTapAndDrop(void) {
     return g_appPrefs.stylusMode != 0;
 }
 
-static void _MarkBox(int32_t x, int32_t y) {
+static void MarkBox(int32_t x, int32_t y) {
     KGLMarkDirty(int16_t(x), int16_t(y), APP_PIECE_BOX, APP_PIECE_BOX);
 }
 
-static void _MarkPreviewBox(void) {
-    _MarkBox(APP_PREVIEW_X, APP_PREVIEW_Y);
+static void MarkPreviewBox(void) {
+    MarkBox(APP_PREVIEW_X, APP_PREVIEW_Y);
 }
 
 void AppBuildSlotList(uint16_t mask) {
@@ -69,11 +69,11 @@ int AppSelectPiece(int32_t x, int32_t y) {
     AppRemovePiece(id);
     AppUpdateShading();
     AppBuildSlotList(store.mask);
-    _MarkBox(store.homeX, store.homeY);
+    MarkBox(store.homeX, store.homeY);
     if (AppTapAndDrop()) {
         store.drawX = shape ? shape->offsetX : 0;
         store.drawY = (shape ? shape->offsetY : 0) + APP_PREVIEW_Y;
-        _MarkPreviewBox();
+        MarkPreviewBox();
     }
     AppPlaySoundEffect(APP_SFX_LIFT);
     QVDebugLog(1, "Select Piece: game.store.homeX = %d, game.store.homeY = %d", int(store.homeX),
@@ -81,14 +81,15 @@ int AppSelectPiece(int32_t x, int32_t y) {
     return 1;
 }
 
-static bool _IsHome(const SlotEntry& slot) {
-    return GetX(slot.slotCol) == g_game.store.homeX && GetY(slot.slotRow) == g_game.store.homeY;
+static bool IsHome(const SlotEntry& slot) {
+    return AppXOfColumn(slot.slotCol) == g_game.store.homeX &&
+           AppYOfRow(slot.slotRow) == g_game.store.homeY;
 }
 
 // The stylus reaches a slot when the piece's top-left under it lies between one handle
 // length before and three after the slot's corner.
-static bool _InReach(const SlotEntry& slot, int32_t sx, int32_t sy) {
-    int64_t x = GetX(slot.slotCol), y = GetY(slot.slotRow);
+static bool InReach(const SlotEntry& slot, int32_t sx, int32_t sy) {
+    int64_t x = AppXOfColumn(slot.slotCol), y = AppYOfRow(slot.slotRow);
     return x <= sx && sx <= x + 4 * int64_t(g_game.handleX) && y <= sy &&
            sy <= y + 4 * int64_t(g_game.handleY);
 }
@@ -102,43 +103,43 @@ void AppSnapPiece(int32_t sx, int32_t sy) {
     int32_t nearestDistance = SNAP_REACH;
     for (int i = 0; i < APP_SLOT_COUNT && g_game.slots[i].used; i++) {
         const SlotEntry& slot = g_game.slots[i];
-        if (!_InReach(slot, sx, sy)) continue;
-        int32_t d = abs(GetY(slot.slotRow) - sy) + abs(GetX(slot.slotCol) - sx);
+        if (!InReach(slot, sx, sy)) continue;
+        int32_t d = abs(AppYOfRow(slot.slotRow) - sy) + abs(AppXOfColumn(slot.slotCol) - sx);
         if (d < nearestDistance) {
             nearest = &slot;
             nearestDistance = d;
-            if (_IsHome(slot)) homeNotNearest = false;
+            if (IsHome(slot)) homeNotNearest = false;
         }
         if (homeNotNearest) found = true;
     }
-    _MarkBox(store.drawX, store.drawY);
+    MarkBox(store.drawX, store.drawY);
     if (found && nearest) {
-        store.drawX = GetX(nearest->slotCol);
-        store.drawY = GetY(nearest->slotRow);
+        store.drawX = AppXOfColumn(nearest->slotCol);
+        store.drawY = AppYOfRow(nearest->slotRow);
         g_game.snapped = 1;
     } else {
         store.drawX = sx - g_game.handleX;
         store.drawY = sy - g_game.handleY;
         g_game.snapped = 0;
     }
-    _MarkBox(store.drawX, store.drawY);
+    MarkBox(store.drawX, store.drawY);
     AppBoardChanged();
 }
 
 const SlotEntry* AppSlotInReach(int32_t x, int32_t y) {
     const SlotEntry* best = nullptr;
     for (int i = 0; i < APP_SLOT_COUNT && g_game.slots[i].used; i++)
-        if (_InReach(g_game.slots[i], x, y)) best = &g_game.slots[i];
+        if (InReach(g_game.slots[i], x, y)) best = &g_game.slots[i];
     return best;
 }
 
 // The slot a drop goes to, or null; *addScore is false for the piece's own former slot.
-static const SlotEntry* _DropTarget(int32_t x, int32_t y, bool* addScore) {
+static const SlotEntry* DropTarget(int32_t x, int32_t y, bool* addScore) {
     *addScore = true;
     if (AppTapAndDrop() || !g_game.snapped) {
         const SlotEntry* best = AppSlotInReach(x, y);
         if (best) {
-            *addScore = !_IsHome(*best);
+            *addScore = !IsHome(*best);
             QVDebugLog(1, *addScore ? "setting addScore = true" : "setting addScore = false");
         }
         return best;
@@ -148,16 +149,16 @@ static const SlotEntry* _DropTarget(int32_t x, int32_t y, bool* addScore) {
     const MovedPiece& store = g_game.store;
     for (int i = 0; i < APP_SLOT_COUNT && g_game.slots[i].used; i++) {
         const SlotEntry& slot = g_game.slots[i];
-        if (abs(GetX(slot.slotCol) - store.drawX) > SNAP_MATCH ||
-            abs(GetY(slot.slotRow) - store.drawY) > SNAP_MATCH)
+        if (abs(AppXOfColumn(slot.slotCol) - store.drawX) > SNAP_MATCH ||
+            abs(AppYOfRow(slot.slotRow) - store.drawY) > SNAP_MATCH)
             continue;
         QVDebugLog(1,
                    "game.store.homeX = %d, game.store.homeY = %d,GetY(slotRow) = %d, "
                    "GetX(slotCol) = %d",
-                   int(store.homeX), int(store.homeY), int(GetY(slot.slotRow)),
-                   int(GetX(slot.slotCol)));
+                   int(store.homeX), int(store.homeY), int(AppYOfRow(slot.slotRow)),
+                   int(AppXOfColumn(slot.slotCol)));
         best = &slot;
-        *addScore = !_IsHome(slot);
+        *addScore = !IsHome(slot);
         if (!*addScore) {
             QVDebugLog(1, "addscore = %d", 0);
             break;
@@ -167,43 +168,44 @@ static const SlotEntry* _DropTarget(int32_t x, int32_t y, bool* addScore) {
     return best;
 }
 
-static void _MarkDrawnBox(void) {
+static void MarkDrawnBox(void) {
     if (AppTapAndDrop())
-        _MarkPreviewBox();
+        MarkPreviewBox();
     else
-        _MarkBox(g_game.store.drawX, g_game.store.drawY);
+        MarkBox(g_game.store.drawX, g_game.store.drawY);
 }
 
 bool AppDropPiece(int32_t x, int32_t y) {
     QVDebugLog(1, "setting addScore = true");
     bool addScore = true, scored = false;
-    const SlotEntry* target = _DropTarget(x, y, &addScore);
+    const SlotEntry* target = DropTarget(x, y, &addScore);
     MovedPiece& store = g_game.store;
     if (target) {
         int32_t row = target->slotRow, column = target->slotCol;
-        _MarkDrawnBox();
+        MarkDrawnBox();
         AppPlacePiece(store.mask, row, column);
-        // A piece set back into its own place is heard putting back: the put-back below would
-        // lose its sound step to a set-down of the same priority queued before it.
+        // Heard once, as it lands. A piece set back into its own place is heard putting back
+        // instead: the put-back below would lose its sound step to a set-down of the same
+        // priority queued before it.
         if (addScore) AppPlaySoundEffect(APP_SFX_SET_DOWN);
         AppBoardChanged();
-        _MarkBox(GetX(column), GetY(row));
+        MarkBox(AppXOfColumn(column), AppYOfRow(row));
         QVDebugLog(1, "addscore = %d", int(addScore));
         if (addScore) {
             int32_t points = AppMovePoints(store.mask, g_game.level);
             AppAddScore(points);
-            AppStartPopup(points, GetX(column) + g_game.handleX, GetY(row) + g_game.handleY);
-            AppPlaySoundEffect(APP_SFX_SET_DOWN);
+            AppStartPopup(points, AppXOfColumn(column) + g_game.handleX,
+                          AppYOfRow(row) + g_game.handleY);
             scored = true;
         } else {
             AppPlaySoundEffect(APP_SFX_PUT_BACK);
         }
     } else {
         // Fits nowhere the stylus points: the piece goes back where it came from.
-        _MarkDrawnBox();
+        MarkDrawnBox();
         AppPlacePiece(store.mask, AppRowOfY(store.homeY), AppColumnOfX(store.homeX));
         AppPlaySoundEffect(APP_SFX_PUT_BACK);
-        _MarkBox(store.homeX, store.homeY);
+        MarkBox(store.homeX, store.homeY);
     }
     memset(&g_game.store, 0, sizeof g_game.store);
     memset(g_game.slots, 0, sizeof g_game.slots);

@@ -20,11 +20,11 @@
 #include "app/screens.h"
 #include "app/states.h"
 #include "app/stylus.h"
+#include "zel/core/app_hooks.h"
+#include "zel/core/services.h"
+#include "zel/core/state.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/graphics/planes.h"
-#include "zel/shell/app_hooks.h"
-#include "zel/shell/services.h"
-#include "zel/shell/state.h"
 #include "zel/store/save_report.h"
 
 AppFrameWatcher g_appFrameWatcher;
@@ -36,26 +36,26 @@ void AppGameChar(uint16_t c) {
     if (!AppIsInGame(QVGetCurrentState())) return;
     if (c != 'a' && c != 'e') return;
     AppGameHold hold = AppHoldGame();
-    if (AppConfirmAbandon()) QVRequestState(StateGameOver);
+    if (AppConfirmAbandon()) QVRequestState(APP_STATE_GAME_OVER);
     AppReleaseGame(&hold);
 }
 
 void AppGameStylus(PlatStylusAction kind, int16_t x, int16_t y) {
     switch (QVGetCurrentState()) {
-    case StateTitle:
+    case APP_STATE_TITLE:
         AppTitleStylus(kind, x, y);
         break;
-    case StateHighscores:
-        if (kind == PLAT_STYLUS_DOWN) QVRequestState(StateTitle);
+    case APP_STATE_HIGHSCORES:
+        if (kind == PLAT_STYLUS_DOWN) QVRequestState(APP_STATE_TITLE);
         break;
-    case StatePlaying:
+    case APP_STATE_PLAYING:
         AppBoardStylus(kind, x, y);
         break;
-    case StatePaused:
+    case APP_STATE_PAUSED:
         AppPauseStylus(kind, x, y);
         break;
-    case StateGameOver:
-        if (kind == PLAT_STYLUS_DOWN) QVRequestState(StateEnterHighscore);
+    case APP_STATE_GAME_OVER:
+        if (kind == PLAT_STYLUS_DOWN) QVRequestState(APP_STATE_ENTER_HIGHSCORE);
         break;
     default:
         break; // the start-up state behaves as the title but takes no stylus
@@ -70,8 +70,8 @@ void AppGameActivate(bool active) {
     int32_t state = QVGetCurrentState();
     KGLSetFullRedraw();
     if (AppIsInGame(state)) {
-        QVRequestState(StatePaused);
-        QVSetCurrentState(StatePaused);
+        QVRequestState(APP_STATE_PAUSED);
+        QVSetCurrentState(APP_STATE_PAUSED);
         // The pause screen shows at once, while the program is in the background, and its
         // buttons answer as soon as the player comes back.
         AppSetPauseButtonRects();
@@ -102,13 +102,13 @@ void AppGameMessage(uint32_t message, uintptr_t wparam, intptr_t lparam) {
 void AppDrawCurrentScreen(void) {
     QVDebugLog(1, "loaded prefs");
     int32_t state = QVGetCurrentState();
-    if (state == StatePlaying || state == StatePaused || state == StateGameOver) {
+    if (state == APP_STATE_PLAYING || state == APP_STATE_PAUSED || state == APP_STATE_GAME_OVER) {
         KGLSetFullRedraw();
         AppDrawGameScreen();
-    } else if (state == StateTitle || state == StateStartup) {
+    } else if (state == APP_STATE_TITLE || state == APP_STATE_STARTUP) {
         AppDrawTitleScreen();
-    } else if (state == StateHighscores) {
-        AppDraw_HighscoreTable();
+    } else if (state == APP_STATE_HIGHSCORES) {
+        AppDrawHighscoreTable();
     }
 }
 
@@ -120,12 +120,13 @@ static int16_t EnterState(int32_t state) {
     if (status < 0) return status;
     AppMarkStateEntry();
     // A new entry stays marked until the high score screen it is shown on is left.
-    if (state != StateEnterHighscore && state != StateHighscores) g_appStateTiming.markedRow = 0;
-    if (state == StateEnterHighscore) {
+    if (state != APP_STATE_ENTER_HIGHSCORE && state != APP_STATE_HIGHSCORES)
+        g_appStateTiming.markedRow = 0;
+    if (state == APP_STATE_ENTER_HIGHSCORE) {
         // A daily challenge's result goes to a table of its own. A replay played again offers
         // nothing: its game's score was offered when it was played.
         if (!AppReplayPlaying() && !AppDailyOfferResult()) AppOfferScore();
-    } else if (state == StatePaused) {
+    } else if (state == APP_STATE_PAUSED) {
         AppUpdateCommandButtons();
         AppDrawGameScreen();
     }
@@ -145,30 +146,30 @@ int16_t AppRunFrame(void) {
     }
     AppUpdateFramePace();
     switch (state) {
-    case StateTitle:
-    case StateStartup:
+    case APP_STATE_TITLE:
+    case APP_STATE_STARTUP:
         AppDrawTitleScreen();
-        AppAdvanceAfterSeconds(StateHighscores, SCREEN_TIMEOUT_SECONDS);
+        AppAdvanceAfterSeconds(APP_STATE_HIGHSCORES, SCREEN_TIMEOUT_SECONDS);
         break;
-    case StateHighscores:
-        AppDraw_HighscoreTable();
-        AppAdvanceAfterSeconds(StateTitle, SCREEN_TIMEOUT_SECONDS);
+    case APP_STATE_HIGHSCORES:
+        AppDrawHighscoreTable();
+        AppAdvanceAfterSeconds(APP_STATE_TITLE, SCREEN_TIMEOUT_SECONDS);
         break;
-    case StateEnterHighscore:
-        QVRequestState(StateHighscores);
+    case APP_STATE_ENTER_HIGHSCORE:
+        QVRequestState(APP_STATE_HIGHSCORES);
         break;
-    case StatePlaying:
+    case APP_STATE_PLAYING:
         AppGameStep();
         AppDrawGameScreen();
         AppStoreGameInPlay();
         break;
-    case StatePaused:
+    case APP_STATE_PAUSED:
         AppUpdateCommandButtons();
         AppDrawGameScreen();
         break;
-    case StateGameOver:
+    case APP_STATE_GAME_OVER:
         AppDrawGameScreen();
-        AppAdvanceAfterSeconds(StateEnterHighscore, SCREEN_TIMEOUT_SECONDS);
+        AppAdvanceAfterSeconds(APP_STATE_ENTER_HIGHSCORE, SCREEN_TIMEOUT_SECONDS);
         break;
     default:
         break;

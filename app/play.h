@@ -15,6 +15,8 @@ typedef void (*AppFrameWatcher)(int32_t newState);
 extern AppFrameWatcher g_appFrameWatcher;
 
 int16_t AppRunFrame(void);
+// The current screen, drawn whole (the drawCurrentScreen hook: a paint).
+void AppDrawCurrentScreen(void);
 void AppGameChar(uint16_t c);
 void AppGameStylus(PlatStylusAction kind, int16_t x, int16_t y);
 void AppGameActivate(bool active);

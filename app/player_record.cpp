@@ -7,7 +7,7 @@
 #include "app/replay_file.h"
 #include "platform/plat_debug.h"
 #include "platform/plat_registry.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/qv_app.h"
 #include "zel/store/preferences.h"
 
 AppPlayerRecord g_appPlayerRecord;

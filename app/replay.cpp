@@ -23,9 +23,10 @@
 #include "platform/plat_time.h"
 #include "platform/plat_window.h"
 #include "resources/pavonix_ids.h"
-#include "zel/shell/messages.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/state.h"
+#include "zel/core/messages.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
+#include "zel/shell/entry.h"
 #include "zel/store/highscore.h"
 #include "zel/store/kgl_highscore.h"
 #include "zel/store/preferences.h"
@@ -189,7 +190,7 @@ void AppRecordFrame(void) {
     AppRecorder& r = g_appRecorder;
     uint32_t now = QVGetTime();
     // Play time: the gaps between frames that found the game being played.
-    if (r.frameState == StatePlaying && QVGetCurrentState() == StatePlaying)
+    if (r.frameState == APP_STATE_PLAYING && QVGetCurrentState() == APP_STATE_PLAYING)
         r.header.playTime += now - r.frameTime;
     r.header.frames++;
     Write(Event(APP_EV_FRAME));
@@ -202,7 +203,7 @@ void AppRecordFrameDone(void) {
     r.frameState = state;
     r.frameTime = QVGetTime();
     if (AppIsInGame(state)) return;
-    bool over = state == StateGameOver && !r.abandoned;
+    bool over = state == APP_STATE_GAME_OVER && !r.abandoned;
     EndRecording(over ? APP_REPLAY_GAME_OVER : APP_REPLAY_ABANDONED);
 }
 

@@ -22,9 +22,9 @@
 #include "platform/plat_resources.h"
 #include "platform/plat_text.h"
 #include "platform/plat_window.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
 #include "zel/graphics/dirty_grid.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/state.h"
 
 AppPlayer g_appPlayer;
 
@@ -220,7 +220,7 @@ static void Resume(const AppReplayEvent& e) {
     AppSetPauseButtonRects();
     PlatSetRandomState(e.random);
     QVSetCurrentState(e.a);
-    QVRequestState(StatePaused);
+    QVRequestState(APP_STATE_PAUSED);
     KGLSetFullRedraw();
     AppMarkStateEntry();
     // The preferences the program started with.

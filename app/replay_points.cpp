@@ -1,8 +1,8 @@
 // The replay's points in the game's code, passed on to whoever records or plays.
 #include "app/replay_points.h"
 
-#include "zel/shell/messages.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/messages.h"
+#include "zel/core/qv_app.h"
 
 AppReplayHooks g_appReplayHooks;
 

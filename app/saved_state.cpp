@@ -19,8 +19,8 @@
 #include "platform/plat_msgbox.h"
 #include "platform/plat_program.h"
 #include "platform/plat_text.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/state.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
 #include "zel/store/save_report.h"
 #include "zel/store/settings.h"
 
@@ -89,7 +89,7 @@ static void SetCrashingGameAside(void) {
     QVSetDamagedDataFileAside(SAVED_GAME_ID, keptAt, 512);
     AppResetGameRecord();
     QVSetCurrentState(QV_STATE_STARTUP);
-    QVRequestState(StateTitle);
+    QVRequestState(APP_STATE_TITLE);
     char16_t text[768];
     PlatFormat16(text, 768,
                  "The game resumed at the last start stopped Pavonix again, so it was not resumed "
@@ -121,7 +121,7 @@ void AppLoadSavedState(void) {
     // does one whose piece ids or cells lie outside the board's tables.
     if (!sound) {
         AppResetGameRecord();
-        if (AppIsInGame(QVGetCurrentState())) QVSetCurrentState(StateTitle);
+        if (AppIsInGame(QVGetCurrentState())) QVSetCurrentState(APP_STATE_TITLE);
     }
     bool inGame = sound && AppIsInGame(QVGetCurrentState());
     AppReplayGameLoaded();
@@ -133,7 +133,7 @@ void AppLoadSavedState(void) {
             ResumeAfterStop();
         } else {
             QVSetCurrentState(QV_STATE_STARTUP);
-            QVRequestState(StateTitle);
+            QVRequestState(APP_STATE_TITLE);
         }
     } else if (inGame) {
         g_appSavedState.resumed = APP_RESUME_AFTER_EXIT;

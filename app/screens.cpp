@@ -17,13 +17,13 @@
 #include "app/tutorial.h"
 #include "resources/pavonix_ids.h"
 #include "zel/audio/sound_effects.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/services.h"
+#include "zel/core/state.h"
 #include "zel/graphics/colours.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/graphics/planes.h"
 #include "zel/graphics/text.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/services.h"
-#include "zel/shell/state.h"
 #include "zel/store/highscore.h"
 #include "zel/store/kgl_highscore.h"
 
@@ -107,19 +107,19 @@ void AppDrawNumber(int32_t x, int32_t y, uint32_t value, int alignment, bool lar
     }
 }
 
-static bool _Dirty(const QVRect& r) {
+static bool Dirty(const QVRect& r) {
     return KGLIsDirty(r.x, r.y, r.width, r.height) != 0;
 }
 
 // A picture's box, centred on the board's middle column at height y.
-static QVRect _CentredOnBoard(uint16_t blob, int32_t y) {
+static QVRect CentredOnBoard(uint16_t blob, int32_t y) {
     const Blob* b = QVGetBlob(blob);
     int16_t w = b ? b->width : 0, h = b ? b->height : 0;
     return QVRect{int16_t((APP_BOARD_LEFT + APP_BOARD_RIGHT - w) / 2), int16_t(y), w, h};
 }
 
 QVRect AppCaptionRect(void) {
-    return _CentredOnBoard(BLOB_CAPTION_TAP, CAPTION_Y);
+    return CentredOnBoard(BLOB_CAPTION_TAP, CAPTION_Y);
 }
 
 void AppClearCaption(void) {
@@ -141,13 +141,13 @@ void AppDrawTitleScreen(void) {
 }
 
 // Text in the high score screen's manner: a shadow one pixel right and down, then the text.
-static void _ShadowedText(int16_t id, int16_t x, int16_t y, uint8_t colour) {
+static void ShadowedText(int16_t id, int16_t x, int16_t y, uint8_t colour) {
     QVDrawTextResource(id, int16_t(x + 1), int16_t(y + 1), 1, SHADOW_COLOUR);
     QVDrawTextResource(id, x, y, 1, colour);
 }
 
 // The entry the game just put in the table: its row's frame gets a light rim that blinks.
-static void _MarkNewEntry(int16_t table) {
+static void MarkNewEntry(int16_t table) {
     const AppStateTiming& t = g_appStateTiming;
     if (t.markedRow <= 0 || t.markedTable != table || t.markedRow > 5) return;
     if ((QVGetTime() / MARK_BLINK_CS) % 2 != 0) return;
@@ -159,8 +159,8 @@ static void _MarkNewEntry(int16_t table) {
         QVFillRectangle(rim, &side);
 }
 
-void AppDraw_HighscoreTable(void) {
-    QVDebugLog(1, "%s enters", "AppDraw_HighscoreTable:");
+void AppDrawHighscoreTable(void) {
+    QVDebugLog(1, "%s enters", "AppDrawHighscoreTable:");
     QVSetFont(HIGHSCORE_FONT);
     uint8_t background = QVRGBToIndex(115, 56, 165);
     uint8_t text = QVRGBToIndex(244, 185, 5);
@@ -175,24 +175,24 @@ void AppDraw_HighscoreTable(void) {
     const HighscoreTable* table =
         difficulty <= 2 ? KGLGetHighscoreTable(int16_t(difficulty)) : nullptr;
     if (table) {
-        _ShadowedText(int16_t(APP_STR_EASY_GAME + difficulty), 120, 15, text);
-        _ShadowedText(APP_STR_TAP_TO_PLAY, 120, 235, text);
+        ShadowedText(int16_t(APP_STR_EASY_GAME + difficulty), 120, 15, text);
+        ShadowedText(APP_STR_TAP_TO_PLAY, 120, 235, text);
         QVDrawHighscoreTable(table, -1, 46, 196, 62, 30, SHADOW_COLOUR);
         QVDrawHighscoreTable(table, -1, 45, 195, 61, 30, text);
-        _MarkNewEntry(int16_t(difficulty));
+        MarkNewEntry(int16_t(difficulty));
     }
     AppDrawScoreFocus();
     QVShowBufferPlane(nullptr);
     QVRestoreFont();
-    QVDebugLog(1, "%s exits", "AppDraw_HighscoreTable:");
+    QVDebugLog(1, "%s exits", "AppDrawHighscoreTable:");
 }
 
-static void _DrawTopLine(bool all);
+static void DrawTopLine(bool all);
 
 // The pause screen: the fill that hides the board inside the game's rim, and on it one group
 // centred on the board: the three buttons, a caption in the game's gold lettering under them
 // and a hint under that; the numbers of the game that waits stay on the top line.
-static void _DrawPauseScreen(void) {
+static void DrawPauseScreen(void) {
     QVFillRectangle(PAUSE_BOARD_COLOUR, &kBoard);
     AppQueueBlob(BLOB_PAUSE_FRAME, kBoard.x, kBoard.y, false);
     const QVRect* buttons = kAppScreenLayout.pauseButtons;
@@ -200,12 +200,12 @@ static void _DrawPauseScreen(void) {
     int16_t captionY = int16_t(buttons[0].y + buttons[0].height + PAUSE_CAPTION_GAP);
     uint8_t gold = QVRGBToIndex(244, 185, 5), light = QVRGBToIndex(214, 206, 226);
     QVSetFont(QV_FONT_18_BOLD);
-    _ShadowedText(APP_STR_PAUSED, centre, captionY, gold);
+    ShadowedText(APP_STR_PAUSED, centre, captionY, gold);
     int16_t hintY = int16_t(captionY + QVGetFontHeight() + PAUSE_HINT_GAP);
     QVSwitchFont(QV_FONT_14);
-    _ShadowedText(APP_STR_PAUSE_HINT, centre, hintY, light);
+    ShadowedText(APP_STR_PAUSE_HINT, centre, hintY, light);
     QVRestoreFont();
-    _DrawTopLine(true);
+    DrawTopLine(true);
     const AppButton* b = g_appButtons.pause;
     bool effectsOff = QVGetSoundEffectMode() == QV_EFFECTS_OFF;
     const uint16_t faces[APP_PAUSE_BUTTONS] = {BLOB_RESUME, BLOB_ABANDON,
@@ -214,26 +214,26 @@ static void _DrawPauseScreen(void) {
         AppQueueBlob(uint16_t(faces[i] + b[i].armed), buttons[i].x, buttons[i].y, false);
 }
 
-static uint32_t _ShownScore(void) {
+static uint32_t ShownScore(void) {
     return g_game.score > SCORE_WRAP ? g_game.score - SCORE_WRAP : g_game.score;
 }
 
-static uint32_t _ShownEnergy(void) {
+static uint32_t ShownEnergy(void) {
     return uint32_t(g_game.energy > 0 ? g_game.energy / 20 : 0);
 }
 
 // The score, stage and energy; all of them, or those whose fields are to be drawn again.
-static void _DrawTopLine(bool all) {
+static void DrawTopLine(bool all) {
     AppTopLine& t = g_appTopLine;
-    if (all || _Dirty(kAppScoreField)) {
-        t.score = _ShownScore();
+    if (all || Dirty(kAppScoreField)) {
+        t.score = ShownScore();
         AppDrawNumber(94, 15, t.score, 2, false);
     }
-    if (all || _Dirty(kAppEnergyField)) {
-        t.energy = _ShownEnergy();
+    if (all || Dirty(kAppEnergyField)) {
+        t.energy = ShownEnergy();
         AppDrawNumber(224, 15, t.energy, 2, false);
     }
-    if (all || _Dirty(kAppLevelField)) {
+    if (all || Dirty(kAppLevelField)) {
         t.level = g_game.level;
         AppDrawNumber(156, 15, t.level, 2, false);
     }
@@ -241,18 +241,18 @@ static void _DrawTopLine(bool all) {
 
 // Nothing but the numbers is drawn over the top line's fields: the level runs past its
 // countdown, with no piece in hand and no points rising.
-static bool _TopLineAlone(void) {
-    return QVGetCurrentState() == StatePlaying && g_game.phase == APP_PHASE_RUNNING &&
+static bool TopLineAlone(void) {
+    return QVGetCurrentState() == APP_STATE_PLAYING && g_game.phase == APP_PHASE_RUNNING &&
            g_appBar.countdownStarted && g_appBar.countdownErased &&
            QVGetTime() - g_game.countdownStart >= APP_COUNTDOWN_CS && !g_game.popupActive &&
            !g_game.selected;
 }
 
-static void _MarkField(const QVRect& r) {
+static void MarkField(const QVRect& r) {
     KGLMarkDirty(r.x, r.y, r.width, r.height);
 }
 
-static int _DigitCount(uint32_t value) {
+static int DigitCount(uint32_t value) {
     int n = 1;
     while (value >= 10) {
         value /= 10;
@@ -263,10 +263,10 @@ static int _DigitCount(uint32_t value) {
 
 // A field and whatever its number, old or new, covers: a number ends at its field's right
 // edge and may run out to the left of it (the full energy's third digit does).
-static QVRect _NumberRect(const QVRect& field, uint32_t before, uint32_t now) {
+static QVRect NumberRect(const QVRect& field, uint32_t before, uint32_t now) {
     const Blob* zero = QVGetBlob(BLOB_SMALL_DIGITS);
     int w = zero ? zero->width : 0, h = zero ? zero->height : 0;
-    int n = _DigitCount(before > now ? before : now);
+    int n = DigitCount(before > now ? before : now);
     int right = field.x + field.width, left = right - w * n;
     if (left > field.x) left = field.x;
     return QVRect{int16_t(left), field.y, int16_t(right - left),
@@ -275,55 +275,55 @@ static QVRect _NumberRect(const QVRect& field, uint32_t before, uint32_t now) {
 
 // A field drawn whole: marked when its number changed, any of its cells is dirty, or all
 // fields are.
-static void _MarkOwedField(const QVRect& field, uint32_t before, uint32_t now, bool all) {
-    QVRect r = _NumberRect(field, before, now);
-    if (all || before != now || _Dirty(r)) _MarkField(r);
+static void MarkOwedField(const QVRect& field, uint32_t before, uint32_t now, bool all) {
+    QVRect r = NumberRect(field, before, now);
+    if (all || before != now || Dirty(r)) MarkField(r);
 }
 
-static PlatSurface _GameFrameSurface(void) {
+static PlatSurface GameFrameSurface(void) {
     const Plane* background = QVGetPlane(APP_GAME_PLANE, 0);
     return background ? background->image : nullptr;
 }
 
 void AppMarkTopLine(void) {
     AppTopLine& t = g_appTopLine;
-    if (t.kept && _TopLineAlone() && t.background == _GameFrameSurface()) {
+    if (t.kept && TopLineAlone() && t.background == GameFrameSurface()) {
         t.owed = 1; // the numbers are known only once the step is over
         return;
     }
     t.marked = 1;
-    _MarkField(kAppScoreField);
-    _MarkField(kAppLevelField);
-    _MarkField(kAppEnergyField);
+    MarkField(kAppScoreField);
+    MarkField(kAppLevelField);
+    MarkField(kAppEnergyField);
 }
 
 // The marks a step left to the frame: a field whose number changed, or any of whose cells is
 // dirty, is drawn whole, as every field is when the numbers are not alone on the line.
-static void _MarkOwedTopLine(void) {
+static void MarkOwedTopLine(void) {
     AppTopLine& t = g_appTopLine;
     if (!t.owed) return;
     t.owed = 0;
     t.marked = 1;
-    bool all = !_TopLineAlone();
-    _MarkOwedField(kAppScoreField, t.score, _ShownScore(), all);
-    _MarkOwedField(kAppLevelField, t.level, g_game.level, all);
-    _MarkOwedField(kAppEnergyField, t.energy, _ShownEnergy(), all);
+    bool all = !TopLineAlone();
+    MarkOwedField(kAppScoreField, t.score, ShownScore(), all);
+    MarkOwedField(kAppLevelField, t.level, g_game.level, all);
+    MarkOwedField(kAppEnergyField, t.energy, ShownEnergy(), all);
 }
 
 // Any cell under a number or its field is dirty.
-static bool _TopLineTouched(void) {
+static bool TopLineTouched(void) {
     const AppTopLine& t = g_appTopLine;
-    return _Dirty(_NumberRect(kAppScoreField, t.score, t.score)) ||
-           _Dirty(_NumberRect(kAppLevelField, t.level, t.level)) ||
-           _Dirty(_NumberRect(kAppEnergyField, t.energy, t.energy));
+    return Dirty(NumberRect(kAppScoreField, t.score, t.score)) ||
+           Dirty(NumberRect(kAppLevelField, t.level, t.level)) ||
+           Dirty(NumberRect(kAppEnergyField, t.energy, t.energy));
 }
 
-static uint16_t _PieceBlob(int32_t shape) {
+static uint16_t PieceBlob(int32_t shape) {
     return uint16_t(AppCurrentGems()->firstPieceBlob + shape);
 }
 
 // The shade tiles and pieces: all of them, or those over dirty cells.
-static void _DrawTilesAndPieces(bool all) {
+static void DrawTilesAndPieces(bool all) {
     for (int i = 0; i < APP_BOARD_CELLS; i++) {
         const ShadeTile& t = g_game.shade[i];
         if (t.visible &&
@@ -334,11 +334,11 @@ static void _DrawTilesAndPieces(bool all) {
     for (int id = 0; id < APP_POSLIST_SIZE; id++) {
         const PoslistEntry& p = g_game.poslist[id];
         if (p.mask && (all || KGLIsDirty(int16_t(p.x), int16_t(p.y), APP_PIECE_BOX, APP_PIECE_BOX)))
-            AppQueueBlob(_PieceBlob(p.shape), p.x, p.y, true);
+            AppQueueBlob(PieceBlob(p.shape), p.x, p.y, true);
     }
 }
 
-static bool _BoardLayerCurrent(const Plane* layer, const Plane* background) {
+static bool BoardLayerCurrent(const Plane* layer, const Plane* background) {
     const AppBoardLayer& l = g_appBoardLayer;
     return l.drawn && l.image == layer->image && l.background == background->image &&
            l.colourBlind == g_appPrefs.colourBlind &&
@@ -349,7 +349,7 @@ static bool _BoardLayerCurrent(const Plane* layer, const Plane* background) {
 // The board layer brought up to date: drawn again when a tile or piece changed since it was
 // drawn. False when it cannot be had (no memory for it, no direct access to the planes) or
 // would not do: a game frame with a mask would let through what its restore lies on.
-static bool _BoardLayerReady(void) {
+static bool BoardLayerReady(void) {
     AppBoardLayer& l = g_appBoardLayer;
     const Plane* background = QVGetPlane(APP_GAME_PLANE, 0);
     if (!background || background->mask || !g_qvGraphics.directAccess || g_appDrawList.count > 0)
@@ -365,10 +365,10 @@ static bool _BoardLayerReady(void) {
     if (!layer || !QVPlaneWords(layer, 0) || layer->width != background->width ||
         layer->height != background->height)
         return false;
-    if (_BoardLayerCurrent(layer, background)) return true;
+    if (BoardLayerCurrent(layer, background)) return true;
     QVDrawToPlane(APP_BOARD_PLANE);
     QVDrawPlane(APP_GAME_PLANE);
-    _DrawTilesAndPieces(true);
+    DrawTilesAndPieces(true);
     AppFlushBlobs();
     QVDrawToBufferPlane();
     l.drawn = 1;
@@ -383,7 +383,7 @@ static bool _BoardLayerReady(void) {
 // A light rim round the outside of the piece of mask whose 3 by 3 box is at (x, y): it tells
 // the piece in the player's hand from those lying on the board. It stays inside the box, so
 // it goes wherever the piece's own redraw goes.
-static void _OutlinePiece(uint16_t mask, int32_t x, int32_t y) {
+static void OutlinePiece(uint16_t mask, int32_t x, int32_t y) {
     auto has = [mask](int i, int j) {
         return i >= 0 && i < 3 && j >= 0 && j < 3 && (mask & (1u << (8 - (3 * i + j))));
     };
@@ -404,20 +404,20 @@ static void _OutlinePiece(uint16_t mask, int32_t x, int32_t y) {
         }
 }
 
-static void _DrawLiftedPiece(void) {
+static void DrawLiftedPiece(void) {
     const MovedPiece& s = g_game.store;
     if (s.id == 0) return;
-    uint16_t blob = _PieceBlob(s.shape);
+    uint16_t blob = PieceBlob(s.shape);
     if (AppTapAndDrop()) {
-        if (_Dirty(kPreview)) {
+        if (Dirty(kPreview)) {
             AppQueueBlob(blob, s.drawX, s.drawY, true);
-            _OutlinePiece(s.mask, s.drawX, s.drawY);
+            OutlinePiece(s.mask, s.drawX, s.drawY);
         }
     } else if (KGLIsDirty(int16_t(s.drawX), int16_t(s.drawY), APP_PIECE_BOX, APP_PIECE_BOX)) {
         int32_t x = g_game.snapped ? s.drawX : g_game.stylusX - g_game.handleX;
         int32_t y = g_game.snapped ? s.drawY : g_game.stylusY - g_game.handleY;
         AppQueueBlob(blob, x, y, true);
-        _OutlinePiece(s.mask, x, y);
+        OutlinePiece(s.mask, x, y);
     }
 }
 
@@ -425,7 +425,7 @@ static void _DrawLiftedPiece(void) {
 // far are flushed before the red part, so that what the phase draws afterwards (the tutorial's
 // text panel) lies over the pieces. The red part lies on the bar: when no dirty cell is under
 // the bar, it would land where nothing is presented, and is left out.
-static void _DrawBar(void) {
+static void DrawBar(void) {
     int32_t y = g_game.barY;
     bool dirty = KGLIsDirty(BAR_X, int16_t(y), APP_SCREEN_WIDTH, APP_BAR_HEIGHT) != 0;
     if (dirty) AppQueueBlob(BLOB_BAR, BAR_X, y, true);
@@ -444,7 +444,7 @@ static void _DrawBar(void) {
     }
 }
 
-static void _DrawPhase(void) {
+static void DrawPhase(void) {
     switch (g_game.phase) {
     case APP_PHASE_COMPLETE:
         AppQueueBlob(BLOB_PANEL, kAppLevelPanel.x, kAppLevelPanel.y, true);
@@ -464,7 +464,7 @@ static void _DrawPhase(void) {
         AppQueueBlob(BLOB_PERCENT, 112, 129, true);
         break;
     case APP_PHASE_ENERGY_OUT:
-        _DrawBar();
+        DrawBar();
         AppQueueBlob(BLOB_PANEL, kAppLevelPanel.x, kAppLevelPanel.y, true);
         AppQueueBlob(BLOB_GAME_OVER, 83, 119, true);
         AppFlushBlobs();
@@ -481,7 +481,7 @@ static void _DrawPhase(void) {
     }
     case APP_PHASE_FIRST_TAP: {
         QVRect r = AppCaptionRect();
-        if (_Dirty(r)) AppQueueBlob(BLOB_CAPTION_TAP, r.x, r.y, true);
+        if (Dirty(r)) AppQueueBlob(BLOB_CAPTION_TAP, r.x, r.y, true);
         break;
     }
     default:
@@ -491,14 +491,14 @@ static void _DrawPhase(void) {
 
 // The game picture over the restored background; layered: the restore came from the board
 // layer, which holds the tiles and pieces already.
-static void _DrawGamePicture(bool layered) {
-    _DrawTopLine(false);
-    if (!layered) _DrawTilesAndPieces(false);
-    _DrawLiftedPiece();
+static void DrawGamePicture(bool layered) {
+    DrawTopLine(false);
+    if (!layered) DrawTilesAndPieces(false);
+    DrawLiftedPiece();
     AppFlushBlobs();
-    AppDrawDropPreview(_PieceBlob(g_game.store.shape));
-    _DrawBar();
-    _DrawPhase();
+    AppDrawDropPreview(PieceBlob(g_game.store.shape));
+    DrawBar();
+    DrawPhase();
     if (g_game.popupActive) {
         // The sparkle goes under the points, so that it never hides a digit; the digits' dark
         // outline keeps them legible over it and over any piece.
@@ -509,9 +509,9 @@ static void _DrawGamePicture(bool layered) {
 }
 
 void AppDrawGameScreen(void) {
-    if (QVGetCurrentState() != StatePaused) AppUpdateDropPreview();
+    if (QVGetCurrentState() != APP_STATE_PAUSED) AppUpdateDropPreview();
     QVDrawToBufferPlane();
-    bool whole = KGLIsFullRedraw() || QVGetCurrentState() == StatePaused;
+    bool whole = KGLIsFullRedraw() || QVGetCurrentState() == APP_STATE_PAUSED;
     bool layered = false;
     AppTopLine& top = g_appTopLine;
     // The fields come out holding only their numbers when they are drawn whole, or kept from
@@ -521,18 +521,18 @@ void AppDrawGameScreen(void) {
         top.owed = 0;
         QVDrawPlane(APP_GAME_PLANE);
     } else {
-        _MarkOwedTopLine();
-        clean = top.marked || (top.kept && !_TopLineTouched());
+        MarkOwedTopLine();
+        clean = top.marked || (top.kept && !TopLineTouched());
         KGLCalculateDirtyRects();
         // Inside the dirty rectangles the layer holds what the background and the tiles and
         // pieces over dirty cells would leave there: those are the ones that reach into them.
-        layered = _BoardLayerReady();
+        layered = BoardLayerReady();
         KGLDrawPlaneToDirtyRects(layered ? APP_BOARD_PLANE : APP_GAME_PLANE);
     }
-    if (QVGetCurrentState() == StatePaused)
-        _DrawPauseScreen();
+    if (QVGetCurrentState() == APP_STATE_PAUSED)
+        DrawPauseScreen();
     else
-        _DrawGamePicture(layered);
+        DrawGamePicture(layered);
     AppFlushBlobs();
     AppDrawCursor();
     if (whole)
@@ -540,7 +540,7 @@ void AppDrawGameScreen(void) {
     else
         KGLShowDirtyRects();
     KGLEndFrame();
-    top.kept = clean && _TopLineAlone();
+    top.kept = clean && TopLineAlone();
     top.marked = 0;
-    top.background = _GameFrameSurface();
+    top.background = GameFrameSurface();
 }

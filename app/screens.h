@@ -60,7 +60,7 @@ QVRect AppCaptionRect(void);
 void AppClearCaption(void);
 
 void AppDrawTitleScreen(void);
-void AppDraw_HighscoreTable(void);
+void AppDrawHighscoreTable(void);
 // The game screen of states 16, 32 and 64: drawn whole on a full redraw or while paused,
 // otherwise only under the dirty rectangles.
 void AppDrawGameScreen(void);

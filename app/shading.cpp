@@ -13,17 +13,17 @@ AppShadingMemo g_appShadingMemo;
 
 // A neighbour off the board counts as covered. The neighbours looked at lie above and to the
 // left of a cell on the board, so none lies past its bottom or right edge.
-static int _Covered(int32_t row, int32_t column) {
+static int Covered(int32_t row, int32_t column) {
     if (row < 0 || column < 0) return 1;
     return g_game.board[row * APP_BOARD_COLS + column] != 0 ? 1 : 0;
 }
 
-static void _SetTile(int32_t row, int32_t column, bool shading) {
+static void SetTile(int32_t row, int32_t column, bool shading) {
     ShadeTile& t = g_game.shade[row * APP_BOARD_COLS + column];
     int kind = 0;
     if (shading)
-        kind = 4 * _Covered(row - 1, column - 1) + 2 * _Covered(row - 1, column) +
-               _Covered(row, column - 1);
+        kind = 4 * Covered(row - 1, column - 1) + 2 * Covered(row - 1, column) +
+               Covered(row, column - 1);
     ShadeTile next = t;
     next.visible = 1;
     next.kind = kind;
@@ -31,8 +31,8 @@ static void _SetTile(int32_t row, int32_t column, bool shading) {
     next.fixed = SHADE_FIXED_FIELD;
     next.width = APP_CELL_SIZE;
     next.height = APP_CELL_SIZE;
-    next.x = GetX(column);
-    next.y = GetY(row);
+    next.x = AppXOfColumn(column);
+    next.y = AppYOfRow(row);
     // A cell whose tile stays what it was shows the same pixels: redrawing it would only cost
     // (every bar step recomputes the whole board). A cell that has just become blank is
     // marked by the move that uncovered it.
@@ -42,7 +42,7 @@ static void _SetTile(int32_t row, int32_t column, bool shading) {
 }
 
 void AppSetShadeTile(int32_t row, int32_t column) {
-    _SetTile(row, column, AppShadingOn());
+    SetTile(row, column, AppShadingOn());
 }
 
 void AppUpdateShading(void) {
@@ -60,7 +60,7 @@ void AppRecomputeShadeTiles(void) {
         return;
     for (int row = 0; row < APP_BOARD_ROWS; row++)
         for (int column = 0; column < APP_BOARD_COLS; column++)
-            if (g_game.board[row * APP_BOARD_COLS + column] == 0) _SetTile(row, column, shading);
+            if (g_game.board[row * APP_BOARD_COLS + column] == 0) SetTile(row, column, shading);
     m.valid = 1;
     m.shading = shading ? 1 : 0;
     std::memcpy(m.board, g_game.board, sizeof m.board);

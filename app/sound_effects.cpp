@@ -15,10 +15,16 @@ struct AppSoundEffect {
 // The energy-loss sound outranks the ordinary moves in its slot; the ends of a level outrank
 // everything the game plays.
 const AppSoundEffect kSoundEffects[APP_SFX_COUNT] = {
-    {1, QV_EFFECT_WAVE},       {5, QV_EFFECT_WAVE},      {5, QV_EFFECT_WAVE + 1},
-    {5, QV_EFFECT_WAVE + 3},   {15, QV_EFFECT_WAVE + 4}, {5, QV_EFFECT_WAVE + 5},
-    {5, QV_EFFECT_WAVE + 6},   {20, QV_EFFECT_WAVE + 7}, {20, QV_EFFECT_WAVE + 8},
-    {25, QV_EFFECT_WAVE_LAST},
+    {1, APP_SOUND_TEST},         // APP_SFX_TEST_QUIET
+    {5, APP_SOUND_TEST},         // APP_SFX_TEST
+    {5, APP_SOUND_PING_HIGH},    // APP_SFX_SPARE
+    {5, APP_SOUND_PUT_BACK},     // APP_SFX_PUT_BACK
+    {15, APP_SOUND_ENERGY_LOST}, // APP_SFX_ENERGY_LOST
+    {5, APP_SOUND_LIFT},         // APP_SFX_LIFT
+    {5, APP_SOUND_SET_DOWN},     // APP_SFX_SET_DOWN
+    {20, APP_SOUND_LEVEL_DONE},  // APP_SFX_LEVEL_DONE
+    {20, APP_SOUND_ENERGY_OUT},  // APP_SFX_ENERGY_OUT
+    {25, APP_SOUND_FANFARE},     // APP_SFX_FANFARE
 };
 
 // Carried with every effect note.

@@ -1,5 +1,7 @@
 // The game's start-up and shut-down: screen mode and back buffer, incremental redraw, the
 // blob sets, the high score tables, the saved game, and the first state.
+#include "app/startup.h"
+
 #include "app/autosave.h"
 #include "app/bar.h"
 #include "app/board.h"
@@ -22,14 +24,13 @@
 #include "platform/plat_msgbox.h"
 #include "platform/plat_text.h"
 #include "resources/pavonix_ids.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/services.h"
+#include "zel/core/state.h"
 #include "zel/graphics/blob_sets.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/graphics/planes.h"
 #include "zel/graphics/screen_mode.h"
-#include "zel/shell/app_hooks.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/services.h"
-#include "zel/shell/state.h"
 #include "zel/store/kgl_highscore.h"
 #include "zel/store/save_report.h"
 
@@ -45,7 +46,7 @@ static const QVGraphicsModeEntry kModes[2] = {
 static const int16_t kBlobSets[20] = {1,  2,  4,  3,  5,  6,  7,  8,  9,  10,
                                       11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
 
-static int16_t _Failed(const char* step, int16_t status) {
+static int16_t Failed(const char* step, int16_t status) {
     QVDebugLog(1, "%s [%hd]", step, status);
     return status;
 }
@@ -62,12 +63,12 @@ static int16_t AppStartSetupScreenMode(void) {
 
 static int16_t AppStartGraphics(void) {
     int16_t status = AppStartSetupScreenMode();
-    if (status < 0) return _Failed("AppStartGraphics: AppStartSetupScreenMode failed", status);
+    if (status < 0) return Failed("AppStartGraphics: AppStartSetupScreenMode failed", status);
     status = KGLStartIncremental();
-    if (status < 0) return _Failed("AppStartGraphics: KGLStartIncremental failed", status);
+    if (status < 0) return Failed("AppStartGraphics: KGLStartIncremental failed", status);
     for (int16_t set : kBlobSets) {
         status = QVLoadBlobSet(set, 0);
-        if (status < 0) return _Failed("AppStartGraphics: QVLoadBlobSet failed", status);
+        if (status < 0) return Failed("AppStartGraphics: QVLoadBlobSet failed", status);
     }
     return 0;
 }
@@ -102,7 +103,7 @@ static void ReportDamagedTables(void) {
 
 int16_t AppStartApplication(void) {
     int16_t status = AppStartGraphics();
-    if (status < 0) return _Failed("AppStartApplication: AppStartGraphics failed", status);
+    if (status < 0) return Failed("AppStartApplication: AppStartGraphics failed", status);
     AppStartLessonFonts();
     KGLStartHighscore(3, 5, APP_STR_SCORES_EASY);
     ReportDamagedTables();
@@ -122,10 +123,10 @@ int16_t AppStartApplication(void) {
     AppRecordProgramStarts(AppIsInGame(state));
     if (AppIsInGame(state)) {
         KGLSetFullRedraw();
-        QVRequestState(StatePaused);
+        QVRequestState(APP_STATE_PAUSED);
     } else {
-        QVSetCurrentState(StateStartup);
-        QVRequestState(StateTitle);
+        QVSetCurrentState(APP_STATE_STARTUP);
+        QVRequestState(APP_STATE_TITLE);
     }
     AppSetTitleButtonRects();
     AppSetPauseButtonRects();

@@ -12,13 +12,13 @@
 #include "app/replay_points.h"
 #include "resources/pavonix_ids.h"
 #include "zel/audio/sound_effects.h"
+#include "zel/core/messages.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/services.h"
+#include "zel/core/state.h"
 #include "zel/graphics/blob_sets.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/graphics/planes.h"
-#include "zel/shell/messages.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/services.h"
-#include "zel/shell/state.h"
 #include "zel/store/kgl_highscore.h"
 #include "zel/store/settings.h"
 
@@ -38,27 +38,27 @@ void AppResetStateTiming(void) {
     memset(&g_appStateTiming, 0, sizeof g_appStateTiming);
 }
 
-static uint32_t _NowSeconds(void) {
+static uint32_t NowSeconds(void) {
     return QVGetTime() / 100;
 }
 
 bool AppIsInGame(int32_t state) {
-    return state == StatePlaying || state == StatePaused;
+    return state == APP_STATE_PLAYING || state == APP_STATE_PAUSED;
 }
 
 int16_t AppLoadStatePlanes(int32_t state) {
     switch (state) {
-    case StateTitle:
-    case StateStartup:
+    case APP_STATE_TITLE:
+    case APP_STATE_STARTUP:
         // At most one of the two large images is held at a time, and the board drawn over
         // the game frame goes with it.
         if (QVGetPlane(APP_GAME_PLANE, 0)) QVDeletePlane(APP_GAME_PLANE);
         if (QVGetPlane(APP_BOARD_PLANE, 0)) QVDeletePlane(APP_BOARD_PLANE);
         return QVLoadPlane(APP_TITLE_PLANE);
-    case StateHighscores:
-    case StateEnterHighscore:
-    case StatePlaying:
-    case StatePaused:
+    case APP_STATE_HIGHSCORES:
+    case APP_STATE_ENTER_HIGHSCORE:
+    case APP_STATE_PLAYING:
+    case APP_STATE_PAUSED:
         if (QVGetPlane(APP_TITLE_PLANE, 0)) QVDeletePlane(APP_TITLE_PLANE);
         return AppLoadGameFrame();
     default:
@@ -98,22 +98,22 @@ void AppPlayMusicFrom(int16_t position) {
 }
 
 // Easy plays the first theme for play; Medium and Hard the faster second one.
-static int16_t _PlayingOrder(void) {
+static int16_t PlayingOrder(void) {
     return g_appPrefs.difficulty == 0 ? APP_MUSIC_PLAYING_ORDER : APP_MUSIC_PLAYING_HARDER_ORDER;
 }
 
 void AppSelectMusicForState(int32_t state) {
-    AppPlayMusicFrom(AppIsInGame(state) ? _PlayingOrder() : int16_t(APP_MUSIC_OTHER_ORDER));
+    AppPlayMusicFrom(AppIsInGame(state) ? PlayingOrder() : int16_t(APP_MUSIC_OTHER_ORDER));
 }
 
 void AppUpdateFramePace(void) {
     int32_t state = QVGetCurrentState();
-    if (state == StatePlaying) {
+    if (state == APP_STATE_PLAYING) {
         g_appStateTiming.idleFrames++;
         bool idle = g_appStateTiming.idleFrames >= IDLE_AFTER_FRAMES;
         QVSetFrameInterval(idle ? IDLE_INTERVAL : FAST_INTERVAL);
         QVSetFrameHint(idle ? IDLE_INTERVAL : 1);
-    } else if (state == StateGameOver) {
+    } else if (state == APP_STATE_GAME_OVER) {
         int64_t interval = (4 - int64_t(g_appPrefs.gameOverPace)) * 2;
         // A stored pace that would stop the frames would leave the game-over screen for good:
         // such a pace counts as the default one.
@@ -127,7 +127,7 @@ void AppUpdateFramePace(void) {
 }
 
 void AppMarkStateEntry(void) {
-    g_appStateTiming.stateEntrySeconds = _NowSeconds();
+    g_appStateTiming.stateEntrySeconds = NowSeconds();
 }
 
 void AppBoardChanged(void) {
@@ -136,7 +136,7 @@ void AppBoardChanged(void) {
 }
 
 void AppAdvanceAfterSeconds(int32_t next, uint32_t seconds) {
-    if (g_appStateTiming.stateEntrySeconds + seconds <= _NowSeconds()) QVRequestState(next);
+    if (g_appStateTiming.stateEntrySeconds + seconds <= NowSeconds()) QVRequestState(next);
 }
 
 void AppOfferHighscore(void) {
@@ -162,16 +162,16 @@ void AppOfferHighscore(void) {
 
 void AppTogglePause(void) {
     int32_t state = QVGetCurrentState();
-    if (state == StatePlaying) {
-        QVRequestState(StatePaused);
+    if (state == APP_STATE_PLAYING) {
+        QVRequestState(APP_STATE_PAUSED);
         KGLSetFullRedraw();
         AppSetPauseButtonRects();
-    } else if (state == StatePaused) {
-        QVRequestState(StatePlaying);
+    } else if (state == APP_STATE_PAUSED) {
+        QVRequestState(APP_STATE_PLAYING);
         KGLSetFullRedraw();
         // The time spent paused does not move the bar.
         g_game.lastBarStep = QVGetTime();
-        AppPlayMusicFrom(_PlayingOrder());
+        AppPlayMusicFrom(PlayingOrder());
     }
 }
 

@@ -5,14 +5,14 @@
 #include <cstdint>
 
 enum : int32_t {
-    StateTitle = 1,
-    StateHighscores = 4,
-    StateEnterHighscore = 8,
-    StatePlaying = 16,
-    StatePaused = 32,
-    StateGameOver = 64,
-    StateQuit = 256,
-    StateStartup = 512,
+    APP_STATE_TITLE = 1,
+    APP_STATE_HIGHSCORES = 4,
+    APP_STATE_ENTER_HIGHSCORE = 8,
+    APP_STATE_PLAYING = 16,
+    APP_STATE_PAUSED = 32,
+    APP_STATE_GAME_OVER = 64,
+    APP_STATE_QUIT = 256,
+    APP_STATE_STARTUP = 512,
 };
 
 // True in the states of a game in progress: playing and paused.

@@ -15,8 +15,8 @@
 #include "app/states.h"
 #include "app/tutorial.h"
 #include "zel/audio/sound_effects.h"
+#include "zel/core/state.h"
 #include "zel/graphics/dirty_grid.h"
-#include "zel/shell/state.h"
 #include "zel/store/settings.h"
 
 void AppTitleStylus(PlatStylusAction kind, int32_t x, int32_t y) {
@@ -36,7 +36,7 @@ void AppTitleStylus(PlatStylusAction kind, int32_t x, int32_t y) {
 }
 
 // Sound on the pause screen switches effects and music together.
-static void _ToggleSound(void) {
+static void ToggleSound(void) {
     // The sound is the program's, not the game's: a replay played again leaves it.
     if (AppReplayPlaying()) return;
     bool off = QVGetSoundEffectMode() == QV_EFFECTS_OFF;
@@ -54,10 +54,10 @@ void AppPauseStylus(PlatStylusAction kind, int32_t x, int32_t y) {
             AppTogglePause();
             break;
         case APP_PAUSE_ABANDON:
-            if (AppConfirmAbandon()) QVRequestState(StateHighscores);
+            if (AppConfirmAbandon()) QVRequestState(APP_STATE_HIGHSCORES);
             break;
         case APP_PAUSE_SOUND:
-            _ToggleSound();
+            ToggleSound();
             break;
         default:
             break;
@@ -67,17 +67,17 @@ void AppPauseStylus(PlatStylusAction kind, int32_t x, int32_t y) {
 }
 
 // Sets the lifted piece down; a scoring drop during the tutorial moves the tutorial on.
-static void _Drop(int32_t x, int32_t y) {
+static void Drop(int32_t x, int32_t y) {
     if (AppDropPiece(x, y) && g_game.phase == APP_PHASE_TUTORIAL) AppAdvanceTutorial();
 }
 
-static void _DropIfLifted(int32_t x, int32_t y) {
+static void DropIfLifted(int32_t x, int32_t y) {
     if (!g_game.selected) return;
-    _Drop(x, y);
+    Drop(x, y);
     g_game.selected = 0;
 }
 
-static void _BoardPress(int32_t x, int32_t y) {
+static void BoardPress(int32_t x, int32_t y) {
     if (!AppInsideBoard(x, y)) return;
     if (g_game.phase == APP_PHASE_FIRST_TAP) {
         // The first tap starts the level's countdown, takes the caption away and goes on to
@@ -87,47 +87,47 @@ static void _BoardPress(int32_t x, int32_t y) {
         AppClearCaption();
     }
     if (g_game.phase == APP_PHASE_TUTORIAL) {
-        if (DoTutorialTap(x, y)) AppNewGame(false);
+        if (AppDoTutorialTap(x, y)) AppNewGame(false);
         return;
     }
     if (AppTapAndDrop() && g_game.selected) {
-        _Drop(x, y);
+        Drop(x, y);
         g_game.selected = 0;
         return;
     }
     if (!g_game.selected && AppSelectPiece(x, y)) g_game.selected = 1;
 }
 
-static void _BoardRelease(int32_t x, int32_t y) {
+static void BoardRelease(int32_t x, int32_t y) {
     if (AppInsideBoard(x, y)) {
         if (AppTapAndDrop()) return;
     } else {
         KGLSetFullRedraw();
     }
-    _DropIfLifted(x, y);
+    DropIfLifted(x, y);
 }
 
-static void _BoardMove(int32_t x, int32_t y) {
+static void BoardMove(int32_t x, int32_t y) {
     if (AppTapAndDrop()) return;
     g_game.stylusX = x;
     g_game.stylusY = y;
     if (APP_BOARD_TOP <= y && y <= APP_BOARD_BOTTOM) return;
     // Leaving the board upward or downward sets the piece down; sideways does not.
     KGLSetFullRedraw();
-    _DropIfLifted(x, y);
+    DropIfLifted(x, y);
 }
 
 void AppBoardStylus(PlatStylusAction kind, int32_t x, int32_t y) {
     if (!g_game.inputEnabled) return;
     switch (kind) {
     case PLAT_STYLUS_DOWN:
-        _BoardPress(x, y);
+        BoardPress(x, y);
         break;
     case PLAT_STYLUS_UP:
-        _BoardRelease(x, y);
+        BoardRelease(x, y);
         break;
     case PLAT_STYLUS_MOVE:
-        _BoardMove(x, y);
+        BoardMove(x, y);
         break;
     default:
         break;

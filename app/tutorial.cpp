@@ -9,13 +9,13 @@
 #include "app/pieces.h"
 #include "platform/plat_text.h"
 #include "resources/pavonix_ids.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/services.h"
 #include "zel/graphics/blobs.h"
 #include "zel/graphics/colours.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/graphics/graphics.h"
 #include "zel/graphics/text.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/services.h"
 
 AppTutorialState g_appTutorial;
 
@@ -69,7 +69,7 @@ void AppClearLessonMarker(void) {
     g_appTutorial.lesson3Marker = 0;
 }
 
-static int _BlankCells(void) {
+static int BlankCells(void) {
     int n = 0;
     for (int i = 0; i < APP_BOARD_CELLS; i++)
         if (g_game.board[i] == 0) n++;
@@ -78,7 +78,7 @@ static int _BlankCells(void) {
 
 // Lifts the piece under the tap, or sets the lifted one down there. The tap counts as a lift
 // even when it finds no piece; the next one then sets nothing down.
-static void _LiftOrLay(int32_t x, int32_t y, const char* layLog, const char* liftLog) {
+static void LiftOrLay(int32_t x, int32_t y, const char* layLog, const char* liftLog) {
     if (g_game.selected) {
         if (layLog) QVDebugLog(1, "%s", layLog);
         if (AppDropPiece(x, y)) AppAdvanceTutorial();
@@ -90,10 +90,10 @@ static void _LiftOrLay(int32_t x, int32_t y, const char* layLog, const char* lif
     }
 }
 
-bool DoTutorialTap(int32_t x, int32_t y) {
+bool AppDoTutorialTap(int32_t x, int32_t y) {
     QVDebugLog(1, "DoTutorialTap(%d,%d)", int(x), int(y));
     uint16_t id = AppPieceAt(AppRowOfY(y), AppColumnOfX(x));
-    int n = id != 0 ? AppPieceCells(id) : _BlankCells();
+    int n = id != 0 ? AppPieceCells(id) : BlankCells();
     switch (g_game.tutorialStep) {
     case 1:
     case 4:
@@ -102,15 +102,15 @@ bool DoTutorialTap(int32_t x, int32_t y) {
     case 3:
         if (n < 2) break; // single cells fill no gap
         if (y > GAP_ROW_BOTTOM_Y) {
-            _LiftOrLay(x, y, "laying piece in tutorial 3", "selecting piece in tutorial 3 ");
+            LiftOrLay(x, y, "laying piece in tutorial 3", "selecting piece in tutorial 3 ");
         } else if (y < GAP_ROW_TOP_Y) {
             bool lifting = !g_game.selected;
-            _LiftOrLay(x, y, "laying a piece in tutorial 3", "selecting a piece in tutorial 3 ");
+            LiftOrLay(x, y, "laying a piece in tutorial 3", "selecting a piece in tutorial 3 ");
             if (lifting) g_appTutorial.lesson3Marker = 1;
         }
         break;
     case 6:
-        if (n >= 2) _LiftOrLay(x, y, nullptr, nullptr);
+        if (n >= 2) LiftOrLay(x, y, nullptr, nullptr);
         break;
     case 7:
         return true;
@@ -120,7 +120,7 @@ bool DoTutorialTap(int32_t x, int32_t y) {
     return false;
 }
 
-static void _MarkPanel(void) {
+static void MarkPanel(void) {
     KGLMarkDirty(kPanelOuter.x, kPanelOuter.y, kPanelOuter.width, kPanelOuter.height);
 }
 
@@ -132,10 +132,10 @@ void AppTutorialStep(void) {
         g_appBar.countdownStarted = 1;
         AppBarStep(1, true);
         if (g_game.barY >= STEP2_BAR_STOP_Y) g_game.tutorialStep = 3;
-        _MarkPanel();
+        MarkPanel();
         break;
     case 4:
-        _MarkPanel();
+        MarkPanel();
         break;
     case 5:
         if (!g_appTutorial.energyLatch) {
@@ -146,14 +146,14 @@ void AppTutorialStep(void) {
             g_game.tutorialStep = 6;
             g_appTutorial.energyLatch = 0;
             g_appTutorial.recordedEnergy = 0;
-            _MarkPanel();
+            MarkPanel();
             break;
         }
         AppBarStep(STEP5_BAR_STEP, true);
-        _MarkPanel();
+        MarkPanel();
         break;
     case 7:
-        _MarkPanel();
+        MarkPanel();
         KGLSetFullRedraw();
         break;
     default:
@@ -168,7 +168,7 @@ void AppAdvanceTutorial(void) {
         g_game.tutorialStep += 1;
 }
 
-static void _ShadowedLine(int16_t id, int16_t y, uint8_t colour) {
+static void ShadowedLine(int16_t id, int16_t y, uint8_t colour) {
     QVDrawTextResource(id, TEXT_X + 1, int16_t(y + 1), QV_ALIGN_CENTRE, SHADOW_COLOUR);
     QVDrawTextResource(id, TEXT_X, y, QV_ALIGN_CENTRE, colour);
 }
@@ -185,10 +185,10 @@ void AppDrawLessonText(void) {
     uint8_t light = QVRGBToIndex(236, 230, 250), gold = QVRGBToIndex(244, 185, 5);
     QVSetFont(APP_FONT_PIXEL);
     for (int i = 0; i < 3; i++)
-        if (lesson.lines[i]) _ShadowedLine(lesson.lines[i], kLineY[i], light);
+        if (lesson.lines[i]) ShadowedLine(lesson.lines[i], kLineY[i], light);
     if (lesson.prompt) {
         QVSetFont(APP_FONT_PIXEL_BOLD);
-        _ShadowedLine(lesson.prompt, PROMPT_Y, gold);
+        ShadowedLine(lesson.prompt, PROMPT_Y, gold);
         QVRestoreFont();
     }
     QVRestoreFont();

@@ -21,7 +21,7 @@ void AppClearLessonMarker(void);
 
 // A press on the board during the tutorial; true when it ends the tutorial, and the caller
 // then starts a real game.
-bool DoTutorialTap(int32_t x, int32_t y);
+bool AppDoTutorialTap(int32_t x, int32_t y);
 // One frame of the tutorial.
 void AppTutorialStep(void);
 // A scoring drop during the tutorial moves it on (the callers of AppDropPiece tell it).

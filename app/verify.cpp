@@ -8,8 +8,8 @@
 #include "platform/plat_program.h"
 #include "platform/plat_text.h"
 #include "platform/plat_window.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/state.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
 
 enum { VERDICT_MATCHES = 0, VERDICT_DIFFERS = 1, VERDICT_NOT_A_REPLAY = 2, LINE_CHARS = 1600 };
 

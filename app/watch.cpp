@@ -33,12 +33,12 @@
 #include "platform/plat_text.h"
 #include "resources/pavonix_ids.h"
 #include "zel/audio/sound_buffer.h"
+#include "zel/core/app_hooks.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
 #include "zel/graphics/colours.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/graphics/graphics.h"
-#include "zel/shell/app_hooks.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/state.h"
 #include "zel/store/kgl_highscore.h"
 
 AppWatch g_appWatch;
@@ -199,7 +199,7 @@ void AppWatchReplay(const uint8_t* bytes, uint32_t size, const char16_t* name) {
     }
     AppPlayerStop();
     // A game being played is paused and stored first, as when the window is left.
-    if (QVGetCurrentState() == StatePlaying) {
+    if (QVGetCurrentState() == APP_STATE_PLAYING) {
         AppRecordActivate(false);
         AppGameActivate(false);
     }
@@ -385,7 +385,7 @@ bool AppHighscoreStylus(int kind, int32_t x, int32_t y) {
     f.pressedRow = 0;
     // Let go elsewhere, the tap leaves the screen as any other would.
     if (row != pressed) {
-        QVRequestState(StateTitle);
+        QVRequestState(APP_STATE_TITLE);
         return true;
     }
     AppWatchReplayNumber(AppScoreRowReplay(row));

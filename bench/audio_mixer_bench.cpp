@@ -14,18 +14,18 @@ void RenderOneBuffer(benchmark::State& state) {
     for (size_t i = 0; i < sample.size(); ++i)
         sample[i] = uint8_t(128 + (i * 37) % 90 - 45);
     AtrakMixer mixer;
-    atrakClearMixer(&mixer);
-    resetMixer(&mixer, channels);
-    setMixerRate(&mixer, 22050);
+    AtrakClearMixer(&mixer);
+    AtrakResetMixer(&mixer, channels);
+    AtrakSetMixerRate(&mixer, 22050);
     for (int k = 0; k < channels; ++k) {
-        AtrakChannel* c = getChannel(&mixer, k);
-        setSample(c, sample.data(), sample.data() + sample.size(), sample.data() + 1024, 4096);
-        setVolume(c, 128);
-        playNote(c, 4 + k % 3, k % 12);
+        AtrakChannel* c = AtrakGetChannel(&mixer, k);
+        AtrakSetSample(c, sample.data(), sample.data() + sample.size(), sample.data() + 1024, 4096);
+        AtrakSetVolume(c, 128);
+        AtrakPlayNote(c, 4 + k % 3, k % 12);
     }
     std::vector<int16_t> out(2000);
     for (auto _ : state) {
-        renderSamples(&mixer, out.data(), int32_t(out.size()));
+        AtrakRenderSamples(&mixer, out.data(), int32_t(out.size()));
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * int64_t(out.size()));

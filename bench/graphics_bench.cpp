@@ -8,6 +8,7 @@
 #include "tests/zel/graphics/graphics_fixture.h"
 #include "zel/graphics/blob_sets.h"
 #include "zel/graphics/decompress.h"
+#include "zel/graphics/engine.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void ExpandFullScreenImage(benchmark::State& state) {
     }
     std::vector<uint8_t> out(64320);
     for (auto _ : state) {
-        decompress(r->data + 532, r->size - 532, out.data(), uint32_t(out.size()));
+        QVDecompress(r->data + 532, r->size - 532, out.data(), uint32_t(out.size()));
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(state.iterations() * int64_t(out.size()));

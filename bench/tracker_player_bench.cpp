@@ -19,8 +19,8 @@ bool StartShippedMusic(int order) {
         !LoadTestModule(&g_atrakModule, std::vector<uint8_t>(bytes.begin(), bytes.end()), home))
         return false;
     TraceAttach(&g_atrakModule);
-    setTickCallback(&g_atrakMixer, onTick, &g_atrakPlayer);
-    startAtOrder(&g_atrakPlayer, order);
+    AtrakSetTickCallback(&g_atrakMixer, AtrakOnTick, &g_atrakPlayer);
+    AtrakStartAtOrder(&g_atrakPlayer, order);
     return true;
 }
 
@@ -31,7 +31,7 @@ void RenderMusicBuffer(benchmark::State& state) {
     }
     std::vector<int16_t> out(2000);
     for (auto _ : state) {
-        renderSamples(&g_atrakMixer, out.data(), int32_t(out.size()));
+        AtrakRenderSamples(&g_atrakMixer, out.data(), int32_t(out.size()));
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * int64_t(out.size()));
@@ -45,7 +45,7 @@ void PlayerTicks(benchmark::State& state) {
     }
     int32_t next = 0;
     for (auto _ : state) {
-        next = onTick(&g_atrakMixer, &g_atrakPlayer, next);
+        next = AtrakOnTick(&g_atrakMixer, &g_atrakPlayer, next);
         benchmark::DoNotOptimize(next);
     }
     state.SetItemsProcessed(state.iterations());

@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
     uint32_t n = uint32_t(size);
-    uint64_t most = decompressMostOutput(n);
+    uint64_t most = QVDecompressMostOutput(n);
     uint64_t claimed = n >= 12 ? (uint32_t(data[8]) | uint32_t(data[9]) << 8 |
                                   uint32_t(data[10]) << 16 | uint32_t(data[11]) << 24)
                                : 0;
@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint64_t outSize = claimed < most ? claimed : most;
     if (outSize > (4u << 20)) outSize = 4u << 20;
     std::vector<uint8_t> out(outSize);
-    DecompressStats stats;
-    uint32_t result = decompressChecked(data, n, out.data(), uint32_t(outSize), &stats);
+    QVDecompressStats stats;
+    uint32_t result = QVDecompressChecked(data, n, out.data(), uint32_t(outSize), &stats);
     if (stats.written > outSize) FuzzFail("the expander wrote past its output");
     if (stats.written > most) FuzzFail("a stream expanded beyond its most output");
     if (!stats.corrupt && result != stats.expandedSize)

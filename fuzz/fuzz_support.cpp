@@ -1,17 +1,20 @@
 #include "fuzz/fuzz_support.h"
+#include "app/config.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 
+#include "app/config.h"
 #include "platform/plat_resources.h"
 #include "platform/plat_window.h"
 #include "tests/support/test_support.h"
+#include "zel/core/qv_app.h"
 #include "zel/graphics/blobs.h"
+#include "zel/graphics/engine.h"
 #include "zel/graphics/graphics.h"
 #include "zel/graphics/planes.h"
-#include "zel/shell/qv_app.h"
 
 std::string FuzzStartPlatform(const PlatResource* table, uint32_t count) {
     static const PlatResource none[1] = {};
@@ -19,7 +22,7 @@ std::string FuzzStartPlatform(const PlatResource* table, uint32_t count) {
     return TestStartPlatform("");
 }
 
-static intptr_t _FuzzWindowProc(PlatWindow w, uint32_t m, uintptr_t wp, intptr_t lp) {
+static intptr_t FuzzWindowProc(PlatWindow w, uint32_t m, uintptr_t wp, intptr_t lp) {
     return PlatDefWindowProc(w, m, wp, lp);
 }
 
@@ -28,7 +31,7 @@ void FuzzStartGraphics(const PlatResource* table, uint32_t count) {
     std::memset(&g_qvAppGlobals, 0, sizeof g_qvAppGlobals);
     std::memset(&g_qvAppConfig, 0, sizeof g_qvAppConfig);
     g_qvAppConfig.blobSlotCount = 88;
-    PlatRegisterClass(u"PavonixFuzz", _FuzzWindowProc, 0, 0xFFFFFF);
+    PlatRegisterClass(u"PavonixFuzz", FuzzWindowProc, 0, 0xFFFFFF);
     g_qvAppGlobals.mainWindow = PlatCreateWindow(u"PavonixFuzz", u"Pavonix", PLAT_WS_VISIBLE, 0,
                                                  PLAT_NAV_BAR_HEIGHT, 240, 268, 0);
     if (QVStartGraphics() != 0 || QVCreateBufferPlane(240, 268) != 0)
@@ -40,7 +43,7 @@ int FuzzRunProgram(const std::string& home, const std::string& script) {
     static const std::string folder = TestTempDir();
     std::string path = folder + "/script.txt";
     FuzzWriteFile(path, reinterpret_cast<const uint8_t*>(script.data()), script.size());
-    int code = TestRunProgram({"--headless", "--home", home, "--script", path});
+    int code = TestRunProgram(g_appHooks, {"--headless", "--home", home, "--script", path});
     std::remove(path.c_str());
     return code;
 }

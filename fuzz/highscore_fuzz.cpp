@@ -10,7 +10,7 @@
 #include "platform/plat_registry.h"
 #include "platform/plat_resources.h"
 #include "platform/platform_internal.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/qv_app.h"
 #include "zel/store/highscore.h"
 #include "zel/store/kgl_highscore.h"
 #include "zel/store/preferences.h"
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-static std::vector<std::vector<uint8_t>> _Images(void) {
+static std::vector<std::vector<uint8_t>> Images(void) {
     std::vector<std::vector<uint8_t>> images;
     for (int i = 0; i < TABLES; ++i) {
         HighscoreTable* t = KGLGetHighscoreTable(int16_t(i));
@@ -63,11 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         uint32_t score = size >= 5 ? uint32_t(data[1] | data[2] << 8 | data[3] << 16) : 1000;
         QVInsertHighscore(t, score, u"Fuzz", data[0] >> 1);
     }
-    std::vector<std::vector<uint8_t>> stored = _Images();
+    std::vector<std::vector<uint8_t>> stored = Images();
     KGLStopHighscore();
     PlatResetRegistry();
     KGLStartHighscore(TABLES, ENTRIES, BASE_ID);
-    if (_Images() != stored) FuzzFail("a stored high score table reads back otherwise");
+    if (Images() != stored) FuzzFail("a stored high score table reads back otherwise");
     KGLResetHighscore();
     return 0;
 }

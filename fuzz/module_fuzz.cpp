@@ -19,38 +19,32 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (2u << 20)) return 0;
     AtrakModule* module = &g_atrakModule;
-    atrakReleaseModule(module);
+    AtrakReleaseModule(&g_atrakPlayer, module);
     // A block of exactly the file's size, as the loader reads it, so a read past it is caught.
     uint8_t* image = static_cast<uint8_t*>(PlatAlloc(size ? size : 1));
     if (size) std::memcpy(image, data, size);
     module->fileImage = image;
     module->fileSize = uint32_t(size);
     module->loaded = 1;
-    if (!parseModule(module)) {
-        atrakReleaseModule(module);
+    if (!AtrakParseModule(module)) {
+        AtrakReleaseModule(&g_atrakPlayer, module);
         return 0;
     }
-    atrakClearMixer(&g_atrakMixer);
-    setMixerRate(&g_atrakMixer, RATE);
-    resetMixer(&g_atrakMixer, 4);
-    atrakResetPlayerRecord(&g_atrakPlayer);
-    g_atrakPlayer.firstMusicChannel = ATRAK_FIRST_MUSIC_CHANNEL;
-    g_atrakPlayer.mixer = &g_atrakMixer;
-    attachModule(&g_atrakPlayer, module);
-    resetMixer(&g_atrakMixer, ATRAK_FIRST_MUSIC_CHANNEL + g_atrakPlayer.musicChannelCount);
-    setMusicVolume(&g_atrakPlayer, 256);
-    setTickCallback(&g_atrakMixer, onTick, &g_atrakPlayer);
+    AtrakClearMixer(&g_atrakMixer);
+    AtrakSetMixerRate(&g_atrakMixer, RATE);
+    AtrakResetPlayerRecord(&g_atrakPlayer);
+    AtrakAttachModule(&g_atrakPlayer, &g_atrakMixer, module);
     int16_t out[BLOCK];
     for (int block = 0; block < 3 * RATE / BLOCK; ++block) {
         if (block % (RATE / BLOCK / 2) == RATE / BLOCK / 4) {
             // Orders the module has and some it has not.
             int32_t order = int32_t(data[size_t(block) % size]) - 8;
-            startAtOrder(&g_atrakPlayer, order);
+            AtrakStartAtOrder(&g_atrakPlayer, order);
         }
-        renderSamples(&g_atrakMixer, out, BLOCK);
+        AtrakRenderSamples(&g_atrakMixer, out, BLOCK);
     }
-    atrakReleaseModule(module);
-    atrakResetPlayerRecord(&g_atrakPlayer);
-    atrakClearMixer(&g_atrakMixer);
+    AtrakReleaseModule(&g_atrakPlayer, module);
+    AtrakResetPlayerRecord(&g_atrakPlayer);
+    AtrakClearMixer(&g_atrakMixer);
     return 0;
 }

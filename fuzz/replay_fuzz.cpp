@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/config.h"
 #include "app/replay_file.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/plat_resources.h"
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (AppReplayCheckEvents(file.data(), uint32_t(file.size())) != APP_REPLAY_OK) return 0;
     std::string path = s_folder + "/replay.pvr";
     FuzzWriteFile(path, file.data(), file.size());
-    int code = TestRunProgram({"--verify-replay", path});
+    int code = TestRunProgram(g_appHooks, {"--verify-replay", path});
     if (code != 0 && code != 1) FuzzFail("a whole replay was refused as no replay");
     return 0;
 }

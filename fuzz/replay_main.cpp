@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
-static std::vector<std::string> _Inputs(const std::string& path) {
+static std::vector<std::string> Inputs(const std::string& path) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return {};
     if (!S_ISDIR(st.st_mode)) return {path};
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     int count = 0;
     for (int i = 1; i < argc; ++i) {
-        for (const std::string& file : _Inputs(argv[i])) {
+        for (const std::string& file : Inputs(argv[i])) {
             std::vector<uint8_t> bytes = FuzzReadFile(file);
             // A copy of exactly the input's size, so that a read past it is caught.
             std::vector<uint8_t> input(bytes);

@@ -8,27 +8,27 @@
 #include "resources/resource_table.h"
 #include "zel/graphics/blob_sets.h"
 
-static bool _Write(const std::string& path, const uint8_t* data, uint32_t size) {
+static bool Write(const std::string& path, const uint8_t* data, uint32_t size) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     bool ok = std::fwrite(data, 1, size, f) == size;
     return std::fclose(f) == 0 && ok;
 }
 
-static uint16_t _U16(const uint8_t* p) {
+static uint16_t U16(const uint8_t* p) {
     return uint16_t(p[0] | (p[1] << 8));
 }
 
 // Where the compressed data of a picture begins, or 0 when it is not compressed.
-static uint32_t _StreamAt(const PlatResource& r) {
+static uint32_t StreamAt(const PlatResource& r) {
     if (r.type == PLAT_RT_ABST && r.size >= QV_BLOB_SET_HEADER_BYTES && r.data[13]) {
         uint32_t entries = r.data[14] ? r.data[14] : 256;
-        uint32_t count = _U16(r.data + 10);
-        return _U16(r.data) + 2 * entries + QV_BLOB_RECORD_BYTES * count;
+        uint32_t count = U16(r.data + 10);
+        return U16(r.data) + 2 * entries + QV_BLOB_RECORD_BYTES * count;
     }
     if (r.type == PLAT_RT_APLN && r.size >= QV_PLN_HEADER_BYTES && (r.data[14] & 0x0E)) {
         uint32_t entries = r.data[16] ? r.data[16] : 256;
-        return _U16(r.data) + 2 * entries;
+        return U16(r.data) + 2 * entries;
     }
     return 0;
 }
@@ -50,9 +50,9 @@ int main(int argc, char** argv) {
                                                     : nullptr;
         if (!kind) continue;
         std::string name = "/" + std::to_string(r.id);
-        if (!_Write(folder + "/" + kind + name, r.data, r.size)) return 1;
-        uint32_t at = _StreamAt(r);
-        if (at && at < r.size && !_Write(folder + "/decompress" + name, r.data + at, r.size - at))
+        if (!Write(folder + "/" + kind + name, r.data, r.size)) return 1;
+        uint32_t at = StreamAt(r);
+        if (at && at < r.size && !Write(folder + "/decompress" + name, r.data + at, r.size - at))
             return 1;
         ++written;
     }

@@ -8,7 +8,7 @@
 #include "platform/plat_registry.h"
 #include "platform/plat_resources.h"
 #include "platform/platform_internal.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/qv_app.h"
 #include "zel/store/preferences.h"
 #include "zel/store/settings.h"
 
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 // The framework's start and end: its blocks read, then written.
-static void _LoadAndSave(void) {
+static void LoadAndSave(void) {
     PlatResetRegistry();
     QVLoadFrameworkSettings();
     uint8_t prefs[32];
@@ -36,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzEmptyFolder(s_home);
     std::string file = s_home + "/current-user.reg";
     FuzzWriteFile(file, data, size);
-    _LoadAndSave();
+    LoadAndSave();
     std::vector<uint8_t> written = FuzzReadFile(file);
-    _LoadAndSave();
+    LoadAndSave();
     if (FuzzReadFile(file) != written) FuzzFail("a written settings file reads back otherwise");
     return 0;
 }

@@ -23,16 +23,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s_table[0].size = uint32_t(size);
     QVResetAudioState();
     QVResetEffects();
-    atrakClearMixer(&g_atrakMixer);
-    setMixerRate(&g_atrakMixer, RATE);
-    resetMixer(&g_atrakMixer, 4);
-    if (_LoadSampleResources() == 0) {
-        _StartEffectSample(0);
+    AtrakClearMixer(&g_atrakMixer);
+    AtrakSetMixerRate(&g_atrakMixer, RATE);
+    AtrakResetMixer(&g_atrakMixer, 4);
+    if (QVLoadSampleResources() == 0) {
+        QVStartEffectSample(0);
         int16_t out[BLOCK];
         for (int block = 0; block < RATE / BLOCK; ++block)
-            renderSamples(&g_atrakMixer, out, BLOCK);
+            AtrakRenderSamples(&g_atrakMixer, out, BLOCK);
     }
-    atrakClearMixer(&g_atrakMixer);
+    AtrakClearMixer(&g_atrakMixer);
     QVResetEffects();
     return 0;
 }

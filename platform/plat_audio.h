@@ -79,6 +79,3 @@ PlatWaveResult PlatWaveOutWrite(PlatWaveOut device, PlatWaveHeader* header);
 PlatWaveResult PlatWaveOutReset(PlatWaveOut device);
 // Fails with PLAT_WAVE_ERR_STILL_PLAYING while a header is queued.
 PlatWaveResult PlatWaveOutClose(PlatWaveOut device);
-
-// The one-shot sound service: stops the sound it plays, if any.
-void PlatStopOneShotSound(void);

@@ -17,9 +17,6 @@ PlatFile PlatFileOpen(const char16_t* devicePath, PlatFileMode mode);
 // Bytes read or written, -1 on failure.
 int32_t PlatFileRead(PlatFile file, void* buffer, uint32_t bytes);
 int32_t PlatFileWrite(PlatFile file, const void* buffer, uint32_t bytes);
-enum PlatSeek { PLAT_SEEK_SET, PLAT_SEEK_CUR, PLAT_SEEK_END };
-bool PlatFileSeek(PlatFile file, int64_t offset, PlatSeek whence);
-int64_t PlatFileTell(PlatFile file);
 int64_t PlatFileSize(PlatFile file);
 // How a file written replaces the old one (flags may be combined).
 enum PlatFileFlags : uint32_t {

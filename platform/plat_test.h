@@ -1,5 +1,6 @@
 // Hooks for tests: reset the platform between cases, make platform calls fail, change what
-// the screen reports. The program itself never calls these.
+// the screen reports. Only the test programs have them (platform/shell/test_hooks.cpp and the
+// shell files compiled again with PAVONIX_TEST_HOOKS): the program is built without.
 #pragma once
 
 #include <cstddef>

@@ -97,9 +97,21 @@ extern PlatMenuChooser g_platMenuChooser;
 // (every key does while a menu is open).
 bool PlatMenuBarKey(uint32_t key, uint32_t modifiers);
 
-// Test and failure hooks.
+// What a test asks of the platform (platform/plat_test.h), read at the few places of the
+// shell floor that have a hook, between #if defined(PAVONIX_TEST_HOOKS) and #endif. The
+// program is built without them: a test build compiles the files that have one again with
+// the hooks (the list in tests/CMakeLists.txt), beside test_hooks.cpp, which keeps what the
+// tests set, into the test programs alone.
+#if defined(PAVONIX_TEST_HOOKS)
+// Whether the test made this failure (PLAT_FAIL_...) happen.
 bool PlatTestFailing(uint32_t failure);
+// Whether the test has PlatAlloc refuse this block (it notes the largest asked for).
+bool PlatTestRefusesAllocation(size_t bytes);
+// What the screen reports to the test.
 void PlatTestScreenFormat(int* bitsPerPixel, int* width, int* height);
+// The host account's full name the test gives (UTF-8): false when it gives none.
+bool PlatTestOwnerName(const char** name);
+#endif
 
 // Every module's reset: PlatResetAll runs them all (at program start, and from
 // PlatTestReset, which also clears the test hooks).

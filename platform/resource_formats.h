@@ -37,6 +37,9 @@ enum : uint32_t {
     PLAT_DLG_MODALFRAME = 0x0004,
 };
 
+// The kinds of control a dialog template may hold: the number a template stores and the word
+// the resource script writes, in one list that tools/rescomp reads the words from. The
+// platform gives each number its behaviour (the table of platform/shell/controls.cpp).
 enum : uint16_t {
     PLAT_CTL_STATIC = 1,  // left-aligned text
     PLAT_CTL_CSTATIC = 2, // centred text
@@ -49,7 +52,20 @@ enum : uint16_t {
     PLAT_CTL_TAB = 9,
     PLAT_CTL_EDIT = 10,    // PLAT_CTS_UPPERCASE capitalises
     PLAT_CTL_RSTATIC = 11, // right-aligned text
+    PLAT_CTL_KINDS = 12,   // one past the last
 };
+struct PlatControlKindWord {
+    const char* word;
+    uint16_t kind;
+};
+inline constexpr PlatControlKindWord kPlatControlKindWords[] = {
+    {"text", PLAT_CTL_STATIC},         {"ctext", PLAT_CTL_CSTATIC},       {"icon", PLAT_CTL_ICON},
+    {"button", PLAT_CTL_BUTTON},       {"defbutton", PLAT_CTL_DEFBUTTON}, {"radio", PLAT_CTL_RADIO},
+    {"combolist", PLAT_CTL_COMBOLIST}, {"slider", PLAT_CTL_SLIDER},       {"tab", PLAT_CTL_TAB},
+    {"edit", PLAT_CTL_EDIT},           {"rtext", PLAT_CTL_RSTATIC},
+};
+static_assert(sizeof kPlatControlKindWords / sizeof kPlatControlKindWords[0] == PLAT_CTL_KINDS - 1,
+              "every kind of control has its word");
 enum : uint32_t {
     PLAT_CTS_GROUP = 0x0001,
     PLAT_CTS_TABSTOP = 0x0002,

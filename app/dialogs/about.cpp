@@ -8,8 +8,8 @@
 #include "platform/plat_resources.h"
 #include "platform/plat_text.h"
 #include "resources/pavonix_ids.h"
-#include "zel/shell/messages.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/messages.h"
+#include "zel/core/qv_app.h"
 
 enum { PAGE_CHARS = 512 };
 
@@ -22,15 +22,15 @@ void AppShowAbout(void) {
     PlatDialogBox(APP_ABOUT_DIALOG, QVGetMainWindow(), AppAboutDialogProc, 0);
 }
 
-static bool _HasString(int16_t id) {
+static bool HasString(int16_t id) {
     char16_t first[2];
     return PlatLoadString(id, first, 2) > 0;
 }
 
 // Takes out a placeholder whose address is empty, with the line break after it, so that no
 // blank line stands where the address would be.
-static void _DropEmptyPlaceholder(char16_t* text, const char16_t* placeholder, int16_t id) {
-    if (_HasString(id)) return;
+static void DropEmptyPlaceholder(char16_t* text, const char16_t* placeholder, int16_t id) {
+    if (HasString(id)) return;
     char16_t* hit;
     while ((hit = const_cast<char16_t*>(PlatStrFind16(text, placeholder))) != nullptr) {
         size_t gone = PlatStrLen16(placeholder);
@@ -46,13 +46,12 @@ void AppShowAboutPage(PlatWindow dialog, int page) {
     if (page < 0 || page > 2) return;
     char16_t text[PAGE_CHARS];
     // Without a support address the Support page is the one that sends nowhere.
-    int16_t id = page == 1 && !_HasString(APP_STR_SUPPORT_URL)
-                     ? int16_t(APP_STR_ABOUT_SUPPORT_LOCAL)
-                     : kPageText[page];
+    int16_t id = page == 1 && !HasString(APP_STR_SUPPORT_URL) ? int16_t(APP_STR_ABOUT_SUPPORT_LOCAL)
+                                                              : kPageText[page];
     if (PlatLoadString(id, text, PAGE_CHARS) == 0) return;
-    _DropEmptyPlaceholder(text, u"%SITEURL%", APP_STR_SITE_URL);
-    _DropEmptyPlaceholder(text, u"%SUPPORTURL%", APP_STR_SUPPORT_URL);
-    _DropEmptyPlaceholder(text, u"%SUPPORTEMAIL%", APP_STR_SUPPORT_EMAIL);
+    DropEmptyPlaceholder(text, u"%SITEURL%", APP_STR_SITE_URL);
+    DropEmptyPlaceholder(text, u"%SUPPORTURL%", APP_STR_SUPPORT_URL);
+    DropEmptyPlaceholder(text, u"%SUPPORTEMAIL%", APP_STR_SUPPORT_EMAIL);
     QVReplacePlaceholder(text, PAGE_CHARS, u"%SITEURL%", APP_STR_SITE_URL);
     QVReplacePlaceholder(text, PAGE_CHARS, u"%SUPPORTURL%", APP_STR_SUPPORT_URL);
     QVReplacePlaceholder(text, PAGE_CHARS, u"%SUPPORTEMAIL%", APP_STR_SUPPORT_EMAIL);

@@ -4,11 +4,11 @@
 #include "platform/plat_dialog.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_text.h"
+#include "zel/core/qv_app.h"
 #include "zel/shell/owner.h"
-#include "zel/shell/qv_app.h"
 
 int AppRunNameDialog(int16_t dialogId, QVNameDialogData* data) {
-    return PlatDialogBox(dialogId, QVGetMainWindow(), QVNameDialogProc,
+    return PlatDialogBox(dialogId, QVGetMainWindow(), AppNameDialogProc,
                          reinterpret_cast<intptr_t>(data));
 }
 
@@ -53,7 +53,7 @@ static void Enter(PlatWindow dialog) {
     PlatShowInputPanel(dialog, false);
 }
 
-bool QVNameDialogProc(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+bool AppNameDialogProc(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     switch (message) {
     case PLAT_MSG_INITDIALOG:
         OnInit(dialog, reinterpret_cast<QVNameDialogData*>(lparam));

@@ -5,7 +5,7 @@
 #include "app/saved_state.h"
 #include "platform/plat_dialog.h"
 #include "platform/plat_msgbox.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/qv_app.h"
 
 void AppShowOptions(void) {
     PlatDialogBox(APP_OPTIONS_DIALOG, QVGetMainWindow(), AppOptionsDialogProc, 0);

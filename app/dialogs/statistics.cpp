@@ -14,7 +14,7 @@
 #include "platform/plat_time.h"
 #include "platform/plat_window.h"
 #include "resources/pavonix_ids.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/qv_app.h"
 
 enum { TEXT_CHARS = 400, CHART_BYTES = 4 + APP_CHART_WIDTH * APP_CHART_HEIGHT * 4 };
 

@@ -9,6 +9,7 @@
 
 #include "app/autoplay.h"
 #include "app/board.h"
+#include "app/config.h"
 #include "app/game_record.h"
 #include "app/hooks.h"
 #include "app/records.h"
@@ -17,7 +18,7 @@
 #include "platform/backends/headless/headless.h"
 #include "platform/plat_program.h"
 #include "tests/support/test_support.h"
-#include "zel/shell/state.h"
+#include "zel/core/state.h"
 
 namespace {
 
@@ -62,11 +63,11 @@ bool RandomMove(AppMove* move) {
 void Watch(int32_t newState) {
     if (!s_outcome.started) s_outcome.started = PlatAutoplayOn();
     if (!s_outcome.started) return;
-    if (QVGetCurrentState() == StatePlaying || newState == StateGameOver) {
+    if (QVGetCurrentState() == APP_STATE_PLAYING || newState == APP_STATE_GAME_OVER) {
         s_outcome.stages = g_game.level - 1;
         s_outcome.score = long(g_game.score);
     }
-    if (newState == StateGameOver) {
+    if (newState == APP_STATE_GAME_OVER) {
         s_outcome.ended = true;
         HeadlessLoadScript("quit\n");
     }
@@ -86,7 +87,7 @@ Outcome Play(uint32_t seed, AppMoveChooser chooser) {
     g_appFrameWatcher = Watch;
     s_outcome = Outcome{};
     s_random = seed;
-    TestRunProgram({"--headless", "--home", home, "--script", home + "/script.txt"});
+    TestRunProgram(g_appHooks, {"--headless", "--home", home, "--script", home + "/script.txt"});
     g_appFrameWatcher = nullptr;
     return s_outcome;
 }

@@ -8,6 +8,7 @@
 #include "bench/anchors/anchors.h"
 #include "tests/zel/graphics/graphics_fixture.h"
 #include "zel/graphics/blob_sets.h"
+#include "zel/graphics/engine.h"
 
 namespace {
 

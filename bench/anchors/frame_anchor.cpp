@@ -7,6 +7,7 @@
 #include "app/bar.h"
 #include "app/board.h"
 #include "app/game_record.h"
+#include "app/hooks.h"
 #include "app/level.h"
 #include "app/records.h"
 #include "app/screens.h"
@@ -17,9 +18,10 @@
 #include "tests/zel/graphics/graphics_fixture.h"
 #include "zel/audio/audio_output.h"
 #include "zel/audio/sound_buffer.h"
+#include "zel/audio/sound_effects.h"
+#include "zel/core/state.h"
 #include "zel/graphics/blob_sets.h"
-#include "zel/shell/app_hooks.h"
-#include "zel/shell/state.h"
+#include "zel/graphics/engine.h"
 #include "zel/store/settings.h"
 
 namespace {
@@ -51,15 +53,15 @@ void StartPlay(bool shading) {
     KGLStartIncremental();
     PlatSeedRandom(5);
     QVResetAudioState();
-    g_qvAudio.audioType = QV_AUDIO_NONE;
+    g_qvEffects.audioType = QV_AUDIO_NONE;
     QVSetSoundBufferLength(100);
     for (int16_t set = 1; set <= 19; set++)
         QVLoadBlobSet(set, 0);
     QVLoadPlane(APP_GAME_PLANE);
-    QVSetCurrentState(StatePlaying);
-    QVRequestState(StatePlaying);
+    QVSetCurrentState(APP_STATE_PLAYING);
+    QVRequestState(APP_STATE_PLAYING);
     g_appPrefs.shadingOff = shading ? 0 : 1;
-    InitialiseLevel(kLevel, false);
+    AppInitialiseLevel(kLevel, false);
     g_game.score = 1234;
     g_game.phase = APP_PHASE_RUNNING;
     g_game.countdownStart = QVGetTime() - 400;

@@ -52,7 +52,7 @@ std::string BenchFormat(const BenchFigure& f, double scale, bool invert, const c
     return text;
 }
 
-static bool _Met(const BenchRow& row) {
+static bool Met(const BenchRow& row) {
     if (row.goal.size() < 3) return true;
     double goal = std::atof(row.goal.c_str() + 3);
     return row.goal[0] == '<' ? row.ratio <= goal : row.ratio >= goal;
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
                 "met");
     int failed = 0;
     for (const BenchRow& row : table) {
-        bool met = _Met(row);
+        bool met = Met(row);
         const char* verdict = !row.checked       ? "OUTPUT DIFFERS"
                               : row.goal.empty() ? ""
                               : met              ? "yes"

@@ -32,16 +32,10 @@ const double kSongSlack = 0.03;
 
 // The mixer and the player as the game leaves them with the module attached.
 void AttachOurs(AtrakModule* module) {
-    atrakClearMixer(&g_atrakMixer);
-    setMixerRate(&g_atrakMixer, kRate);
-    resetMixer(&g_atrakMixer, ATRAK_FIRST_MUSIC_CHANNEL);
-    atrakResetPlayerRecord(&g_atrakPlayer);
-    g_atrakPlayer.firstMusicChannel = ATRAK_FIRST_MUSIC_CHANNEL;
-    g_atrakPlayer.mixer = &g_atrakMixer;
-    attachModule(&g_atrakPlayer, module);
-    resetMixer(&g_atrakMixer, ATRAK_FIRST_MUSIC_CHANNEL + g_atrakPlayer.musicChannelCount);
-    setMusicVolume(&g_atrakPlayer, 256);
-    setTickCallback(&g_atrakMixer, onTick, &g_atrakPlayer);
+    AtrakClearMixer(&g_atrakMixer);
+    AtrakSetMixerRate(&g_atrakMixer, kRate);
+    AtrakResetPlayerRecord(&g_atrakPlayer);
+    AtrakAttachModule(&g_atrakPlayer, &g_atrakMixer, module);
 }
 
 // The song's end as the engine's player reaches it: the first row played a second time.
@@ -54,7 +48,7 @@ SongEnd s_end;
 
 int32_t SongTick(AtrakMixer* mixer, void* user, int32_t samplesSinceTick) {
     s_end.rendered += samplesSinceTick;
-    int32_t next = onTick(mixer, user, samplesSinceTick);
+    int32_t next = AtrakOnTick(mixer, user, samplesSinceTick);
     const AtrakPlayer* p = static_cast<const AtrakPlayer*>(user);
     if (p->tick == 0 && s_end.samples == 0) {
         size_t at = size_t(p->orderPosition) * ATRAK_ROWS + size_t(p->row);
@@ -70,13 +64,13 @@ int32_t SongTick(AtrakMixer* mixer, void* user, int32_t samplesSinceTick) {
 // The samples of the whole song from its start, or 0 when no row came round again within an
 // hour of music.
 int64_t OurSongLength(void) {
-    startAtOrder(&g_atrakPlayer, 0);
-    setTickCallback(&g_atrakMixer, SongTick, &g_atrakPlayer);
+    AtrakStartAtOrder(&g_atrakPlayer, 0);
+    AtrakSetTickCallback(&g_atrakMixer, SongTick, &g_atrakPlayer);
     s_end = SongEnd{};
     std::vector<int16_t> buffer(kBlock);
     for (int64_t done = 0; s_end.samples == 0 && done < 3600LL * kRate; done += kBlock)
-        renderSamples(&g_atrakMixer, buffer.data(), kBlock);
-    setTickCallback(&g_atrakMixer, onTick, &g_atrakPlayer);
+        AtrakRenderSamples(&g_atrakMixer, buffer.data(), kBlock);
+    AtrakSetTickCallback(&g_atrakMixer, AtrakOnTick, &g_atrakPlayer);
     return s_end.samples;
 }
 
@@ -108,7 +102,7 @@ void ModelRender(AtrakMixer* m, int16_t* out, int32_t count) {
     }
 }
 
-// The model's render with the player's ticks at the same sample positions as renderSamples.
+// The model's render with the player's ticks at the same sample positions as AtrakRenderSamples.
 void ModelSamples(AtrakMixer* m, int16_t* out, int32_t count) {
     while (count > 0) {
         if (m->samplesUntilTick <= 0) {
@@ -129,14 +123,14 @@ void ModelSamples(AtrakMixer* m, int16_t* out, int32_t count) {
 // Whether the engine renders the whole song as the model does.
 bool RendersAsModelled(int64_t samples) {
     std::vector<int16_t> ours(kBlock), model(kBlock);
-    startAtOrder(&g_atrakPlayer, 0);
+    AtrakStartAtOrder(&g_atrakPlayer, 0);
     // Both from the same state: a new note keeps its channel's fraction.
     const AtrakMixer mixer = g_atrakMixer;
     const AtrakPlayer player = g_atrakPlayer;
     std::vector<int16_t> all;
     all.reserve(size_t(samples));
     for (int64_t done = 0; done < samples; done += kBlock) {
-        renderSamples(&g_atrakMixer, ours.data(), kBlock);
+        AtrakRenderSamples(&g_atrakMixer, ours.data(), kBlock);
         all.insert(all.end(), ours.begin(), ours.end());
     }
     g_atrakMixer = mixer;
@@ -163,7 +157,7 @@ void BenchModules(const std::vector<std::string>& modules, std::vector<BenchRow>
     std::vector<int16_t> buffer(kBlock);
     for (const std::string& path : paths) {
         std::string bytes = TestReadFile(path);
-        atrakReleaseModule(&g_atrakModule);
+        AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
         bool loaded =
             !bytes.empty() &&
             LoadTestModule(&g_atrakModule, std::vector<uint8_t>(bytes.begin(), bytes.end()), home);
@@ -212,9 +206,9 @@ void BenchModules(const std::vector<std::string>& modules, std::vector<BenchRow>
                         modelled ? "" : "; the render is not as modelled");
 
         auto ours = [&]() {
-            startAtOrder(&g_atrakPlayer, 0);
+            AtrakStartAtOrder(&g_atrakPlayer, 0);
             for (int64_t done = 0; done < samples; done += int32_t(buffer.size()))
-                renderSamples(&g_atrakMixer, buffer.data(), int32_t(buffer.size()));
+                AtrakRenderSamples(&g_atrakMixer, buffer.data(), int32_t(buffer.size()));
             return ourSeconds;
         };
         auto withXmp = [&]() {
@@ -244,6 +238,6 @@ void BenchModules(const std::vector<std::string>& modules, std::vector<BenchRow>
         xmp_release_module(xmp);
         xmp_free_context(xmp);
         openmpt_module_destroy(mpt);
-        atrakReleaseModule(&g_atrakModule);
+        AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
     }
 }

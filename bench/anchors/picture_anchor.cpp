@@ -65,11 +65,11 @@ void BenchPictures(std::vector<BenchRow>* table) {
     for (const PlatResource* r : resources) {
         Picture p;
         if (!StreamOf(r, &p)) continue;
-        DecompressStats stats;
+        QVDecompressStats stats;
         uint32_t size = uint32_t(p.stream[8] | (p.stream[9] << 8) | (p.stream[10] << 16) |
                                  (uint32_t(p.stream[11]) << 24));
         p.expanded.resize(size);
-        decompressChecked(p.stream, p.streamBytes, p.expanded.data(), size, &stats);
+        QVDecompressChecked(p.stream, p.streamBytes, p.expanded.data(), size, &stats);
         same = same && stats.exact;
         p.lz4.resize(size_t(LZ4_compressBound(int(size))));
         int n = LZ4_compress_HC(reinterpret_cast<const char*>(p.expanded.data()), p.lz4.data(),
@@ -93,7 +93,7 @@ void BenchPictures(std::vector<BenchRow>* table) {
     std::vector<uint8_t> out(65536 * 4), lz4Out(out.size());
     auto expandOurs = [&]() {
         for (const Picture& p : pictures)
-            decompress(p.stream, p.streamBytes, out.data(), uint32_t(p.expanded.size()));
+            QVDecompress(p.stream, p.streamBytes, out.data(), uint32_t(p.expanded.size()));
         return double(expandedBytes);
     };
     auto expandLz4 = [&]() {
@@ -104,7 +104,7 @@ void BenchPictures(std::vector<BenchRow>* table) {
     };
     // Each picture as the timed calls expand it, on both sides, byte for byte.
     for (const Picture& p : pictures) {
-        uint32_t n = decompress(p.stream, p.streamBytes, out.data(), uint32_t(p.expanded.size()));
+        uint32_t n = QVDecompress(p.stream, p.streamBytes, out.data(), uint32_t(p.expanded.size()));
         int m = LZ4_decompress_safe(p.lz4.data(), reinterpret_cast<char*>(lz4Out.data()),
                                     int(p.lz4.size()), int(p.expanded.size()));
         same = same && n == p.expanded.size() && m == int(n) &&

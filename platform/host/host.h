@@ -49,8 +49,6 @@ void PlatHostFreeFile(uint8_t* data);
 PlatHostFile PlatHostOpenRead(const char* path);
 // Bytes read (short at the end of the file), -1 on failure.
 int64_t PlatHostRead(PlatHostFile file, void* buffer, size_t bytes);
-bool PlatHostSeek(PlatHostFile file, int64_t offset, PlatSeek whence);
-int64_t PlatHostTell(PlatHostFile file);
 int64_t PlatHostSize(PlatHostFile file);
 void PlatHostClose(PlatHostFile file);
 
@@ -96,7 +94,7 @@ const char* PlatHostStateFolder(void);   // what the program keeps for itself: w
 const char* PlatHostRuntimeFolder(void); // the lock of the running copy; empty: none
 
 // The desktop's folder of a kind ("PICTURES", "DOCUMENTS"), as xdg-user-dir names it: from
-// the user's user-dirs.dirs, else from $XDG_<NAME>_DIR. False when the desktop names none (or
+// the user's user-dirs.dirs, else from $XDG_<NAME>DIR. False when the desktop names none (or
 // names the home folder itself, which is how a folder is turned off).
 bool PlatHostUserFolder(const char* name, char* out, size_t cap);
 

@@ -27,8 +27,18 @@ static PlatControl* Control(PlatDialogRec* d, int id) {
     return nullptr;
 }
 
-static PlatControl* ControlOf(PlatWindow dialog, int id) {
+PlatControl* PlatDialogControl(PlatWindow dialog, int id) {
     return Control(PlatDialogRecord(dialog), id);
+}
+
+PlatControl* PlatDialogControlOfKind(PlatWindow dialog, int id, uint16_t kind) {
+    PlatControl* c = PlatDialogControl(dialog, id);
+    return c && c->kind == kind ? c : nullptr;
+}
+
+// The focused control lets go of what it opened (a dropped list) before it goes.
+static void ReleaseFocus(PlatDialogRec* d) {
+    if (d->focus >= 0 && d->focus < d->controlCount) PlatControlRelease(d, &d->controls[d->focus]);
 }
 
 // The screen between the navigation bar and the menu bar.
@@ -67,8 +77,8 @@ void PlatDialogCommand(PlatDialogRec* d, const PlatControl* c, uint32_t code) {
         d->proc(window, PLAT_MSG_COMMAND, uintptr_t(uint16_t(c->id)) | (uintptr_t(code) << 16), 0);
 }
 
-void PlatDialogScroll(PlatDialogRec* d, const PlatControl* c, uint32_t code) {
-    uintptr_t w = (code & 0xFFFF) | (uintptr_t(uint16_t(int16_t(c->pos))) << 16);
+void PlatDialogScroll(PlatDialogRec* d, const PlatControl* c, uint32_t code, int pos) {
+    uintptr_t w = (code & 0xFFFF) | (uintptr_t(uint16_t(int16_t(pos))) << 16);
     if (d->proc) d->proc(d->window, PLAT_MSG_VSCROLL, w, c->id);
 }
 
@@ -83,7 +93,7 @@ void PlatEndDialog(PlatWindow dialog, int result) {
     if (!d || d->done) return;
     d->done = true;
     d->result = result;
-    PlatDropListClose(d);
+    ReleaseFocus(d);
     // Wakes the dialog's loop even when nothing else is waiting.
     PlatPostMessage(0, PLAT_MSG_NULL, 0, 0);
 }
@@ -96,7 +106,7 @@ static bool Focusable(const PlatControl& c) {
 
 static void SetFocusIndex(PlatDialogRec* d, int index) {
     if (d->focus == index) return;
-    if (d->dropList) PlatDropListClose(d);
+    ReleaseFocus(d);
     d->focus = index;
     PlatDialogRedraw(d);
 }
@@ -157,7 +167,6 @@ static void OnKey(PlatDialogRec* d, uint32_t key, uint32_t mods) {
             PlatDialogRedraw(d);
         }
     }
-    if (d->dropList && PlatDropListKey(d, key)) return;
     if (d->focus >= 0 && PlatControlKey(d, &d->controls[d->focus], key, mods)) return;
     switch (key) {
     case PLAT_KEY_TAB:
@@ -180,10 +189,8 @@ static int HitControl(PlatDialogRec* d, int x, int y) {
     // Later controls lie over earlier ones.
     for (int i = d->controlCount - 1; i >= 0; --i) {
         const PlatControl& c = d->controls[i];
-        if ((c.style & (PLAT_CTS_HIDDEN | PLAT_CTS_DISABLED)) || !PlatRectContains(c.rect, x, y))
-            continue;
-        if (c.kind == PLAT_CTL_STATIC || c.kind == PLAT_CTL_CSTATIC || c.kind == PLAT_CTL_RSTATIC ||
-            c.kind == PLAT_CTL_ICON)
+        if ((c.style & (PLAT_CTS_HIDDEN | PLAT_CTS_DISABLED)) || !PlatRectContains(c.rect, x, y) ||
+            !PlatControlTakesStylus(&c))
             continue;
         return i;
     }
@@ -239,11 +246,8 @@ static intptr_t DialogWndProc(PlatWindow window, uint32_t message, uintptr_t wpa
         PlatEndDialog(window, PLAT_ID_CANCEL);
         return 0;
     case PLAT_MSG_TIMER:
-        if (wparam != PLAT_EDIT_FLASH_TIMER)
+        if (!PlatControlsTimer(d, wparam))
             return PlatDefWindowProc(window, message, wparam, lparam);
-        PlatKillTimer(window, PLAT_EDIT_FLASH_TIMER);
-        for (int i = 0; i < d->controlCount; ++i)
-            d->controls[i].flashing = false;
         PlatDialogRedraw(d);
         return 0;
     default:
@@ -266,7 +270,7 @@ static bool ReadTemplate(const PlatResource* r, PlatDialogRec* d, uint32_t* styl
     if (count > PLAT_MAX_CONTROLS) return false;
     for (int i = 0; i < count && rd.ok; ++i) {
         PlatControl& c = d->controls[i];
-        PlatControlInit(&c);
+        std::memset(&c, 0, sizeof c);
         c.kind = PlatResU16(&rd);
         uint16_t id = PlatResU16(&rd);
         c.id = id == 0xFFFF ? -1 : id;
@@ -274,9 +278,7 @@ static bool ReadTemplate(const PlatResource* r, PlatDialogRec* d, uint32_t* styl
         c.rect = PlatRect{DluX(x), DluY(y), DluX(x + w) - DluX(x), DluY(y + h) - DluY(y)};
         c.style = PlatResU32(&rd) & 0xFF;
         PlatResText(&rd, c.text, PLAT_CONTROL_TEXT);
-        if (c.kind == PLAT_CTL_CSTATIC) c.style |= PLAT_SS_CENTER;
-        if (c.kind == PLAT_CTL_RSTATIC) c.style |= PLAT_SS_RIGHT;
-        if (c.kind < PLAT_CTL_STATIC || c.kind > PLAT_CTL_RSTATIC) rd.ok = false;
+        if (!PlatControlInit(&c)) rd.ok = false;
     }
     d->controlCount = count;
     return rd.ok;
@@ -340,7 +342,6 @@ int PlatDialogBox(int templateId, PlatWindow owner, PlatDialogProc proc, intptr_
     d->proc = proc;
     d->focus = -1;
     d->captured = -1;
-    d->dropped = -1;
     PlatWindow window = CreateDialogWindow(style, dlu, title, owner);
     if (!window) {
         *d = PlatDialogRec{};
@@ -364,7 +365,7 @@ int PlatDialogBox(int templateId, PlatWindow owner, PlatDialogProc proc, intptr_
         }
     }
     int result = d->result;
-    PlatDropListClose(d);
+    ReleaseFocus(d);
     // The owner is enabled again before the dialog goes, so that it takes the activation back.
     if (d->ownerWasEnabled && PlatIsWindow(owner)) PlatEnableWindow(owner, true);
     if (owner && PlatGetActiveWindow() == window) PlatSetActiveWindow(owner);
@@ -387,34 +388,26 @@ bool PlatShellInitDialog(PlatWindow dialog, uint32_t flags) {
     return true;
 }
 
-// --- requests by control id ----------------------------------------------------------------
+// --- requests by control id (each kind's own are in its file under controls/) ----------------
 
-// Runs after a change a program made to a control: the dialog shows it at once.
-static bool Changed(PlatWindow dialog) {
+bool PlatDialogChanged(PlatWindow dialog) {
     if (PlatDialogRec* d = PlatDialogRecord(dialog)) PlatDialogRedraw(d);
     return true;
 }
 
 bool PlatHasDlgItem(PlatWindow dialog, int id) {
-    return ControlOf(dialog, id) != nullptr;
+    return PlatDialogControl(dialog, id) != nullptr;
 }
 
 bool PlatSetDlgItemText(PlatWindow dialog, int id, const char16_t* text) {
-    PlatControl* c = ControlOf(dialog, id);
+    PlatControl* c = PlatDialogControl(dialog, id);
     if (!c) return false;
-    size_t cap = c->kind == PLAT_CTL_EDIT ? size_t(PLAT_EDIT_TEXT) : size_t(PLAT_CONTROL_TEXT);
-    if (c->kind == PLAT_CTL_EDIT && c->limit > 0 && size_t(c->limit) + 1 < cap)
-        cap = size_t(c->limit) + 1;
-    PlatStrCopy16(c->text, cap, text ? text : u"");
-    if (c->kind == PLAT_CTL_EDIT) {
-        c->caret = int(PlatStrLen16(c->text));
-        c->scroll = 0;
-    }
-    return Changed(dialog);
+    PlatControlSetText(c, text);
+    return PlatDialogChanged(dialog);
 }
 
 size_t PlatGetDlgItemText(PlatWindow dialog, int id, char16_t* buf, size_t cap) {
-    PlatControl* c = ControlOf(dialog, id);
+    PlatControl* c = PlatDialogControl(dialog, id);
     if (!c) {
         if (cap) buf[0] = 0;
         return 0;
@@ -423,147 +416,30 @@ size_t PlatGetDlgItemText(PlatWindow dialog, int id, char16_t* buf, size_t cap) 
 }
 
 bool PlatEnableDlgItem(PlatWindow dialog, int id, bool enable) {
-    PlatControl* c = ControlOf(dialog, id);
+    PlatControl* c = PlatDialogControl(dialog, id);
     if (!c) return false;
     if (enable)
         c->style &= ~PLAT_CTS_DISABLED;
     else
         c->style |= PLAT_CTS_DISABLED;
-    return Changed(dialog);
+    return PlatDialogChanged(dialog);
 }
 
 bool PlatGetDlgItemRect(PlatWindow dialog, int id, PlatRect* rect) {
-    PlatControl* c = ControlOf(dialog, id);
+    PlatControl* c = PlatDialogControl(dialog, id);
     if (!c) return false;
     *rect = c->rect;
     return true;
 }
 
 uint32_t PlatGetDlgItemStyle(PlatWindow dialog, int id) {
-    PlatControl* c = ControlOf(dialog, id);
+    PlatControl* c = PlatDialogControl(dialog, id);
     return c ? c->style : 0;
 }
 
 bool PlatSetDlgItemStyle(PlatWindow dialog, int id, uint32_t style) {
-    PlatControl* c = ControlOf(dialog, id);
+    PlatControl* c = PlatDialogControl(dialog, id);
     if (!c) return false;
     c->style = style;
-    return Changed(dialog);
-}
-
-bool PlatCheckRadioButton(PlatWindow dialog, int firstId, int lastId, int checkId) {
-    PlatDialogRec* d = PlatDialogRecord(dialog);
-    if (!d) return false;
-    for (int i = 0; i < d->controlCount; ++i) {
-        PlatControl& c = d->controls[i];
-        if (c.kind == PLAT_CTL_RADIO && c.id >= firstId && c.id <= lastId)
-            c.checked = c.id == checkId;
-    }
-    return Changed(dialog);
-}
-
-bool PlatIsDlgItemChecked(PlatWindow dialog, int id) {
-    PlatControl* c = ControlOf(dialog, id);
-    return c && c->checked;
-}
-
-bool PlatSliderSetRange(PlatWindow dialog, int id, int min, int max) {
-    PlatControl* c = ControlOf(dialog, id);
-    if (!c || c->kind != PLAT_CTL_SLIDER) return false;
-    c->rangeMin = min < max ? min : max;
-    c->rangeMax = min < max ? max : min;
-    PlatSliderSetPosition(c, c->pos);
-    return Changed(dialog);
-}
-
-bool PlatSliderSetPos(PlatWindow dialog, int id, int pos) {
-    PlatControl* c = ControlOf(dialog, id);
-    if (!c || c->kind != PLAT_CTL_SLIDER) return false;
-    PlatSliderSetPosition(c, pos);
-    return Changed(dialog);
-}
-
-int PlatSliderGetPos(PlatWindow dialog, int id) {
-    PlatControl* c = ControlOf(dialog, id);
-    return c && c->kind == PLAT_CTL_SLIDER ? c->pos : 0;
-}
-
-static bool HasItems(const PlatControl* c) {
-    return c && (c->kind == PLAT_CTL_COMBOLIST || c->kind == PLAT_CTL_TAB);
-}
-
-static int InsertItem(PlatControl* c, int position, const char16_t* text) {
-    if (!HasItems(c) || c->itemCount == PLAT_MAX_ITEMS) return -1;
-    if (position < 0 || position > c->itemCount) position = c->itemCount;
-    for (int i = c->itemCount; i > position; --i)
-        std::memcpy(c->items[i], c->items[i - 1], sizeof c->items[i]);
-    PlatStrCopy16(c->items[position], PLAT_ITEM_TEXT, text ? text : u"");
-    ++c->itemCount;
-    if (c->selection >= position) ++c->selection;
-    return position;
-}
-
-int PlatListAddItem(PlatWindow dialog, int id, const char16_t* text) {
-    PlatControl* c = ControlOf(dialog, id);
-    if (!c || c->kind != PLAT_CTL_COMBOLIST) return -1;
-    int at = InsertItem(c, c->itemCount, text);
-    Changed(dialog);
-    return at;
-}
-
-bool PlatListSetSelection(PlatWindow dialog, int id, int index) {
-    PlatControl* c = ControlOf(dialog, id);
-    if (!c || c->kind != PLAT_CTL_COMBOLIST || index < -1 || index >= c->itemCount) return false;
-    c->selection = index;
-    return Changed(dialog);
-}
-
-int PlatListGetSelection(PlatWindow dialog, int id) {
-    PlatControl* c = ControlOf(dialog, id);
-    return c && c->kind == PLAT_CTL_COMBOLIST ? c->selection : -1;
-}
-
-bool PlatListIsDropped(PlatWindow dialog, int id) {
-    PlatDialogRec* d = PlatDialogRecord(dialog);
-    PlatControl* c = Control(d, id);
-    return c && d->dropList && d->dropped == int(c - d->controls);
-}
-
-int PlatTabInsertItem(PlatWindow dialog, int id, int position, const char16_t* text) {
-    PlatControl* c = ControlOf(dialog, id);
-    if (!c || c->kind != PLAT_CTL_TAB) return -1;
-    int at = InsertItem(c, position, text);
-    if (at >= 0 && c->selection < 0) c->selection = at;
-    Changed(dialog);
-    return at;
-}
-
-bool PlatEditSetLimit(PlatWindow dialog, int id, int chars) {
-    PlatControl* c = ControlOf(dialog, id);
-    if (!c || c->kind != PLAT_CTL_EDIT || chars < 0 || chars >= PLAT_EDIT_TEXT) return false;
-    c->limit = chars;
-    if (chars > 0 && int(PlatStrLen16(c->text)) > chars) {
-        c->text[chars] = 0;
-        if (c->caret > chars) c->caret = chars;
-        c->scroll = 0;
-        Changed(dialog);
-    }
-    return true;
-}
-
-bool PlatEditIsFlashing(PlatWindow dialog, int id) {
-    PlatControl* c = ControlOf(dialog, id);
-    return c && c->kind == PLAT_CTL_EDIT && c->flashing;
-}
-
-int PlatTabGetSelection(PlatWindow dialog, int id) {
-    PlatControl* c = ControlOf(dialog, id);
-    return c && c->kind == PLAT_CTL_TAB ? c->selection : -1;
-}
-
-bool PlatEditSetCapitalise(PlatWindow dialog, int id, int mode) {
-    PlatControl* c = ControlOf(dialog, id);
-    if (!c || c->kind != PLAT_CTL_EDIT) return false;
-    c->capitalise = mode;
-    return true;
+    return PlatDialogChanged(dialog);
 }

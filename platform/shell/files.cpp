@@ -73,15 +73,15 @@ bool PlatCheckStoreFolders(char16_t* path, int pathCap, char16_t* reason, int re
     return true;
 }
 
-static char _LowerAscii(char c) {
+static char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
 }
 
 // Whether text begins with prefix, without regard to ASCII case.
-static bool _StartsWithNoCase(const std::string& text, const std::string& prefix) {
+static bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     if (text.size() < prefix.size()) return false;
     for (size_t i = 0; i < prefix.size(); ++i)
-        if (_LowerAscii(text[i]) != _LowerAscii(prefix[i])) return false;
+        if (LowerAscii(text[i]) != LowerAscii(prefix[i])) return false;
     return true;
 }
 
@@ -106,7 +106,7 @@ static bool DeviceComponents(const char16_t* devicePath, std::string* relative,
             install.pop_back();
     }
     *installRelative = false;
-    if (!install.empty() && path.size() > install.size() && _StartsWithNoCase(path, install) &&
+    if (!install.empty() && path.size() > install.size() && StartsWithNoCase(path, install) &&
         path[install.size()] == '/') {
         path = path.substr(install.size() + 1);
         *installRelative = true;
@@ -148,10 +148,12 @@ PlatFile PlatFileOpen(const char16_t* devicePath, PlatFileMode mode) {
     if (!PlatMapDevicePath(devicePath, mode == PLAT_FILE_WRITE, host, sizeof host)) return nullptr;
     bool writing = mode == PLAT_FILE_WRITE;
     if (writing && PlatDemoRun()) return new PlatFileRec{nullptr, true, host};
+#if defined(PAVONIX_TEST_HOOKS)
     if (writing && PlatTestFailing(PLAT_FAIL_FILE_WRITE)) {
         PlatNoteWrite(host, false, "No space left on device (a failure made by a test)");
         return nullptr;
     }
+#endif
     if (const char* slash = writing ? std::strrchr(host, '/') : nullptr) {
         if (!PlatHostMakeFolders(std::string(host, size_t(slash - host)).c_str())) {
             PlatNoteWrite(host, false);
@@ -187,14 +189,6 @@ int32_t PlatFileWrite(PlatFile file, const void* buffer, uint32_t bytes) {
     if (!file->host || PlatHostWrite(file->host, buffer, bytes)) return int32_t(bytes);
     PlatNoteWrite(file->path.c_str(), false);
     return -1;
-}
-
-bool PlatFileSeek(PlatFile file, int64_t offset, PlatSeek whence) {
-    return file && PlatHostSeek(file->host, offset, whence);
-}
-
-int64_t PlatFileTell(PlatFile file) {
-    return file ? PlatHostTell(file->host) : -1;
 }
 
 int64_t PlatFileSize(PlatFile file) {

@@ -7,16 +7,16 @@
 #include "platform/host/host.h"
 #include "platform/plat_types.h"
 
-static void _Append(png_structp png, png_bytep data, png_size_t length) {
+static void Append(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
     out->insert(out->end(), data, data + length);
 }
 
-static void _Flush(png_structp) {}
+static void Flush(png_structp) {}
 
 // Encodes the pixels into *out; false when libpng refused.
-static bool _Encode(std::vector<uint8_t>* out, const uint16_t* pixels, int width, int height,
-                    int pitchPixels) {
+static bool Encode(std::vector<uint8_t>* out, const uint16_t* pixels, int width, int height,
+                   int pitchPixels) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<uint8_t> row(size_t(width) * 3);
@@ -24,7 +24,7 @@ static bool _Encode(std::vector<uint8_t>* out, const uint16_t* pixels, int width
     if (ok && setjmp(png_jmpbuf(png))) {
         ok = false;
     } else if (ok) {
-        png_set_write_fn(png, out, _Append, _Flush);
+        png_set_write_fn(png, out, Append, Flush);
         png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
@@ -46,6 +46,6 @@ static bool _Encode(std::vector<uint8_t>* out, const uint16_t* pixels, int width
 bool PlatWritePng565(const char* path, const uint16_t* pixels, int width, int height,
                      int pitchPixels) {
     std::vector<uint8_t> encoded;
-    return _Encode(&encoded, pixels, width, height, pitchPixels) &&
+    return Encode(&encoded, pixels, width, height, pitchPixels) &&
            PlatHostReplaceFile(path, encoded.data(), encoded.size(), true);
 }

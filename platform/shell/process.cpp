@@ -22,7 +22,10 @@ bool PlatStartProcess(const char16_t* program, const char16_t* commandLine) {
     char host[4096];
     if (!PlatMapDevicePath(device, false, host, sizeof host) || !PlatHostCanRead(host))
         return false;
-    bool failing = PlatTestFailing(PLAT_FAIL_START_VIEWER);
+    bool failing = false;
+#if defined(PAVONIX_TEST_HOOKS)
+    failing = PlatTestFailing(PLAT_FAIL_START_VIEWER);
+#endif
     const PlatOptions* options = PlatGetOptions();
     if (options && options->headless && !failing) {
         // Without a display there is no browser to show it in.

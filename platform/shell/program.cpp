@@ -84,8 +84,8 @@ const char* PlatStateFolder(void) {
 }
 
 // Formats one message and writes it to the standard output or error.
-static void _Say(bool error, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-static void _Say(bool error, const char* fmt, ...) {
+static void Say(bool error, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+static void Say(bool error, const char* fmt, ...) {
     va_list ap, again;
     va_start(ap, fmt);
     va_copy(again, ap);
@@ -103,7 +103,7 @@ static void _Say(bool error, const char* fmt, ...) {
 // The options, in the order --help lists them. The one table drives the parsing, the help
 // text, the manual page and the shells' completions (program_docs.cpp), so none of them can
 // disagree.
-enum _OptionId {
+enum OptionId {
     OPT_SCALE,
     OPT_FULLSCREEN,
     OPT_WINDOWED,
@@ -123,14 +123,14 @@ enum _OptionId {
     OPT_VERSION,
 };
 
-struct _Option {
-    _OptionId id;
+struct Option {
+    OptionId id;
     const char* name;  // "--scale"
     const char* value; // what it takes ("N", "DIR"), or null for none
     const char* help;
 };
 
-static const _Option kOptions[] = {
+static const Option kOptions[] = {
     {OPT_SCALE, "--scale", "N", "show the screen N times its size, 1 to 16 (default: to fit)"},
     {OPT_FULLSCREEN, "--fullscreen", nullptr, "start in full screen (F11 or Alt+Enter switch)"},
     {OPT_WINDOWED, "--windowed", nullptr, "start in a window"},
@@ -157,46 +157,46 @@ static const _Option kOptions[] = {
 
 // Writes the help or the version to the standard output. GNU programs fail when that text
 // cannot be written (a full disk, a closed pipe): the exit code says so.
-static int _FinishOutput(const PlatProgramInfo* info) {
+static int FinishOutput(const PlatProgramInfo* info) {
     if (PlatHostFinishOutput()) return 0;
-    _Say(true, "%s: cannot write to the standard output\n", info->name);
+    Say(true, "%s: cannot write to the standard output\n", info->name);
     return 1;
 }
 
 int PlatListOptions(PlatOptionDoc* out, int cap) {
     int n = 0;
-    for (const _Option& o : kOptions) {
+    for (const Option& o : kOptions) {
         if (n < cap) out[n] = PlatOptionDoc{o.name, o.value, o.help};
         ++n;
     }
     return n;
 }
 
-static int _Usage(const PlatProgramInfo* info) {
-    _Say(false, "Usage: %s [OPTION]... [REPLAY]\n", info->name);
-    if (info->summary) _Say(false, "%s, %s.\n", info->displayName, info->summary);
-    _Say(false, "\n");
-    for (const _Option& o : kOptions) {
+static int Usage(const PlatProgramInfo* info) {
+    Say(false, "Usage: %s [OPTION]... [REPLAY]\n", info->name);
+    if (info->summary) Say(false, "%s, %s.\n", info->displayName, info->summary);
+    Say(false, "\n");
+    for (const Option& o : kOptions) {
         std::string left = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
-        _Say(false, "  %-17s %s\n", left.c_str(), o.help);
+        Say(false, "  %-17s %s\n", left.c_str(), o.help);
     }
-    _Say(false, "\nA REPLAY file named after the options is opened and shown.\n"
-                "Options may also be written --name=VALUE; -- ends the options.\n");
-    if (info->bugReport) _Say(false, "\nReport bugs to: %s\n", info->bugReport);
-    if (info->homePage) _Say(false, "%s home page: <%s>\n", info->displayName, info->homePage);
-    return _FinishOutput(info);
+    Say(false, "\nA REPLAY file named after the options is opened and shown.\n"
+               "Options may also be written --name=VALUE; -- ends the options.\n");
+    if (info->bugReport) Say(false, "\nReport bugs to: %s\n", info->bugReport);
+    if (info->homePage) Say(false, "%s home page: <%s>\n", info->displayName, info->homePage);
+    return FinishOutput(info);
 }
 
-static int _Version(const PlatProgramInfo* info) {
-    _Say(false, "%s %s\n", info->name, info->version);
-    if (info->copyright) _Say(false, "%s\n", info->copyright);
-    if (info->licence) _Say(false, "%s\n", info->licence);
-    return _FinishOutput(info);
+static int Version(const PlatProgramInfo* info) {
+    Say(false, "%s %s\n", info->name, info->version);
+    if (info->copyright) Say(false, "%s\n", info->copyright);
+    if (info->licence) Say(false, "%s\n", info->licence);
+    return FinishOutput(info);
 }
 
 // A whole number of 32 bits from min to max: decimal digits only (no sign, no space), the
 // same on every machine whatever the width of its long.
-static bool _ParseU32(const std::string& s, uint32_t min, uint32_t max, uint32_t* out) {
+static bool ParseU32(const std::string& s, uint32_t min, uint32_t max, uint32_t* out) {
     if (s.empty() || s.size() > 10) return false;
     uint64_t v = 0;
     for (char c : s) {
@@ -208,25 +208,25 @@ static bool _ParseU32(const std::string& s, uint32_t min, uint32_t max, uint32_t
     return true;
 }
 
-static bool _CopyText(const std::string& v, char* dst, size_t cap) {
+static bool CopyText(const std::string& v, char* dst, size_t cap) {
     if (v.empty() || v.size() >= cap) return false;
     std::memcpy(dst, v.c_str(), v.size() + 1);
     return true;
 }
 
-static const _Option* _FindOption(const std::string& name) {
-    for (const _Option& o : kOptions)
+static const Option* FindOption(const std::string& name) {
+    for (const Option& o : kOptions)
         if (name == o.name) return &o;
     return nullptr;
 }
 
 // Sets one option. Returns -1 to go on, else an exit code.
-static int _Apply(const _Option& o, const std::string& v, const PlatProgramInfo* info) {
+static int Apply(const Option& o, const std::string& v, const PlatProgramInfo* info) {
     uint32_t n = 0;
     const char* wrong = nullptr;
     switch (o.id) {
     case OPT_SCALE:
-        if (!_ParseU32(v, 1, 16, &n)) wrong = "--scale needs a whole number from 1 to 16";
+        if (!ParseU32(v, 1, 16, &n)) wrong = "--scale needs a whole number from 1 to 16";
         s_options.scale = int(n);
         break;
     case OPT_FULLSCREEN:
@@ -238,34 +238,34 @@ static int _Apply(const _Option& o, const std::string& v, const PlatProgramInfo*
         s_options.fullscreen = false;
         break;
     case OPT_HOME:
-        if (!_CopyText(v, s_options.home, sizeof s_options.home)) wrong = "--home needs a folder";
+        if (!CopyText(v, s_options.home, sizeof s_options.home)) wrong = "--home needs a folder";
         break;
     case OPT_HEADLESS:
         s_options.headless = true;
         break;
     case OPT_SCRIPT:
-        if (!_CopyText(v, s_options.script, sizeof s_options.script))
+        if (!CopyText(v, s_options.script, sizeof s_options.script))
             wrong = "--script needs a file";
         s_options.headless = true;
         break;
     case OPT_SEED:
-        if (!_ParseU32(v, 0, UINT32_MAX, &n)) wrong = "--seed needs a number from 0 to 4294967295";
+        if (!ParseU32(v, 0, UINT32_MAX, &n)) wrong = "--seed needs a number from 0 to 4294967295";
         s_options.haveSeed = true;
         s_options.seed = n;
         break;
     case OPT_RECORD:
-        if (!_CopyText(v, s_options.record, sizeof s_options.record))
+        if (!CopyText(v, s_options.record, sizeof s_options.record))
             wrong = "--record needs a file";
         break;
     case OPT_AUDIO_OUT:
-        if (!_CopyText(v, s_options.audioOut, sizeof s_options.audioOut))
+        if (!CopyText(v, s_options.audioOut, sizeof s_options.audioOut))
             wrong = "--audio-out needs a file";
         break;
     case OPT_AUTOPLAY:
         s_options.autoplay = true;
         break;
     case OPT_VERIFY_REPLAY:
-        if (!_CopyText(v, s_options.verifyReplay, sizeof s_options.verifyReplay))
+        if (!CopyText(v, s_options.verifyReplay, sizeof s_options.verifyReplay))
             wrong = "--verify-replay needs a file";
         s_options.headless = true;
         break;
@@ -291,12 +291,12 @@ static int _Apply(const _Option& o, const std::string& v, const PlatProgramInfo*
         }
         return PlatWriteProgramDocs(v.c_str(), info);
     case OPT_HELP:
-        return _Usage(info);
+        return Usage(info);
     case OPT_VERSION:
-        return _Version(info);
+        return Version(info);
     }
     if (!wrong) return -1;
-    _Say(true, "%s: %s (try --help)\n", info->name, wrong);
+    Say(true, "%s: %s (try --help)\n", info->name, wrong);
     return 2;
 }
 
@@ -311,7 +311,7 @@ static int ParseCommandLine(int argc, char** argv, const PlatProgramInfo* info) 
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i], value;
         auto fail = [&](const std::string& what) {
-            _Say(true, "%s: %s (try --help)\n", info->name, what.c_str());
+            Say(true, "%s: %s (try --help)\n", info->name, what.c_str());
             return 2;
         };
         if (!optionsEnded && arg == "--") {
@@ -322,7 +322,7 @@ static int ParseCommandLine(int argc, char** argv, const PlatProgramInfo* info) 
         // One operand: a replay to open.
         if (optionsEnded || arg[0] != '-') {
             if (s_options.openFile[0]) return fail("unexpected argument '" + arg + "'");
-            if (!_CopyText(arg, s_options.openFile, sizeof s_options.openFile))
+            if (!CopyText(arg, s_options.openFile, sizeof s_options.openFile))
                 return fail("the file name '" + arg + "' is too long");
             continue;
         }
@@ -334,20 +334,20 @@ static int ParseCommandLine(int argc, char** argv, const PlatProgramInfo* info) 
             arg = arg.substr(0, eq);
             hasValue = true;
         }
-        const _Option* o = _FindOption(arg);
+        const Option* o = FindOption(arg);
         if (!o) return fail("unknown option '" + std::string(argv[i]) + "'");
         if (o->value && !hasValue) {
             if (i + 1 < argc) value = argv[++i];
         } else if (!o->value && hasValue) {
             return fail(arg + " takes no value");
         }
-        int code = _Apply(*o, value, info);
+        int code = Apply(*o, value, info);
         if (code >= 0) return code;
     }
     if (s_options.record[0] && s_options.headless) {
-        _Say(true,
-             "%s: --record records a session in the window; it cannot be used with --headless\n",
-             info->name);
+        Say(true,
+            "%s: --record records a session in the window; it cannot be used with --headless\n",
+            info->name);
         return 2;
     }
     return -1;
@@ -373,18 +373,17 @@ int PlatRunProgram(int argc, char** argv, const PlatProgramInfo* info) {
     char privateHome[1024] = "";
     if (s_options.verifyReplay[0]) {
         if (!PlatHostMakeTempFolder(privateHome, sizeof privateHome)) {
-            _Say(true, "%s: cannot make a folder to verify the replay in\n", info->name);
+            Say(true, "%s: cannot make a folder to verify the replay in\n", info->name);
             return 2;
         }
         std::snprintf(s_options.home, sizeof s_options.home, "%s", privateHome);
     }
     PlatHostSetUpFolders(info->name, s_options.home);
     if (s_options.verbose)
-        _Say(true,
-             "%s: settings in %s, saved games in %s, the window and the log in %s, program "
-             "files from %s\n",
-             info->name, PlatConfigFolder(), PlatDataFolder(), PlatStateFolder(),
-             PlatShareFolder());
+        Say(true,
+            "%s: settings in %s, saved games in %s, the window and the log in %s, program "
+            "files from %s\n",
+            info->name, PlatConfigFolder(), PlatDataFolder(), PlatStateFolder(), PlatShareFolder());
     PlatHostRemoveStaleTemporaries(PlatConfigFolder());
     if (std::strcmp(PlatDataFolder(), PlatConfigFolder()) != 0)
         PlatHostRemoveStaleTemporaries(PlatDataFolder());
@@ -394,8 +393,8 @@ int PlatRunProgram(int argc, char** argv, const PlatProgramInfo* info) {
     PlatSetResourceTable(info->resources, info->resourceCount);
     s_backend = ChooseBackend(info);
     if (!s_backend) {
-        _Say(true, "%s: this build has no %s backend\n", info->name,
-             s_options.headless ? "headless" : "window");
+        Say(true, "%s: this build has no %s backend\n", info->name,
+            s_options.headless ? "headless" : "window");
         return 1;
     }
     if (!s_backend->start(&s_options)) {
@@ -410,6 +409,7 @@ int PlatRunProgram(int argc, char** argv, const PlatProgramInfo* info) {
     return code;
 }
 
+#if defined(PAVONIX_TEST_HOOKS)
 // Used by tests that drive the platform without running a whole program.
 void PlatTestUseBackend(const PlatBackend* backend, const PlatProgramInfo* info,
                         const PlatOptions* options) {
@@ -419,3 +419,4 @@ void PlatTestUseBackend(const PlatBackend* backend, const PlatProgramInfo* info,
     PlatHostSetUpFolders(info && info->name ? info->name : "pavonix", s_options.home);
     s_backend = backend;
 }
+#endif

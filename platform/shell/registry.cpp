@@ -286,22 +286,17 @@ static void Provide(Root* root, const char16_t* path, const char16_t* name, Plat
     k->values.push_back(Value{name, type, std::vector<uint8_t>(bytes, bytes + size), true});
 }
 
-static bool s_ownerOverridden;
-static std::string s_ownerOverride;
-
-void PlatTestSetOwnerName(const char* name) {
-    s_ownerOverridden = name != nullptr;
-    s_ownerOverride = name ? name : "";
-}
-
 // The full name of the host account, each word begun with a capital as a name is written. A
 // headless run has none, so that it goes the same way for every user.
 static void HostOwnerName(char16_t* out, size_t cap) {
     const PlatOptions* options = PlatGetOptions();
     char name[1024] = "";
-    if (!s_ownerOverridden && !(options && options->headless))
-        PlatHostUserFullName(name, sizeof name);
-    PlatUtf8To16(out, cap, s_ownerOverridden ? s_ownerOverride.c_str() : name);
+    const char* given = nullptr;
+#if defined(PAVONIX_TEST_HOOKS)
+    PlatTestOwnerName(&given);
+#endif
+    if (!given && !(options && options->headless)) PlatHostUserFullName(name, sizeof name);
+    PlatUtf8To16(out, cap, given ? given : name);
     for (size_t i = 0; i < cap && out[i]; ++i)
         if ((i == 0 || out[i - 1] == u' ') && out[i] >= u'a' && out[i] <= u'z')
             out[i] = char16_t(out[i] - u'a' + u'A');
@@ -614,10 +609,12 @@ static bool ReplaceRootFile(PlatRegRoot which, const std::string& text, unsigned
 // Replaces the root's file with what it holds now; PLAT_REG_ERROR leaves the old file.
 static int WriteRoot(PlatRegRoot which, const std::string& text, bool durable) {
     std::string path = RootFile(which);
+#if defined(PAVONIX_TEST_HOOKS)
     if (PlatTestFailing(PLAT_FAIL_REGISTRY_WRITE)) {
         PlatNoteWrite(path.c_str(), false, "No space left on device (a failure made by a test)");
         return PLAT_REG_ERROR;
     }
+#endif
     // A demo keeps its settings to itself.
     bool ok = PlatDemoRun();
     // The file replaced becomes the previous generation, unless it holds damage: then the one

@@ -42,7 +42,7 @@ static const PlatRect kWholeScreen = {0, 0, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGH
 static const PlatRect kNavBarRect = {0, 0, PLAT_SCREEN_WIDTH, PLAT_NAV_BAR_HEIGHT};
 
 // The common part of two rectangles; false when they do not meet.
-static bool _Intersect(const PlatRect& a, const PlatRect& b, PlatRect* out) {
+static bool Intersect(const PlatRect& a, const PlatRect& b, PlatRect* out) {
     int x0 = a.x > b.x ? a.x : b.x, y0 = a.y > b.y ? a.y : b.y;
     int x1 = a.x + a.w < b.x + b.w ? a.x + a.w : b.x + b.w;
     int y1 = a.y + a.h < b.y + b.h ? a.y + a.h : b.y + b.h;
@@ -51,31 +51,31 @@ static bool _Intersect(const PlatRect& a, const PlatRect& b, PlatRect* out) {
     return true;
 }
 
-static bool _Contains(const PlatRect& outer, const PlatRect& inner) {
+static bool Contains(const PlatRect& outer, const PlatRect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
 }
 
-static PlatRect _Bounds(const PlatRect& a, const PlatRect& b) {
+static PlatRect Bounds(const PlatRect& a, const PlatRect& b) {
     int x0 = a.x < b.x ? a.x : b.x, y0 = a.y < b.y ? a.y : b.y;
     int x1 = a.x + a.w > b.x + b.w ? a.x + a.w : b.x + b.w;
     int y1 = a.y + a.h > b.y + b.h ? a.y + a.h : b.y + b.h;
     return PlatRect{x0, y0, x1 - x0, y1 - y0};
 }
 
-static void _AddChange(ScreenChanges* c, const PlatRect& rect) {
+static void AddChange(ScreenChanges* c, const PlatRect& rect) {
     PlatRect r;
-    if (c->whole || !_Intersect(rect, kWholeScreen, &r)) return;
+    if (c->whole || !Intersect(rect, kWholeScreen, &r)) return;
     for (int i = 0; i < c->count; ++i) {
-        if (_Contains(c->rects[i], r)) return;
-        if (_Contains(r, c->rects[i])) {
+        if (Contains(c->rects[i], r)) return;
+        if (Contains(r, c->rects[i])) {
             c->rects[i] = c->rects[--c->count];
             --i;
         }
     }
     // A full list takes the newcomer into its last rectangle.
     if (c->count == SCREEN_MAX_RECTS)
-        c->rects[c->count - 1] = _Bounds(c->rects[c->count - 1], r);
+        c->rects[c->count - 1] = Bounds(c->rects[c->count - 1], r);
     else
         c->rects[c->count++] = r;
 }
@@ -91,13 +91,13 @@ void PlatMarkWindowChanged(PlatWindow window, const PlatRect* part) {
     PlatRect r = w->rect;
     if (part) {
         PlatRect local{w->rect.x + part->x, w->rect.y + part->y, part->w, part->h};
-        if (!_Intersect(local, w->rect, &r)) return;
+        if (!Intersect(local, w->rect, &r)) return;
     }
-    _AddChange(&s_pending, r);
+    AddChange(&s_pending, r);
 }
 
 // The window whose title the navigation bar shows, and whether it has the "ok" button.
-static void _NavBarFor(char16_t* title, size_t cap, bool* doneButton) {
+static void NavBarFor(char16_t* title, size_t cap, bool* doneButton) {
     PlatWindow active = PlatGetActiveWindow();
     // A window without a title of its own (a box, a full-screen dialog) shows the title of the
     // window it belongs to.
@@ -108,20 +108,20 @@ static void _NavBarFor(char16_t* title, size_t cap, bool* doneButton) {
     *doneButton = active && (PlatGetWindowStyle(active) & PLAT_WS_DONE_BUTTON);
 }
 
-static bool _NavBarShows(const char16_t* title, bool doneButton) {
+static bool NavBarShows(const char16_t* title, bool doneButton) {
     return s_nav.valid && doneButton == s_nav.doneButton &&
            std::memcmp(title, s_nav.title, sizeof s_nav.title) == 0;
 }
 
-static bool _NavBarStale(void) {
+static bool NavBarStale(void) {
     char16_t title[128] = {0};
     bool done;
-    _NavBarFor(title, 128, &done);
-    return !_NavBarShows(title, done);
+    NavBarFor(title, 128, &done);
+    return !NavBarShows(title, done);
 }
 
 bool PlatScreenChanged(void) {
-    return s_pending.whole || s_pending.count > 0 || _NavBarStale();
+    return s_pending.whole || s_pending.count > 0 || NavBarStale();
 }
 
 void PlatResetScreen(void) {
@@ -137,9 +137,9 @@ struct Canvas {
     PlatRect clip;
 };
 
-static void _Fill(const Canvas& c, int x, int y, int w, int h, PlatColor colour) {
+static void Fill(const Canvas& c, int x, int y, int w, int h, PlatColor colour) {
     PlatRect r;
-    if (!_Intersect(PlatRect{x, y, w, h}, c.clip, &r)) return;
+    if (!Intersect(PlatRect{x, y, w, h}, c.clip, &r)) return;
     uint16_t v = PlatColorTo565(colour);
     uint16_t* first = c.pixels + r.y * PLAT_SCREEN_WIDTH + r.x;
     for (int i = 0; i < r.w; ++i)
@@ -148,9 +148,9 @@ static void _Fill(const Canvas& c, int x, int y, int w, int h, PlatColor colour)
         std::memcpy(first + yy * PLAT_SCREEN_WIDTH, first, size_t(r.w) * 2);
 }
 
-static void _CopyWindow(const Canvas& c, const PlatWindowRec* w) {
+static void CopyWindow(const Canvas& c, const PlatWindowRec* w) {
     PlatRect r;
-    if (!_Intersect(w->rect, c.clip, &r)) return;
+    if (!Intersect(w->rect, c.clip, &r)) return;
     const PlatSurfaceRec* s = w->backing;
     if (r.w == PLAT_SCREEN_WIDTH && s->strideBytes == PLAT_SCREEN_WIDTH * 2) {
         // Whole rows of a window as wide as the screen: one move.
@@ -167,19 +167,19 @@ static void _CopyWindow(const Canvas& c, const PlatWindowRec* w) {
     }
 }
 
-static void _DrawFrame(const Canvas& c, const PlatRect& r) {
-    _Fill(c, r.x - 1, r.y - 1, r.w + 2, 1, kFrame);
-    _Fill(c, r.x - 1, r.y + r.h, r.w + 2, 1, kFrame);
-    _Fill(c, r.x - 1, r.y, 1, r.h, kFrame);
-    _Fill(c, r.x + r.w, r.y, 1, r.h, kFrame);
+static void DrawFrame(const Canvas& c, const PlatRect& r) {
+    Fill(c, r.x - 1, r.y - 1, r.w + 2, 1, kFrame);
+    Fill(c, r.x - 1, r.y + r.h, r.w + 2, 1, kFrame);
+    Fill(c, r.x - 1, r.y, 1, r.h, kFrame);
+    Fill(c, r.x + r.w, r.y, 1, r.h, kFrame);
     // A soft shadow below and to the right.
-    _Fill(c, r.x + 2, r.y + r.h + 1, r.w, 2, kShadow);
-    _Fill(c, r.x + r.w + 1, r.y + 2, 2, r.h, kShadow);
+    Fill(c, r.x + 2, r.y + r.h + 1, r.w, 2, kShadow);
+    Fill(c, r.x + r.w + 1, r.y + 2, 2, r.h, kShadow);
 }
 
 // The navigation bar: the emblem, the title of the window in front, and "ok" for windows
 // that are closed from the bar; drawn into the top rows of pixels.
-static void _DrawNavBar(uint16_t* pixels, const char16_t* title, bool doneButton) {
+static void DrawNavBar(uint16_t* pixels, const char16_t* title, bool doneButton) {
     const Canvas c = {pixels, kNavBarRect};
     for (int y = 0; y < PLAT_NAV_BAR_HEIGHT; ++y) {
         int t = y * 256 / (PLAT_NAV_BAR_HEIGHT - 1);
@@ -187,7 +187,7 @@ static void _DrawNavBar(uint16_t* pixels, const char16_t* title, bool doneButton
         PlatColor colour = PlatRGB(lerp((kNavTop >> 16) & 255, (kNavBottom >> 16) & 255),
                                    lerp((kNavTop >> 8) & 255, (kNavBottom >> 8) & 255),
                                    lerp(kNavTop & 255, kNavBottom & 255));
-        _Fill(c, 0, y, PLAT_SCREEN_WIDTH, 1, colour);
+        Fill(c, 0, y, PLAT_SCREEN_WIDTH, 1, colour);
     }
     // The device's emblem at the left end: a small cut gem.
     for (int row = 0; row < 13; ++row) {
@@ -195,7 +195,7 @@ static void _DrawNavBar(uint16_t* pixels, const char16_t* title, bool doneButton
         PlatColor colour = row < 4   ? PLAT_UI_GOLD_LIGHT
                            : row < 7 ? PLAT_UI_GOLD
                                      : PLAT_UI_GOLD_DEEP;
-        _Fill(c, 12 - half, 7 + row, 2 * half + 1, 1, colour);
+        Fill(c, 12 - half, 7 + row, 2 * half + 1, 1, colour);
     }
     // The text goes through a surface that aliases the pixels.
     PlatSurfaceRec s{};
@@ -215,8 +215,7 @@ static void _DrawNavBar(uint16_t* pixels, const char16_t* title, bool doneButton
     for (int y = -10; y <= 10; ++y)
         for (int x = -10; x <= 10; ++x) {
             int d = x * x + y * y;
-            if (d <= 100)
-                _Fill(c, cx + x, cy + y, 1, 1, d >= 81 ? PLAT_UI_GOLD : PLAT_UI_HIGHLIGHT);
+            if (d <= 100) Fill(c, cx + x, cy + y, 1, 1, d >= 81 ? PLAT_UI_GOLD : PLAT_UI_HIGHLIGHT);
         }
     PlatRect ok{cx - 10, cy - 10, 21, 21};
     PlatDrawTextOnSurface(&s, PlatSystemFont(13, true), PLAT_UI_TEXT, u"ok", 2, &ok,
@@ -224,21 +223,21 @@ static void _DrawNavBar(uint16_t* pixels, const char16_t* title, bool doneButton
 }
 
 // Brings the cached navigation bar up to date; true when it was drawn again.
-static bool _RefreshNavBar(void) {
+static bool RefreshNavBar(void) {
     char16_t title[128] = {0};
     bool done;
-    _NavBarFor(title, 128, &done);
-    if (_NavBarShows(title, done)) return false;
+    NavBarFor(title, 128, &done);
+    if (NavBarShows(title, done)) return false;
     std::memcpy(s_nav.title, title, sizeof title);
     s_nav.doneButton = done;
-    _DrawNavBar(s_nav.pixels, title, done);
+    DrawNavBar(s_nav.pixels, title, done);
     s_nav.valid = true;
     return true;
 }
 
 // Everything under the navigation bar, inside clip: the screen's colour, the menu bar's
 // strip, the visible windows bottom first with the frames of the modal ones.
-static void _ComposeUnderNavBar(const Canvas& c) {
+static void ComposeUnderNavBar(const Canvas& c) {
     PlatWindow z[PLAT_MAX_WINDOWS];
     int n = PlatWindowZOrder(z, PLAT_MAX_WINDOWS);
     const PlatWindowRec* shown[PLAT_MAX_WINDOWS];
@@ -247,42 +246,42 @@ static void _ComposeUnderNavBar(const Canvas& c) {
         const PlatWindowRec* w = PlatWindowRecord(z[i]);
         if (!w || !(w->style & PLAT_WS_VISIBLE)) continue;
         // What lies under a window that covers the whole clip is hidden by it.
-        if (_Contains(w->rect, c.clip)) first = count;
+        if (Contains(w->rect, c.clip)) first = count;
         shown[count++] = w;
     }
     if (first < 0) {
-        _Fill(c, 0, 0, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT, PLAT_UI_SCREEN);
-        _Fill(c, 0, PLAT_SCREEN_HEIGHT - PLAT_MENU_BAR_HEIGHT, PLAT_SCREEN_WIDTH,
-              PLAT_MENU_BAR_HEIGHT, kMenuStrip);
+        Fill(c, 0, 0, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT, PLAT_UI_SCREEN);
+        Fill(c, 0, PLAT_SCREEN_HEIGHT - PLAT_MENU_BAR_HEIGHT, PLAT_SCREEN_WIDTH,
+             PLAT_MENU_BAR_HEIGHT, kMenuStrip);
         first = 0;
     }
     for (int i = first; i < count; ++i) {
-        if (shown[i]->style & PLAT_WS_MODAL_FRAME) _DrawFrame(c, shown[i]->rect);
-        _CopyWindow(c, shown[i]);
+        if (shown[i]->style & PLAT_WS_MODAL_FRAME) DrawFrame(c, shown[i]->rect);
+        CopyWindow(c, shown[i]);
     }
 }
 
 // One rectangle of the screen composed again; the navigation bar, on top of everything,
 // comes from its cache.
-static void _ComposeRect(const PlatRect& clip) {
+static void ComposeRect(const PlatRect& clip) {
     PlatRect below;
     PlatRect belowBar{0, PLAT_NAV_BAR_HEIGHT, PLAT_SCREEN_WIDTH,
                       PLAT_SCREEN_HEIGHT - PLAT_NAV_BAR_HEIGHT};
-    if (_Intersect(clip, belowBar, &below)) _ComposeUnderNavBar(Canvas{s_screen, below});
+    if (Intersect(clip, belowBar, &below)) ComposeUnderNavBar(Canvas{s_screen, below});
     PlatRect bar;
-    if (!_Intersect(clip, kNavBarRect, &bar)) return;
+    if (!Intersect(clip, kNavBarRect, &bar)) return;
     for (int y = bar.y; y < bar.y + bar.h; ++y)
         std::memcpy(&s_screen[y * PLAT_SCREEN_WIDTH + bar.x],
                     &s_nav.pixels[y * PLAT_SCREEN_WIDTH + bar.x], size_t(bar.w) * 2);
 }
 
 const uint16_t* PlatComposeScreen(void) {
-    if (_RefreshNavBar()) _AddChange(&s_pending, kNavBarRect);
+    if (RefreshNavBar()) AddChange(&s_pending, kNavBarRect);
     if (s_pending.whole) {
-        _ComposeRect(kWholeScreen);
+        ComposeRect(kWholeScreen);
     } else {
         for (int i = 0; i < s_pending.count; ++i)
-            _ComposeRect(s_pending.rects[i]);
+            ComposeRect(s_pending.rects[i]);
     }
     // Only the rectangles in use are kept: the lists are mostly empty.
     s_composed.whole = s_pending.whole;
@@ -301,9 +300,9 @@ int PlatComposedRects(const uint16_t* pixels, PlatRect* out, int cap) {
 }
 
 void PlatComposeWholeScreen(uint16_t* out) {
-    _ComposeUnderNavBar(Canvas{out, kWholeScreen});
+    ComposeUnderNavBar(Canvas{out, kWholeScreen});
     char16_t title[128] = {0};
     bool done;
-    _NavBarFor(title, 128, &done);
-    _DrawNavBar(out, title, done);
+    NavBarFor(title, 128, &done);
+    DrawNavBar(out, title, done);
 }

@@ -14,7 +14,7 @@
 #include "platform/platform_internal.h"
 #include "platform/shell/ui_internal.h"
 
-static void _StartFlash(const std::string& folder);
+static void StartFlash(const std::string& folder);
 
 // PICTURES/Pavonix when the desktop names a pictures folder (user-dirs.dirs, as xdg-user-dir
 // reads it), else the data folder.
@@ -28,7 +28,7 @@ std::string PlatPicturesFolder(void) {
 }
 
 // "pavonix-2026-12-18-214300", with "-2", "-3" ... when a shot of that second exists.
-static std::string _FreeName(const std::string& folder) {
+static std::string FreeName(const std::string& folder) {
     PlatHostDateTime t{};
     PlatHostLocalTime(&t);
     const PlatProgramInfo* info = PlatGetProgramInfo();
@@ -62,7 +62,7 @@ bool PlatTakeScreenshot(void) {
         PlatReportProblem("cannot make the folder %s for the screenshot", folder.c_str());
         return false;
     }
-    std::string name = _FreeName(folder);
+    std::string name = FreeName(folder);
     if (!PlatWriteScreenPng((name + ".png").c_str(), screen, 1)) {
         PlatReportProblem("cannot write the screenshot %s.png", name.c_str());
         return false;
@@ -74,7 +74,7 @@ bool PlatTakeScreenshot(void) {
         if (!PlatWriteScreenPng(scaled.c_str(), screen, scale))
             PlatReportProblem("cannot write the screenshot %s", scaled.c_str());
     }
-    _StartFlash(folder);
+    StartFlash(folder);
     if (backend && backend->present) backend->present(PlatPresentedScreen(screen));
     return true;
 }
@@ -108,7 +108,7 @@ void PlatResetScreenshotOverlay(void) {
 }
 
 // The folder as the player knows it: the home folder written "~".
-static std::string _Shown(const std::string& folder) {
+static std::string Shown(const std::string& folder) {
     const char* home = PlatHostEnvironment("HOME");
     size_t n = home ? std::strlen(home) : 0;
     if (n > 1 && folder.compare(0, n, home) == 0 && (folder.size() == n || folder[n] == '/'))
@@ -116,7 +116,7 @@ static std::string _Shown(const std::string& folder) {
     return folder;
 }
 
-static void _StartFlash(const std::string& folder) {
+static void StartFlash(const std::string& folder) {
     ShotOverlay& o = s_overlay;
     o.started = PlatGetTickCount();
     o.active = true;
@@ -128,7 +128,7 @@ static void _StartFlash(const std::string& folder) {
         PlatLoadString(info->screenshotNoteId, format, NOTE_CHARS) <= 0)
         return;
     char16_t where[NOTE_CHARS];
-    PlatUtf8To16(where, NOTE_CHARS, _Shown(folder).c_str());
+    PlatUtf8To16(where, NOTE_CHARS, Shown(folder).c_str());
     // "%s" in the text stands for the folder.
     int at = 0;
     for (int i = 0; format[i] && at < NOTE_CHARS - 1; i++) {
@@ -143,7 +143,7 @@ static void _StartFlash(const std::string& folder) {
     o.note[at] = 0;
 }
 
-static int _Phase(uint32_t now) {
+static int Phase(uint32_t now) {
     const ShotOverlay& o = s_overlay;
     if (!o.active) return 0;
     uint32_t age = now - o.started;
@@ -155,7 +155,7 @@ bool PlatScreenshotOverlayChanged(uint32_t* wakeAt) {
     ShotOverlay& o = s_overlay;
     if (!o.active) return false;
     uint32_t now = PlatGetTickCount();
-    int phase = _Phase(now);
+    int phase = Phase(now);
     if (phase == 0 && o.phase == 0) {
         o.active = false;
         return false;
@@ -167,7 +167,7 @@ bool PlatScreenshotOverlayChanged(uint32_t* wakeAt) {
 
 // The note over the navigation bar, in the boxes' look: ivory words on the deep indigo with a
 // gold rule below.
-static void _DrawNote(uint16_t* pixels) {
+static void DrawNote(uint16_t* pixels) {
     PlatSurface s = PlatCreateSectionSurface(PLAT_SCREEN_WIDTH, PLAT_NAV_BAR_HEIGHT, 16, 0xF800,
                                              0x07E0, 0x001F);
     PlatDC dc = s ? PlatCreateMemoryDC(0) : nullptr;
@@ -197,7 +197,7 @@ static void _DrawNote(uint16_t* pixels) {
 const uint16_t* PlatPresentedScreen(const uint16_t* screen) {
     ShotOverlay& o = s_overlay;
     if (!o.active) return screen;
-    int phase = _Phase(PlatGetTickCount());
+    int phase = Phase(PlatGetTickCount());
     o.phase = phase;
     if (phase == 0) return screen;
     o.picture.resize(size_t(PLAT_SCREEN_WIDTH) * PLAT_SCREEN_HEIGHT);
@@ -206,7 +206,7 @@ const uint16_t* PlatPresentedScreen(const uint16_t* screen) {
         std::fill(o.picture.begin(), o.picture.end(), uint16_t(0xFFFF));
     } else {
         std::copy(screen, screen + o.picture.size(), o.picture.begin());
-        _DrawNote(o.picture.data());
+        DrawNote(o.picture.data());
     }
     return o.picture.data();
 }

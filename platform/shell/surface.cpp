@@ -15,7 +15,9 @@ static std::vector<PlatSurface> s_surfaces; // every live surface, so a reset ca
 
 PlatSurface PlatCreateSurfaceInternal(int width, int height, int bitsPerPixel, bool addressable) {
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return nullptr;
+#if defined(PAVONIX_TEST_HOOKS)
     if (PlatTestFailing(PLAT_FAIL_CREATE_SURFACE)) return nullptr;
+#endif
     // Rows are whole 16-bit words long and nothing more: the engine steps rows by its own
     // pitch of width words and relies on exactly this layout.
     int32_t stride = ((width * bitsPerPixel + 15) / 16) * 2;
@@ -37,7 +39,9 @@ PlatSurface PlatCreateSurfaceInternal(int width, int height, int bitsPerPixel, b
 
 PlatSurface PlatCreateSectionSurface(int width, int height, int bitsPerPixel, uint32_t redMask,
                                      uint32_t greenMask, uint32_t blueMask) {
+#if defined(PAVONIX_TEST_HOOKS)
     if (PlatTestFailing(PLAT_FAIL_SECTION_SURFACE)) return nullptr;
+#endif
     bool ok16 =
         bitsPerPixel == 16 && redMask == 0xF800 && greenMask == 0x07E0 && blueMask == 0x001F;
     bool ok32 =
@@ -171,8 +175,10 @@ void PlatSetTextTransparent(PlatDC dc, bool transparent) {
 }
 
 int PlatGetDeviceCaps(PlatDC, PlatCap cap) {
-    int bits, width, height;
+    int bits = 16, width = PLAT_SCREEN_WIDTH, height = PLAT_SCREEN_HEIGHT;
+#if defined(PAVONIX_TEST_HOOKS)
     PlatTestScreenFormat(&bits, &width, &height);
+#endif
     switch (cap) {
     case PLAT_CAP_BITS_PIXEL:
         return bits;
@@ -215,7 +221,7 @@ static void MarkIfWindow(PlatDC dc, const PlatRect& part) {
 }
 
 // A start before 0 is moved to 0, the length shortened and the paired start moved with it.
-static void _ClipStart(int* start, int* paired, int* length) {
+static void ClipStart(int* start, int* paired, int* length) {
     if (*start >= 0) return;
     *paired -= *start;
     *length += *start;
@@ -226,8 +232,8 @@ enum { WINDOW_COMPARE_ROWS = 8 };
 
 // A plain copy into a window's surface: the rows above the first that changes and below the
 // last are left as they are, and only the band between is copied and composed again.
-static void _CopyIntoWindow(PlatDC dst, int dx, int dy, int w, int h, PlatSurface s, int sx,
-                            int sy) {
+static void CopyIntoWindow(PlatDC dst, int dx, int dy, int w, int h, PlatSurface s, int sx,
+                           int sy) {
     PlatSurface d = dst->surface;
     size_t bpp = size_t(d->bitsPerPixel / 8), bytes = size_t(w) * bpp;
     auto to = [&](int y) {
@@ -264,10 +270,10 @@ bool PlatBlit(PlatDC dst, int dx, int dy, int w, int h, PlatDC src, int sx, int 
     if (!dst || !src || !dst->surface || !src->surface) return false;
     PlatSurface d = dst->surface, s = src->surface;
     // Clip the source rectangle, then the destination, moving the other with it.
-    _ClipStart(&sx, &dx, &w);
-    _ClipStart(&sy, &dy, &h);
-    _ClipStart(&dx, &sx, &w);
-    _ClipStart(&dy, &sy, &h);
+    ClipStart(&sx, &dx, &w);
+    ClipStart(&sy, &dy, &h);
+    ClipStart(&dx, &sx, &w);
+    ClipStart(&dy, &sy, &h);
     if (sx + w > s->width) w = s->width - sx;
     if (sy + h > s->height) h = s->height - sy;
     if (dx + w > d->width) w = d->width - dx;
@@ -277,7 +283,7 @@ bool PlatBlit(PlatDC dst, int dx, int dy, int w, int h, PlatDC src, int sx, int 
     // Into a window, only what differs is copied; a window copied onto itself goes row by
     // row below, as it always has.
     if (rop == PLAT_ROP_COPY && sameFormat && dst->window && d != s) {
-        _CopyIntoWindow(dst, dx, dy, w, h, s, sx, sy);
+        CopyIntoWindow(dst, dx, dy, w, h, s, sx, sy);
         return true;
     }
     size_t rowBytes = size_t(w) * size_t(d->bitsPerPixel / 8);

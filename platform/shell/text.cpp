@@ -50,7 +50,7 @@ const char16_t* PlatStrFind16(const char16_t* haystack, const char16_t* needle) 
 // Decodes the character at *at and moves past it. A malformed sequence (a stray byte, one cut
 // short, an over-long form, an encoded surrogate, a value above U+10FFFF) is U+FFFD and ends
 // before the first byte that cannot continue it, so that byte starts the next character.
-static uint32_t _DecodeUtf8(const unsigned char** at) {
+static uint32_t DecodeUtf8(const unsigned char** at) {
     const unsigned char* s = *at;
     uint32_t c = *s++;
     int extra = c < 0x80             ? 0
@@ -77,7 +77,7 @@ size_t PlatUtf8To16(char16_t* dst, size_t cap, const char* src) {
     size_t n = 0;
     const unsigned char* s = reinterpret_cast<const unsigned char*>(src ? src : "");
     while (*s) {
-        uint32_t cp = _DecodeUtf8(&s);
+        uint32_t cp = DecodeUtf8(&s);
         // A character that does not fit whole is left out with everything after it.
         size_t units = cp >= 0x10000 ? 2 : 1;
         if (n + units + 1 > cap) break;
@@ -94,7 +94,7 @@ size_t PlatUtf8To16(char16_t* dst, size_t cap, const char* src) {
 }
 
 // Reads the character at *at (a surrogate pair is one, a lone surrogate U+FFFD) and moves past.
-static uint32_t _Decode16(const char16_t** at) {
+static uint32_t Decode16(const char16_t** at) {
     const char16_t* s = *at;
     uint32_t c = *s++;
     if (c >= 0xD800 && c <= 0xDBFF && *s >= 0xDC00 && *s <= 0xDFFF)
@@ -109,7 +109,7 @@ size_t PlatUtf16To8(char* dst, size_t cap, const char16_t* src) {
     if (cap == 0) return 0;
     size_t n = 0;
     while (src && *src) {
-        uint32_t c = _Decode16(&src);
+        uint32_t c = Decode16(&src);
         char buf[4];
         size_t len;
         if (c < 0x80) {

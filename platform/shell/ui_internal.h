@@ -70,31 +70,20 @@ bool PlatUiImageSize(uint32_t type, int id, int* w, int* h);
 // --- dialogs and controls ------------------------------------------------------------------
 
 enum { PLAT_MAX_DIALOGS = 4, PLAT_MAX_CONTROLS = 32, PLAT_MAX_ITEMS = 16 };
-enum { PLAT_CONTROL_TEXT = 512, PLAT_ITEM_TEXT = 64, PLAT_EDIT_TEXT = 256 };
-// The dialog window's timer that ends an edit field's flash, and how long the flash lasts.
-enum { PLAT_EDIT_FLASH_TIMER = 0x5EED, PLAT_EDIT_FLASH_MS = 200 };
+enum { PLAT_CONTROL_TEXT = 512, PLAT_ITEM_TEXT = 64 };
+// Room for the state of any kind of control (the largest: a list's items).
+enum { PLAT_CONTROL_STATE_BYTES = PLAT_MAX_ITEMS * PLAT_ITEM_TEXT * 2 + 16 };
 
-struct PlatControl {
+// A control of a dialog: what every kind has, and the room for its kind's own state, which
+// only its kind's file (platform/shell/controls/) reads.
+struct alignas(8) PlatControl {
     uint16_t kind;  // PLAT_CTL_*
     int id;         // -1: none
     PlatRect rect;  // dialog pixels
     uint32_t style; // PLAT_CTS_* and PLAT_SS_*
     char16_t text[PLAT_CONTROL_TEXT];
-    bool checked;
-    bool pressed; // a button held down under the stylus
-    // Sliders.
-    int rangeMin, rangeMax, pos;
-    int dragOffset; // where on the thumb the stylus took it; -1 when paging beside it
-    // Drop-down lists and tab strips: items and the selected one (-1: none).
-    char16_t items[PLAT_MAX_ITEMS][PLAT_ITEM_TEXT];
-    int itemCount;
-    int selection;
-    // Edit fields.
-    int caret;
-    int scroll;     // pixels of text scrolled out on the left
-    int capitalise; // PLAT_CAPS_*
-    int limit;      // most characters held; 0 none
-    bool flashing;  // a character was refused just now
+    bool pressed; // held down under the stylus
+    alignas(8) unsigned char state[PLAT_CONTROL_STATE_BYTES];
 };
 
 struct PlatDialogRec {
@@ -110,27 +99,30 @@ struct PlatDialogRec {
     int focus;         // control index with the keyboard focus, -1 none
     int captured;      // control index following the stylus, -1 none
     bool keyboardCues; // the keyboard has been used: show where the focus is
-    // The open drop-down list: its window (0 none), the control it belongs to, the item under
-    // the stylus or the keys, the first item shown, whether the stylus is down on it.
-    PlatWindow dropList;
-    int dropped;
-    int dropHot;
-    int dropFirst;
-    bool dropTracking;
 };
 
 PlatDialogRec* PlatDialogRecord(PlatWindow dialog);
+// The control of the dialog whose id is id (and, with a kind, of that kind), or null.
+PlatControl* PlatDialogControl(PlatWindow dialog, int id);
+PlatControl* PlatDialogControlOfKind(PlatWindow dialog, int id, uint16_t kind);
+// Shows at once a change the program made to the dialog's controls; true.
+bool PlatDialogChanged(PlatWindow dialog);
 // Redraws the dialog's surface from its controls.
 void PlatDialogRedraw(PlatDialogRec* d);
 // Notifications from a control to the dialog procedure.
 void PlatDialogCommand(PlatDialogRec* d, const PlatControl* c, uint32_t code);
-void PlatDialogScroll(PlatDialogRec* d, const PlatControl* c, uint32_t code);
+// A slider's move, with its position.
+void PlatDialogScroll(PlatDialogRec* d, const PlatControl* c, uint32_t code, int pos);
 void PlatDialogNotify(PlatDialogRec* d, const PlatControl* c, uint32_t code);
 
 // controls.cpp and controls/: each kind's drawing and input. Stylus points are dialog pixels.
-void PlatControlInit(PlatControl* c);
+// Gives a control read from its template (kind, id, place, style and text, the rest zero) its
+// kind's defaults; false for a kind that does not exist.
+bool PlatControlInit(PlatControl* c);
 void PlatControlPaint(PlatSurface s, const PlatControl* c, bool focused, bool cues);
 bool PlatControlTakesFocus(const PlatControl* c);
+// Whether a stylus press on the control is the control's (text and icons let it through).
+bool PlatControlTakesStylus(const PlatControl* c);
 // Stylus down on the control: true when it follows the stylus until it is lifted.
 bool PlatControlStylusDown(PlatDialogRec* d, PlatControl* c, int x, int y);
 void PlatControlStylusMove(PlatDialogRec* d, PlatControl* c, int x, int y);
@@ -138,11 +130,11 @@ void PlatControlStylusUp(PlatDialogRec* d, PlatControl* c, int x, int y);
 // Keys and characters for the focused control; true when the control used them.
 bool PlatControlKey(PlatDialogRec* d, PlatControl* c, uint32_t key, uint32_t mods);
 bool PlatControlChar(PlatDialogRec* d, PlatControl* c, char16_t ch);
-void PlatSliderSetPosition(PlatControl* c, int pos);
-// The drop-down list of a combo list control; closes any other first.
-void PlatDropListOpen(PlatDialogRec* d, PlatControl* c);
-void PlatDropListClose(PlatDialogRec* d);
-bool PlatDropListKey(PlatDialogRec* d, uint32_t key);
+void PlatControlSetText(PlatControl* c, const char16_t* text);
+// A timer of the dialog's window: true when one of its controls took it.
+bool PlatControlsTimer(PlatDialogRec* d, uintptr_t id);
+// The control loses the focus, or its dialog ends.
+void PlatControlRelease(PlatDialogRec* d, PlatControl* c);
 
 // --- hooks between the modules -------------------------------------------------------------
 
@@ -155,5 +147,6 @@ void PlatToggleInputPanel(PlatWindow forWindow);
 
 void PlatResetMenuBars(void);
 void PlatResetDialogs(void);
+void PlatResetDropList(void);
 void PlatResetInputPanel(void);
 void PlatResetScreenshotOverlay(void);

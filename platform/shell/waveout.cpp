@@ -48,28 +48,28 @@ bool PlatWaveOutBufferLayout(uint32_t* count, uint32_t* samples) {
     return true;
 }
 
-static bool _IsOpenDevice(PlatWaveOut device) {
+static bool IsOpenDevice(PlatWaveOut device) {
     return device == &s_device && s_device.open;
 }
 
-static void _SetFlags(PlatWaveHeader* header, uint32_t set, uint32_t clear) {
+static void SetFlags(PlatWaveHeader* header, uint32_t set, uint32_t clear) {
     uint32_t flags = PlatAtomicLoad(&header->flags);
     PlatAtomicStore(&header->flags, (flags & ~clear) | set);
 }
 
-static void _Notify(PlatWaveOut device, PlatWaveHeader* header) {
+static void Notify(PlatWaveOut device, PlatWaveHeader* header) {
     PlatEnterLock(device->notifyLock);
     device->proc(device, PLAT_WAVE_MSG_DONE, device->instance, uintptr_t(header), 0);
     PlatLeaveLock(device->notifyLock);
 }
 
 // Takes the head off the queue and marks it done. Called with the queue lock held.
-static PlatWaveHeader* _PopHead(PlatWaveOut device) {
+static PlatWaveHeader* PopHead(PlatWaveOut device) {
     PlatWaveHeader* header = device->head;
     device->head = header->next;
     if (!device->head) device->tail = nullptr;
     header->next = nullptr;
-    _SetFlags(header, PLAT_WAVE_DONE, PLAT_WAVE_QUEUED);
+    SetFlags(header, PLAT_WAVE_DONE, PLAT_WAVE_QUEUED);
     return header;
 }
 
@@ -102,14 +102,14 @@ void PlatShapeOutput(PlatOutputStage* stage, int16_t* samples, int count) {
     stage->limiterGain = g;
 }
 
-static void _PullQueued(int16_t* out, int samples, PlatWaveOut device);
+static void PullQueued(int16_t* out, int samples, PlatWaveOut device);
 
-static void _PullSamples(int16_t* out, int samples, void* user) {
-    _PullQueued(out, samples, static_cast<PlatWaveOut>(user));
+static void PullSamples(int16_t* out, int samples, void* user) {
+    PullQueued(out, samples, static_cast<PlatWaveOut>(user));
     PlatShapeOutput(&s_stage, out, samples);
 }
 
-static void _PullQueued(int16_t* out, int samples, PlatWaveOut device) {
+static void PullQueued(int16_t* out, int samples, PlatWaveOut device) {
     PlatEnterLock(device->queueLock);
     for (;;) {
         PlatWaveHeader* header = device->head;
@@ -129,9 +129,9 @@ static void _PullQueued(int16_t* out, int samples, PlatWaveOut device) {
         if (n == left) {
             // The notification may queue again, so it runs without the queue lock and the
             // pull goes on with whatever is queued when it returns.
-            PlatWaveHeader* done = _PopHead(device);
+            PlatWaveHeader* done = PopHead(device);
             PlatLeaveLock(device->queueLock);
-            _Notify(device, done);
+            Notify(device, done);
             PlatEnterLock(device->queueLock);
         } else {
             break; // all that was wanted came from this header
@@ -145,7 +145,7 @@ uint32_t PlatWaveOutDeviceCount(void) {
     return backend && backend->audioOpen && backend->audioClose ? 1 : 0;
 }
 
-static bool _IsPlayableFormat(const PlatWaveFormat* f) {
+static bool IsPlayableFormat(const PlatWaveFormat* f) {
     return f->formatTag == PLAT_WAVE_FORMAT_PCM && f->channels == 1 && f->bitsPerSample == 16 &&
            f->blockAlign == 2 && f->samplesPerSecond > 0 &&
            f->bytesPerSecond == f->samplesPerSecond * 2;
@@ -157,7 +157,7 @@ PlatWaveResult PlatWaveOutOpen(PlatWaveOut* device, uint32_t id, const PlatWaveF
     *device = nullptr;
     if (id >= PlatWaveOutDeviceCount()) return PLAT_WAVE_ERR_NO_DEVICE;
     if (s_device.open) return PLAT_WAVE_ERR_IN_USE;
-    if (!_IsPlayableFormat(format)) return PLAT_WAVE_ERR_BAD_FORMAT;
+    if (!IsPlayableFormat(format)) return PLAT_WAVE_ERR_BAD_FORMAT;
     if (!s_device.queueLock) s_device.queueLock = PlatCreateLock();
     if (!s_device.notifyLock) s_device.notifyLock = PlatCreateLock();
     if (!s_device.queueLock || !s_device.notifyLock) return PLAT_WAVE_ERR_NO_DEVICE;
@@ -166,7 +166,7 @@ PlatWaveResult PlatWaveOutOpen(PlatWaveOut* device, uint32_t id, const PlatWaveF
     s_device.head = s_device.tail = nullptr;
     s_device.open = true;
     s_stage = PlatOutputStage{};
-    if (!PlatGetBackend()->audioOpen(format->samplesPerSecond, _PullSamples, &s_device)) {
+    if (!PlatGetBackend()->audioOpen(format->samplesPerSecond, PullSamples, &s_device)) {
         s_device.open = false;
         return PLAT_WAVE_ERR_NO_DEVICE;
     }
@@ -175,12 +175,12 @@ PlatWaveResult PlatWaveOutOpen(PlatWaveOut* device, uint32_t id, const PlatWaveF
 }
 
 PlatWaveResult PlatWaveOutPrepareHeader(PlatWaveOut device, PlatWaveHeader* header) {
-    if (!_IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
+    if (!IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
     if (!header || !header->data) return PLAT_WAVE_ERR_BAD_PARAM;
     PlatEnterLock(device->queueLock);
     PlatWaveResult result = PLAT_WAVE_ERR_STILL_PLAYING;
     if (!(PlatAtomicLoad(&header->flags) & PLAT_WAVE_QUEUED)) {
-        _SetFlags(header, PLAT_WAVE_PREPARED, 0);
+        SetFlags(header, PLAT_WAVE_PREPARED, 0);
         result = PLAT_WAVE_OK;
     }
     PlatLeaveLock(device->queueLock);
@@ -188,12 +188,12 @@ PlatWaveResult PlatWaveOutPrepareHeader(PlatWaveOut device, PlatWaveHeader* head
 }
 
 PlatWaveResult PlatWaveOutUnprepareHeader(PlatWaveOut device, PlatWaveHeader* header) {
-    if (!_IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
+    if (!IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
     if (!header) return PLAT_WAVE_ERR_BAD_PARAM;
     PlatEnterLock(device->queueLock);
     PlatWaveResult result = PLAT_WAVE_ERR_STILL_PLAYING;
     if (!(PlatAtomicLoad(&header->flags) & PLAT_WAVE_QUEUED)) {
-        _SetFlags(header, 0, PLAT_WAVE_PREPARED);
+        SetFlags(header, 0, PLAT_WAVE_PREPARED);
         result = PLAT_WAVE_OK;
     }
     PlatLeaveLock(device->queueLock);
@@ -201,13 +201,13 @@ PlatWaveResult PlatWaveOutUnprepareHeader(PlatWaveOut device, PlatWaveHeader* he
 }
 
 // Puts a header at the end of the queue. Called with the queue lock held.
-static PlatWaveResult _Enqueue(PlatWaveOut device, PlatWaveHeader* header) {
+static PlatWaveResult Enqueue(PlatWaveOut device, PlatWaveHeader* header) {
     uint32_t flags = PlatAtomicLoad(&header->flags);
     if (!(flags & PLAT_WAVE_PREPARED)) return PLAT_WAVE_ERR_UNPREPARED;
     if (flags & PLAT_WAVE_QUEUED) return PLAT_WAVE_ERR_STILL_PLAYING;
     header->next = nullptr;
     header->played = 0;
-    _SetFlags(header, PLAT_WAVE_QUEUED, PLAT_WAVE_DONE);
+    SetFlags(header, PLAT_WAVE_QUEUED, PLAT_WAVE_DONE);
     if (device->tail)
         device->tail->next = header;
     else
@@ -217,32 +217,32 @@ static PlatWaveResult _Enqueue(PlatWaveOut device, PlatWaveHeader* header) {
 }
 
 PlatWaveResult PlatWaveOutWrite(PlatWaveOut device, PlatWaveHeader* header) {
-    if (!_IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
+    if (!IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
     if (!header || !header->data) return PLAT_WAVE_ERR_BAD_PARAM;
     PlatEnterLock(device->queueLock);
-    PlatWaveResult result = _Enqueue(device, header);
+    PlatWaveResult result = Enqueue(device, header);
     PlatLeaveLock(device->queueLock);
     return result;
 }
 
 PlatWaveResult PlatWaveOutReset(PlatWaveOut device) {
-    if (!_IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
+    if (!IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
     // Holding the notification lock keeps the pull from notifying in between, so the
     // returned headers are notified in their queue order.
     PlatEnterLock(device->notifyLock);
     for (;;) {
         PlatEnterLock(device->queueLock);
-        PlatWaveHeader* done = device->head ? _PopHead(device) : nullptr;
+        PlatWaveHeader* done = device->head ? PopHead(device) : nullptr;
         PlatLeaveLock(device->queueLock);
         if (!done) break;
-        _Notify(device, done);
+        Notify(device, done);
     }
     PlatLeaveLock(device->notifyLock);
     return PLAT_WAVE_OK;
 }
 
 PlatWaveResult PlatWaveOutClose(PlatWaveOut device) {
-    if (!_IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
+    if (!IsOpenDevice(device)) return PLAT_WAVE_ERR_BAD_HANDLE;
     PlatEnterLock(device->queueLock);
     bool playing = device->head != nullptr;
     PlatLeaveLock(device->queueLock);
@@ -255,6 +255,3 @@ PlatWaveResult PlatWaveOutClose(PlatWaveOut device) {
     device->instance = 0;
     return PLAT_WAVE_OK;
 }
-
-// Nothing in this port plays one-shot sounds, so there is never one to stop.
-void PlatStopOneShotSound(void) {}

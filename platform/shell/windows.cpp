@@ -110,7 +110,9 @@ PlatWindow PlatWindowAt(int x, int y) {
 
 PlatWindow PlatCreateWindow(const char16_t* className, const char16_t* title, uint32_t style, int x,
                             int y, int w, int h, PlatWindow parent) {
+#if defined(PAVONIX_TEST_HOOKS)
     if (PlatTestFailing(PLAT_FAIL_CREATE_WINDOW)) return 0;
+#endif
     int ci = -1;
     for (int i = 0; i < s_classCount; ++i)
         if (!PlatStrCmp16(s_classes[i].name, className)) ci = i;

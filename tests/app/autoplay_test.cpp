@@ -1,4 +1,5 @@
 #include "app/autoplay.h"
+#include "app/config.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ TEST_F(AutoplayTest, TheChosenMoveCarriesTheMostBlankCellsUpAndNoneWhenNothingIm
     rows[13] = "AA##########";
     rows[12] = "AA##########";
     TestLayBoard(TestPicture(rows));
-    g_game.barY = GetY(2);
+    g_game.barY = AppYOfRow(2);
     EXPECT_FALSE(AppChooseMove(&m));
 }
 
@@ -112,16 +113,17 @@ struct MoveCheck {
 };
 
 void CheckMoves(MoveCheck& c, GameRun&) {
-    if (QVGetCurrentState() == StateTitle) g_appPrefs.stylusMode = c.stylusMode;
+    if (QVGetCurrentState() == APP_STATE_TITLE) g_appPrefs.stylusMode = c.stylusMode;
     const AppAutoplay& a = g_appAutoplay;
     bool running = g_game.phase == APP_PHASE_RUNNING;
-    if (c.pending && QVGetCurrentState() == StatePlaying &&
+    if (c.pending && QVGetCurrentState() == APP_STATE_PLAYING &&
         (running || g_game.phase == APP_PHASE_COMPLETE)) {
         // The slot's top-left cell may lie outside the mask: the piece is found by its slot.
         bool found = false;
         for (int i = 1; i < APP_POSLIST_SIZE; i++) {
             const PoslistEntry& p = g_game.poslist[i];
-            if (p.mask == c.mask && p.x == GetX(c.move.toColumn) && p.y == GetY(c.move.toRow))
+            if (p.mask == c.mask && p.x == AppXOfColumn(c.move.toColumn) &&
+                p.y == AppYOfRow(c.move.toRow))
                 found = true;
         }
         EXPECT_TRUE(found) << "a move did not land in its slot";
@@ -163,7 +165,7 @@ TEST(AutoplayGameTest, TheFirstKeyOfThePlayersHandsTheGameBack) {
     int movesAfter = -1;
     AppAutoplayGesture last = APP_GESTURE_NONE;
     run.onFrame = [&](GameRun& r, int32_t) {
-        if (movesAfter < 0 && g_game.score > 0 && QVGetCurrentState() == StatePlaying) {
+        if (movesAfter < 0 && g_game.score > 0 && QVGetCurrentState() == APP_STATE_PLAYING) {
             TestGive(r, "key x\nwait 5000\nquit\n");
             movesAfter = 0;
         }
@@ -202,7 +204,7 @@ void WatchSoak(int32_t newState) {
     Soak& k = *s_soak;
     uint32_t now = QVGetTime();
     if (!k.start && PlatAutoplayOn()) k.start = now;
-    if (newState == StateGameOver) k.games++;
+    if (newState == APP_STATE_GAME_OVER) k.games++;
     if (g_game.score > k.best) k.best = g_game.score;
     k.score = g_game.score;
     k.level = g_game.level;
@@ -229,7 +231,8 @@ TEST(AutoplayGameTest, HalfAnHourAtEachDifficultyRunsInFlatMemoryAndStoresWhole)
         s_soak = &soak;
         AppResetGame();
         g_appFrameWatcher = WatchSoak;
-        int code = TestRunProgram({"--headless", "--home", home, "--script", home + "/script.txt"});
+        int code = TestRunProgram(g_appHooks,
+                                  {"--headless", "--home", home, "--script", home + "/script.txt"});
         g_appFrameWatcher = nullptr;
         EXPECT_EQ(code, 0);
         EXPECT_GE(soak.games, 2) << "whole games, one after another";
@@ -254,7 +257,8 @@ TEST(AutoplayGameTest, HalfAnHourAtEachDifficultyRunsInFlatMemoryAndStoresWhole)
             HighscoreTable* t = KGLGetHighscoreTable(int16_t(g_appPrefs.difficulty));
             k.best = t && t->entryCount ? t->entries[0].score : 0;
         };
-        EXPECT_EQ(TestRunProgram({"--headless", "--home", home, "--script", home + "/again.txt"}),
+        EXPECT_EQ(TestRunProgram(g_appHooks,
+                                 {"--headless", "--home", home, "--script", home + "/again.txt"}),
                   0);
         g_appFrameWatcher = nullptr;
         uint32_t tableBest = again.best;

@@ -89,7 +89,7 @@ TEST(AutosaveProgram, AKillInTheMiddleOfAGameLosesAtMostTenSecondsOfPlay) {
         // The bar's clock is the time of the last frame of play the record holds.
         EXPECT_LE(stored.lastBarStep, killedAt);
         EXPECT_GE(stored.lastBarStep + 1000, killedAt);
-        EXPECT_EQ(StoredState(home), StatePlaying);
+        EXPECT_EQ(StoredState(home), APP_STATE_PLAYING);
 
         TestRunResult again = LookAgain(home);
         EXPECT_EQ(again.exitCode, 0);
@@ -99,7 +99,7 @@ TEST(AutosaveProgram, AKillInTheMiddleOfAGameLosesAtMostTenSecondsOfPlay) {
         EXPECT_EQ(resumed.score, stored.score);
         EXPECT_EQ(resumed.level, stored.level);
         EXPECT_EQ(std::memcmp(resumed.board, stored.board, sizeof stored.board), 0);
-        EXPECT_EQ(StoredState(home), StatePaused);
+        EXPECT_EQ(StoredState(home), APP_STATE_PAUSED);
     }
 }
 
@@ -145,7 +145,7 @@ TEST(AutosaveProgram, AKilledFirstSessionKeepsTheTutorialLeftAndTheOptions) {
     // The next new game is no tutorial.
     GameRun run;
     ASSERT_EQ(TestRunGame(run, home, "wait 1000\ntap 30 215\nwait 2000\nquit\n"), 0);
-    EXPECT_TRUE(run.Passed(StatePlaying));
+    EXPECT_TRUE(run.Passed(APP_STATE_PLAYING));
     EXPECT_NE(g_game.phase, APP_PHASE_TUTORIAL);
     EXPECT_EQ(g_appPrefs.colourBlind, 1);
 }
@@ -198,7 +198,7 @@ TEST(Autosave, TheBoxAboutAFailedStoreHoldsTheGame) {
     int32_t lastBar = 0, lastEnergy = 0, barMoved = -1, energyLost = -1;
     bool tapped = false, failing = false;
     run.onFrame = [&](GameRun& r, int32_t) {
-        if (QVGetCurrentState() != StatePlaying) return;
+        if (QVGetCurrentState() != APP_STATE_PLAYING) return;
         if (!tapped && g_game.phase == APP_PHASE_FIRST_TAP && g_game.inputEnabled) {
             tapped = true;
             TestGive(r, "wait 100\ntap 120 140\n");
@@ -235,7 +235,7 @@ TEST(Autosave, EachStageStartIsStored) {
     uint16_t level = 0;
     int stages = 0, storedAtOnce = 0;
     run.onFrame = [&](GameRun&, int32_t) {
-        if (QVGetCurrentState() != StatePlaying) return;
+        if (QVGetCurrentState() != APP_STATE_PLAYING) return;
         if (level && g_game.level != level) {
             ++stages;
             std::string bytes = TestReadFile(home + "/ga-DATA.ADF");

@@ -14,7 +14,7 @@ class BarTest : public GameTest {
         g_game.level = 1;
         g_game.energy = 2000;
         g_game.barY = 34;
-        QVSetCurrentState(StatePlaying);
+        QVSetCurrentState(APP_STATE_PLAYING);
     }
     // Covered but for one cell in the last row, so that the level is not over at once.
     static std::string Full(void) {
@@ -66,19 +66,19 @@ TEST_F(BarTest, EachBlankColumnUnderTheBarCostsOneTwoOrThreeByDifficulty) {
         TestLayBoard(TestPicture(rows));
         g_appPrefs.difficulty = uint32_t(difficulty);
         g_game.energy = 1000;
-        g_game.barY = GetY(3) + 2; // both test rows lie in row 3
+        g_game.barY = AppYOfRow(3) + 2; // both test rows lie in row 3
         AppBarHitTest();
         EXPECT_EQ(g_game.energy, 1000 - 2 * (difficulty + 1)) << difficulty;
     }
     // The lower test row alone reaches row 3 too.
     g_game.energy = 1000;
-    g_game.barY = GetY(3) - 8;
+    g_game.barY = AppYOfRow(3) - 8;
     AppBarHitTest();
     EXPECT_EQ(g_game.energy, 1000 - 6);
 }
 
 TEST_F(BarTest, EnergyComesBackOnEverySecondTestWithoutAHitUpToTheFull) {
-    g_game.barY = GetY(5);
+    g_game.barY = AppYOfRow(5);
     g_game.energy = 1990;
     for (int i = 0; i < 8; i++)
         AppBarHitTest();
@@ -102,16 +102,16 @@ TEST_F(BarTest, RunningOutOfEnergyEndsTheGameASecondLater) {
     std::vector<std::string> rows(APP_BOARD_ROWS, "............");
     TestLayBoard(TestPicture(rows));
     Running();
-    g_game.barY = GetY(2);
+    g_game.barY = AppYOfRow(2);
     g_game.energy = 5;
     Play(40, 20);
     EXPECT_EQ(g_game.phase, APP_PHASE_ENERGY_OUT);
     EXPECT_EQ(g_game.inputEnabled, 0);
     int32_t bar = g_game.barY;
     Play(960, 20);
-    EXPECT_NE(g_qvTimerBlock.requestedState, StateGameOver);
+    EXPECT_NE(g_qvTimerBlock.requestedState, APP_STATE_GAME_OVER);
     Play(100, 20);
-    EXPECT_EQ(g_qvTimerBlock.requestedState, StateGameOver);
+    EXPECT_EQ(g_qvTimerBlock.requestedState, APP_STATE_GAME_OVER);
     EXPECT_EQ(g_game.barY, bar); // no further bar movement
     EXPECT_EQ(g_game.energy, 0);
 }
@@ -133,7 +133,7 @@ TEST_F(BarTest, ClearingEverythingBelowTheBarEndsTheLevelWithABonus) {
         g_appBar.recoveryToggle = 1; // no energy comes back in this frame
         g_game.level = uint16_t(c.level);
         g_game.energy = c.energy;
-        g_game.barY = GetY(c.row) + 5;
+        g_game.barY = AppYOfRow(c.row) + 5;
         AppGameStep();
         EXPECT_EQ(g_game.phase, APP_PHASE_COMPLETE) << c.level;
         EXPECT_EQ(g_game.bonusPoints, c.bonus) << c.level;

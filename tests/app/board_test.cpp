@@ -45,10 +45,10 @@ TEST_F(BoardTest, TheShapeTableMatchesItsDrawingsWithHandlesAndOffsetsInPixels) 
 }
 
 TEST_F(BoardTest, PixelsMapToColumnsAndRowsWithTheEdgesBeyond) {
-    EXPECT_EQ(GetX(0), 50);
-    EXPECT_EQ(GetX(12), 230);
-    EXPECT_EQ(GetY(0), 44);
-    EXPECT_EQ(GetY(14), 254);
+    EXPECT_EQ(AppXOfColumn(0), 50);
+    EXPECT_EQ(AppXOfColumn(12), 230);
+    EXPECT_EQ(AppYOfRow(0), 44);
+    EXPECT_EQ(AppYOfRow(14), 254);
     const int columns[][2] = {{-7, 0}, {0, 0},    {49, 0},   {50, 0},   {64, 0},
                               {65, 1}, {229, 11}, {230, 12}, {240, 12}, {500, 12}};
     for (auto [x, column] : columns)
@@ -66,8 +66,8 @@ TEST_F(BoardTest, APieceTakesTheLowestFreeIdAndOnlyBlankCellsOnTheBoard) {
     EXPECT_EQ(AppRemovePiece(1), 4);
     EXPECT_EQ(AppPlacePiece(432, 12, 11), 1); // the free id again; two cells lie off the board
     EXPECT_EQ(AppPieceCells(1), 2);
-    EXPECT_EQ(g_game.poslist[1].x, GetX(11));
-    EXPECT_EQ(g_game.poslist[1].y, GetY(12));
+    EXPECT_EQ(g_game.poslist[1].x, AppXOfColumn(11));
+    EXPECT_EQ(g_game.poslist[1].y, AppYOfRow(12));
     EXPECT_EQ(g_game.poslist[1].shape, 0);
     // A moved piece keeps its shape; otherwise the fill's last shape is taken.
     g_game.store.id = 9;

@@ -68,7 +68,7 @@ class CommandsTest : public ::testing::Test {
 };
 
 bool Playing() {
-    return QVGetCurrentState() == StatePlaying;
+    return QVGetCurrentState() == APP_STATE_PLAYING;
 }
 
 Game SavedGame(const std::string& home) {
@@ -96,11 +96,12 @@ TEST_F(CommandsTest, NewGameDuringAGameAsksAndCancelKeepsTheGame) {
         EXPECT_EQ(PlatMessageBoxAt(0)->flags & PLAT_MB_BUTTONS, uint32_t(PLAT_MB_OKCANCEL));
         if (key[4] == 'e' && key[5] == 's') {
             // Opening the menu paused the game; Cancel left it as it was.
-            EXPECT_EQ(run.States(), (std::vector<int32_t>{StateTitle, StatePlaying, StatePaused}));
+            EXPECT_EQ(run.States(),
+                      (std::vector<int32_t>{APP_STATE_TITLE, APP_STATE_PLAYING, APP_STATE_PAUSED}));
             EXPECT_EQ(g_game.phase, APP_PHASE_TUTORIAL);
         } else {
-            EXPECT_EQ(run.States(),
-                      (std::vector<int32_t>{StateTitle, StatePlaying, StatePaused, StatePlaying}));
+            EXPECT_EQ(run.States(), (std::vector<int32_t>{APP_STATE_TITLE, APP_STATE_PLAYING,
+                                                          APP_STATE_PAUSED, APP_STATE_PLAYING}));
             EXPECT_NE(g_game.phase, APP_PHASE_TUTORIAL); // a real game now
             EXPECT_EQ(g_game.level, 1);
         }
@@ -109,7 +110,7 @@ TEST_F(CommandsTest, NewGameDuringAGameAsksAndCancelKeepsTheGame) {
 
 TEST_F(CommandsTest, NewGameOutsideAGameStartsOne) {
     ASSERT_EQ(TestRunGame(run, home, "wait 1000\nmenu Game \"New Game\"\nwait 600\nquit\n"), 0);
-    EXPECT_EQ(run.States(), (std::vector<int32_t>{StateTitle, StatePlaying}));
+    EXPECT_EQ(run.States(), (std::vector<int32_t>{APP_STATE_TITLE, APP_STATE_PLAYING}));
     EXPECT_EQ(PlatMessageBoxCount(), 0);
 }
 
@@ -119,12 +120,12 @@ TEST_F(CommandsTest, ThePauseButtonPausesThenResumesAndThePauseDoesNotMoveTheBar
     std::vector<int> pauseImages;
     bool given = false;
     run.onFrame = [&](GameRun& r, int32_t newState) {
-        if (newState == StatePaused) {
+        if (newState == APP_STATE_PAUSED) {
             barAtPause = g_game.barY;
             pauseImages.push_back(
                 PlatMenuBarGetButtonImage(g_qvAppGlobals.menuBar, APP_CMD_PAUSE_BUTTON));
         }
-        if (newState == StatePlaying && barAtPause >= 0) {
+        if (newState == APP_STATE_PLAYING && barAtPause >= 0) {
             barAtResume = g_game.barY;
             pauseImages.push_back(
                 PlatMenuBarGetButtonImage(g_qvAppGlobals.menuBar, APP_CMD_PAUSE_BUTTON));
@@ -141,8 +142,8 @@ TEST_F(CommandsTest, ThePauseButtonPausesThenResumesAndThePauseDoesNotMoveTheBar
                               kTapBoard + "wait 100000000\n"),
               0);
     ASSERT_TRUE(given);
-    EXPECT_EQ(run.States(),
-              (std::vector<int32_t>{StateTitle, StatePlaying, StatePaused, StatePlaying}));
+    EXPECT_EQ(run.States(), (std::vector<int32_t>{APP_STATE_TITLE, APP_STATE_PLAYING,
+                                                  APP_STATE_PAUSED, APP_STATE_PLAYING}));
     EXPECT_LE(barAtResume - barAtPause, 1);  // two seconds would have been 20 pixels
     EXPECT_GE(g_game.barY, barAtResume + 2); // and it runs on afterwards
     EXPECT_EQ(pauseImages,
@@ -153,13 +154,13 @@ TEST_F(CommandsTest, ThePauseButtonOutsideAGameShowsNothing) {
     run.onFrame = [&](GameRun& r, int32_t) {
         static bool given;
         if (r.frames == 1) given = false;
-        if (given || QVGetCurrentState() != StateTitle) return;
+        if (given || QVGetCurrentState() != APP_STATE_TITLE) return;
         given = true;
         TestGive(r, "wait 200\n" + TapButton(APP_CMD_PAUSE_BUTTON) + "wait 300\nquit\n");
     };
     ASSERT_EQ(TestRunGame(run, home, "wait 100000000\n"), 0);
     EXPECT_EQ(PlatMessageBoxCount(), 0);
-    EXPECT_EQ(run.States(), std::vector<int32_t>{StateTitle});
+    EXPECT_EQ(run.States(), std::vector<int32_t>{APP_STATE_TITLE});
 }
 
 TEST_F(CommandsTest, ShowHighScoresDuringAGameOnlySaysSo) {
@@ -172,13 +173,13 @@ TEST_F(CommandsTest, ShowHighScoresDuringAGameOnlySaysSo) {
     ASSERT_EQ(PlatMessageBoxCount(), 1);
     EXPECT_EQ(Caption(0), "High Scores");
     EXPECT_EQ(PlatMessageBoxAt(0)->flags & PLAT_MB_ICONS, uint32_t(PLAT_MB_ICONINFORMATION));
-    EXPECT_FALSE(run.Passed(StateHighscores));
+    EXPECT_FALSE(run.Passed(APP_STATE_HIGHSCORES));
     // Between games it shows them.
     GameRun later;
     ASSERT_EQ(TestRunGame(later, TestTempDir(),
                           "wait 1000\nmenu Game \"Show High Scores\"\nwait 600\nquit\n"),
               0);
-    EXPECT_EQ(later.States(), (std::vector<int32_t>{StateTitle, StateHighscores}));
+    EXPECT_EQ(later.States(), (std::vector<int32_t>{APP_STATE_TITLE, APP_STATE_HIGHSCORES}));
 }
 
 TEST_F(CommandsTest, TheEffectsAndMusicButtonsTwiceComeBackToWhereTheyWere) {
@@ -223,13 +224,14 @@ TEST_F(CommandsTest, OpeningAMenuDuringPlayPausesTheGame) {
                 "tap 120 100\nwait 300\nquit\n"),
         0);
     // Paused once; opening a menu again while paused does not resume.
-    EXPECT_EQ(run.States(), (std::vector<int32_t>{StateTitle, StatePlaying, StatePaused}));
+    EXPECT_EQ(run.States(),
+              (std::vector<int32_t>{APP_STATE_TITLE, APP_STATE_PLAYING, APP_STATE_PAUSED}));
     // Outside a game a menu changes nothing.
     GameRun title;
     ASSERT_EQ(TestRunGame(title, TestTempDir(),
                           "wait 1000\ntap 10 280\nwait 300\ntap 120 100\nwait 300\nquit\n"),
               0);
-    EXPECT_EQ(title.States(), std::vector<int32_t>{StateTitle});
+    EXPECT_EQ(title.States(), std::vector<int32_t>{APP_STATE_TITLE});
 }
 
 TEST_F(CommandsTest, AbandonAsksDuringAGameAndOtherwiseExplains) {
@@ -245,8 +247,8 @@ TEST_F(CommandsTest, AbandonAsksDuringAGameAndOtherwiseExplains) {
     EXPECT_EQ(PlatMessageBoxAt(0)->flags & PLAT_MB_BUTTONS, uint32_t(PLAT_MB_OK));
     EXPECT_EQ(Caption(1), "Abandon Game");
     EXPECT_EQ(PlatMessageBoxAt(1)->flags & PLAT_MB_BUTTONS, uint32_t(PLAT_MB_YESNO));
-    EXPECT_EQ(run.States(),
-              (std::vector<int32_t>{StateTitle, StatePlaying, StatePaused, StateHighscores}));
+    EXPECT_EQ(run.States(), (std::vector<int32_t>{APP_STATE_TITLE, APP_STATE_PLAYING,
+                                                  APP_STATE_PAUSED, APP_STATE_HIGHSCORES}));
 }
 
 TEST_F(CommandsTest, ResetHighScoresAsksThenSaysSo) {
@@ -291,7 +293,7 @@ TEST_F(CommandsTest, ExitStopsTheProgramAtOnceAndKeepsTheGame) {
     // The game comes back paused at the next start.
     GameRun again;
     ASSERT_EQ(TestRunGame(again, home, "wait 600\nquit\n"), 0);
-    EXPECT_EQ(again.States(), std::vector<int32_t>{StatePaused});
+    EXPECT_EQ(again.States(), std::vector<int32_t>{APP_STATE_PAUSED});
 }
 
 TEST_F(CommandsTest, InstructionsOpenTheShippedHelp) {
@@ -415,7 +417,7 @@ TEST_F(CommandsTest, PicturesOfTheMessageBoxes) {
     run.onFrame = [&](GameRun& r, int32_t) {
         static bool shown;
         if (r.frames == 1) shown = false;
-        if (shown || QVGetCurrentState() != StateTitle) return;
+        if (shown || QVGetCurrentState() != APP_STATE_TITLE) return;
         shown = true;
         // The game has no warning of its own; the platform's box shows what one looks like.
         TestGive(r, "wait 200\n" + Shot("box-warning.png") + "key enter\n");
@@ -456,7 +458,7 @@ TEST_F(CommandsTest, PicturesOfTheDialogs) {
     run.onFrame = [&](GameRun& r, int32_t) {
         static bool shown;
         if (r.frames == 1) shown = false;
-        if (shown || QVGetCurrentState() != StateTitle) return;
+        if (shown || QVGetCurrentState() != APP_STATE_TITLE) return;
         shown = true;
         TestGive(r, "wait 200\n" + Shot("name-dialog.png") + "key escape\n");
         KGLDoEnterHighscore(0, 6000, 0);
@@ -554,5 +556,5 @@ TEST_F(CommandsTest, InstructionsWithoutABrowserSayWhereTheHelpPageIs) {
     char text[1024];
     PlatUtf16To8(text, sizeof text, PlatMessageBoxAt(0)->text);
     EXPECT_NE(std::string(text).find("/pavonix.htm"), std::string::npos) << text;
-    EXPECT_EQ(run.States(), std::vector<int32_t>{StateTitle});
+    EXPECT_EQ(run.States(), std::vector<int32_t>{APP_STATE_TITLE});
 }

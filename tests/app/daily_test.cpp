@@ -47,7 +47,7 @@ Level DayBoard(const char* date, const char* player) {
     GameRun run;
     run.onFrame = [&](GameRun&, int32_t state) {
         bool daily = g_appRecorder.recording && (g_appRecorder.header.flags & APP_REPLAY_DAILY);
-        if (taken || state != StatePlaying || !daily) return;
+        if (taken || state != APP_STATE_PLAYING || !daily) return;
         taken = true;
         std::memcpy(seen.board, g_game.board, sizeof seen.board);
         for (int i = 0; i < APP_POSLIST_SIZE; i++)

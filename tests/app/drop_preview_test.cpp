@@ -14,7 +14,6 @@
 #include "tests/app/game_runner.h"
 #include "tests/zel/graphics/graphics_fixture.h"
 #include "zel/graphics/blob_sets.h"
-#include "zel/shell/app_hooks.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ class DropPreviewTest : public ::testing::Test {
         for (int16_t set = 1; set <= 20; set++)
             ASSERT_EQ(QVLoadBlobSet(set, 0), 0) << set;
         ASSERT_EQ(QVLoadPlane(APP_GAME_PLANE), 0);
-        QVSetCurrentState(StatePlaying);
+        QVSetCurrentState(APP_STATE_PLAYING);
         // The square A in a blank strip, and blank 2 by 2 corners top-left and bottom-right.
         std::vector<std::string> rows(APP_BOARD_ROWS, "############");
         rows[0] = rows[1] = "..##########";
@@ -65,7 +64,7 @@ class DropPreviewTest : public ::testing::Test {
     }
     // The square lifted, as a tap on it does.
     static void Lift(void) {
-        Tap(GetX(1) + 1, GetY(5) + 1);
+        Tap(AppXOfColumn(1) + 1, AppYOfRow(5) + 1);
         ASSERT_EQ(g_game.selected, 1);
     }
     // The pointer hovering there, as the main window hears of it.
@@ -120,7 +119,8 @@ class DropPreviewTest : public ::testing::Test {
         KGLEndFrame();
         for (Cell c : places)
             for (int k : {0, 1, 3, 4})
-                KGLMarkDirty(int16_t(GetX(c.column + k % 3)), int16_t(GetY(c.row + k / 3)), 15, 15);
+                KGLMarkDirty(int16_t(AppXOfColumn(c.column + k % 3)),
+                             int16_t(AppYOfRow(c.row + k / 3)), 15, 15);
         std::copy(g_kglIncremental.dirtyRows, g_kglIncremental.dirtyRows + KGL_GRID_SIZE,
                   grid.begin());
         std::copy(saved.begin(), saved.end(), g_kglIncremental.dirtyRows);
@@ -231,8 +231,8 @@ TEST_F(DropPreviewTest, TheGhostIsRedrawnOnlyInItsCellsAndExactlyOnce) {
     AppDrawGameScreen();
     std::vector<uint16_t> after = Screen();
     auto inCells = [](int x, int y, Cell c) {
-        return x >= GetX(c.column) && x < GetX(c.column + 2) && y >= GetY(c.row) &&
-               y < GetY(c.row + 2);
+        return x >= AppXOfColumn(c.column) && x < AppXOfColumn(c.column + 2) &&
+               y >= AppYOfRow(c.row) && y < AppYOfRow(c.row + 2);
     };
     int changed = 0;
     for (int y = 0; y < APP_SCREEN_HEIGHT; y++)
@@ -249,8 +249,8 @@ TEST_F(DropPreviewTest, TheGhostIsRedrawnOnlyInItsCellsAndExactlyOnce) {
     // again whole) without it, never with it twice.
     auto box = [] {
         std::vector<uint16_t> b;
-        for (int y = GetY(5); y < GetY(7); y++)
-            for (int x = GetX(4); x < GetX(6); x++)
+        for (int y = AppYOfRow(5); y < AppYOfRow(7); y++)
+            for (int x = AppXOfColumn(4); x < AppXOfColumn(6); x++)
                 b.push_back(BufferPixel(x, y));
         return b;
     };
@@ -296,7 +296,7 @@ TEST_F(DropPreviewTest, TheGhostGoesWhenThePieceIsSetDownOrPutBack) {
         }
         AppDrawGameScreen();
         ASSERT_EQ(Ghost(), c.ghost);
-        Tap(GetX(c.square.column) + 1, GetY(c.square.row) + 1);
+        Tap(AppXOfColumn(c.square.column) + 1, AppYOfRow(c.square.row) + 1);
         EXPECT_EQ(Square(), c.square);
         AppDrawGameScreen();
         EXPECT_EQ(Ghost(), NONE);
@@ -322,7 +322,7 @@ TEST_F(DropPreviewTest, NoGhostInDragModeOrWithoutAHover) {
     check("a move with the button down is no hover");
     SetUp();
     g_appPrefs.stylusMode = 0;
-    AppBoardStylus(DOWN, GetX(1) + 1, GetY(5) + 1);
+    AppBoardStylus(DOWN, AppXOfColumn(1) + 1, AppYOfRow(5) + 1);
     ASSERT_EQ(g_game.selected, 1);
     Hover(111, 120);
     check("tap and drag, hovering");

@@ -18,9 +18,10 @@
 #include "tests/support/test_support.h"
 #include "zel/audio/audio_output.h"
 #include "zel/audio/sound_buffer.h"
+#include "zel/audio/sound_effects.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
 #include "zel/graphics/dirty_grid.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/state.h"
 #include "zel/store/settings.h"
 
 // The game's records as the program starts them, the tables of the board, no audio output
@@ -36,7 +37,7 @@ inline void TestResetGameRecords(void) {
     KGLEndFrame();
     PlatSeedRandom(1);
     QVResetAudioState();
-    g_qvAudio.audioType = QV_AUDIO_NONE;
+    g_qvEffects.audioType = QV_AUDIO_NONE;
     QVSetSoundBufferLength(100);
     QVClearSoundBuffer();
 }
@@ -119,4 +120,15 @@ inline int32_t TestQueuedSound(void) {
     const QVSoundBuffer& b = g_qvSoundBuffer;
     if (!b.ring) return 0;
     return b.ring[b.soundBufferPosition].note;
+}
+
+// Every sound the buffer holds, in the order the coming steps play them: what is heard.
+inline std::vector<int32_t> TestQueuedSounds(void) {
+    const QVSoundBuffer& b = g_qvSoundBuffer;
+    std::vector<int32_t> sounds;
+    for (int32_t i = 0; b.ring && i < b.segmentCount; ++i) {
+        int32_t note = b.ring[(b.soundBufferPosition + i) % b.segmentCount].note;
+        if (note) sounds.push_back(note);
+    }
+    return sounds;
 }

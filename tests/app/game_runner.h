@@ -11,6 +11,7 @@
 
 #include "app/bar.h"
 #include "app/board.h"
+#include "app/config.h"
 #include "app/game_record.h"
 #include "app/hooks.h"
 #include "app/records.h"
@@ -18,9 +19,9 @@
 #include "platform/backends/headless/headless.h"
 #include "platform/plat_registry.h"
 #include "tests/support/test_support.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
 #include "zel/shell/records.h"
-#include "zel/shell/state.h"
 
 // What a run saw, and the script it would take to see it again.
 struct GameRun {
@@ -65,7 +66,7 @@ inline void TestWatchFrame(int32_t newState) {
     GameRun& run = *TestCurrentRun();
     run.frames++;
     if (newState) run.entered.push_back({QVGetTime(), newState});
-    if (QVGetCurrentState() == StatePlaying) {
+    if (QVGetCurrentState() == APP_STATE_PLAYING) {
         if (run.phases.empty() || run.phases.back() != g_game.phase)
             run.phases.push_back(g_game.phase);
         if (run.levels.empty() || run.levels.back() != g_game.level)
@@ -130,7 +131,7 @@ inline int TestRunGame(GameRun& run, const std::string& home, const std::string&
             run.scriptTime += uint32_t(std::atoi(run.script.c_str() + at + 5));
     std::vector<std::string> args = {"--headless", "--home", home, "--script", path};
     args.insert(args.end(), extra.begin(), extra.end());
-    int code = TestRunProgram(args);
+    int code = TestRunProgram(g_appHooks, args);
     g_appFrameWatcher = nullptr;
     TestCurrentRun() = nullptr;
     return code;
@@ -257,8 +258,8 @@ inline std::string TestScriptPieceInHand(const std::string& home) {
 // The script steps that make a move in the given stylus mode.
 inline std::string TestMoveSteps(const TestMove& m, bool tapAndDrop) {
     auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
-    std::string from = at(GetX(m.fromColumn) + 7, GetY(m.fromRow) + 7);
-    std::string to = at(GetX(m.toColumn) + 1, GetY(m.toRow) + 1);
+    std::string from = at(AppXOfColumn(m.fromColumn) + 7, AppYOfRow(m.fromRow) + 7);
+    std::string to = at(AppXOfColumn(m.toColumn) + 1, AppYOfRow(m.toRow) + 1);
     if (tapAndDrop) return "tap " + from + "\nwait 100\ntap " + to + "\nwait 100\n";
     return "down " + from + "\nwait 40\nmove " + to + "\nwait 60\nup " + to + "\nwait 100\n";
 }

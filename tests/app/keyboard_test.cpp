@@ -45,8 +45,8 @@ Outcome PlayOneMove(bool keys, uint8_t mode) {
     Outcome out{};
     bool given = false;
     run.onFrame = [&](GameRun& r, int32_t) {
-        if (QVGetCurrentState() == StateTitle) g_appPrefs.stylusMode = mode;
-        if (QVGetCurrentState() != StatePlaying) return;
+        if (QVGetCurrentState() == APP_STATE_TITLE) g_appPrefs.stylusMode = mode;
+        if (QVGetCurrentState() != APP_STATE_PLAYING) return;
         if (!given && g_game.phase == APP_PHASE_FIRST_TAP && g_game.inputEnabled) {
             AppMove m{};
             ASSERT_TRUE(AppChooseMove(&m));
@@ -99,8 +99,8 @@ TEST(KeyboardTest, TheLiftedPieceIsDrawnWhereEnterSetsItDown) {
         std::vector<PoslistEntry> before;
         int framesHeld = 0;
         run.onFrame = [&](GameRun& r, int32_t) {
-            if (QVGetCurrentState() == StateTitle) g_appPrefs.stylusMode = 0;
-            if (QVGetCurrentState() != StatePlaying) return;
+            if (QVGetCurrentState() == APP_STATE_TITLE) g_appPrefs.stylusMode = 0;
+            if (QVGetCurrentState() != APP_STATE_PLAYING) return;
             if (!given && g_game.phase == APP_PHASE_FIRST_TAP && g_game.inputEnabled) {
                 AppMove m{};
                 ASSERT_TRUE(AppChooseMove(&m));
@@ -158,7 +158,7 @@ TEST(KeyboardTest, ThePauseScreensFocusStaysAfterEnter) {
     GameRun run;
     std::vector<int32_t> modes;
     run.onFrame = [&](GameRun&, int32_t) {
-        if (QVGetCurrentState() != StatePaused) return;
+        if (QVGetCurrentState() != APP_STATE_PAUSED) return;
         int32_t mode = QVGetSoundEffectMode();
         if (modes.empty() || modes.back() != mode) modes.push_back(mode);
     };
@@ -183,7 +183,7 @@ TEST(KeyboardTest, TheArrowsAndEnterWorkTheTitleButtonsAndPPausesAndResumes) {
     std::vector<int32_t> states = run.States();
     ASSERT_GE(states.size(), 3u);
     EXPECT_EQ(std::vector<int32_t>(states.end() - 3, states.end()),
-              (std::vector<int32_t>{StatePlaying, StatePaused, StatePlaying}));
+              (std::vector<int32_t>{APP_STATE_PLAYING, APP_STATE_PAUSED, APP_STATE_PLAYING}));
     EXPECT_EQ(g_appPrefs.difficulty, 0u);
     EXPECT_EQ(run.levels.back(), 1);
 }
@@ -204,7 +204,7 @@ TEST(KeyboardTest, TheMenuBarOpensFromTheKeyboard) {
     ASSERT_GE(states.size(), 2u);
     // Show High Scores, then New Game.
     EXPECT_EQ(std::vector<int32_t>(states.end() - 2, states.end()),
-              (std::vector<int32_t>{StateHighscores, StatePlaying}));
+              (std::vector<int32_t>{APP_STATE_HIGHSCORES, APP_STATE_PLAYING}));
 }
 
 } // namespace

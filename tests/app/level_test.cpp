@@ -1,7 +1,7 @@
 // Setting up a game and its levels: the fill, the carve and its budget, the tutorial board.
+#include "app/hooks.h"
 #include "app/level.h"
 #include "tests/app/game_fixture.h"
-#include "zel/shell/app_hooks.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ TEST_F(LevelTest, ANewGameStartsAtItsDifficultysLevelWithTheBudgetCarvedBelowRow
             EXPECT_EQ(g_game.score, 0u);
             EXPECT_EQ(g_game.phase, APP_PHASE_INTRO); // the first level of a game has its intro
             EXPECT_EQ(g_game.barY, 34);
-            EXPECT_EQ(g_qvTimerBlock.requestedState, StatePlaying);
+            EXPECT_EQ(g_qvTimerBlock.requestedState, APP_STATE_PLAYING);
             EXPECT_EQ(TestBlankCells(), budget) << "seed " << seed;
             EXPECT_EQ(BlankCellsInRow(0), 0);
             EXPECT_LE(HighestShape(), level) << "shapes come from the first level + 1";
@@ -65,7 +65,7 @@ TEST_F(LevelTest, HighLevelsDrawFromThirtyFiveShapesAndNeverTheLast) {
     bool sawShape34 = false;
     for (uint32_t seed = 1; seed < 40; seed++) {
         PlatSeedRandom(seed);
-        InitialiseLevel(34 + int(seed % 3) * 20, false);
+        AppInitialiseLevel(34 + int(seed % 3) * 20, false);
         EXPECT_LE(HighestShape(), 34);
         sawShape34 |= HighestShape() == 34;
         for (int id = 1; id < APP_POSLIST_SIZE; id++)
@@ -124,7 +124,7 @@ TEST_F(LevelTest, ANewGameKeepsTheRunningMarkAndLaterLevelsSkipTheIntro) {
     AppNewGame(false);
     EXPECT_EQ(g_game.programRunning, 1);
     g_game.score = 500;
-    InitialiseLevel(2, false);
+    AppInitialiseLevel(2, false);
     EXPECT_EQ(g_game.phase, APP_PHASE_FIRST_TAP);
     EXPECT_EQ(g_game.reserved8444, 2);
     EXPECT_EQ(g_game.lastBarStep, QVGetTime());

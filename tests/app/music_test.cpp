@@ -20,9 +20,9 @@
 #include "tests/app/game_runner.h"
 #include "tests/support/audio_support.h"
 #include "tests/support/test_support.h"
-#include "zel/shell/qv_app.h"
+#include "zel/audio/music.h"
+#include "zel/core/qv_app.h"
 #include "zel/store/settings.h"
-#include "zel/tracker/music.h"
 
 namespace {
 
@@ -35,12 +35,12 @@ class AppMusicTest : public ::testing::Test {
     }
     void TearDown() override {
         QVResetMusic();
-        atrakClearMixer(&g_atrakMixer);
+        AtrakClearMixer(&g_atrakMixer);
     }
 
     void Render(int samples) {
         std::vector<int16_t> out(static_cast<size_t>(samples));
-        renderSamples(&g_atrakMixer, out.data(), samples);
+        AtrakRenderSamples(&g_atrakMixer, out.data(), samples);
     }
 
     std::string home;
@@ -51,7 +51,7 @@ TEST_F(AppMusicTest, StartsWhereTheMusicWasLastStarted) {
         g_appPrefs.musicOrder = order;
         AppStartMusic();
         ASSERT_TRUE(QVIsMusicAttached());
-        EXPECT_EQ(g_atrakMixer.tickCallback, onTick);
+        EXPECT_EQ(g_atrakMixer.tickCallback, AtrakOnTick);
         Render(100);
         EXPECT_EQ(g_atrakPlayer.orderPosition, order);
         EXPECT_EQ(g_atrakPlayer.row, 0);
@@ -102,11 +102,11 @@ TEST(AppMusicFlow, TheTitlePlaysOrder0AndPlaySwitchesTo22AndBack) {
         int32_t state = QVGetCurrentState();
         int order = g_atrakPlayer.orderPosition;
         if (newState) seen.push_back({state, order});
-        if (state == StatePlaying && order >= 22) playingRowsAt22++;
-        if (state == StateTitle || state == StateGameOver) {
+        if (state == APP_STATE_PLAYING && order >= 22) playingRowsAt22++;
+        if (state == APP_STATE_TITLE || state == APP_STATE_GAME_OVER) {
             EXPECT_LT(order, 22) << state;
         }
-        if (state == StatePlaying) {
+        if (state == APP_STATE_PLAYING) {
             EXPECT_GE(order, 22);
         }
     };
@@ -115,7 +115,8 @@ TEST(AppMusicFlow, TheTitlePlaysOrder0AndPlaySwitchesTo22AndBack) {
                           "seed 9\nwait 3000\ntap 200 215\nwait 4000\nkey a\nwait 100\n"
                           "key enter\nwait 3000\nquit\n"),
               0);
-    ASSERT_EQ(run.States(), (std::vector<int32_t>{StateTitle, StatePlaying, StateGameOver}));
+    ASSERT_EQ(run.States(),
+              (std::vector<int32_t>{APP_STATE_TITLE, APP_STATE_PLAYING, APP_STATE_GAME_OVER}));
     EXPECT_GT(playingRowsAt22, 10);
     EXPECT_EQ(g_appPrefs.musicOrder, 0); // stored for the next start
     EXPECT_TRUE(QVIsMusicAttached());
@@ -137,7 +138,7 @@ TEST(AppMusicFlow, MediumAndHardPlayTheSecondThemeForPlay) {
         int playingRows = 0, outside = 0;
         run.onFrame = [&](GameRun&, int32_t) {
             int32_t state = QVGetCurrentState();
-            if (state != StatePlaying && state != StatePaused) return;
+            if (state != APP_STATE_PLAYING && state != APP_STATE_PAUSED) return;
             if (g_game.phase == APP_PHASE_TUTORIAL) return;
             int order = g_atrakPlayer.orderPosition;
             if (order >= c.first && order < c.end)
@@ -160,28 +161,28 @@ TEST(AppMusicFlow, MediumAndHardPlayTheSecondThemeForPlay) {
 TEST(AppMusicFlow, RestartingTheOrderAlreadyPlayingDoesNothing) {
     TestStartPlatform();
     QVResetMusic();
-    atrakClearMixer(&g_atrakMixer);
-    setMixerRate(&g_atrakMixer, 22050);
-    resetMixer(&g_atrakMixer, 4);
+    AtrakClearMixer(&g_atrakMixer);
+    AtrakSetMixerRate(&g_atrakMixer, 22050);
+    AtrakResetMixer(&g_atrakMixer, 4);
     PlatStrCopy16(g_qvAppGlobals.machineKeyPath, 256, u"SOFTWARE\\Apps\\Qorvell Pavonix");
     g_appPrefs = AppPrefs{};
     g_appPrefs.musicOrder = 22;
     AppStartMusic();
     std::vector<int16_t> out(3 * 22050);
-    renderSamples(&g_atrakMixer, out.data(), int32_t(out.size()));
+    AtrakRenderSamples(&g_atrakMixer, out.data(), int32_t(out.size()));
     int row = g_atrakPlayer.row;
     ASSERT_GT(row, 0);
-    AppSelectMusicForState(StatePaused); // another state that plays order 22
+    AppSelectMusicForState(APP_STATE_PAUSED); // another state that plays order 22
     AppPlayMusicFrom(22);
     EXPECT_EQ(g_atrakPlayer.row, row);
     EXPECT_EQ(g_atrakPlayer.orderPosition, 22);
-    AppSelectMusicForState(StateHighscores);
-    renderSamples(&g_atrakMixer, out.data(), 1);
+    AppSelectMusicForState(APP_STATE_HIGHSCORES);
+    AtrakRenderSamples(&g_atrakMixer, out.data(), 1);
     EXPECT_EQ(g_atrakPlayer.orderPosition, 0);
     EXPECT_EQ(g_atrakPlayer.row, 0);
     EXPECT_EQ(g_appPrefs.musicOrder, 0);
     QVResetMusic();
-    atrakClearMixer(&g_atrakMixer);
+    AtrakClearMixer(&g_atrakMixer);
 }
 
 // Twenty seconds of the title screen, recorded by the headless program: music, at sane levels,

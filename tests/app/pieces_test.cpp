@@ -1,6 +1,7 @@
 // Lifting pieces, the slot list, snapping, setting down, points and the score popup.
 #include "app/level.h"
 #include "app/pieces.h"
+#include "resources/pavonix_ids.h"
 #include "tests/app/game_fixture.h"
 
 namespace {
@@ -12,8 +13,8 @@ class PiecesTest : public GameTest {
         g_game.level = 1;
     }
     // The centre of a board cell in client pixels.
-    static int32_t CellX(int column) { return GetX(column) + 7; }
-    static int32_t CellY(int row) { return GetY(row) + 7; }
+    static int32_t CellX(int column) { return AppXOfColumn(column) + 7; }
+    static int32_t CellY(int row) { return AppYOfRow(row) + 7; }
     // Lifts the piece covering (row, column), the way a press does.
     void Lift(int row, int column) {
         ASSERT_EQ(AppSelectPiece(CellX(column), CellY(row)), 1);
@@ -54,14 +55,14 @@ TEST_F(PiecesTest, LiftingBlanksThePieceListsItsSlotsAndMarksItsHome) {
     EXPECT_EQ(g_game.store.id, 0);
     QVClearSoundBuffer();
     Lift(3, 5);
-    EXPECT_EQ(g_game.store.homeX, GetX(5));
-    EXPECT_EQ(g_game.store.homeY, GetY(3));
+    EXPECT_EQ(g_game.store.homeX, AppXOfColumn(5));
+    EXPECT_EQ(g_game.store.homeY, AppYOfRow(3));
     EXPECT_EQ(g_game.store.mask, 256);
     EXPECT_EQ(g_game.handleX, 7);
     EXPECT_EQ(g_game.handleY, 7);
     EXPECT_TRUE(AppCellIsBlank(3, 5));
     EXPECT_EQ(TestQueuedSound(), 4005);
-    EXPECT_TRUE(KGLIsDirty(int16_t(GetX(5)), int16_t(GetY(3)), 45, 45));
+    EXPECT_TRUE(KGLIsDirty(int16_t(AppXOfColumn(5)), int16_t(AppYOfRow(3)), 45, 45));
     // The three blank cells, row by row; the list ends there.
     int slots[][2] = {{3, 3}, {3, 4}, {3, 5}};
     for (int i = 0; i < 3; i++) {
@@ -111,7 +112,8 @@ TEST_F(PiecesTest, TapAndDropShowsThePieceInThePreviewAndSetsItInTheLastSlotInRe
     EXPECT_TRUE(AppCellIsBlank(4, 4));
     EXPECT_TRUE(AppCellIsBlank(10, 10));
     EXPECT_EQ(g_game.score, 10u);
-    EXPECT_EQ(TestQueuedSound(), 4006);
+    // A scoring drop is heard once, as the set-down.
+    EXPECT_EQ(TestQueuedSounds(), std::vector<int32_t>{APP_SOUND_SET_DOWN});
 }
 
 TEST_F(PiecesTest, ADropOnThePiecesOwnPlaceScoresNothing) {
@@ -122,7 +124,8 @@ TEST_F(PiecesTest, ADropOnThePiecesOwnPlaceScoresNothing) {
     EXPECT_NE(AppPieceAt(3, 5), 0);
     EXPECT_EQ(g_game.score, 0u);
     EXPECT_EQ(g_game.popupActive, 0);
-    EXPECT_EQ(TestQueuedSound(), 4003); // put back, not set down
+    // Put back, not set down.
+    EXPECT_EQ(TestQueuedSounds(), std::vector<int32_t>{APP_SOUND_PUT_BACK});
 }
 
 TEST_F(PiecesTest, ADraggedPieceSnapsToTheNearestSlotInReachAndScoresThere) {
@@ -130,15 +133,15 @@ TEST_F(PiecesTest, ADraggedPieceSnapsToTheNearestSlotInReachAndScoresThere) {
     Lift(3, 5);
     AppSnapPiece(CellX(3), CellY(3));
     EXPECT_EQ(g_game.snapped, 1);
-    EXPECT_EQ(g_game.store.drawX, GetX(3));
-    EXPECT_EQ(g_game.store.drawY, GetY(3));
+    EXPECT_EQ(g_game.store.drawX, AppXOfColumn(3));
+    EXPECT_EQ(g_game.store.drawY, AppYOfRow(3));
     Drop(0, 0); // a snapped piece goes where it is shown
     EXPECT_NE(AppPieceAt(3, 3), 0);
     EXPECT_EQ(g_game.score, 10u);
     EXPECT_EQ(g_game.popupActive, 1);
-    EXPECT_EQ(g_game.popupX, GetX(3) + 7);
-    EXPECT_EQ(g_game.popupY, GetY(3) + 7);
-    EXPECT_EQ(TestQueuedSound(), 4006);
+    EXPECT_EQ(g_game.popupX, AppXOfColumn(3) + 7);
+    EXPECT_EQ(g_game.popupY, AppYOfRow(3) + 7);
+    EXPECT_EQ(TestQueuedSounds(), std::vector<int32_t>{APP_SOUND_SET_DOWN});
 }
 
 TEST_F(PiecesTest, TheHomeSlotSnapsOnlyAfterAnotherSlotInReachWasSeen) {
@@ -152,9 +155,9 @@ TEST_F(PiecesTest, TheHomeSlotSnapsOnlyAfterAnotherSlotInReachWasSeen) {
         // Home is the first slot in reach and the nearest: the piece stays under the stylus.
         {"###.########", CellX(5), false, CellX(5) - 7},
         // (3, 4) is in reach before home; home is nearer: it snaps home.
-        {"####.#######", GetX(5) + 4, true, GetX(5)},
+        {"####.#######", AppXOfColumn(5) + 4, true, AppXOfColumn(5)},
         // Home comes first in the scan; the nearer (3, 6) after it does not snap.
-        {"######.#####", GetX(6) + 2, false, GetX(6) + 2 - 7},
+        {"######.#####", AppXOfColumn(6) + 2, false, AppXOfColumn(6) + 2 - 7},
     };
     for (const Case& c : cases) {
         TestLayBoard(BoardWithRow3(c.row3));
@@ -171,18 +174,18 @@ TEST_F(PiecesTest, ADragLetGoOnTheNewSlotScoresAndBackHomeDoesNot) {
     // Not snapped (home came first), the drop takes the last slot in reach: (3, 6).
     TestLayBoard(BoardWithRow3("######.#####"));
     Lift(3, 5);
-    AppSnapPiece(GetX(6) + 2, CellY(3));
+    AppSnapPiece(AppXOfColumn(6) + 2, CellY(3));
     ASSERT_EQ(g_game.snapped, 0);
-    Drop(GetX(6) + 2, CellY(3));
+    Drop(AppXOfColumn(6) + 2, CellY(3));
     EXPECT_NE(AppPieceAt(3, 6), 0);
     EXPECT_EQ(g_game.score, 10u);
     // Snapped back home: nothing scores.
     TestLayBoard(BoardWithRow3("####.#######"));
     g_game.score = 0;
     Lift(3, 5);
-    AppSnapPiece(GetX(5) + 4, CellY(3));
+    AppSnapPiece(AppXOfColumn(5) + 4, CellY(3));
     ASSERT_EQ(g_game.snapped, 1);
-    Drop(GetX(5) + 4, CellY(3));
+    Drop(AppXOfColumn(5) + 4, CellY(3));
     EXPECT_NE(AppPieceAt(3, 5), 0);
     EXPECT_EQ(g_game.score, 0u);
 }
@@ -196,7 +199,7 @@ TEST_F(PiecesTest, AReleaseBeforeTheNextSnapGoesWhereTheStylusIs) {
     ASSERT_NE(AppPieceAt(3, 3), 0);
     // Lifted and let go within one frame: no snap has run for this piece.
     Lift(3, 6);
-    Drop(GetX(5) + 1, GetY(3) + 1);
+    Drop(AppXOfColumn(5) + 1, AppYOfRow(3) + 1);
     EXPECT_NE(AppPieceAt(3, 5), 0);
     EXPECT_TRUE(AppCellIsBlank(3, 6));
     EXPECT_EQ(g_game.score, 20u);
@@ -204,7 +207,7 @@ TEST_F(PiecesTest, AReleaseBeforeTheNextSnapGoesWhereTheStylusIs) {
 
 TEST_F(PiecesTest, AMoveOnlyRelocatesTheBlankCells) {
     PlatSeedRandom(3);
-    InitialiseLevel(21, false);
+    AppInitialiseLevel(21, false);
     int blanks = TestBlankCells();
     for (int row = 0; row < APP_BOARD_ROWS; row++)
         for (int column = 0; column < APP_BOARD_COLS; column++) {

@@ -31,7 +31,7 @@ std::vector<TestReplay> PlayGames(const std::string& home, const std::vector<int
     run.onFrame = [&](GameRun& r, int32_t) {
         keeper.OnFrame();
         size_t ended = keeper.kept.size();
-        if (QVGetCurrentState() == StateTitle && ended < difficulties.size())
+        if (QVGetCurrentState() == APP_STATE_TITLE && ended < difficulties.size())
             g_appPrefs.difficulty = uint32_t(difficulties[ended]);
         if (ended < difficulties.size() || quitting) return;
         quitting = true;

@@ -291,13 +291,14 @@ TEST(ProgramScreens, PicturesOfEveryScreen) {
     };
     auto watch = [&](GameRun& r, int32_t) {
         int32_t state = QVGetCurrentState();
-        if (state == StateTitle && r.frames > 5) once("title");
-        if (state == StateHighscores) once("high-scores");
-        if (state == StateHighscores && g_appStateTiming.markedRow > 0 && QVGetTime() / 40 % 2 == 0)
+        if (state == APP_STATE_TITLE && r.frames > 5) once("title");
+        if (state == APP_STATE_HIGHSCORES) once("high-scores");
+        if (state == APP_STATE_HIGHSCORES && g_appStateTiming.markedRow > 0 &&
+            QVGetTime() / 40 % 2 == 0)
             once("high-scores-new-entry");
-        if (state == StateGameOver) once("game-over");
-        if (state == StatePaused) once("pause");
-        if (state != StatePlaying) return;
+        if (state == APP_STATE_GAME_OVER) once("game-over");
+        if (state == APP_STATE_PAUSED) once("pause");
+        if (state != APP_STATE_PLAYING) return;
         if (g_game.phase == APP_PHASE_TUTORIAL)
             once("tutorial-" + std::to_string(g_game.tutorialStep));
         uint32_t sinceCountdown = QVGetTime() - g_game.countdownStart;
@@ -332,7 +333,7 @@ TEST(ProgramScreens, PicturesOfEveryScreen) {
     GameRun marked;
     marked.onFrame = [&](GameRun&, int32_t) {
         uint32_t sinceCountdown = QVGetTime() - g_game.countdownStart;
-        if (QVGetCurrentState() == StatePlaying && g_game.phase == APP_PHASE_RUNNING &&
+        if (QVGetCurrentState() == APP_STATE_PLAYING && g_game.phase == APP_PHASE_RUNNING &&
             sinceCountdown > 500)
             once("play-colour-blind");
     };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/config.h"
 #include "app/replay.h"
 #include "app/replay_file.h"
 #include "tests/app/game_runner.h"
@@ -75,5 +76,5 @@ inline int TestVerify(const std::string& bytes, const std::string& folder) {
     static int n;
     std::string path = folder + "/verify-" + std::to_string(++n) + ".pvr";
     TestWriteFile(path, bytes);
-    return TestRunProgram({"--verify-replay", path});
+    return TestRunProgram(g_appHooks, {"--verify-replay", path});
 }

@@ -17,7 +17,7 @@
 #include "platform/plat_test.h"
 #include "platform/plat_window.h"
 #include "tests/app/replay_fixture.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/qv_app.h"
 #include "zel/store/kgl_highscore.h"
 #include "zel/store/save_report.h"
 
@@ -303,8 +303,8 @@ TEST(ReplayTest, TheDemoRecordsNothing) {
     std::string home = TestTempDir();
     std::string script = TestScriptAfterTutorial() + "wait 60000\nquit\n";
     TestWriteFile(home + "/script.txt", script);
-    EXPECT_EQ(TestRunProgram(
-                  {"--headless", "--autoplay", "--home", home, "--script", home + "/script.txt"}),
+    EXPECT_EQ(TestRunProgram(g_appHooks, {"--headless", "--autoplay", "--home", home, "--script",
+                                          home + "/script.txt"}),
               0);
     EXPECT_TRUE(ReplayFiles(home).empty());
 }

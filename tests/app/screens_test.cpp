@@ -34,7 +34,7 @@ class ScreensTest : public ::testing::Test {
         for (int16_t set = 1; set <= 20; set++)
             ASSERT_EQ(QVLoadBlobSet(set, 0), 0) << set;
         ASSERT_EQ(QVLoadPlane(APP_GAME_PLANE), 0);
-        QVSetCurrentState(StatePlaying);
+        QVSetCurrentState(APP_STATE_PLAYING);
         std::vector<std::string> rows(APP_BOARD_ROWS, "############");
         rows[13] = "###########.";
         TestLayBoard(TestPicture(rows));
@@ -194,16 +194,16 @@ TEST_F(ScreensTest, EachFrameLeavesInItsRectanglesWhatAFullRedrawLeaves) {
         for (int i = 0; i < 5; i++)
             frame(100);
         // A piece lifted from the row above, dragged across the bar and down into the gap.
-        int32_t x = GetX(9) + 7, y = GetY(12) + 7;
+        int32_t x = AppXOfColumn(9) + 7, y = AppYOfRow(12) + 7;
         AppBoardStylus(PLAT_STYLUS_DOWN, x, y);
         for (int i = 0; i < 12; i++) {
             y = i < 6 ? y - 12 : y + 14;
             AppBoardStylus(PLAT_STYLUS_MOVE, x, y);
             frame(40);
         }
-        AppBoardStylus(PLAT_STYLUS_MOVE, GetX(10) + 7, GetY(13) + 7);
+        AppBoardStylus(PLAT_STYLUS_MOVE, AppXOfColumn(10) + 7, AppYOfRow(13) + 7);
         frame(40);
-        AppBoardStylus(PLAT_STYLUS_UP, GetX(10) + 7, GetY(13) + 7);
+        AppBoardStylus(PLAT_STYLUS_UP, AppXOfColumn(10) + 7, AppYOfRow(13) + 7);
         for (int i = 0; i < 8; i++)
             frame(100);
         // The energy out: its panel drawn every frame over cells that are clean.
@@ -268,8 +268,8 @@ TEST_F(ScreensTest, TheCaptionShowsUntilTheFirstTapAndGoesWithIt) {
     }
     EXPECT_NE(Pixels(caption), board);
     // The tap on a blank cell starts the stage and lifts nothing.
-    AppBoardStylus(PLAT_STYLUS_DOWN, GetX(11) + 7, GetY(13) + 7);
-    AppBoardStylus(PLAT_STYLUS_UP, GetX(11) + 7, GetY(13) + 7);
+    AppBoardStylus(PLAT_STYLUS_DOWN, AppXOfColumn(11) + 7, AppYOfRow(13) + 7);
+    AppBoardStylus(PLAT_STYLUS_UP, AppXOfColumn(11) + 7, AppYOfRow(13) + 7);
     EXPECT_EQ(g_game.phase, APP_PHASE_RUNNING);
     Frame(20);
     ASSERT_FALSE(KGLIsFullRedraw());
@@ -286,7 +286,7 @@ TEST_F(ScreensTest, WithShadingOnABarStepAlsoRedrawsTheBlankCells) {
     Frame(100);
     std::vector<QVRect> rects = Rects();
     ASSERT_EQ(rects.size(), 2u);
-    EXPECT_TRUE(Overlap(rects[1], GetX(11), GetY(13), 15, 15));
+    EXPECT_TRUE(Overlap(rects[1], AppXOfColumn(11), AppYOfRow(13), 15, 15));
 }
 
 TEST_F(ScreensTest, PlayAsksForAFullRedrawOnlyWhenTheScreenChangesWhole) {
@@ -296,7 +296,7 @@ TEST_F(ScreensTest, PlayAsksForAFullRedrawOnlyWhenTheScreenChangesWhole) {
         ASSERT_EQ(g_game.phase, APP_PHASE_RUNNING);
     }
     // A new level and the intro's first frame redraw everything.
-    InitialiseLevel(1, false);
+    AppInitialiseLevel(1, false);
     EXPECT_TRUE(KGLIsFullRedraw());
     AppDrawGameScreen();
     EXPECT_FALSE(KGLIsFullRedraw());
@@ -357,7 +357,7 @@ TEST_F(ScreensTest, TheTutorialsPanelLiesOverThePiecesInEveryFrame) {
 }
 
 TEST_F(ScreensTest, ThePauseScreenHidesTheWholeBoard) {
-    QVSetCurrentState(StatePaused);
+    QVSetCurrentState(APP_STATE_PAUSED);
     AppDrawGameScreen();
     uint16_t fill = Colour565(190);
     int checked = 0, lettered = 0;
@@ -382,7 +382,7 @@ TEST_F(ScreensTest, ThePauseScreenHidesTheWholeBoard) {
 
 // The buttons, the caption and the hint stand as one group in the middle of the board.
 TEST_F(ScreensTest, ThePauseScreensButtonsCaptionAndHintAreCentredTogether) {
-    QVSetCurrentState(StatePaused);
+    QVSetCurrentState(APP_STATE_PAUSED);
     AppDrawGameScreen();
     uint16_t fill = Colour565(190);
     int left = 240, right = -1, top = 268, bottom = -1;
@@ -408,7 +408,7 @@ TEST_F(ScreensTest, ThePauseScreenKeepsTheScoreStageAndEnergy) {
                 pixels.push_back(BufferPixel(x, y));
         return pixels;
     };
-    QVSetCurrentState(StatePaused);
+    QVSetCurrentState(APP_STATE_PAUSED);
     g_game.score = 0, g_game.level = 1, g_game.energy = 0;
     AppDrawGameScreen();
     std::vector<uint16_t> low = fields();
@@ -482,7 +482,7 @@ TEST_F(ScreensTest, TheDrawListDrawsABatchOfAHundredAndFiftyBeforeTakingMore) {
 TEST_F(ScreensTest, AHeldTitleButtonShowsPressedUntilReleased) {
     ASSERT_EQ(QVDeletePlane(APP_GAME_PLANE), 0);
     ASSERT_EQ(QVLoadPlane(APP_TITLE_PLANE), 0);
-    QVSetCurrentState(StateTitle);
+    QVSetCurrentState(APP_STATE_TITLE);
     AppSetTitleButtonRects();
     auto hard = [] {
         std::vector<uint16_t> pixels;

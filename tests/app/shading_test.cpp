@@ -41,8 +41,8 @@ TEST_F(ShadingTest, EachBlankCellShowsTheShadowsOfItsCoveredNeighbours) {
         EXPECT_EQ(t.tile, c.tile) << c.row << "," << c.column;
         EXPECT_EQ(t.fixed, 22);
         EXPECT_EQ(t.width, 15);
-        EXPECT_EQ(t.x, GetX(c.column));
-        EXPECT_EQ(t.y, GetY(c.row));
+        EXPECT_EQ(t.x, AppXOfColumn(c.column));
+        EXPECT_EQ(t.y, AppYOfRow(c.row));
     }
     EXPECT_EQ(Tile(5, 5).visible, 0); // covered cells are not visited
 }
@@ -58,7 +58,7 @@ TEST_F(ShadingTest, WithShadingOffEveryBlankCellGetsThePlainTileAndIsMarked) {
     for (auto [row, column] : {std::pair{1, 1}, {13, 10}, {13, 11}}) {
         EXPECT_EQ(Tile(row, column).kind, 0);
         EXPECT_EQ(Tile(row, column).tile, 0);
-        EXPECT_TRUE(KGLIsDirty(int16_t(GetX(column)), int16_t(GetY(row)), 15, 15));
+        EXPECT_TRUE(KGLIsDirty(int16_t(AppXOfColumn(column)), int16_t(AppYOfRow(row)), 15, 15));
     }
     EXPECT_FALSE(KGLIsDirty(130, 150, 10, 10));
 }
@@ -94,12 +94,13 @@ TEST_F(ShadingTest, RecomputingMarksOnlyTheTilesThatChange) {
         AppRecomputeShadeTiles();
         for (int i = 0; i < 3; i++) {
             int row = watched[i][0], column = watched[i][1];
-            EXPECT_EQ(KGLIsDirty(int16_t(GetX(column)), int16_t(GetY(row)), 15, 15) != 0,
+            EXPECT_EQ(KGLIsDirty(int16_t(AppXOfColumn(column)), int16_t(AppYOfRow(row)), 15, 15) !=
+                          0,
                       c.marked[i])
                 << c.what << ": " << row << "," << column;
         }
     }
-    EXPECT_EQ(Tile(5, 9).x, GetX(9));
+    EXPECT_EQ(Tile(5, 9).x, AppXOfColumn(9));
     EXPECT_EQ(Tile(1, 6).kind, 0); // the plain tile once shading is off
 }
 

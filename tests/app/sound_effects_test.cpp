@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/config.h"
 #include "app/game_record.h"
 #include "app/sound_effects.h"
 #include "app/states.h"
@@ -44,7 +45,7 @@ class AppSoundEffectsTest : public ::testing::Test {
     }
     static void Step() {
         PlatSleep(40);
-        RunSound();
+        QVRunSound();
     }
 
     TestWaveResources resources;
@@ -132,7 +133,7 @@ TEST_F(AppSoundEffectsTest, ShippedEffectsAreCleanSamplesOfTheirLengths) {
         ASSERT_FALSE(images.back().second.empty()) << path;
     }
     InstallWaveResources(&resources, images);
-    ASSERT_EQ(_LoadSampleResources(), 0);
+    ASSERT_EQ(QVLoadSampleResources(), 0);
     for (int k = 0; k < 10; ++k) {
         const QVSampleSlot& s = g_qvEffects.sample[k];
         SCOPED_TRACE(shipped[k].file);
@@ -167,9 +168,9 @@ TEST(AppSoundEffectsProgram, HeadlessRunCapturesWhatIsPlayed) {
     std::string dir = TestTempDir();
     std::string script = dir + "/script.txt", capture = dir + "/played.wav";
     TestWriteFile(script, "wait 1000\nfocus out\nwait 500\nfocus in\nwait 700\n");
-    ASSERT_EQ(
-        TestRunProgram({"--headless", "--home", dir, "--script", script, "--audio-out", capture}),
-        0);
+    ASSERT_EQ(TestRunProgram(g_appHooks, {"--headless", "--home", dir, "--script", script,
+                                          "--audio-out", capture}),
+              0);
     CaptureFile played = ReadCaptureFile(capture);
     ASSERT_TRUE(played.ok);
     EXPECT_EQ(played.rate, 22050u);
@@ -202,8 +203,8 @@ MoveCapture CaptureMove(const std::string& steps) {
     run.onFrame = [&](GameRun& r, int32_t) {
         static bool given;
         if (r.frames == 1) given = false;
-        if (given || QVGetCurrentState() != StatePlaying || g_game.phase != APP_PHASE_FIRST_TAP ||
-            !g_game.inputEnabled || r.entered.size() < 6)
+        if (given || QVGetCurrentState() != APP_STATE_PLAYING ||
+            g_game.phase != APP_PHASE_FIRST_TAP || !g_game.inputEnabled || r.entered.size() < 6)
             return;
         TestMove m;
         ASSERT_TRUE(TestFindMove(&m));

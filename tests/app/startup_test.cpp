@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "app/buttons.h"
+#include "app/hooks.h"
 #include "app/saved_state.h"
 #include "app/screens.h"
+#include "app/startup.h"
 #include "app/stylus.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/plat_msgbox.h"
@@ -15,9 +17,10 @@
 #include "tests/app/game_fixture.h"
 #include "tests/support/test_support.h"
 #include "tests/zel/graphics/graphics_fixture.h"
+#include "zel/core/messages.h"
+#include "zel/graphics/engine.h"
 #include "zel/graphics/planes.h"
-#include "zel/shell/app_hooks.h"
-#include "zel/shell/messages.h"
+#include "zel/shell/entry.h"
 #include "zel/store/kgl_highscore.h"
 
 namespace {
@@ -37,8 +40,8 @@ class StartupTest : public ::testing::Test {
         ASSERT_EQ(QVStartGraphics(), 0);
         ASSERT_EQ(QVStartFonts(), 0);
         TestResetGameRecords();
-        QVSetCurrentState(StateStartup);
-        QVRequestState(StateStartup);
+        QVSetCurrentState(APP_STATE_STARTUP);
+        QVRequestState(APP_STATE_STARTUP);
     }
     void TearDown() override {
         KGLResetHighscore();
@@ -50,8 +53,8 @@ class StartupTest : public ::testing::Test {
 TEST_F(StartupTest, AFirstStartGoesToTheTitleWithEverythingLoaded) {
     Start(g_pavonixResources, g_pavonixResourceCount);
     ASSERT_EQ(AppStartApplication(), 0);
-    EXPECT_EQ(QVGetCurrentState(), StateStartup);
-    EXPECT_EQ(g_qvTimerBlock.requestedState, StateTitle);
+    EXPECT_EQ(QVGetCurrentState(), APP_STATE_STARTUP);
+    EXPECT_EQ(g_qvTimerBlock.requestedState, APP_STATE_TITLE);
     EXPECT_NE(QVGetPlane(APP_TITLE_PLANE, 0), nullptr);
     EXPECT_EQ(g_appButtons.title[APP_TITLE_HARD].rect.x, 120);
     EXPECT_EQ(g_appButtons.pause[APP_PAUSE_SOUND].rect.x, 167);
@@ -85,7 +88,7 @@ TEST_F(StartupTest, AMissingBackgroundFailsItsFrameAndTheNextFrameGoesOn) {
     Start(table.data(), uint32_t(table.size()));
     ASSERT_EQ(AppStartApplication(), 0);
     EXPECT_LT(AppOnTimer(), 0);
-    EXPECT_EQ(QVGetCurrentState(), StateTitle);
+    EXPECT_EQ(QVGetCurrentState(), APP_STATE_TITLE);
     EXPECT_EQ(AppOnTimer(), 1); // the state's own work runs, without its picture
     AppStopApplication();
 }

@@ -39,7 +39,7 @@ TEST_F(StatesTest, TheFirstRunStartsAtTheTitleAndItsFirstGameIsTheTutorial) {
     GameRun run;
     ASSERT_EQ(TestRunGame(run, home, std::string("seed 3\nwait 1000\n") + kTapEasy + "wait 500\n"),
               0);
-    EXPECT_EQ(run.States(), (std::vector<int32_t>{StateTitle, StatePlaying}));
+    EXPECT_EQ(run.States(), (std::vector<int32_t>{APP_STATE_TITLE, APP_STATE_PLAYING}));
     EXPECT_EQ(g_game.level, 1);
     EXPECT_EQ(g_game.phase, APP_PHASE_TUTORIAL);
 }
@@ -47,8 +47,9 @@ TEST_F(StatesTest, TheFirstRunStartsAtTheTitleAndItsFirstGameIsTheTutorial) {
 TEST_F(StatesTest, TheUntouchedTitleAlternatesWithTheHighScoresEveryTenSeconds) {
     GameRun run;
     ASSERT_EQ(TestRunGame(run, home, "wait 45000\n"), 0);
-    ASSERT_EQ(run.States(), (std::vector<int32_t>{StateTitle, StateHighscores, StateTitle,
-                                                  StateHighscores, StateTitle}));
+    ASSERT_EQ(run.States(),
+              (std::vector<int32_t>{APP_STATE_TITLE, APP_STATE_HIGHSCORES, APP_STATE_TITLE,
+                                    APP_STATE_HIGHSCORES, APP_STATE_TITLE}));
     for (size_t i = 1; i < run.entered.size(); i++) {
         uint32_t gap = run.entered[i].time - run.entered[i - 1].time;
         EXPECT_GE(gap, 900u); // whole seconds: between 9 and 10, and a frame of 200 ms
@@ -57,7 +58,8 @@ TEST_F(StatesTest, TheUntouchedTitleAlternatesWithTheHighScoresEveryTenSeconds) 
     // A press on the high score screen goes back to the title at once.
     GameRun again;
     ASSERT_EQ(TestRunGame(again, home, std::string("wait 10500\n") + kTapScreen + "wait 300\n"), 0);
-    ASSERT_EQ(again.States(), (std::vector<int32_t>{StateTitle, StateHighscores, StateTitle}));
+    ASSERT_EQ(again.States(),
+              (std::vector<int32_t>{APP_STATE_TITLE, APP_STATE_HIGHSCORES, APP_STATE_TITLE}));
     EXPECT_LT(again.entered[2].time - again.entered[1].time, 100u);
 }
 
@@ -65,7 +67,7 @@ TEST_F(StatesTest, TheUntouchedTitleAlternatesWithTheHighScoresEveryTenSeconds) 
 void PlayTutorial(GameRun& run, int32_t) {
     static uint32_t busyUntil;
     if (run.frames == 1) busyUntil = 0;
-    if (QVGetCurrentState() != StatePlaying || HeadlessNow() < busyUntil) return;
+    if (QVGetCurrentState() != APP_STATE_PLAYING || HeadlessNow() < busyUntil) return;
     if (!g_game.inputEnabled && g_game.phase == APP_PHASE_TUTORIAL) return;
     if (g_game.phase != APP_PHASE_TUTORIAL) {
         TestGive(run, "wait 500\nquit\n");
@@ -102,7 +104,7 @@ TEST_F(StatesTest, TheTutorialCanBePlayedToItsEndAndThenARealGameStarts) {
         std::string dir = TestTempDir();
         std::string script = "seed " + std::to_string(seed) + "\nwait 1000\n" + kTapHelp;
         ASSERT_EQ(TestRunGame(run, dir, script + "wait 100000000\n"), 0);
-        EXPECT_EQ(run.States(), (std::vector<int32_t>{StateTitle, StatePlaying})) << seed;
+        EXPECT_EQ(run.States(), (std::vector<int32_t>{APP_STATE_TITLE, APP_STATE_PLAYING})) << seed;
         // The real game that follows begins with its intro.
         EXPECT_EQ(run.phases,
                   (std::vector<uint8_t>{APP_PHASE_TUTORIAL, APP_PHASE_INTRO, APP_PHASE_FIRST_TAP}))
@@ -125,7 +127,8 @@ TEST_F(StatesTest, AbandoningWithYesGoesThroughTheGameOverScreenWithNoScore) {
         static bool given;
         if (r.frames == 1) given = false;
         if (g_game.score > bestScore) bestScore = g_game.score;
-        if (given || QVGetCurrentState() != StatePlaying || g_appLevel.startTutorialNext) return;
+        if (given || QVGetCurrentState() != APP_STATE_PLAYING || g_appLevel.startTutorialNext)
+            return;
         if (g_game.phase != APP_PHASE_FIRST_TAP || !g_game.inputEnabled || r.entered.size() < 6)
             return;
         TestMove m;
@@ -140,9 +143,10 @@ TEST_F(StatesTest, AbandoningWithYesGoesThroughTheGameOverScreenWithNoScore) {
     ASSERT_EQ(scored, 1u);
     EXPECT_GT(bestScore, 0u); // 'e' and No left the points alone
     EXPECT_EQ(run.States(),
-              (std::vector<int32_t>{StateTitle, StatePlaying, StateGameOver, StateEnterHighscore,
-                                    StateHighscores, StateTitle, StatePlaying, StateGameOver,
-                                    StateEnterHighscore, StateHighscores}));
+              (std::vector<int32_t>{APP_STATE_TITLE, APP_STATE_PLAYING, APP_STATE_GAME_OVER,
+                                    APP_STATE_ENTER_HIGHSCORE, APP_STATE_HIGHSCORES,
+                                    APP_STATE_TITLE, APP_STATE_PLAYING, APP_STATE_GAME_OVER,
+                                    APP_STATE_ENTER_HIGHSCORE, APP_STATE_HIGHSCORES}));
     EXPECT_EQ(g_game.score, 0u);
 }
 
@@ -152,7 +156,7 @@ TEST_F(StatesTest, LeavingTheWindowPausesAndSavesAndARestartResumesTheSameGamePa
     bool paused = false;
     run.onFrame = [&](GameRun&, int32_t) {
         // Leaving makes the state current at once, without entry actions.
-        if (paused || QVGetCurrentState() != StatePaused) return;
+        if (paused || QVGetCurrentState() != APP_STATE_PAUSED) return;
         paused = true;
         // Saved as it left: still marked running, so a crash now would not resume it.
         Game saved = SavedGame(home);
@@ -164,7 +168,7 @@ TEST_F(StatesTest, LeavingTheWindowPausesAndSavesAndARestartResumesTheSameGamePa
                          kTapScreen + "wait 3000\nfocus out\nwait 2000\nfocus in\nwait 1000\n";
     ASSERT_EQ(TestRunGame(run, home, script), 0);
     ASSERT_TRUE(paused);
-    EXPECT_EQ(QVGetCurrentState(), StatePaused);
+    EXPECT_EQ(QVGetCurrentState(), APP_STATE_PAUSED);
     EXPECT_EQ(SavedGame(home).programRunning, 0);
 
     GameRun again;
@@ -175,7 +179,7 @@ TEST_F(StatesTest, LeavingTheWindowPausesAndSavesAndARestartResumesTheSameGamePa
         firstState = QVGetCurrentState();
     };
     ASSERT_EQ(TestRunGame(again, home, "wait 3000\n"), 0);
-    EXPECT_EQ(firstState, StatePaused);
+    EXPECT_EQ(firstState, APP_STATE_PAUSED);
     EXPECT_TRUE(again.States().empty());
     EXPECT_EQ(std::memcmp(g_game.board, atPause.board, sizeof atPause.board), 0);
     EXPECT_EQ(firstBar, atPause.barY);
@@ -198,8 +202,8 @@ TEST_F(StatesTest, AGameLeftByACrashComesBackPausedAndTheStartSaysSo) {
     GameRun again;
     ASSERT_EQ(TestRunGame(again, home, "key enter\nwait 1000\n"), 0);
     // Left paused, it is paused from the start (no state to enter).
-    EXPECT_EQ(QVGetCurrentState(), StatePaused);
-    EXPECT_FALSE(again.Passed(StateTitle));
+    EXPECT_EQ(QVGetCurrentState(), APP_STATE_PAUSED);
+    EXPECT_FALSE(again.Passed(APP_STATE_TITLE));
     EXPECT_EQ(g_game.score, left.score);
     ASSERT_EQ(PlatMessageBoxCount(), 1);
     EXPECT_NE(std::u16string(PlatMessageBoxAt(0)->text).find(u"resumed as it was last saved"),
@@ -211,12 +215,12 @@ void OnlyFirstTaps(GameRun& run, int32_t) {
     static uint32_t busyUntil;
     if (run.frames == 1) busyUntil = 0;
     // The high score screen after the real game, which ran out of energy.
-    if (QVGetCurrentState() == StateHighscores && g_game.phase == APP_PHASE_ENERGY_OUT &&
+    if (QVGetCurrentState() == APP_STATE_HIGHSCORES && g_game.phase == APP_PHASE_ENERGY_OUT &&
         busyUntil != UINT32_MAX) {
         TestGive(run, "wait 500\nquit\n");
         busyUntil = UINT32_MAX;
     }
-    if (QVGetCurrentState() != StatePlaying || HeadlessNow() < busyUntil) return;
+    if (QVGetCurrentState() != APP_STATE_PLAYING || HeadlessNow() < busyUntil) return;
     if (g_game.phase == APP_PHASE_FIRST_TAP && g_game.inputEnabled) {
         TestGive(run, "wait 200\n" + std::string(kTapScreen));
         busyUntil = HeadlessNow() + 1000;
@@ -229,9 +233,9 @@ TEST_F(StatesTest, RunningOutOfEnergyLeadsThroughGameOverAndTheScoreToTheHighSco
     ASSERT_EQ(TestRunGame(run, home, AfterTutorial() + "wait 100000000\n"), 0);
     std::vector<int32_t> states = run.States();
     ASSERT_GE(states.size(), 4u);
-    EXPECT_EQ(
-        std::vector<int32_t>(states.end() - 4, states.end()),
-        (std::vector<int32_t>{StatePlaying, StateGameOver, StateEnterHighscore, StateHighscores}));
+    EXPECT_EQ(std::vector<int32_t>(states.end() - 4, states.end()),
+              (std::vector<int32_t>{APP_STATE_PLAYING, APP_STATE_GAME_OVER,
+                                    APP_STATE_ENTER_HIGHSCORE, APP_STATE_HIGHSCORES}));
     EXPECT_EQ(g_game.energy, 0);
     EXPECT_EQ(g_game.phase, APP_PHASE_ENERGY_OUT);
     // The game-over screen waits its ten seconds when nobody taps.
@@ -255,8 +259,8 @@ TEST_F(StatesTest, TheNewHighScoreIsMarkedAndTheNextNameBoxOffersTheLastName) {
     };
     run.onFrame = [&](GameRun& r, int32_t state) {
         int32_t now = QVGetCurrentState();
-        if (state == StatePlaying && g_game.phase != APP_PHASE_TUTORIAL) games++;
-        if (now == StatePlaying && games > 0 && g_game.phase != APP_PHASE_TUTORIAL) {
+        if (state == APP_STATE_PLAYING && g_game.phase != APP_PHASE_TUTORIAL) games++;
+        if (now == APP_STATE_PLAYING && games > 0 && g_game.phase != APP_PHASE_TUTORIAL) {
             uint32_t target = 9000u + 100u * uint32_t(games);
             if (g_game.score < target) g_game.score = target;
             if (g_game.phase == APP_PHASE_FIRST_TAP && g_game.inputEnabled) g_game.energy = 1;
@@ -265,7 +269,7 @@ TEST_F(StatesTest, TheNewHighScoreIsMarkedAndTheNextNameBoxOffersTheLastName) {
                 tapAfter = HeadlessNow() + 1000;
             }
         }
-        if (now == StateGameOver && games >= 1 && games <= 2 && !given[games - 1]) {
+        if (now == APP_STATE_GAME_OVER && games >= 1 && games <= 2 && !given[games - 1]) {
             given[games - 1] = true;
             std::string name = games == 1 ? std::string(12, 'x') : "";
             std::string typing;
@@ -277,12 +281,12 @@ TEST_F(StatesTest, TheNewHighScoreIsMarkedAndTheNextNameBoxOffersTheLastName) {
                             (games == 1 ? std::string(kTapScreen) + "wait 1000\n" + kTapEasy
                                         : "wait 23000\nquit\n"));
         }
-        if (now == StateHighscores && games == 2)
+        if (now == APP_STATE_HIGHSCORES && games == 2)
             if (const HighscoreTable* easy = KGLGetHighscoreTable(0))
                 table.assign(easy->entries, easy->entries + 2);
-        if (now == StateHighscores && games >= 1) {
-            bool before = r.entered.back().state == StateHighscores && r.entered.size() >= 2 &&
-                          r.entered[r.entered.size() - 2].state == StateEnterHighscore;
+        if (now == APP_STATE_HIGHSCORES && games >= 1) {
+            bool before = r.entered.back().state == APP_STATE_HIGHSCORES && r.entered.size() >= 2 &&
+                          r.entered[r.entered.size() - 2].state == APP_STATE_ENTER_HIGHSCORE;
             for (int row = 0; row < 5; row++) {
                 bool on = pixel(26, 56 + 30 * row) != pixel(20, 56 + 30 * row);
                 if (before && on) lit[games - 1][row]++;
@@ -313,7 +317,7 @@ void PlayWell(GameRun& run, bool tapAndDrop, int levels) {
     static uint32_t busyUntil;
     if (run.frames == 1) busyUntil = 0;
     if (tapAndDrop) g_appPrefs.stylusMode = 1;
-    if (QVGetCurrentState() != StatePlaying || HeadlessNow() < busyUntil) return;
+    if (QVGetCurrentState() != APP_STATE_PLAYING || HeadlessNow() < busyUntil) return;
     if (!g_game.inputEnabled || g_game.phase == APP_PHASE_TUTORIAL) return;
     if (g_game.level > levels || g_game.phase == APP_PHASE_ENERGY_OUT) {
         TestGive(run, "wait 100\nquit\n");
@@ -359,8 +363,8 @@ TEST_F(StatesTest, TimeSpentPausedDoesNotMoveTheBar) {
     GameRun run;
     int32_t barAtPause = -1, barAtResume = -1;
     run.onFrame = [&](GameRun&, int32_t s) {
-        if (QVGetCurrentState() == StatePaused && barAtPause < 0) barAtPause = g_game.barY;
-        if (s == StatePlaying && barAtPause >= 0 && barAtResume < 0) barAtResume = g_game.barY;
+        if (QVGetCurrentState() == APP_STATE_PAUSED && barAtPause < 0) barAtPause = g_game.barY;
+        if (s == APP_STATE_PLAYING && barAtPause >= 0 && barAtResume < 0) barAtResume = g_game.barY;
     };
     std::string script = AfterTutorial() + "wait 3000\n" + kTapScreen +
                          "wait 6000\nfocus out\nwait 100\nfocus in\nwait 8000\n" +

@@ -33,14 +33,14 @@ TEST_F(StylusTest, ATitleButtonStartsItsGameOnlyWhenReleasedWhereItWasPressed) {
     AppTitleStylus(MOVE, 150, 215);
     AppTitleStylus(UP, 150, 215); // on Hard
     EXPECT_FALSE(AnyArmed(g_appButtons.title, APP_TITLE_BUTTONS));
-    EXPECT_NE(g_qvTimerBlock.requestedState, StatePlaying);
+    EXPECT_NE(g_qvTimerBlock.requestedState, APP_STATE_PLAYING);
     AppTitleStylus(DOWN, 150, 215);
     EXPECT_EQ(g_appButtons.title[APP_TITLE_HARD].armed, 1);
     AppTitleStylus(DOWN, 120, 100); // outside every button: nothing changes
     EXPECT_EQ(g_appButtons.title[APP_TITLE_HARD].armed, 1);
     AppTitleStylus(UP, 176, 231);
     EXPECT_EQ(g_appPrefs.difficulty, 2u);
-    EXPECT_EQ(g_qvTimerBlock.requestedState, StatePlaying);
+    EXPECT_EQ(g_qvTimerBlock.requestedState, APP_STATE_PLAYING);
     EXPECT_EQ(g_game.level, 21);
     EXPECT_FALSE(AnyArmed(g_appButtons.title, APP_TITLE_BUTTONS));
 }
@@ -56,24 +56,24 @@ TEST_F(StylusTest, TheHelpButtonStartsTheTutorialOnEasy) {
 }
 
 TEST_F(StylusTest, ThePauseScreensButtonsResumeAbandonAndSwitchTheSound) {
-    QVSetCurrentState(StatePaused);
+    QVSetCurrentState(APP_STATE_PAUSED);
     AppPauseStylus(DOWN, 78, 116);
     EXPECT_EQ(g_appButtons.pause[APP_PAUSE_RESUME].armed, 1);
     AppPauseStylus(UP, 112, 141);
-    EXPECT_EQ(g_qvTimerBlock.requestedState, StatePlaying);
+    EXPECT_EQ(g_qvTimerBlock.requestedState, APP_STATE_PLAYING);
     EXPECT_EQ(g_game.lastBarStep, QVGetTime());
     // Abandon, then No: still paused.
-    QVRequestState(StatePaused);
+    QVRequestState(APP_STATE_PAUSED);
     HeadlessLoadScript("key escape\n");
     AppPauseStylus(DOWN, 128, 116);
     AppPauseStylus(UP, 128, 116);
-    EXPECT_EQ(g_qvTimerBlock.requestedState, StatePaused);
+    EXPECT_EQ(g_qvTimerBlock.requestedState, APP_STATE_PAUSED);
     // Abandon, then Yes: the high score screen, with the score gone.
     g_game.score = 700;
     HeadlessLoadScript("key enter\n");
     AppPauseStylus(DOWN, 128, 116);
     AppPauseStylus(UP, 128, 116);
-    EXPECT_EQ(g_qvTimerBlock.requestedState, StateHighscores);
+    EXPECT_EQ(g_qvTimerBlock.requestedState, APP_STATE_HIGHSCORES);
     EXPECT_EQ(g_game.score, 0u);
     // Sound switches the effects and the music off, then on again.
     for (int32_t mode : {QV_EFFECTS_OFF, QV_EFFECTS_ON}) {
@@ -98,20 +98,20 @@ class BoardStylusTest : public StylusTest {
         rows[5] = "#AA...######";
         rows[6] = "#AA...######";
         TestLayBoard(TestPicture(rows));
-        QVSetCurrentState(StatePlaying);
+        QVSetCurrentState(APP_STATE_PLAYING);
         g_game.level = 1;
         g_game.phase = APP_PHASE_RUNNING;
         g_game.inputEnabled = 1;
     }
-    static int32_t X(int column) { return GetX(column) + 1; }
-    static int32_t Y(int row) { return GetY(row) + 1; }
+    static int32_t X(int column) { return AppXOfColumn(column) + 1; }
+    static int32_t Y(int row) { return AppYOfRow(row) + 1; }
 };
 
 TEST_F(BoardStylusTest, TapAndDragLiftsOnPressFollowsTheStylusAndSetsDownOnRelease) {
     AppBoardStylus(DOWN, X(1), Y(5));
     EXPECT_EQ(g_game.selected, 1);
     AppBoardStylus(DOWN, X(8), Y(8)); // a press while a piece is lifted does nothing
-    EXPECT_EQ(g_game.store.homeX, GetX(1));
+    EXPECT_EQ(g_game.store.homeX, AppXOfColumn(1));
     AppBoardStylus(MOVE, X(4), Y(5));
     EXPECT_EQ(g_game.stylusX, X(4));
     AppSnapPiece(g_game.stylusX, g_game.stylusY);

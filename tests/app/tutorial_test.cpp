@@ -16,7 +16,7 @@ class TutorialTest : public GameTest {
                                   "############", "############", "############", "############",
                                   "####AA######", "####AA######", "############", "############",
                                   "############", "############"}));
-        QVSetCurrentState(StatePlaying);
+        QVSetCurrentState(APP_STATE_PLAYING);
         g_game.level = 1;
         g_game.energy = 2000;
         g_game.barY = 34;
@@ -65,7 +65,7 @@ TEST_F(TutorialTest, TheSevenStepsRunThroughToARealGame) {
     Frames(50);
     EXPECT_EQ(g_game.barY, 76);
     // The square below fills the gap.
-    Drag(GetX(4) + 7, GetY(8) + 7, GetX(4) + 15, GetY(2) + 15);
+    Drag(AppXOfColumn(4) + 7, AppYOfRow(8) + 7, AppXOfColumn(4) + 15, AppYOfRow(2) + 15);
     EXPECT_EQ(g_game.tutorialStep, 4);
     EXPECT_EQ(g_game.score, 40u);
     EXPECT_NE(AppPieceAt(2, 4), 0);
@@ -75,13 +75,13 @@ TEST_F(TutorialTest, TheSevenStepsRunThroughToARealGame) {
     int32_t energy = g_game.energy;
     FramesUntilStep(6);
     EXPECT_LT(g_game.energy, energy);
-    EXPECT_GE(g_game.barY + 8, GetY(8));
+    EXPECT_GE(g_game.barY + 8, AppYOfRow(8));
     // The square from the top fills it.
-    Drag(GetX(8) + 7, GetY(0) + 7, GetX(4) + 15, GetY(8) + 15);
+    Drag(AppXOfColumn(8) + 7, AppYOfRow(0) + 7, AppXOfColumn(4) + 15, AppYOfRow(8) + 15);
     EXPECT_EQ(g_game.tutorialStep, 7);
     EXPECT_NE(AppPieceAt(8, 4), 0);
     Tap(100, 200);
-    EXPECT_EQ(g_qvTimerBlock.requestedState, StatePlaying);
+    EXPECT_EQ(g_qvTimerBlock.requestedState, APP_STATE_PLAYING);
     EXPECT_EQ(g_game.phase, APP_PHASE_INTRO);
     EXPECT_EQ(g_game.level, 1);
     EXPECT_EQ(g_game.score, 0u);
@@ -90,7 +90,7 @@ TEST_F(TutorialTest, TheSevenStepsRunThroughToARealGame) {
 TEST_F(TutorialTest, APieceFromTheTopTwoRowsSkipsToTheLastStep) {
     Tap(100, 200);
     FramesUntilStep(3);
-    Drag(GetX(8) + 7, GetY(0) + 7, GetX(4) + 15, GetY(2) + 15);
+    Drag(AppXOfColumn(8) + 7, AppYOfRow(0) + 7, AppXOfColumn(4) + 15, AppYOfRow(2) + 15);
     EXPECT_EQ(g_game.tutorialStep, 7);
     EXPECT_EQ(g_appTutorial.lesson3Marker, 1);
 }
@@ -98,10 +98,10 @@ TEST_F(TutorialTest, APieceFromTheTopTwoRowsSkipsToTheLastStep) {
 TEST_F(TutorialTest, SingleCellsAndTheGapsRowLiftNothingInLessonThree) {
     Tap(100, 200);
     FramesUntilStep(3);
-    for (auto [x, y] : {std::pair{GetX(0) + 7, GetY(6) + 7},
-                        {GetX(0) + 7, GetY(0) + 7},
-                        {GetX(8) + 7, GetY(2) + 7},
-                        {GetX(4) + 7, 80}}) {
+    for (auto [x, y] : {std::pair{AppXOfColumn(0) + 7, AppYOfRow(6) + 7},
+                        {AppXOfColumn(0) + 7, AppYOfRow(0) + 7},
+                        {AppXOfColumn(8) + 7, AppYOfRow(2) + 7},
+                        {AppXOfColumn(4) + 7, 80}}) {
         AppBoardStylus(PLAT_STYLUS_DOWN, x, y);
         EXPECT_EQ(g_game.selected, 0) << x << "," << y;
         EXPECT_EQ(g_game.store.id, 0);

@@ -58,20 +58,20 @@ const Original& PlayedGame(void) {
     bool inGame = false, quitting = false, paused = false;
     uint16_t level = 0;
     run.onFrame = [&](GameRun& r, int32_t state) {
-        if (state == StatePlaying && g_game.phase != APP_PHASE_TUTORIAL) inGame = true;
+        if (state == APP_STATE_PLAYING && g_game.phase != APP_PHASE_TUTORIAL) inGame = true;
         // Every state entered and every level begun, from the game's start to its end.
         if ((state || g_game.level != level) && inGame && keeper.kept.empty())
             o.entered.push_back({state, FrameHash()});
         level = g_game.level;
         // Once, a while into the game: the window left and come back to, the game resumed.
-        if (!paused && inGame && g_game.level == 3 && QVGetCurrentState() == StatePlaying) {
+        if (!paused && inGame && g_game.level == 3 && QVGetCurrentState() == APP_STATE_PLAYING) {
             paused = true;
             TestGive(r, "focus out\nwait 2000\nfocus in\nwait 500\ntap 95 124\nwait 300\n"
                         "autoplay 100000000\n");
         }
         keeper.OnFrame();
         // On, past the new high score's name, to its table.
-        if (!quitting && !keeper.kept.empty() && state == StateHighscores) {
+        if (!quitting && !keeper.kept.empty() && state == APP_STATE_HIGHSCORES) {
             quitting = true;
             TestGive(r, "quit\n");
         }
@@ -103,11 +103,11 @@ TEST(WatchTest, TheReplayShowsTheFramesTheGameShowed) {
     const Original& o = PlayedGame();
     ASSERT_FALSE(o.replay.bytes.empty());
     ASSERT_GE(o.entered.size(), 6u);
-    EXPECT_EQ(o.entered.front().state, StatePlaying);
-    EXPECT_EQ(o.entered.back().state, StateGameOver);
+    EXPECT_EQ(o.entered.front().state, APP_STATE_PLAYING);
+    EXPECT_EQ(o.entered.back().state, APP_STATE_GAME_OVER);
     int resumed = 0;
     for (const Entered& e : o.entered)
-        resumed += e.state == StatePlaying;
+        resumed += e.state == APP_STATE_PLAYING;
     EXPECT_EQ(resumed, 2) << "the start, and the resume after the window came back";
     GameRun run;
     // At eight times the speed, played to its end.
@@ -136,7 +136,7 @@ TEST(WatchTest, TheStripPausesSpeedsUpRestartsAndLeaves) {
             if (AppWatching()) {
                 watched = true;
                 s.frames++;
-                if (state == StatePlaying && g_game.level == 1 && g_appPlayer.frames < 5)
+                if (state == APP_STATE_PLAYING && g_game.level == 1 && g_appPlayer.frames < 5)
                     s.starts++;
             } else if (watched) {
                 s.left = true;
@@ -190,7 +190,7 @@ TEST(WatchTest, AGameInProgressIsPausedKeptAndGivenBack) {
     run.onFrame = [&](GameRun& r, int32_t) {
         keeper.OnFrame();
         frames++;
-        if (step == PLAYING && g_game.score > 0 && QVGetCurrentState() == StatePlaying &&
+        if (step == PLAYING && g_game.score > 0 && QVGetCurrentState() == APP_STATE_PLAYING &&
             frames > 2000) {
             // A second copy of the program asks this one to show a replay.
             ASSERT_TRUE(PlatHostAskOtherCopyToOpen(PlatConfigFolder(), replay.c_str()));
@@ -198,12 +198,12 @@ TEST(WatchTest, AGameInProgressIsPausedKeptAndGivenBack) {
             return;
         }
         if (step == WATCHING && AppWatching() && g_appPlayer.frames == 1) {
-            EXPECT_EQ(g_appWatch.currentState, StatePaused) << "the game was paused first";
+            EXPECT_EQ(g_appWatch.currentState, APP_STATE_PAUSED) << "the game was paused first";
             std::memcpy(&before, g_appWatch.kept, sizeof before); // the game record comes first
             TestGive(r, "wait 3000\nkey escape\nwait 1000\n");
         }
         if (step == WATCHING && !AppWatching() && g_appPlayer.frames == 0 &&
-            QVGetCurrentState() == StatePaused && HeadlessNow() > r.scriptTime) {
+            QVGetCurrentState() == APP_STATE_PAUSED && HeadlessNow() > r.scriptTime) {
             step = BACK;
             score = g_game.score;
             EXPECT_EQ(std::memcmp(&g_game, &before, sizeof before), 0) << "given back as it was";
@@ -239,7 +239,7 @@ TEST(WatchTest, AHighScoreEntryWithAReplayIsWatchedFromItsTable) {
     // The title gives way to the high scores after ten seconds.
     TestRunGame(run, o.home, "wait 11500\ntap 100 100\nwait 3000\nkey escape\nwait 1000\nquit\n");
     EXPECT_TRUE(watched);
-    EXPECT_EQ(after, StateHighscores) << "leaving returns to the table";
+    EXPECT_EQ(after, APP_STATE_HIGHSCORES) << "leaving returns to the table";
     // From the keyboard: the arrows choose the entry, Enter watches it.
     watched = false;
     TestRunGame(run, o.home, "wait 11500\nkey down\nwait 300\nkey enter\nwait 3000\nquit\n");

@@ -185,8 +185,8 @@ struct Player {
         // Nothing is given before the steps given last are done.
         if (ended || HeadlessNow() < run.scriptTime) return;
         int32_t state = QVGetCurrentState();
-        if (state == StatePlaying && g_game.phase != APP_PHASE_TUTORIAL) realGame = true;
-        if (state == StateGameOver && realGame) {
+        if (state == APP_STATE_PLAYING && g_game.phase != APP_PHASE_TUTORIAL) realGame = true;
+        if (state == APP_STATE_GAME_OVER && realGame) {
             // Tap on to the name entry, answer it, and end at the high score screen.
             Give(run,
                  "wait 1500\n" + std::string(kTapScreen) + "wait 800\nkey enter\nwait 2000\nquit\n",
@@ -194,7 +194,7 @@ struct Player {
             ended = true;
             return;
         }
-        if (state != StatePlaying || HeadlessNow() < busyUntil || !g_game.inputEnabled) return;
+        if (state != APP_STATE_PLAYING || HeadlessNow() < busyUntil || !g_game.inputEnabled) return;
         if (g_game.phase == APP_PHASE_TUTORIAL) {
             PlayTutorialStep(run);
             return;

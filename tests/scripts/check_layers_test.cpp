@@ -1,6 +1,7 @@
 // The layer check run over small source trees of its own: a host call placed in the shell
 // floor fails the check and is named, while the same code in the host floor or a clean shell
-// file passes; so do a circle of includes among the game's modules and a bare resource id.
+// file passes; so do a framework floor that includes one above it, a circle of includes among
+// the game's modules and a bare resource id.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -83,6 +84,40 @@ TEST(CheckLayersTest, TheGamesModulesIncludeOneAnotherOneWayOnly) {
         << report;
     for (const char* module : {"app/a", "app/b", "app/c"})
         EXPECT_NE(report.find(module), std::string::npos) << module << "\n" << report;
+}
+
+TEST(CheckLayersTest, TheFrameworksFloorsIncludeOnlyTheirOwnAndTheOnesBelow) {
+    const Case cases[] = {
+        {"zel/graphics/planes.cpp", "#include \"zel/core/services.h\"\n", true, ""},
+        {"zel/audio/music.cpp",
+         "#include \"zel/tracker/player.h\"\n#include \"zel/store/settings.h\"\n", true, ""},
+        {"zel/shell/entry.cpp", "#include \"zel/audio/audio_output.h\"\n", true, ""},
+        {"zel/graphics/blobs.cpp", "#include <cstdint>\n#include \"zel/shell/entry.h\"\n", false,
+         "zel/graphics/blobs.cpp:2:#include \"zel/shell/entry.h\""},
+        {"zel/core/state.cpp", "#include \"zel/graphics/planes.h\"\n", false,
+         "zel/core/state.cpp:1:"},
+        // Floors side by side do not reach each other either.
+        {"zel/tracker/player.cpp", "#include \"zel/graphics/graphics.h\"\n", false,
+         "zel/tracker/player.cpp:1:"},
+        {"zel/tracker/mixer.cpp", "#include \"zel/audio/audio_output.h\"\n", false,
+         "zel/tracker/mixer.cpp:1:"},
+        {"zel/store/highscore.cpp", "#include \"zel/audio/music.h\"\n", false,
+         "zel/store/highscore.cpp:1:"},
+        // The framework's ids are its own header; the game's are the game's.
+        {"zel/shell/startup.cpp", "#include \"resources/zel_ids.h\"\n", true, ""},
+        {"zel/audio/sound_buffer.cpp", "#include \"resources/pavonix_ids.h\"\n", false,
+         "zel/audio/sound_buffer.cpp:1:"},
+        // A folder the stack does not name has no place in it.
+        {"zel/extras/x.cpp", "#include \"zel/core/services.h\"\n", false,
+         "zel/extras/x.cpp: zel/extras is not one of the floors"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        bool passed = false;
+        std::string report = CheckTree({{c.path, c.source}}, &passed);
+        EXPECT_EQ(passed, c.passes) << report;
+        EXPECT_NE(report.find(c.named), std::string::npos) << report;
+    }
 }
 
 TEST(CheckLayersTest, ResourceIdsAreNamesNotNumbers) {

@@ -13,13 +13,13 @@
 #include "platform/plat_resources.h"
 #include "platform/plat_text.h"
 #include "zel/audio/audio_output.h"
+#include "zel/audio/music.h"
 #include "zel/audio/sound_buffer.h"
 #include "zel/audio/sound_effects.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/qv_app.h"
 #include "zel/shell/records.h"
 #include "zel/store/settings.h"
 #include "zel/tracker/atrak.h"
-#include "zel/tracker/music.h"
 
 struct TestChunk {
     const char* id; // four characters
@@ -68,9 +68,9 @@ inline void ResetMusicForTest(uint16_t rate = 22050) {
     g_qvSettings.musicVolume = 256;
     g_qvSettings.effectsVolume = 256;
     PlatStrCopy16(g_qvAppGlobals.machineKeyPath, 256, u"SOFTWARE\\Apps\\Qorvell Pavonix");
-    atrakClearMixer(&g_atrakMixer);
-    setMixerRate(&g_atrakMixer, rate);
-    resetMixer(&g_atrakMixer, 4);
+    AtrakClearMixer(&g_atrakMixer);
+    AtrakSetMixerRate(&g_atrakMixer, rate);
+    AtrakResetMixer(&g_atrakMixer, 4);
 }
 
 // The capture file written by the headless backend.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "zel/shell/qv_app.h"
+#include "zel/shell/entry.h"
 
 struct PlatResource;
 struct PlatProgramInfo;
@@ -28,10 +28,17 @@ void TestAdvanceClock(uint32_t ms);
 // Runs the whole program in this process with these arguments (argv[0] is added).
 typedef int (*TestEntry)(uintptr_t instance, int showCommand);
 int TestRunProgramWith(TestEntry entry, const std::vector<std::string>& args);
-inline int TestRunProgram(const std::vector<std::string>& args) {
-    // The entry is named here, in the test's own code, so that the framework and the game are
-    // linked into the test program.
-    return TestRunProgramWith(QVProgramEntry, args);
+// The same with the framework's entry running the game of these hooks (the game's g_appHooks,
+// or a stand-in's). Written here, in the test's own code, so that the support library needs
+// no framework of its own.
+inline int TestRunProgram(const QVAppHooks& hooks, const std::vector<std::string>& args) {
+    static const QVAppHooks* s_hooks;
+    s_hooks = &hooks;
+    return TestRunProgramWith(
+        [](uintptr_t instance, int showCommand) {
+            return QVProgramEntry(instance, showCommand, s_hooks);
+        },
+        args);
 }
 
 // Runs the built pavonix program as a child process; stdout and stderr are captured.

@@ -8,9 +8,24 @@
 
 #include <cstdio>
 
+#include <gtest/gtest.h>
+
 #include "tests/support/test_support.h"
 #include "zel/tracker/module_file.h"
 #include "zel/tracker/player.h"
+
+// The tracker's tests: a started platform with a new home; afterwards the module, the player
+// and the mixer put back as at program start.
+class TrackerTest : public ::testing::Test {
+  protected:
+    void SetUp() override { home = TestStartPlatform(); }
+    void TearDown() override {
+        AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
+        AtrakResetPlayerRecord(&g_atrakPlayer);
+        AtrakClearMixer(&g_atrakMixer);
+    }
+    std::string home;
+};
 
 struct TestSample {
     std::vector<uint8_t> data;
@@ -63,14 +78,14 @@ std::vector<uint8_t> BuildTestModule(const TestModuleDesc& desc,
 std::vector<uint8_t> PackTestPattern(const std::vector<TestCell>& cells);
 
 // Writes the image to a file in home (the started platform's, TestStartPlatform) and loads it
-// with loadModuleFile, which reads it into a block of exactly its size. Returns what that
+// with AtrakLoadModuleFile, which reads it into a block of exactly its size. Returns what that
 // returned.
 bool LoadTestModule(AtrakModule* module, const std::vector<uint8_t>& image, const std::string& home,
                     const char* name = "test.s3m");
 
 // Puts the mixer (22050 Hz, 4 effect channels and the module's) and the player in the state
 // QVAttachMusic leaves them in, with the module attached and the player volume 256, and a
-// tick callback that runs the player's onTick and then notes the music channels.
+// tick callback that runs the player's AtrakOnTick and then notes the music channels.
 void TraceAttach(AtrakModule* module);
 // Renders until ticks more ticks have run and returns one line per tick and traced music
 // channel: "row.tick cK period volume", with "cut" for the period of a silent channel.
@@ -198,7 +213,7 @@ inline bool LoadTestModule(AtrakModule* module, const std::vector<uint8_t>& imag
         path[i + 1] = char16_t(name[i]);
         path[i + 2] = 0;
     }
-    return loadModuleFile(module, path);
+    return AtrakLoadModuleFile(module, path);
 }
 
 inline std::vector<uint8_t> TestWave(size_t n, uint8_t value) {
@@ -218,7 +233,7 @@ inline TraceState s_trace;
 
 inline int32_t TraceTick(AtrakMixer* mixer, void* user, int32_t since) {
     s_trace.samples += uint64_t(since);
-    int32_t next = onTick(mixer, user, since);
+    int32_t next = AtrakOnTick(mixer, user, since);
     AtrakPlayer* p = static_cast<AtrakPlayer*>(user);
     if (p->tick == 0) {
         char line[64];
@@ -244,16 +259,12 @@ inline int32_t TraceTick(AtrakMixer* mixer, void* user, int32_t since) {
 
 inline void TraceAttach(AtrakModule* module) {
     tracker_detail::s_trace = tracker_detail::TraceState{};
-    atrakClearMixer(&g_atrakMixer);
-    setMixerRate(&g_atrakMixer, 22050);
-    resetMixer(&g_atrakMixer, 4);
-    atrakResetPlayerRecord(&g_atrakPlayer);
-    g_atrakPlayer.firstMusicChannel = ATRAK_FIRST_MUSIC_CHANNEL;
-    g_atrakPlayer.mixer = &g_atrakMixer;
-    attachModule(&g_atrakPlayer, module);
-    resetMixer(&g_atrakMixer, ATRAK_FIRST_MUSIC_CHANNEL + g_atrakPlayer.musicChannelCount);
-    setMusicVolume(&g_atrakPlayer, 256);
-    setTickCallback(&g_atrakMixer, tracker_detail::TraceTick, &g_atrakPlayer);
+    AtrakClearMixer(&g_atrakMixer);
+    AtrakSetMixerRate(&g_atrakMixer, 22050);
+    AtrakResetPlayerRecord(&g_atrakPlayer);
+    AtrakAttachModule(&g_atrakPlayer, &g_atrakMixer, module);
+    // The trace's callback runs the player's and notes the channels.
+    AtrakSetTickCallback(&g_atrakMixer, tracker_detail::TraceTick, &g_atrakPlayer);
 }
 
 inline std::vector<std::string> TraceTicks(int ticks, const std::vector<int>& channels) {
@@ -263,7 +274,7 @@ inline std::vector<std::string> TraceTicks(int ticks, const std::vector<int>& ch
     int16_t out[1];
     // One sample at a time, so that the run stops right after the last tick asked for.
     while (tracker_detail::s_trace.ticks < until)
-        renderSamples(&g_atrakMixer, out, 1);
+        AtrakRenderSamples(&g_atrakMixer, out, 1);
     return tracker_detail::s_trace.lines;
 }
 

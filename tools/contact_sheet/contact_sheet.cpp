@@ -75,8 +75,8 @@ struct Picture {
 
 std::vector<uint8_t> Expand(const uint8_t* stream, uint32_t size, uint32_t expanded) {
     std::vector<uint8_t> out(expanded);
-    DecompressStats stats;
-    decompressChecked(stream, size, out.data(), expanded, &stats);
+    QVDecompressStats stats;
+    QVDecompressChecked(stream, size, out.data(), expanded, &stats);
     if (!stats.exact) std::fprintf(stderr, "contact_sheet: a stream does not expand exactly\n");
     return out;
 }

@@ -105,8 +105,10 @@ bool WavesStatement(ScriptReader*, const std::vector<Token>&, ResourceSet*, std:
 
 bool CompileScript(const std::string& path, ResourceSet* set, std::string* error);
 bool WriteResourceTable(const ResourceSet& set, const std::string& path, std::string* error);
-// Writes the C++ header of the script's names: one enumerator per name.
-bool WriteIdsHeader(const ResourceSet& set, const std::string& path, std::string* error);
+// Writes the C++ header of the script's names that begin with prefix (empty: all of them): one
+// enumerator per name.
+bool WriteIdsHeader(const ResourceSet& set, const std::string& path, const std::string& prefix,
+                    std::string* error);
 // Lists every resource (type, id, size), and the blobs of each blob set and the size of each
 // PLN image.
 void DumpResources(const ResourceSet& set, FILE* out);

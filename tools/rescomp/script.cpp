@@ -119,8 +119,8 @@ bool Tokenise(const std::string& line, std::vector<Token>* tokens, std::string* 
 
 // Gives the statement's name to the id it made; a range "FIRST-LAST" gives NAME to the first id
 // and NAME_LAST to the last one, whether or not the files were there.
-static bool _NameStatement(ResourceSet* set, const std::vector<Token>& tokens, size_t before,
-                           const std::string& name, std::string* error) {
+static bool NameStatement(ResourceSet* set, const std::vector<Token>& tokens, size_t before,
+                          const std::string& name, std::string* error) {
     long first, last;
     if (tokens.size() > 1 && tokens[1].text.find('-', 1) != std::string::npos &&
         ParseRange(tokens[1], &first, &last)) {
@@ -315,7 +315,7 @@ bool CompileScript(const std::string& path, ResourceSet* set, std::string* error
             *error = message.find(reader.path + ":") == 0 ? message : ScriptError(&reader, message);
             return false;
         }
-        if (!_NameStatement(set, tokens, before, name, &message)) {
+        if (!NameStatement(set, tokens, before, name, &message)) {
             reader.lineNumber = nameLine;
             *error = ScriptError(&reader, message);
             return false;

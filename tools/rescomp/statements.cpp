@@ -5,8 +5,9 @@
 // Where a statement refers to an id made elsewhere, a name given earlier may stand for it.
 //
 //   string NAME ID "text"            a string resource (16-bit text)
-//   name NAME NUMBER                 a name for an id that no resource holds (a command only
-//                                    the program sends, a message with no text)
+//   name NAME NUMBER                 a name for an id no statement names by itself (a command
+//                                    only the program sends, a message with no text, one of
+//                                    a range of waves)
 //   accelerators NAME ID             an accelerator table; lines "ctrl|shift|alt... KEY COMMAND"
 //       ctrl A CMD_ABOUT             COMMAND: a number or a name given earlier
 //   end

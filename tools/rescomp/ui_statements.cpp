@@ -4,9 +4,11 @@
 //       KIND [NAME] ID X Y W H ["text"] [group] [tabstop] [uppercase] [disabled] [hidden]
 //            [autoradio]
 //   end
-//     KIND: text ctext rtext icon button defbutton radio combolist slider tab edit; an id of
-//     -1 is a control nobody addresses; an icon's text is its icon resource id. Positions and
-//     sizes are dialog units. A control's NAME names its id for the program.
+//     KIND: a word of the platform's list (platform/resource_formats.h): text ctext rtext
+//     icon button defbutton radio combolist slider tab edit; an id of
+//     -1 is a control nobody addresses; an icon's text is its icon resource id, the name of
+//     an icon statement given earlier. Positions and sizes are dialog units. A control's NAME
+//     names its id for the program.
 //
 //   menu NAME ID
 //       popup "title"
@@ -31,12 +33,6 @@ struct Word {
     uint32_t value;
 };
 
-const Word kControlKinds[] = {
-    {"text", PLAT_CTL_STATIC}, {"ctext", PLAT_CTL_CSTATIC},       {"rtext", PLAT_CTL_RSTATIC},
-    {"icon", PLAT_CTL_ICON},   {"button", PLAT_CTL_BUTTON},       {"defbutton", PLAT_CTL_DEFBUTTON},
-    {"radio", PLAT_CTL_RADIO}, {"combolist", PLAT_CTL_COMBOLIST}, {"slider", PLAT_CTL_SLIDER},
-    {"tab", PLAT_CTL_TAB},     {"edit", PLAT_CTL_EDIT},
-};
 const Word kControlStyles[] = {
     {"group", PLAT_CTS_GROUP},         {"tabstop", PLAT_CTS_TABSTOP},
     {"uppercase", PLAT_CTS_UPPERCASE}, {"disabled", PLAT_CTS_DISABLED},
@@ -89,6 +85,18 @@ bool ParseTail(const std::vector<Token>& tokens, size_t at, std::u16string* text
     return true;
 }
 
+// The kind's word, from the platform's list of kinds.
+bool ControlKind(const Token& t, uint32_t* kind) {
+    if (t.quoted) return false;
+    for (const PlatControlKindWord& w : kPlatControlKindWords) {
+        if (t.text == w.word) {
+            *kind = w.kind;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ControlStyle(const Token& t, uint32_t* v) {
     return FindWord(kControlStyles, t, v);
 }
@@ -100,7 +108,7 @@ bool ParseControl(ResourceSet* set, const std::vector<Token>& line, std::vector<
                   std::string* error) {
     uint32_t kind;
     long id, rect[4];
-    if (!FindWord(kControlKinds, line[0], &kind)) {
+    if (!ControlKind(line[0], &kind)) {
         *error = "unknown control '" + line[0].text + "'";
         return false;
     }
@@ -116,7 +124,16 @@ bool ParseControl(ResourceSet* set, const std::vector<Token>& line, std::vector<
     }
     std::u16string text;
     uint32_t style = 0;
-    if (!ParseTail(line, at + 4, &text, &style, ControlStyle, error)) return false;
+    std::vector<Token> tail(line.begin() + long(at + 4), line.end());
+    long icon;
+    // The icon's id by its name, written where the program reads it: as the control's text.
+    if (kind == PLAT_CTL_ICON && !tail.empty() && IsNameToken(tail[0]) &&
+        FindName(*set, tail[0].text, &icon)) {
+        tail[0].text = std::to_string(icon);
+        tail[0].wide.assign(tail[0].text.begin(), tail[0].text.end());
+        tail[0].quoted = true;
+    }
+    if (!ParseTail(tail, 0, &text, &style, ControlStyle, error)) return false;
     PutU16(out, kind);
     PutU16(out, uint32_t(id) & 0xFFFF);
     for (long v : rect)

@@ -1,6 +1,6 @@
 // The sound buffer: a ring of segments, one played every 40 ms.
 #include "zel/audio/sound_buffer.h"
-#include "resources/pavonix_ids.h"
+#include "resources/zel_ids.h"
 
 #include <cstring>
 
@@ -8,8 +8,8 @@
 #include "platform/plat_heap.h"
 #include "platform/plat_time.h"
 #include "zel/audio/sound_effects.h"
-#include "zel/shell/qv_status.h"
-#include "zel/shell/services.h"
+#include "zel/core/qv_status.h"
+#include "zel/core/services.h"
 
 enum {
     QV_DEFAULT_SEGMENTS = 100,
@@ -55,7 +55,6 @@ int16_t QVClearSoundBuffer(void) {
     QVDebugLog(1, "QVSetSoundBufferLength: clearing sound buffer at %lx",
                static_cast<unsigned long>(reinterpret_cast<uintptr_t>(b->ring)));
     std::memset(b->ring, 0, size_t(b->segmentCount) * sizeof(SoundNote));
-    PlatStopOneShotSound();
     return 0;
 }
 
@@ -78,14 +77,14 @@ int16_t QVQueueSoundNotes(const SoundNote* notes, int32_t count, int32_t offset)
 // its sound, so a note that finds the last step silent is played at once and the steps go on
 // from it. Notes close behind a sounding one still wait for their step, so that of two notes
 // in one step the one of higher priority is heard, as ever.
-static bool _StepEarly(const QVSoundBuffer* b) {
+static bool StepEarly(const QVSoundBuffer* b) {
     return b->prompt && !b->lastStepSounded && b->ring && b->ring[b->soundBufferPosition].note > 0;
 }
 
-int16_t RunSound(void) {
+int16_t QVRunSound(void) {
     QVSoundBuffer* b = &g_qvSoundBuffer;
     uint32_t now = PlatGetTickCount() / 10;
-    if (now < b->lastSoundStep + QV_SOUND_STEP && !_StepEarly(b)) return 0;
+    if (now < b->lastSoundStep + QV_SOUND_STEP && !StepEarly(b)) return 0;
     // One segment per step, however long the gap: late steps do not catch up.
     b->lastSoundStep = now;
     if (!b->ring) return 0;
@@ -94,7 +93,7 @@ int16_t RunSound(void) {
     if (segment->note > 0) {
         QVDebugLog(1, "RunSound: new note(%hd,%hd)", short(segment->note), short(segment->value));
         uint16_t id = uint16_t(segment->note);
-        if (id >= QV_EFFECT_WAVE) _StartEffectSample(id - QV_EFFECT_WAVE);
+        if (id >= QV_EFFECT_WAVE) QVStartEffectSample(id - QV_EFFECT_WAVE);
     }
     *segment = SoundNote{0, 0, 0};
     b->soundBufferPosition += 1;

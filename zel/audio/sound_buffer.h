@@ -1,5 +1,5 @@
 // The sound buffer: a ring of 40 ms segments into which effect notes are queued by priority.
-// RunSound plays one segment per step and starts the note's effect sample.
+// QVRunSound plays one segment per step and starts the note's effect sample.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +37,7 @@ int16_t QVClearSoundBuffer(void);
 // Writes count notes into consecutive segments from offset segments after the current one.
 int16_t QVQueueSoundNotes(const SoundNote* notes, int32_t count, int32_t offset);
 // At most one step per 40 ms: plays the current segment and moves on.
-int16_t RunSound(void);
+int16_t QVRunSound(void);
 // Whether the output now open holds so little sound that waiting for the next step would be
 // most of the time a note takes to be heard (the audio output says so when it opens).
 void QVSetPromptSound(bool prompt);

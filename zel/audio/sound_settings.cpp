@@ -4,11 +4,11 @@
 #include "platform/plat_dialog.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_window.h"
+#include "zel/audio/music.h"
 #include "zel/audio/sound_buffer.h"
 #include "zel/audio/sound_effects.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/qv_app.h"
 #include "zel/store/settings.h"
-#include "zel/tracker/music.h"
 
 enum {
     // Both sliders show the negated volume, so that the top (a vertical slider's minimum) is
@@ -25,135 +25,135 @@ void QVResetSoundSettingsDialog(void) {
     g_qvSoundSettingsDialog = QVSoundSettingsDialog{};
 }
 
-static bool _EffectsOff(void) {
+static bool EffectsOff(void) {
     return QVGetSoundEffectMode() == QV_EFFECTS_OFF;
 }
 
 // A group switched off keeps its slider at the level it will come back at, drawn faint.
-static void _Dim(PlatWindow dialog, int slider, bool dim) {
+static void Dim(PlatWindow dialog, int slider, bool dim) {
     uint32_t style = PlatGetDlgItemStyle(dialog, slider);
     PlatSetDlgItemStyle(dialog, slider, dim ? style | PLAT_SLS_DIMMED : style & ~PLAT_SLS_DIMMED);
 }
 
-static void _ShowMusic(PlatWindow dialog, bool on) {
+static void ShowMusic(PlatWindow dialog, bool on) {
     PlatCheckRadioButton(dialog, QV_SOUND_MUSIC_OFF, QV_SOUND_MUSIC_ON,
                          on ? QV_SOUND_MUSIC_ON : QV_SOUND_MUSIC_OFF);
-    _Dim(dialog, QV_SOUND_MUSIC_SLIDER, !on);
+    Dim(dialog, QV_SOUND_MUSIC_SLIDER, !on);
 }
 
-static void _ShowEffects(PlatWindow dialog, bool on) {
+static void ShowEffects(PlatWindow dialog, bool on) {
     PlatCheckRadioButton(dialog, QV_SOUND_EFFECTS_OFF, QV_SOUND_EFFECTS_ON,
                          on ? QV_SOUND_EFFECTS_ON : QV_SOUND_EFFECTS_OFF);
-    _Dim(dialog, QV_SOUND_EFFECTS_SLIDER, !on);
+    Dim(dialog, QV_SOUND_EFFECTS_SLIDER, !on);
 }
 
-static void _OnInit(PlatWindow dialog) {
+static void OnInit(PlatWindow dialog) {
     PlatShellInitDialog(dialog, PLAT_SHIDI_DONEBUTTON | PLAT_SHIDI_FULLSCREEN);
     PlatSliderSetRange(dialog, QV_SOUND_MUSIC_SLIDER, QV_SLIDER_MIN, QV_SLIDER_MAX);
     PlatSliderSetRange(dialog, QV_SOUND_EFFECTS_SLIDER, QV_SLIDER_MIN, QV_SLIDER_MAX);
     // A group that is off shows its slider, dimmed, at the level it comes back at.
     PlatSliderSetPos(dialog, QV_SOUND_MUSIC_SLIDER, -g_qvSettings.musicVolume);
     PlatSliderSetPos(dialog, QV_SOUND_EFFECTS_SLIDER, -g_qvSettings.effectsVolume);
-    _ShowMusic(dialog, QVGetEffectiveMusicVolume() != 0);
-    _ShowEffects(dialog, QVGetEffectiveEffectsVolume() != 0);
+    ShowMusic(dialog, QVGetEffectiveMusicVolume() != 0);
+    ShowEffects(dialog, QVGetEffectiveEffectsVolume() != 0);
 }
 
 // Dragging a slider to the bottom switches its group off, dragging it up switches it on.
-static void _OnMusicSlider(PlatWindow dialog, int p) {
+static void OnMusicSlider(PlatWindow dialog, int p) {
     if (QVIsMusicMuted() && p == 0) return;
     QVSetMusicVolume(int16_t(-p));
     QVSetMusicMuted(p == 0);
-    _ShowMusic(dialog, p != 0);
+    ShowMusic(dialog, p != 0);
 }
 
-static void _OnEffectsSlider(PlatWindow dialog, int p) {
-    if (_EffectsOff() && p == 0) return;
+static void OnEffectsSlider(PlatWindow dialog, int p) {
+    if (EffectsOff() && p == 0) return;
     QVSetSoundEffectVolume(int16_t(-p));
     QVSetSoundEffectMode(p != 0 ? QV_EFFECTS_ON : QV_EFFECTS_OFF);
-    _ShowEffects(dialog, p != 0);
+    ShowEffects(dialog, p != 0);
 }
 
 // The test sound plays at whatever the effects volume now is, whatever the effects mode.
-static void _PlayTestSound(void) {
+static void PlayTestSound(void) {
     if (!g_qvSoundSettingsDialog.testSoundId) return;
     SoundNote note = {g_qvSoundSettingsDialog.testSoundId, QV_SOUND_TEST_PRIORITY,
-                      _EffectsOff() ? 0 : QV_TEST_SOUND_ON};
+                      EffectsOff() ? 0 : QV_TEST_SOUND_ON};
     QVQueueSoundNotes(&note, 1, 0);
 }
 
-static void _OnScroll(PlatWindow dialog, uint32_t code, int id) {
+static void OnScroll(PlatWindow dialog, uint32_t code, int id) {
     int p = PlatSliderGetPos(dialog, id);
     if (id == QV_SOUND_MUSIC_SLIDER) {
-        _OnMusicSlider(dialog, p);
+        OnMusicSlider(dialog, p);
     } else if (id == QV_SOUND_EFFECTS_SLIDER) {
-        _OnEffectsSlider(dialog, p);
-        if (code == PLAT_SL_ENDTRACK) _PlayTestSound();
+        OnEffectsSlider(dialog, p);
+        if (code == PLAT_SL_ENDTRACK) PlayTestSound();
     }
 }
 
-static void _OnDefault(PlatWindow dialog) {
+static void OnDefault(PlatWindow dialog) {
     QVSetMusicMuted(false);
     QVSetSoundEffectMode(QV_EFFECTS_ON);
     QVSetMusicVolume(QV_DEFAULT_VOLUME);
     QVSetSoundEffectVolume(QV_DEFAULT_VOLUME);
     PlatSliderSetPos(dialog, QV_SOUND_MUSIC_SLIDER, -QV_DEFAULT_VOLUME);
     PlatSliderSetPos(dialog, QV_SOUND_EFFECTS_SLIDER, -QV_DEFAULT_VOLUME);
-    _ShowMusic(dialog, true);
-    _ShowEffects(dialog, true);
+    ShowMusic(dialog, true);
+    ShowEffects(dialog, true);
 }
 
-static void _OnDone(PlatWindow dialog) {
+static void OnDone(PlatWindow dialog) {
     PlatEndDialog(dialog, 1);
     if (!QVIsMusicMuted())
         QVSetMusicVolume(int16_t(-PlatSliderGetPos(dialog, QV_SOUND_MUSIC_SLIDER)));
-    if (!_EffectsOff())
+    if (!EffectsOff())
         QVSetSoundEffectVolume(int16_t(-PlatSliderGetPos(dialog, QV_SOUND_EFFECTS_SLIDER)));
 }
 
 // A group's radio buttons: the slider stays at the stored volume, dimmed while off.
-static void _SwitchMusic(PlatWindow dialog, bool on) {
+static void SwitchMusic(PlatWindow dialog, bool on) {
     QVSetMusicMuted(!on);
-    _ShowMusic(dialog, on);
+    ShowMusic(dialog, on);
     PlatSliderSetPos(dialog, QV_SOUND_MUSIC_SLIDER, -g_qvSettings.musicVolume);
 }
 
-static void _SwitchEffects(PlatWindow dialog, bool on) {
+static void SwitchEffects(PlatWindow dialog, bool on) {
     QVSetSoundEffectMode(on ? QV_EFFECTS_ON : QV_EFFECTS_OFF);
-    _ShowEffects(dialog, on);
+    ShowEffects(dialog, on);
     PlatSliderSetPos(dialog, QV_SOUND_EFFECTS_SLIDER, -g_qvSettings.effectsVolume);
 }
 
-static bool _OnCommand(PlatWindow dialog, int id) {
+static bool OnCommand(PlatWindow dialog, int id) {
     switch (id) {
     case QV_SOUND_MUSIC_OFF:
     case QV_SOUND_MUSIC_ON:
-        _SwitchMusic(dialog, id == QV_SOUND_MUSIC_ON);
+        SwitchMusic(dialog, id == QV_SOUND_MUSIC_ON);
         return true;
     case QV_SOUND_EFFECTS_OFF:
     case QV_SOUND_EFFECTS_ON:
-        _SwitchEffects(dialog, id == QV_SOUND_EFFECTS_ON);
+        SwitchEffects(dialog, id == QV_SOUND_EFFECTS_ON);
         return true;
     case QV_SOUND_DEFAULT:
-        _OnDefault(dialog);
+        OnDefault(dialog);
         return true;
     case PLAT_ID_OK:
-        _OnDone(dialog);
+        OnDone(dialog);
         return true;
     default:
         return false;
     }
 }
 
-bool _SoundSettingsProc(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+bool QVSoundSettingsProc(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     switch (message) {
     case PLAT_MSG_INITDIALOG:
-        _OnInit(dialog);
+        OnInit(dialog);
         return true;
     case PLAT_MSG_VSCROLL:
-        _OnScroll(dialog, uint32_t(wparam & 0xFFFF), int(lparam));
+        OnScroll(dialog, uint32_t(wparam & 0xFFFF), int(lparam));
         return true;
     case PLAT_MSG_COMMAND:
-        return _OnCommand(dialog, int(wparam & 0xFFFF));
+        return OnCommand(dialog, int(wparam & 0xFFFF));
     case PLAT_MSG_ACTIVATE:
         // Another window came to the front: the dialog goes, and what was set stays.
         if ((wparam & 0xFFFF) == PLAT_WA_INACTIVE) {
@@ -169,6 +169,6 @@ bool _SoundSettingsProc(PlatWindow dialog, uint32_t message, uintptr_t wparam, i
 void QVShowSoundSettings(int32_t testSoundId) {
     g_qvSoundSettingsDialog.testSoundId = testSoundId;
     PlatWindow main = QVGetMainWindow();
-    PlatDialogBox(QV_SOUND_SETTINGS_DIALOG, main, _SoundSettingsProc, 0);
+    PlatDialogBox(QV_SOUND_SETTINGS_DIALOG, main, QVSoundSettingsProc, 0);
     PlatSetActiveWindow(main);
 }

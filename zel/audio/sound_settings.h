@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/plat_types.h"
-#include "resources/pavonix_ids.h"
+#include "resources/zel_ids.h"
 
 enum {
     // The dialog QV_SOUND_SETTINGS_DIALOG and its controls QV_SOUND_... are named in the
@@ -24,4 +24,4 @@ void QVResetSoundSettingsDialog(void);
 // Runs the dialog modally over the main window, then makes the main window active again.
 void QVShowSoundSettings(int32_t testSoundId);
 // The dialog's procedure.
-bool _SoundSettingsProc(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
+bool QVSoundSettingsProc(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);

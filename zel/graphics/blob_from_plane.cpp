@@ -10,10 +10,10 @@
 #include <cstring>
 
 #include "platform/plat_heap.h"
+#include "zel/core/services.h"
 #include "zel/graphics/blobs.h"
 #include "zel/graphics/graphics.h"
 #include "zel/graphics/planes.h"
-#include "zel/shell/services.h"
 
 // Where one pass writes: counting only when runs or pixels are null.
 struct QVRunWriter {
@@ -23,14 +23,14 @@ struct QVRunWriter {
     uint32_t pixelCount;
 };
 
-static void _PutRun(QVRunWriter* w, uint32_t count) {
+static void PutRun(QVRunWriter* w, uint32_t count) {
     if (w->runs) w->runs[w->runCount] = uint8_t(count);
     ++w->runCount;
 }
 
 // Walks the rectangle as the run encoding does, counting or writing.
-static void _EncodeRuns(const Plane* plane, const uint16_t* image, const uint16_t* mask, int x,
-                        int y, int width, int height, QVRunWriter* w) {
+static void EncodeRuns(const Plane* plane, const uint16_t* image, const uint16_t* mask, int x,
+                       int y, int width, int height, QVRunWriter* w) {
     bool opaquePhase = false;
     uint32_t count = 0;
     for (int row = 0; row < height; ++row) {
@@ -38,7 +38,7 @@ static void _EncodeRuns(const Plane* plane, const uint16_t* image, const uint16_
         for (int col = 0; col < width; ++col) {
             bool opaque = mask[at + col] == 0;
             if (opaque != opaquePhase) {
-                _PutRun(w, count);
+                PutRun(w, count);
                 opaquePhase = opaque;
                 count = 0;
             }
@@ -47,18 +47,18 @@ static void _EncodeRuns(const Plane* plane, const uint16_t* image, const uint16_
                 ++w->pixelCount;
             }
             if (++count == 255) {
-                _PutRun(w, 255);
-                _PutRun(w, 0);
+                PutRun(w, 255);
+                PutRun(w, 0);
                 count = 0;
             }
         }
-        _PutRun(w, count);
-        _PutRun(w, 0);
+        PutRun(w, count);
+        PutRun(w, 0);
         count = 0;
     }
 }
 
-static bool _RectangleInside(const Plane* plane, int x, int y, int width, int height) {
+static bool RectangleInside(const Plane* plane, int x, int y, int width, int height) {
     return width >= 1 && height >= 1 && x >= 0 && y >= 0 && x + width <= plane->width &&
            y + height <= plane->height;
 }
@@ -69,7 +69,7 @@ int16_t QVCalculateBlobStorage8BPP(int16_t planeId, int16_t x, int16_t y, int16_
     const uint16_t* image = QVPlaneWords(plane, 0);
     if (!plane || !image) return QV_GFX_FAILED;
     // The walk reads every pixel of the rectangle: it must lie inside the plane.
-    if (!_RectangleInside(plane, x, y, width, height)) return QV_GFX_FAILED;
+    if (!RectangleInside(plane, x, y, width, height)) return QV_GFX_FAILED;
     const uint16_t* mask = QVPlaneWords(plane, 1);
     if (!mask) {
         *pixelBytes = 2 * int32_t(width) * int32_t(height);
@@ -79,7 +79,7 @@ int16_t QVCalculateBlobStorage8BPP(int16_t planeId, int16_t x, int16_t y, int16_
     QVDebugLog(1, "QVCalculateBlobStorage8BPP: scanning image+mask data (srcEndPtr=%lx)",
                (unsigned long)(uintptr_t)(image + size_t(y + height) * plane->pitch));
     QVRunWriter counter = {nullptr, nullptr, 0, 0};
-    _EncodeRuns(plane, image, mask, x, y, width, height, &counter);
+    EncodeRuns(plane, image, mask, x, y, width, height, &counter);
     *pixelBytes = int32_t(2 * counter.pixelCount);
     *runBytes = int32_t(counter.runCount);
     return 0;
@@ -87,12 +87,12 @@ int16_t QVCalculateBlobStorage8BPP(int16_t planeId, int16_t x, int16_t y, int16_
 
 int16_t QVCreateBlobFromPlane(int16_t planeId, int16_t x, int16_t y, int16_t width,
                               int16_t height) {
-    int16_t slot = _FindFreeBlob();
+    int16_t slot = QVFindFreeBlob();
     if (slot < 0) return QV_GFX_FAILED;
     QVDebugLog(1, "QVCreateBlobFromPlane: blob ID %hd", slot);
     const Plane* plane = QVGetPlane(planeId, 0);
     if (!plane) return QV_GFX_FAILED;
-    if (!_RectangleInside(plane, x, y, width, height)) {
+    if (!RectangleInside(plane, x, y, width, height)) {
         QVDebugLog(9,
                    "QVCreateBlobFromPlane exits: bad source rectangle(%hd,%hd,%hd,%hd) in plane "
                    "%hd (%hd x %hd)",
@@ -120,7 +120,7 @@ int16_t QVCreateBlobFromPlane(int16_t planeId, int16_t x, int16_t y, int16_t wid
                    (unsigned long)(uintptr_t)sourceEnd);
         runs = reinterpret_cast<uint8_t*>(block) + pixelBytes;
         QVRunWriter writer = {runs, block, 0, 0};
-        _EncodeRuns(plane, image, mask, x, y, width, height, &writer);
+        EncodeRuns(plane, image, mask, x, y, width, height, &writer);
     } else {
         QVDebugLog(1, "QVCreateBlobFromPlane: scanning image data (srcEndPtr=%lx)",
                    (unsigned long)(uintptr_t)sourceEnd);

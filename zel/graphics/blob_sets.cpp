@@ -13,11 +13,11 @@
 #include "platform/plat_heap.h"
 #include "platform/plat_resources.h"
 #include "platform/resource_formats.h"
+#include "zel/core/services.h"
 #include "zel/graphics/blobs.h"
 #include "zel/graphics/decompress.h"
 #include "zel/graphics/planes.h"
 #include "zel/graphics/screen_mode.h"
-#include "zel/shell/services.h"
 
 int16_t QVCalculateResourceId(int16_t number, int16_t depth, int16_t pitch) {
     int depthTerm, pitchTerm;
@@ -53,23 +53,23 @@ int16_t QVCalculateResourceId(int16_t number, int16_t depth, int16_t pitch) {
     return int16_t(number + depthTerm + pitchTerm);
 }
 
-static uint16_t _U16(const uint8_t* p) {
+static uint16_t U16(const uint8_t* p) {
     return uint16_t(p[0] | (p[1] << 8));
 }
 
 // The palette as 256 colours; entries the resource does not hold are black, so any index
 // byte finds a colour.
-static void _ReadPalette(const uint8_t* palette, uint32_t entries, uint16_t colours[256]) {
+static void ReadPalette(const uint8_t* palette, uint32_t entries, uint16_t colours[256]) {
     std::memset(colours, 0, 256 * sizeof colours[0]);
     if (entries == 0 || entries > 256) entries = 256;
     for (uint32_t i = 0; i < entries; ++i)
-        colours[i] = _U16(palette + 2 * i);
+        colours[i] = U16(palette + 2 * i);
 }
 
 // Why a blob record cannot be loaded, or null when it can.
-static const char* _CheckBlobRecord(int16_t blobId, int16_t width, int16_t height,
-                                    const uint8_t* runs, uint32_t runBytes, bool hasRuns,
-                                    uint32_t pixels) {
+static const char* CheckBlobRecord(int16_t blobId, int16_t width, int16_t height,
+                                   const uint8_t* runs, uint32_t runBytes, bool hasRuns,
+                                   uint32_t pixels) {
     if (blobId < 0 || blobId >= g_qvBlobs.count) return "its id is outside the blob table";
     if (width < 0 || height < 0) return "its size is negative";
     if (hasRuns) {
@@ -81,14 +81,14 @@ static const char* _CheckBlobRecord(int16_t blobId, int16_t width, int16_t heigh
     return nullptr;
 }
 
-static int16_t _RefuseBlobSet(int16_t resourceId, const char* why) {
+static int16_t RefuseBlobSet(int16_t resourceId, const char* why) {
     QVDebugLog(9, "QVLoadBlobSet: blob set %hd refused: %s", resourceId, why);
     PlatReportProblem("blob set %d is damaged (%s) and was not loaded", resourceId, why);
     return QV_GFX_FAILED;
 }
 
-static int16_t _ExpandBlobSet(const uint8_t* bytes, uint32_t size, int16_t resourceId,
-                              uint8_t flag) {
+static int16_t ExpandBlobSet(const uint8_t* bytes, uint32_t size, int16_t resourceId,
+                             uint8_t flag) {
     (void)flag; // reaches nothing that depends on it
     PlatResReader in = PlatResReaderOf(bytes, size);
     uint16_t headerBytes = PlatResU16(&in);
@@ -98,15 +98,15 @@ static int16_t _ExpandBlobSet(const uint8_t* bytes, uint32_t size, int16_t resou
     PlatResU8(&in);
     uint8_t compressed = PlatResU8(&in);
     uint8_t paletteByte = PlatResU8(&in);
-    if (!in.ok) return _RefuseBlobSet(resourceId, "the header is cut short");
+    if (!in.ok) return RefuseBlobSet(resourceId, "the header is cut short");
     QVDebugLog(1, "QVLoadBlobSet: %hd blob(s)", count);
     uint32_t paletteEntries = paletteByte ? paletteByte : 256;
     uint64_t recordsAt = uint64_t(headerBytes) + 2 * paletteEntries;
     uint64_t dataAt = recordsAt + uint64_t(QV_BLOB_RECORD_BYTES) * uint64_t(count < 0 ? 0 : count);
-    if (count < 0) return _RefuseBlobSet(resourceId, "its blob count is negative");
-    if (dataAt > size) return _RefuseBlobSet(resourceId, "its palette or records lie outside it");
+    if (count < 0) return RefuseBlobSet(resourceId, "its blob count is negative");
+    if (dataAt > size) return RefuseBlobSet(resourceId, "its palette or records lie outside it");
     uint16_t colours[256];
-    _ReadPalette(bytes + headerBytes, paletteEntries, colours);
+    ReadPalette(bytes + headerBytes, paletteEntries, colours);
 
     const uint8_t* data = bytes + dataAt;
     uint32_t available = uint32_t(size - dataAt);
@@ -114,15 +114,16 @@ static int16_t _ExpandBlobSet(const uint8_t* bytes, uint32_t size, int16_t resou
     if (compressed) {
         // The size claimed is checked before it is allocated: more than the stream could
         // ever expand to, or than any picture needs, is a damaged header.
-        if (expandedSize > QV_MOST_EXPANDED_BYTES || expandedSize > decompressMostOutput(available))
-            return _RefuseBlobSet(resourceId, "its expanded size is more than its data can hold");
+        if (expandedSize > QV_MOST_EXPANDED_BYTES ||
+            expandedSize > QVDecompressMostOutput(available))
+            return RefuseBlobSet(resourceId, "its expanded size is more than its data can hold");
         QVDebugLog(1, "QVLoadBlobSet: allocating %ld bytes for decompression", long(expandedSize));
         buffer = static_cast<uint8_t*>(PlatAlloc(expandedSize));
         if (!buffer) return QV_GFX_NO_MEMORY;
         QVDebugLog(1, "QVLoadBlobSet: decompressing blobset from %lx to %lx",
                    (unsigned long)(uintptr_t)data, (unsigned long)(uintptr_t)buffer);
-        DecompressStats stats;
-        decompressChecked(data, available, buffer, expandedSize, &stats);
+        QVDecompressStats stats;
+        QVDecompressChecked(data, available, buffer, expandedSize, &stats);
         // A damaged stream leaves only what it wrote; the records are checked against that.
         available = stats.corrupt ? stats.written : expandedSize;
         if (stats.corrupt)
@@ -135,12 +136,12 @@ static int16_t _ExpandBlobSet(const uint8_t* bytes, uint32_t size, int16_t resou
     uint32_t at = 0;
     for (int16_t i = 0; i < count; ++i) {
         const uint8_t* record = bytes + recordsAt + uint64_t(QV_BLOB_RECORD_BYTES) * uint32_t(i);
-        int16_t blobId = int16_t(_U16(record));
-        int16_t width = int16_t(_U16(record + 2));
-        int16_t height = int16_t(_U16(record + 4));
+        int16_t blobId = int16_t(U16(record));
+        int16_t width = int16_t(U16(record + 2));
+        int16_t height = int16_t(U16(record + 4));
         bool hasRuns = record[6] != 0;
-        uint32_t runBytes = hasRuns ? _U16(record + 8) : 0;
-        uint32_t pixels = _U16(record + 10);
+        uint32_t runBytes = hasRuns ? U16(record + 8) : 0;
+        uint32_t pixels = U16(record + 10);
         if (uint64_t(at) + runBytes + pixels > available) {
             // The data is sequential: every later record lies past the end as well.
             QVDebugLog(9, "QVLoadBlobSet: blob %hd (id=%hd) runs past the blob data", i, blobId);
@@ -152,7 +153,7 @@ static int16_t _ExpandBlobSet(const uint8_t* bytes, uint32_t size, int16_t resou
         const uint8_t* indices = runs + runBytes;
         at += runBytes + pixels;
         if (const char* why =
-                _CheckBlobRecord(blobId, width, height, runs, runBytes, hasRuns, pixels)) {
+                CheckBlobRecord(blobId, width, height, runs, runBytes, hasRuns, pixels)) {
             QVDebugLog(9, "QVLoadBlobSet: blob %hd (id=%hd) refused: %s", i, blobId, why);
             PlatReportProblem("blob set %d: blob %d (id %d) refused: %s", resourceId, i, blobId,
                               why);
@@ -193,19 +194,19 @@ int16_t QVLoadBlobSet(int16_t setId, uint8_t flag) {
     if (!resource) return QV_GFX_NOT_FOUND;
     QVDebugLog(1, "QVLoadBlobSet: MemHandleLock(%lx) OK", (unsigned long)(uintptr_t)resource->data);
     if (depth != 16) return 0;
-    return _ExpandBlobSet(resource->data, resource->size, resourceId, flag);
+    return ExpandBlobSet(resource->data, resource->size, resourceId, flag);
 }
 
 // --- PLN images -----------------------------------------------------------------------------
 
-static int16_t _RefusePln(int16_t resourceId, const char* why) {
+static int16_t RefusePln(int16_t resourceId, const char* why) {
     QVDebugLog(9, "QVLoadPlaneFromPln: image %hd refused: %s", resourceId, why);
     PlatReportProblem("image %d is damaged (%s) and was not loaded", resourceId, why);
     return QV_GFX_FAILED;
 }
 
-static int16_t _LoadPlaneFromPlnHeader(Plane* plane, const uint8_t* bytes, uint32_t size,
-                                       int16_t resourceId) {
+static int16_t LoadPlaneFromPlnHeader(Plane* plane, const uint8_t* bytes, uint32_t size,
+                                      int16_t resourceId) {
     PlatResReader in = PlatResReaderOf(bytes, size);
     uint16_t headerBytes = PlatResU16(&in);
     PlatResU32(&in); // width x height, not needed
@@ -216,25 +217,25 @@ static int16_t _LoadPlaneFromPlnHeader(Plane* plane, const uint8_t* bytes, uint3
     uint8_t transparent = PlatResU8(&in);
     uint8_t paletteByte = PlatResU8(&in);
     if (!in.ok || size < QV_PLN_HEADER_BYTES)
-        return _RefusePln(resourceId, "the header is cut short");
-    if (width <= 0 || height <= 0) return _RefusePln(resourceId, "its size is not positive");
+        return RefusePln(resourceId, "the header is cut short");
+    if (width <= 0 || height <= 0) return RefusePln(resourceId, "its size is not positive");
     uint32_t paletteEntries = paletteByte ? paletteByte : 256;
     uint64_t dataAt = uint64_t(headerBytes) + 2 * paletteEntries;
     if (dataAt + dataLength > size)
-        return _RefusePln(resourceId, "its palette or image data lie outside it");
+        return RefusePln(resourceId, "its palette or image data lie outside it");
     bool hasMask = (flags & 0x01) != 0;
     bool compressed = (flags & 0x0E) != 0;
     // The planes are made before the data is read: a size the data could never fill, or
     // larger than any picture, is a damaged header and allocates nothing.
     uint64_t pixels = uint64_t(width) * uint64_t(height);
-    uint64_t most = compressed ? decompressMostOutput(dataLength) : dataLength;
+    uint64_t most = compressed ? QVDecompressMostOutput(dataLength) : dataLength;
     if (pixels > QV_MOST_EXPANDED_BYTES || pixels > most)
-        return _RefusePln(resourceId, "its size is more than its data can fill");
+        return RefusePln(resourceId, "its size is more than its data can fill");
 
-    plane->image = _CreateSurface(width, height);
+    plane->image = QVCreateSurface(width, height);
     if (!plane->image) return QV_GFX_NO_SURFACE;
     if (hasMask) {
-        plane->mask = _CreateSurface(width, int16_t(height + 1));
+        plane->mask = QVCreateSurface(width, int16_t(height + 1));
         if (!plane->mask) {
             PlatDeleteSurface(plane->image);
             plane->image = nullptr;
@@ -260,7 +261,7 @@ int16_t QVLoadPlaneFromPln(Plane* plane, int16_t resourceId) {
         return QV_GFX_NOT_FOUND;
     }
     QVDebugLog(1, "QVLoadPlaneFromPln: locked %lx OK", (unsigned long)(uintptr_t)resource->data);
-    return _LoadPlaneFromPlnHeader(plane, resource->data, resource->size, resourceId);
+    return LoadPlaneFromPlnHeader(plane, resource->data, resource->size, resourceId);
 }
 
 int16_t QVLoadPlaneFromPLNMemPtr(Plane* plane, uint8_t hasMask, int16_t transparentIndex,
@@ -280,8 +281,8 @@ int16_t QVLoadPlaneFromPLNMemPtr(Plane* plane, uint8_t hasMask, int16_t transpar
     if (compressed) {
         QVDebugLog(1, "QVLoadPlaneFromPLNMemPtr: decompressing image from %lx to %lx",
                    (unsigned long)(uintptr_t)data, (unsigned long)(uintptr_t)indices);
-        DecompressStats stats;
-        n = decompressChecked(data, dataLength, indices, pixels, &stats);
+        QVDecompressStats stats;
+        n = QVDecompressChecked(data, dataLength, indices, pixels, &stats);
         // A damaged stream keeps what it expanded; the rest of the image stays as it was.
         if (stats.corrupt)
             PlatReportProblem("a compressed image does not match its size or is damaged (%u of %u "
@@ -297,7 +298,7 @@ int16_t QVLoadPlaneFromPLNMemPtr(Plane* plane, uint8_t hasMask, int16_t transpar
     if (n > pixels) n = pixels;
     QVDebugLog(1, "QVLoadPlaneFromPLNMemPtr: Expand the Palette");
     uint16_t colours[256];
-    _ReadPalette(palette, paletteEntries, colours);
+    ReadPalette(palette, paletteEntries, colours);
     // Index byte k lands in word k + (pixels - n); at byte offset 2 x that it never reaches an
     // index still to be read.
     uint32_t shift = pixels - n;

@@ -8,10 +8,10 @@
 #include <cstring>
 
 #include "platform/plat_heap.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/services.h"
 #include "zel/graphics/moves.h"
 #include "zel/graphics/screen_mode.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/services.h"
 
 QVBlobs g_qvBlobs = {nullptr, 0, QV_CLIP_BLOBS_PLANE, {0, 0, 0, 0}};
 
@@ -75,8 +75,8 @@ void QVDontClipBlobs(void) {
 
 // Clips the window of a blob at (x, y) against the bounds of clip mode `mode`: 0 nothing
 // visible, 1 clipped, 2 entirely visible.
-static int16_t _ClipBlobIn(uint8_t mode, const Plane* plane, QVBlobWindow* win, int16_t* x,
-                           int16_t* y) {
+static int16_t ClipBlobIn(uint8_t mode, const Plane* plane, QVBlobWindow* win, int16_t* x,
+                          int16_t* y) {
     if (mode == QV_CLIP_BLOBS_NONE) return QV_CLIP_WHOLE;
     int left = 0, top = 0, right = plane->width, bottom = plane->height;
     if (mode == QV_CLIP_BLOBS_RECT) {
@@ -117,20 +117,20 @@ static int16_t _ClipBlobIn(uint8_t mode, const Plane* plane, QVBlobWindow* win, 
     return result;
 }
 
-static int16_t _ClipBlob(const Plane* plane, QVBlobWindow* win, int16_t* x, int16_t* y) {
-    return _ClipBlobIn(g_qvBlobs.clipMode, plane, win, x, y);
+static int16_t ClipBlob(const Plane* plane, QVBlobWindow* win, int16_t* x, int16_t* y) {
+    return ClipBlobIn(g_qvBlobs.clipMode, plane, win, x, y);
 }
 
 // Copies n pixels; the moves of the tail overlap those before them rather than pass the end:
 // the pixels after a span are not the blob's to write.
-static inline void _CopyPixels(uint16_t* d, const uint16_t* s, int n) {
+static inline void CopyPixels(uint16_t* d, const uint16_t* s, int n) {
     QVMoveBytes(reinterpret_cast<uint8_t*>(d), reinterpret_cast<const uint8_t*>(s),
                 uint32_t(n) * 2);
 }
 
 // Turns the moves' offsets into those of another pitch. Every move's column is below the old
 // pitch: the blob's width when it was set, and a blob drawn whole lies inside its plane.
-static void _RepitchMoves(Blob* b, uint32_t pitch) {
+static void RepitchMoves(Blob* b, uint32_t pitch) {
     uint32_t n =
         b->moveCount[0] + b->moveCount[1] + b->moveCount[2] + b->moveCount[3] + b->moveCount[4];
     for (uint32_t i = 0; i < n; ++i)
@@ -139,7 +139,7 @@ static void _RepitchMoves(Blob* b, uint32_t pitch) {
 }
 
 // Whole blob, no clipping, through its moves or its rows.
-static void _DrawBlobSpans(Blob* b, uint16_t* dst, size_t pitch) {
+static void DrawBlobSpans(Blob* b, uint16_t* dst, size_t pitch) {
     const uint16_t* px = b->pixels;
     if (!b->hasRuns) {
         for (int row = 0; row < b->height; ++row, dst += pitch, px += b->width)
@@ -148,7 +148,7 @@ static void _DrawBlobSpans(Blob* b, uint16_t* dst, size_t pitch) {
     }
     // One loop per move size rather than one per span: the spans' lengths vary from row to
     // row, the trip counts of these loops only from blob to blob.
-    if (b->movePitch != pitch) _RepitchMoves(b, uint32_t(pitch));
+    if (b->movePitch != pitch) RepitchMoves(b, uint32_t(pitch));
     const uint32_t* m = b->moves;
     px = b->movePixels;
     for (const uint32_t* end = m + b->moveCount[0]; m < end; ++m, px += 16)
@@ -164,12 +164,12 @@ static void _DrawBlobSpans(Blob* b, uint16_t* dst, size_t pitch) {
 }
 
 // d + s per channel, each saturating.
-static inline uint16_t _AddPixel565(uint16_t d, uint16_t s);
+static inline uint16_t AddPixel565(uint16_t d, uint16_t s);
 
 // The visible window of a blob through its spans; dst is where the window's top-left pixel
 // goes.
-static void _DrawBlobSpanWindow(const Blob* b, const QVBlobWindow* win, uint16_t* dst, size_t pitch,
-                                bool additive) {
+static void DrawBlobSpanWindow(const Blob* b, const QVBlobWindow* win, uint16_t* dst, size_t pitch,
+                               bool additive) {
     const int left = win->x, right = win->x + win->width;
     for (int row = win->y; row < win->y + win->height; ++row, dst += pitch) {
         const QVBlobSpan* span = b->spans + b->spanRows[row];
@@ -181,17 +181,17 @@ static void _DrawBlobSpanWindow(const Blob* b, const QVBlobWindow* win, uint16_t
             const uint16_t* px = b->pixels + span->pixel + (from - span->x);
             uint16_t* d = dst + (from - left);
             if (!additive) {
-                _CopyPixels(d, px, to - from);
+                CopyPixels(d, px, to - from);
                 continue;
             }
             for (int i = 0; i < to - from; ++i)
-                d[i] = _AddPixel565(d[i], px[i]);
+                d[i] = AddPixel565(d[i], px[i]);
         }
     }
 }
 
 // Whole blob, no clipping: rows of width pixels, or the run table's skip and draw runs.
-static void _DrawBlob(const Blob* b, uint16_t* dst, size_t pitch) {
+static void DrawBlob(const Blob* b, uint16_t* dst, size_t pitch) {
     const uint16_t* px = b->pixels;
     if (!b->hasRuns) {
         for (int row = 0; row < b->height; ++row, dst += pitch, px += b->width)
@@ -216,7 +216,7 @@ static void _DrawBlob(const Blob* b, uint16_t* dst, size_t pitch) {
     }
 }
 
-static inline uint16_t _AddPixel565(uint16_t d, uint16_t s) {
+static inline uint16_t AddPixel565(uint16_t d, uint16_t s) {
     unsigned red = (d >> 11) + (s >> 11);
     unsigned green = ((d >> 5) & 63) + ((s >> 5) & 63);
     unsigned blue = (d & 31) + (s & 31);
@@ -228,14 +228,14 @@ static inline uint16_t _AddPixel565(uint16_t d, uint16_t s) {
 
 // The visible window of a blob; dst is where the window's top-left pixel goes. Draw runs
 // outside the window still advance the pixel position by their full length.
-static void _DrawBlobWindow(const Blob* b, const QVBlobWindow* win, uint16_t* dst, size_t pitch,
-                            bool additive) {
+static void DrawBlobWindow(const Blob* b, const QVBlobWindow* win, uint16_t* dst, size_t pitch,
+                           bool additive) {
     const int left = win->x, right = win->x + win->width;
     if (!b->hasRuns) {
         const uint16_t* px = b->pixels + size_t(win->y) * size_t(b->width) + size_t(left);
         for (int row = 0; row < win->height; ++row, dst += pitch, px += b->width)
             for (int i = 0; i < win->width; ++i)
-                dst[i] = additive ? _AddPixel565(dst[i], px[i]) : px[i];
+                dst[i] = additive ? AddPixel565(dst[i], px[i]) : px[i];
         return;
     }
     const uint8_t* run = b->runs;
@@ -257,7 +257,7 @@ static void _DrawBlobWindow(const Blob* b, const QVBlobWindow* win, uint16_t* ds
                 int to = col + n < right ? col + n : right;
                 for (int c = from; c < to; ++c)
                     dst[c - left] =
-                        additive ? _AddPixel565(dst[c - left], px[c - col]) : px[c - col];
+                        additive ? AddPixel565(dst[c - left], px[c - col]) : px[c - col];
                 px += n;
             }
             col += n;
@@ -265,46 +265,46 @@ static void _DrawBlobWindow(const Blob* b, const QVBlobWindow* win, uint16_t* ds
     }
 }
 
-static void _DrawBlobClipped(const Blob* b, const QVBlobWindow* win, uint16_t* dst, size_t pitch) {
-    _DrawBlobWindow(b, win, dst, pitch, false);
+static void DrawBlobClipped(const Blob* b, const QVBlobWindow* win, uint16_t* dst, size_t pitch) {
+    DrawBlobWindow(b, win, dst, pitch, false);
 }
 
-static void _DrawBlobAdditive(const Blob* b, const QVBlobWindow* win, uint16_t* dst, size_t pitch) {
-    _DrawBlobWindow(b, win, dst, pitch, true);
+static void DrawBlobAdditive(const Blob* b, const QVBlobWindow* win, uint16_t* dst, size_t pitch) {
+    DrawBlobWindow(b, win, dst, pitch, true);
 }
 
-static bool _InsidePlane(const Plane* plane, int x, int y, int width, int height) {
+static bool InsidePlane(const Plane* plane, int x, int y, int width, int height) {
     return x >= 0 && y >= 0 && x + width <= plane->width && y + height <= plane->height;
 }
 
 // Clips (unless unclipped) and draws one blob into the plane's memory.
-static void _DrawOneBlob(Blob* b, Plane* plane, uint16_t* words, int16_t x, int16_t y,
-                         bool additive, bool unclipped) {
+static void DrawOneBlob(Blob* b, Plane* plane, uint16_t* words, int16_t x, int16_t y, bool additive,
+                        bool unclipped) {
     QVBlobWindow win = {0, 0, b->width, b->height};
-    int16_t result = unclipped ? int16_t(QV_CLIP_WHOLE) : _ClipBlob(plane, &win, &x, &y);
+    int16_t result = unclipped ? int16_t(QV_CLIP_WHOLE) : ClipBlob(plane, &win, &x, &y);
     // Unclipped drawing (clip mode 0, flag 0x2000) is meant for blobs lying inside the plane;
     // one that does not is clipped to the plane rather than written outside its memory.
-    if (result == QV_CLIP_WHOLE && !_InsidePlane(plane, x, y, b->width, b->height))
-        result = _ClipBlobIn(QV_CLIP_BLOBS_PLANE, plane, &win, &x, &y);
+    if (result == QV_CLIP_WHOLE && !InsidePlane(plane, x, y, b->width, b->height))
+        result = ClipBlobIn(QV_CLIP_BLOBS_PLANE, plane, &win, &x, &y);
     if (result == QV_CLIP_NOTHING || win.width <= 0 || win.height <= 0) return;
     size_t pitch = plane->pitch;
     uint16_t* dst = words + size_t(y) * pitch + size_t(x);
     if (b->spanRows || !b->hasRuns) {
         if (result == QV_CLIP_WHOLE && !additive)
-            _DrawBlobSpans(b, dst, pitch);
+            DrawBlobSpans(b, dst, pitch);
         else if (b->spanRows)
-            _DrawBlobSpanWindow(b, &win, dst, pitch, additive);
+            DrawBlobSpanWindow(b, &win, dst, pitch, additive);
         else
-            _DrawBlobWindow(b, &win, dst, pitch, additive);
+            DrawBlobWindow(b, &win, dst, pitch, additive);
         return;
     }
     // A blob whose spans could not be made walks its run table.
     if (additive)
-        _DrawBlobAdditive(b, &win, dst, pitch);
+        DrawBlobAdditive(b, &win, dst, pitch);
     else if (result == QV_CLIP_WHOLE)
-        _DrawBlob(b, dst, pitch);
+        DrawBlob(b, dst, pitch);
     else
-        _DrawBlobClipped(b, &win, dst, pitch);
+        DrawBlobClipped(b, &win, dst, pitch);
 }
 
 int16_t QVDrawBlob(uint16_t id, int16_t x, int16_t y) {
@@ -319,7 +319,7 @@ int16_t QVDrawBlob(uint16_t id, int16_t x, int16_t y) {
     if (!words) return QV_GFX_FAILED;
     if (QVGetDepth() != 16) return QV_GFX_BAD_DEPTH;
     // Additive drawing returns 0 like the plain and clipped paths (and like QVDrawBlobs).
-    _DrawOneBlob(&g_qvBlobs.table[slot], plane, words, x, y, (id & QV_BLOB_ADDITIVE) != 0, false);
+    DrawOneBlob(&g_qvBlobs.table[slot], plane, words, x, y, (id & QV_BLOB_ADDITIVE) != 0, false);
     return 0;
 }
 
@@ -338,8 +338,8 @@ int16_t QVDrawBlobs(int16_t count, const QVBlobDrawEntry* list) {
             return QV_GFX_FAILED;
         }
         // An inactive slot is all zero and draws nothing.
-        _DrawOneBlob(&g_qvBlobs.table[slot], plane, words, e.x, e.y, (id & QV_BLOB_ADDITIVE) != 0,
-                     unclipped);
+        DrawOneBlob(&g_qvBlobs.table[slot], plane, words, e.x, e.y, (id & QV_BLOB_ADDITIVE) != 0,
+                    unclipped);
     }
     return 0;
 }
@@ -391,7 +391,7 @@ const Blob* QVGetBlob(uint16_t id) {
     return &g_qvBlobs.table[slot];
 }
 
-int16_t _FindFreeBlob(void) {
+int16_t QVFindFreeBlob(void) {
     for (int16_t i = 0; i < g_qvBlobs.count; ++i)
         if (!g_qvBlobs.table[i].active) return i;
     return -1;
@@ -417,24 +417,23 @@ bool QVCheckBlobRuns(int16_t width, int16_t height, const uint8_t* runs, uint32_
 
 // The size class (0: 16 pixels, 1: 8, 2: 4, 3: 2, 4: 1) and number of the moves of a span n
 // long.
-static void _SpanMoves(int n, int* size, int* count) {
+static void SpanMoves(int n, int* size, int* count) {
     *size = n >= 16 ? 0 : n >= 8 ? 1 : n >= 4 ? 2 : n >= 2 ? 3 : 4;
     int each = 16 >> *size;
     *count = (n + each - 1) / each;
 }
 
-static void _CountMoves(int n, uint32_t moveCount[5]) {
+static void CountMoves(int n, uint32_t moveCount[5]) {
     int size, count;
     if (n <= 0) return;
-    _SpanMoves(n, &size, &count);
+    SpanMoves(n, &size, &count);
     moveCount[size] += uint32_t(count);
 }
 
 // Walks a checked run table and counts its spans and their moves, or (rows and spans not
 // null) writes the spans; a draw run that carries straight on from the last (past a skip of
 // 0) joins it. Returns the span count.
-static uint32_t _WalkSpans(const Blob* b, uint32_t* rows, QVBlobSpan* spans,
-                           uint32_t moveCount[5]) {
+static uint32_t WalkSpans(const Blob* b, uint32_t* rows, QVBlobSpan* spans, uint32_t moveCount[5]) {
     const uint8_t* run = b->runs;
     bool draw = false;
     uint32_t count = 0, pixel = 0;
@@ -447,7 +446,7 @@ static uint32_t _WalkSpans(const Blob* b, uint32_t* rows, QVBlobSpan* spans,
                 if (col == lastEnd) {
                     length += n;
                 } else {
-                    _CountMoves(length, moveCount);
+                    CountMoves(length, moveCount);
                     length = n;
                     count += 1;
                 }
@@ -459,7 +458,7 @@ static uint32_t _WalkSpans(const Blob* b, uint32_t* rows, QVBlobSpan* spans,
             }
             col += n;
         }
-        _CountMoves(length, moveCount);
+        CountMoves(length, moveCount);
     }
     if (rows) rows[b->height] = count;
     return count;
@@ -467,7 +466,7 @@ static uint32_t _WalkSpans(const Blob* b, uint32_t* rows, QVBlobSpan* spans,
 
 // Writes the moves of every span and their pixels, grouped by size, each group at its
 // class's place.
-static void _WriteMoves(const Blob* b, uint32_t* moves, uint16_t* pixels) {
+static void WriteMoves(const Blob* b, uint32_t* moves, uint16_t* pixels) {
     uint32_t* next[5];
     uint16_t* nextPixel[5];
     next[0] = moves;
@@ -480,7 +479,7 @@ static void _WriteMoves(const Blob* b, uint32_t* moves, uint16_t* pixels) {
         for (uint32_t i = b->spanRows[row]; i < b->spanRows[row + 1]; ++i) {
             const QVBlobSpan& s = b->spans[i];
             int size, count;
-            _SpanMoves(s.length, &size, &count);
+            SpanMoves(s.length, &size, &count);
             int each = 16 >> size;
             for (int k = 0; k < count; ++k) {
                 // The last move ends at the span's end.
@@ -495,9 +494,9 @@ static void _WriteMoves(const Blob* b, uint32_t* moves, uint16_t* pixels) {
 
 // The blob's spans and moves in a block of their own; without memory for it the blob keeps
 // only its run table.
-static void _MakeSpans(Blob* b) {
+static void MakeSpans(Blob* b) {
     uint32_t moveCount[5] = {0, 0, 0, 0, 0};
-    uint32_t count = _WalkSpans(b, nullptr, nullptr, moveCount);
+    uint32_t count = WalkSpans(b, nullptr, nullptr, moveCount);
     size_t rowBytes = (size_t(b->height) + 1) * sizeof(uint32_t);
     size_t spanAt = (rowBytes + alignof(QVBlobSpan) - 1) & ~(alignof(QVBlobSpan) - 1);
     size_t moveAt = spanAt + size_t(count) * sizeof(QVBlobSpan);
@@ -511,14 +510,14 @@ static void _MakeSpans(Blob* b) {
     QVBlobSpan* spans = reinterpret_cast<QVBlobSpan*>(block + spanAt);
     b->spans = spans;
     uint32_t unused[5] = {0, 0, 0, 0, 0};
-    _WalkSpans(b, b->spanRows, spans, unused);
+    WalkSpans(b, b->spanRows, spans, unused);
     std::memcpy(b->moveCount, moveCount, sizeof moveCount);
     uint32_t* m = reinterpret_cast<uint32_t*>(block + moveAt);
     uint16_t* pixels = reinterpret_cast<uint16_t*>(block + pixelAt);
     b->moves = m;
     b->movePitch = uint32_t(b->width > 0 ? b->width : 1);
     b->movePixels = pixels;
-    _WriteMoves(b, m, pixels);
+    WriteMoves(b, m, pixels);
 }
 
 void QVSetBlob(int16_t id, int16_t width, int16_t height, uint16_t* block, int32_t pixelBytes,
@@ -542,5 +541,5 @@ void QVSetBlob(int16_t id, int16_t width, int16_t height, uint16_t* block, int32
     b->movePixels = nullptr;
     b->movePitch = 0;
     std::memset(b->moveCount, 0, sizeof b->moveCount);
-    if (runs) _MakeSpans(b);
+    if (runs) MakeSpans(b);
 }

@@ -85,7 +85,7 @@ int16_t QVDeleteBlob(uint16_t id);
 // The blob record (flags ignored); an empty, inactive record when the id is outside the table.
 const Blob* QVGetBlob(uint16_t id);
 // The lowest free slot, or -1.
-int16_t _FindFreeBlob(void);
+int16_t QVFindFreeBlob(void);
 
 // True when the run table (runBytes long) can be walked for height rows of width columns
 // without leaving it, no run crosses the end of a row, and the draw runs need no more than

@@ -5,7 +5,7 @@ static constexpr uint8_t kCubeLevels[6] = {0xFF, 0xCC, 0x99, 0x66, 0x33, 0x00};
 static constexpr uint8_t kGreys[10] = {0x11, 0x22, 0x44, 0x55, 0x77, 0x88, 0xAA, 0xBB, 0xDD, 0xEE};
 
 // Built once by the compiler from the table's layout.
-static constexpr QVColourTable _BuildSystemColours() {
+static constexpr QVColourTable BuildSystemColours() {
     QVColourTable t = {};
     int i = 0;
     // Two halves: blue levels FF, CC, 99, then 66, 33, 00. Within a half red changes
@@ -31,18 +31,18 @@ static constexpr QVColourTable _BuildSystemColours() {
     return t;
 }
 
-constexpr QVColourTable g_qvSystemColours = _BuildSystemColours();
+constexpr QVColourTable g_qvSystemColours = BuildSystemColours();
 
-static constexpr bool _Is(int index, uint8_t r, uint8_t g, uint8_t b) {
+static constexpr bool Is(int index, uint8_t r, uint8_t g, uint8_t b) {
     return g_qvSystemColours.entries[index].red == r &&
            g_qvSystemColours.entries[index].green == g &&
            g_qvSystemColours.entries[index].blue == b;
 }
-static_assert(_Is(0, 0xFF, 0xFF, 0xFF) && _Is(1, 0xFF, 0xCC, 0xFF) && _Is(6, 0xFF, 0xFF, 0xCC) &&
-                  _Is(18, 0xCC, 0xFF, 0xFF) && _Is(108, 0xFF, 0xFF, 0x66) &&
-                  _Is(214, 0x00, 0x33, 0x00) && _Is(215, 0x11, 0x11, 0x11) &&
-                  _Is(225, 0xC0, 0xC0, 0xC0) && _Is(229, 0x00, 0x80, 0x80) && _Is(230, 0, 0, 1) &&
-                  _Is(254, 0, 0, 1) && _Is(255, 0, 0, 0),
+static_assert(Is(0, 0xFF, 0xFF, 0xFF) && Is(1, 0xFF, 0xCC, 0xFF) && Is(6, 0xFF, 0xFF, 0xCC) &&
+                  Is(18, 0xCC, 0xFF, 0xFF) && Is(108, 0xFF, 0xFF, 0x66) &&
+                  Is(214, 0x00, 0x33, 0x00) && Is(215, 0x11, 0x11, 0x11) &&
+                  Is(225, 0xC0, 0xC0, 0xC0) && Is(229, 0x00, 0x80, 0x80) && Is(230, 0, 0, 1) &&
+                  Is(254, 0, 0, 1) && Is(255, 0, 0, 0),
               "the system colour table's layout");
 
 PlatColor QVGetSystemColour(uint8_t index) {

@@ -7,9 +7,9 @@
 
 #include <cstring>
 
+#include "zel/core/services.h"
 #include "zel/graphics/decompress_steps.h"
 #include "zel/graphics/moves.h"
-#include "zel/shell/services.h"
 
 // One stream of the three: the next byte to read and the end it may not pass. The end is
 // the stream's declared end or the end of the source, whichever comes first.
@@ -18,7 +18,7 @@ struct DecompressStream {
     uint64_t end;
 };
 
-// How many of the caller's output bytes the fast steps keep a copy of at a time (see _Window),
+// How many of the caller's output bytes the fast steps keep a copy of at a time (see Window),
 // and the width of their moves.
 enum : uint32_t { DECOMPRESS_WINDOW = 2048, DECOMPRESS_MOVE = 16 };
 
@@ -29,28 +29,28 @@ struct DecompressState {
     uint8_t* output;
     uint32_t out;   // next output byte
     uint32_t limit; // the output may not reach this position
-    // the caller's bytes of output positions base to windowEnd (see _Window), and room for a
-    // move's worth past them, which _Window reads
+    // the caller's bytes of output positions base to windowEnd (see Window), and room for a
+    // move's worth past them, which Window reads
     uint32_t base, windowEnd;
     uint8_t window[DECOMPRESS_WINDOW + DECOMPRESS_MOVE];
 };
 
-static uint32_t _ReadU32(const uint8_t* p) {
+static uint32_t ReadU32(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
-static uint64_t _Within(uint64_t end, uint32_t sourceSize) {
+static uint64_t Within(uint64_t end, uint32_t sourceSize) {
     return end < sourceSize ? end : sourceSize;
 }
 
-static bool _Take(DecompressState* st, DecompressStream* stream, uint8_t* value) {
+static bool Take(DecompressState* st, DecompressStream* stream, uint8_t* value) {
     if (stream->pos >= stream->end) return false;
     *value = st->source[stream->pos++];
     return true;
 }
 
 // n copies of v, in the moves QVMoveBytes makes.
-static inline void _Set(uint8_t* d, uint8_t v, uint32_t n) {
+static inline void Set(uint8_t* d, uint8_t v, uint32_t n) {
     uint8_t pattern[16];
     std::memset(pattern, v, sizeof pattern);
     if (n >= 16) {
@@ -66,7 +66,7 @@ static inline void _Set(uint8_t* d, uint8_t v, uint32_t n) {
 // Copies length bytes from s (below d) to d, as a copy one byte at a time upwards would: when
 // the two overlap the bytes repeat with the period d - s. Each move is no longer than the
 // distance it reads back, so it reads only bytes already final.
-static inline void _CopyWithin(uint8_t* d, const uint8_t* s, uint32_t length) {
+static inline void CopyWithin(uint8_t* d, const uint8_t* s, uint32_t length) {
     size_t distance = size_t(d - s);
     if (distance >= 16 || distance >= length) {
         // 16-byte moves reading 16 or more bytes back, or no overlap at all
@@ -74,7 +74,7 @@ static inline void _CopyWithin(uint8_t* d, const uint8_t* s, uint32_t length) {
         return;
     }
     if (distance == 1) {
-        _Set(d, d[-1], length);
+        Set(d, d[-1], length);
         return;
     }
     // Every byte equals the one a period back, so once the period has been copied, twice the
@@ -89,7 +89,7 @@ static inline void _CopyWithin(uint8_t* d, const uint8_t* s, uint32_t length) {
 }
 
 // Copies n bytes of the data stream to the output.
-static bool _CopyLiterals(DecompressState* st, uint32_t n) {
+static bool CopyLiterals(DecompressState* st, uint32_t n) {
     // a stream that starts beyond the source has nothing at all
     uint64_t have = st->dat.pos < st->dat.end ? st->dat.end - st->dat.pos : 0;
     uint32_t room = st->limit - st->out;
@@ -103,12 +103,12 @@ static bool _CopyLiterals(DecompressState* st, uint32_t n) {
 }
 
 // Writes k copies of one data byte.
-static bool _Fill(DecompressState* st, uint32_t k) {
+static bool Fill(DecompressState* st, uint32_t k) {
     uint8_t v;
-    if (!_Take(st, &st->dat, &v)) return false;
+    if (!Take(st, &st->dat, &v)) return false;
     uint32_t room = st->limit - st->out;
     uint32_t count = k < room ? k : room;
-    _Set(st->output + st->out, v, count);
+    Set(st->output + st->out, v, count);
     st->out += count;
     return count == k;
 }
@@ -116,29 +116,29 @@ static bool _Fill(DecompressState* st, uint32_t k) {
 // Copies length bytes from output position from (which must already be written) to the
 // current position as a copy one byte at a time upwards would, so an overlapping copy
 // repeats a pattern.
-static bool _CopyOutput(DecompressState* st, uint32_t from, uint32_t length) {
+static bool CopyOutput(DecompressState* st, uint32_t from, uint32_t length) {
     if (length == 0) return true;
     if (from >= st->out) return false;
     uint32_t room = st->limit - st->out;
     uint32_t count = length < room ? length : room;
-    _CopyWithin(st->output + st->out, st->output + from, count);
+    CopyWithin(st->output + st->out, st->output + from, count);
     st->out += count;
     return count == length;
 }
 
 // The bytes of a stream from its position to its end; none for one that starts beyond the
 // source.
-static uint64_t _Left(const DecompressStream& stream) {
+static uint64_t Left(const DecompressStream& stream) {
     return stream.pos < stream.end ? stream.end - stream.pos : 0;
 }
 
 // One step, every read and write checked on its own: what a step near the end of a stream,
 // or one that fails a check, goes through, so that a damaged stream stops exactly where it
 // becomes unsound. False when it does. A step that a stream's end cuts short takes nothing.
-static bool _Step(DecompressState* st) {
+static bool Step(DecompressState* st) {
     // The step's bytes, with zeros past the streams' ends.
     uint8_t act[DECOMPRESS_STEP_ACT_BYTES] = {}, ins[DECOMPRESS_STEP_INS_BYTES] = {};
-    uint64_t actLeft = _Left(st->act), insLeft = _Left(st->ins);
+    uint64_t actLeft = Left(st->act), insLeft = Left(st->ins);
     for (uint32_t i = 0; i < DECOMPRESS_STEP_ACT_BYTES && i < actLeft; ++i)
         act[i] = st->source[st->act.pos + i];
     for (uint32_t i = 0; i < DECOMPRESS_STEP_INS_BYTES && i < insLeft; ++i)
@@ -150,17 +150,17 @@ static bool _Step(DecompressState* st) {
     switch (s.kind) {
     case DECOMPRESS_LITERAL:
     case DECOMPRESS_LITERALS:
-        return _CopyLiterals(st, s.length);
+        return CopyLiterals(st, s.length);
     case DECOMPRESS_FILL:
-        return _Fill(st, s.length);
+        return Fill(st, s.length);
     case DECOMPRESS_NOTHING:
         return true;
     case DECOMPRESS_ABSOLUTE:
-        return _CopyOutput(st, s.from, s.length);
+        return CopyOutput(st, s.from, s.length);
     default:
         // a back reference: nothing before the output's start
         if (s.length > 0 && s.from > st->out) return false;
-        return _CopyOutput(st, st->out - s.from, s.length);
+        return CopyOutput(st, st->out - s.from, s.length);
     }
 }
 
@@ -175,7 +175,7 @@ enum : uint32_t {
 
 // One 16-byte move; d may lie above s within the 16 bytes, as in a back reference shorter
 // than its distance, where the bytes read past the source's end only land past the copy's.
-static inline void _Move16(uint8_t* d, const uint8_t* s) {
+static inline void Move16(uint8_t* d, const uint8_t* s) {
     uint8_t t[DECOMPRESS_MOVE];
     std::memcpy(t, s, DECOMPRESS_MOVE);
     std::memcpy(d, t, DECOMPRESS_MOVE);
@@ -184,18 +184,18 @@ static inline void _Move16(uint8_t* d, const uint8_t* s) {
 // Copies length bytes in 16-byte moves from the lower address upwards, so that a source at
 // least 16 bytes below d repeats as a byte loop would. At least one move is made, and the
 // last ends less than a move past d + length.
-static inline void _WildMove(uint8_t* d, const uint8_t* s, uint32_t length) {
-    _Move16(d, s);
+static inline void WildMove(uint8_t* d, const uint8_t* s, uint32_t length) {
+    Move16(d, s);
     for (uint32_t k = DECOMPRESS_MOVE; k < length; k += DECOMPRESS_MOVE)
-        _Move16(d + k, s + k);
+        Move16(d + k, s + k);
 }
 
-// A back reference's copy: as _WildMove, but its first 16 bytes go in two 8-byte moves, the
+// A back reference's copy: as WildMove, but its first 16 bytes go in two 8-byte moves, the
 // second made into spare when the first covers the length. A short reference then writes no
 // more than 8 bytes: the later steps read the output they have just written, and a read that
 // overlaps a write still on its way to the cache, but is not wholly inside it, waits for it;
 // the fewer bytes written past each step, the fewer reads wait.
-static inline void _BackMove(uint8_t* d, const uint8_t* s, uint32_t length, uint8_t* spare) {
+static inline void BackMove(uint8_t* d, const uint8_t* s, uint32_t length, uint8_t* spare) {
     uint64_t first, second;
     std::memcpy(&first, s, 8);
     std::memcpy(d, &first, 8);
@@ -207,11 +207,11 @@ static inline void _BackMove(uint8_t* d, const uint8_t* s, uint32_t length, uint
     std::memcpy(&second, from, 8);
     std::memcpy(to, &second, 8);
     for (uint32_t k = DECOMPRESS_MOVE; k < length; k += DECOMPRESS_MOVE)
-        _Move16(d + k, s + k);
+        Move16(d + k, s + k);
 }
 
 // Writes length copies of v in 16-byte moves; more than 16 end on a move that ends with them.
-static inline void _WildSet(uint8_t* d, uint8_t v, uint32_t length) {
+static inline void WildSet(uint8_t* d, uint8_t v, uint32_t length) {
     uint8_t pattern[DECOMPRESS_MOVE];
     std::memset(pattern, v, sizeof pattern);
     std::memcpy(d, pattern, DECOMPRESS_MOVE);
@@ -225,7 +225,7 @@ static inline void _WildSet(uint8_t* d, uint8_t v, uint32_t length) {
 
 // The bytes past the output position that a move may have passed over: none beyond the
 // window, and no more than one move's worth.
-static uint32_t _Passed(const DecompressState* st) {
+static uint32_t Passed(const DecompressState* st) {
     if (st->windowEnd <= st->out) return 0;
     uint32_t passed = st->windowEnd - st->out;
     return passed < DECOMPRESS_MOVE ? passed : uint32_t(DECOMPRESS_MOVE);
@@ -233,11 +233,11 @@ static uint32_t _Passed(const DecompressState* st) {
 
 // Starts the window at the output position, carrying over the caller's bytes that moves may
 // already have passed over.
-static void _Window(DecompressState* st) {
+static void Window(DecompressState* st) {
     uint32_t out = st->out;
     uint32_t room = st->limit - out;
     uint32_t size = room < DECOMPRESS_WINDOW ? room : uint32_t(DECOMPRESS_WINDOW);
-    uint32_t carried = _Passed(st);
+    uint32_t carried = Passed(st);
     // a whole move's worth in fixed-size moves, cheaper than a call for a few bytes: what
     // lies past the carried bytes is overwritten below or never read back
     uint8_t passed[DECOMPRESS_MOVE];
@@ -251,8 +251,8 @@ static void _Window(DecompressState* st) {
 
 // How many steps may run with no test of the action and instruction streams' ends: a step
 // takes at most four action bytes and two instruction bytes.
-static size_t _Budget(const uint8_t* a, const uint8_t* aEnd, const uint8_t* in,
-                      const uint8_t* inEnd) {
+static size_t Budget(const uint8_t* a, const uint8_t* aEnd, const uint8_t* in,
+                     const uint8_t* inEnd) {
     size_t steps = size_t(aEnd - a) / 4;
     size_t byIns = size_t(inEnd - in) / 2;
     return byIns < steps ? byIns : steps;
@@ -261,8 +261,8 @@ static size_t _Budget(const uint8_t* a, const uint8_t* aEnd, const uint8_t* in,
 // Steps within the budget and the window: a back reference (the commonest step) is tested
 // only for reaching before the output, the other steps for their data and source. Stops
 // before a step that fails a test, within a move and a step of the output's end, and where
-// the budget runs out near a stream's end, leaving those steps to _TailSteps and _Step.
-static void _FastSteps(DecompressState* st) {
+// the budget runs out near a stream's end, leaving those steps to TailSteps and Step.
+static void FastSteps(DecompressState* st) {
     if (st->act.pos + 4 > st->act.end || st->ins.pos + 2 > st->ins.end) return;
     const uint8_t* const source = st->source;
     uint8_t* const output = st->output;
@@ -283,7 +283,7 @@ static void _FastSteps(DecompressState* st) {
     uint8_t spare[8] = {};
     bool stopped = false;
     while (!stopped) {
-        size_t budget = _Budget(a, aEnd, in, inEnd);
+        size_t budget = Budget(a, aEnd, in, inEnd);
         if (budget == 0) break;
         const uint8_t* const aRun = a + budget;
         while (a < aRun) {
@@ -295,7 +295,7 @@ static void _FastSteps(DecompressState* st) {
                     break;
                 }
                 st->out = uint32_t(d - output);
-                _Window(st);
+                Window(st);
                 wEnd = output + st->windowEnd;
                 wLast = wEnd - stepBytes;
             }
@@ -305,7 +305,7 @@ static void _FastSteps(DecompressState* st) {
                     stopped = true;
                     break;
                 }
-                _BackMove(d, d - s.from, s.length, spare);
+                BackMove(d, d - s.from, s.length, spare);
                 d += s.length;
                 // (a back reference takes one byte of each stream)
                 a += 1;
@@ -323,15 +323,15 @@ static void _FastSteps(DecompressState* st) {
                     stopped = true;
                     break;
                 }
-                _WildSet(d, *dp++, s.length);
+                WildSet(d, *dp++, s.length);
                 d += s.length;
             } else if (s.kind == DECOMPRESS_LITERALS) {
-                // the data stream's last bytes are left to _Step
+                // the data stream's last bytes are left to Step
                 if (size_t(dEnd - dp) < s.length + DECOMPRESS_MOVE) {
                     stopped = true;
                     break;
                 }
-                _WildMove(d, dp, s.length);
+                WildMove(d, dp, s.length);
                 dp += s.length;
                 d += s.length;
             } else if (s.kind == DECOMPRESS_ABSOLUTE && s.actBytes == 2) {
@@ -342,9 +342,9 @@ static void _FastSteps(DecompressState* st) {
                     break;
                 }
                 if (at - s.from >= DECOMPRESS_MOVE || at - s.from >= s.length)
-                    _WildMove(d, output + s.from, s.length);
+                    WildMove(d, output + s.from, s.length);
                 else
-                    _CopyWithin(d, output + s.from, s.length);
+                    CopyWithin(d, output + s.from, s.length);
                 d += s.length;
             } else if (s.kind == DECOMPRESS_ABSOLUTE) {
                 uint32_t length = s.length;
@@ -363,9 +363,9 @@ static void _FastSteps(DecompressState* st) {
                     if (at - from >= length && length > 4 * DECOMPRESS_MOVE)
                         std::memcpy(d, output + from, length);
                     else if (wild && (at - from >= DECOMPRESS_MOVE || at - from >= length))
-                        _WildMove(d, output + from, length);
+                        WildMove(d, output + from, length);
                     else
-                        _CopyWithin(d, output + from, length);
+                        CopyWithin(d, output + from, length);
                     d += length;
                 }
                 a += s.actBytes;
@@ -387,13 +387,13 @@ static void _FastSteps(DecompressState* st) {
 // The steps near the output's end, and any the fast steps leave for want of data, each
 // tested on its own and copied exactly. Stops before a step it cannot take, and after one
 // that leaves room for the fast steps again. True when it took any.
-static bool _TailSteps(DecompressState* st) {
+static bool TailSteps(DecompressState* st) {
     if (st->act.pos + 4 > st->act.end || st->ins.pos + 2 > st->ins.end) return false;
     const uint8_t* const source = st->source;
     uint8_t* const output = st->output;
     const uint8_t* a = source + st->act.pos;
     const uint8_t* in = source + st->ins.pos;
-    const uint8_t* const aRun = a + _Budget(a, source + st->act.end, in, source + st->ins.end);
+    const uint8_t* const aRun = a + Budget(a, source + st->act.end, in, source + st->ins.end);
     const uint8_t* const dEnd = source + st->dat.end;
     const uint8_t* const dStart = st->dat.pos < st->dat.end ? source + st->dat.pos : dEnd;
     const uint8_t* dp = dStart;
@@ -412,10 +412,10 @@ static bool _TailSteps(DecompressState* st) {
             dp += s.length;
         } else if (s.kind == DECOMPRESS_FILL) {
             if (data < 1 || room < s.length) break;
-            _Set(d, *dp++, s.length);
+            Set(d, *dp++, s.length);
         } else if (s.kind == DECOMPRESS_ABSOLUTE && s.length > 0) {
             if (s.from >= at || room < s.length) break;
-            _CopyWithin(d, output + s.from, s.length);
+            CopyWithin(d, output + s.from, s.length);
         }
         d += s.length;
         a += s.actBytes;
@@ -429,20 +429,20 @@ static bool _TailSteps(DecompressState* st) {
     return took;
 }
 
-uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* output,
-                           uint32_t outputSize, DecompressStats* stats) {
-    DecompressStats result = {};
-    if (source == nullptr || sourceSize < DECOMPRESS_HEADER_BYTES || source[1] > sourceSize) {
+uint32_t QVDecompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* output,
+                             uint32_t outputSize, QVDecompressStats* stats) {
+    QVDecompressStats result = {};
+    if (source == nullptr || sourceSize < QV_DECOMPRESS_HEADER_BYTES || source[1] > sourceSize) {
         result.corrupt = true;
         if (stats) *stats = result;
         return 0;
     }
     uint32_t headerBytes = source[1];
-    result.expandedSize = _ReadU32(source + 8);
-    result.actBytes = _ReadU32(source + 12);
-    result.insBytes = _ReadU32(source + 16);
-    result.datBytes = _ReadU32(source + 20);
-    uint32_t reserved = _ReadU32(source + 24); // kept by the format, used by nothing
+    result.expandedSize = ReadU32(source + 8);
+    result.actBytes = ReadU32(source + 12);
+    result.insBytes = ReadU32(source + 16);
+    result.datBytes = ReadU32(source + 20);
+    uint32_t reserved = ReadU32(source + 24); // kept by the format, used by nothing
     (void)reserved;
     QVDebugLog(1, "decompress: actBytes=%ld, insBytes=%ld, datBytes=%ld", long(result.actBytes),
                long(result.insBytes), long(result.datBytes));
@@ -454,9 +454,9 @@ uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* 
 
     DecompressState st;
     st.source = source;
-    st.act = DecompressStream{headerBytes, _Within(actEnd, sourceSize)};
-    st.ins = DecompressStream{actEnd, _Within(insEnd, sourceSize)};
-    st.dat = DecompressStream{insEnd, _Within(datEnd, sourceSize)};
+    st.act = DecompressStream{headerBytes, Within(actEnd, sourceSize)};
+    st.ins = DecompressStream{actEnd, Within(insEnd, sourceSize)};
+    st.dat = DecompressStream{insEnd, Within(datEnd, sourceSize)};
     st.output = output;
     st.out = 0;
     st.base = 0;
@@ -467,14 +467,14 @@ uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* 
 
     bool sound = true;
     while (sound && st.act.pos < actEnd) {
-        _FastSteps(&st);
-        if (_TailSteps(&st)) continue;
-        if (st.act.pos < actEnd) sound = _Step(&st);
+        FastSteps(&st);
+        if (TailSteps(&st)) continue;
+        if (st.act.pos < actEnd) sound = Step(&st);
     }
 
     // the bytes past the stop that a fast step's last move may have written get the caller's
     // back
-    uint32_t passed = _Passed(&st);
+    uint32_t passed = Passed(&st);
     if (passed > 0) std::memcpy(output + st.out, st.window + (st.out - st.base), passed);
 
     result.written = st.out;
@@ -489,15 +489,15 @@ uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* 
     return sound ? result.expandedSize : st.out;
 }
 
-uint32_t decompress(const uint8_t* source, uint32_t sourceSize, uint8_t* output,
-                    uint32_t outputSize) {
-    return decompressChecked(source, sourceSize, output, outputSize, nullptr);
+uint32_t QVDecompress(const uint8_t* source, uint32_t sourceSize, uint8_t* output,
+                      uint32_t outputSize) {
+    return QVDecompressChecked(source, sourceSize, output, outputSize, nullptr);
 }
 
-uint64_t decompressMostOutput(uint32_t sourceSize) {
-    if (sourceSize < DECOMPRESS_HEADER_BYTES) return 0;
+uint64_t QVDecompressMostOutput(uint32_t sourceSize) {
+    if (sourceSize < QV_DECOMPRESS_HEADER_BYTES) return 0;
     // The streams may start inside the header, so every byte counts; a last, shorter step is
     // counted as a whole one.
-    uint64_t steps = sourceSize / DECOMPRESS_LEAST_STEP_BYTES + 1;
-    return steps * DECOMPRESS_MOST_STEP_OUTPUT;
+    uint64_t steps = sourceSize / QV_DECOMPRESS_LEAST_STEP_BYTES + 1;
+    return steps * QV_DECOMPRESS_MOST_STEP_OUTPUT;
 }

@@ -8,16 +8,16 @@
 #include <cstdint>
 
 enum : uint32_t {
-    DECOMPRESS_HEADER_BYTES = 28,
+    QV_DECOMPRESS_HEADER_BYTES = 28,
     // The format's greatest expansion: a copy from an absolute position writes up to 65535
     // bytes for six stream bytes (four action bytes, two instruction bytes); every other step
     // writes at most 255 for at least two.
-    DECOMPRESS_MOST_STEP_OUTPUT = 65535,
-    DECOMPRESS_LEAST_STEP_BYTES = 6,
+    QV_DECOMPRESS_MOST_STEP_OUTPUT = 65535,
+    QV_DECOMPRESS_LEAST_STEP_BYTES = 6,
 };
 
 // What one expansion did, for callers that must know whether the stream was sound.
-struct DecompressStats {
+struct QVDecompressStats {
     uint32_t expandedSize;                 // from the header; 0 when the header could not be read
     uint32_t written;                      // output bytes written (the output position reached)
     uint32_t actBytes, insBytes, datBytes; // stream lengths the header declares
@@ -36,11 +36,11 @@ struct DecompressStats {
 // beyond the end) stops the expansion, and the number of bytes written so far is returned
 // instead; the bytes past those are then as the caller left them. A header that cannot be read
 // (sourceSize below 28, H beyond sourceSize) returns 0.
-uint32_t decompress(const uint8_t* source, uint32_t sourceSize, uint8_t* output,
-                    uint32_t outputSize);
+uint32_t QVDecompress(const uint8_t* source, uint32_t sourceSize, uint8_t* output,
+                      uint32_t outputSize);
 // The same, reporting what happened in *stats (which may be null).
-uint32_t decompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* output,
-                           uint32_t outputSize, DecompressStats* stats);
+uint32_t QVDecompressChecked(const uint8_t* source, uint32_t sourceSize, uint8_t* output,
+                             uint32_t outputSize, QVDecompressStats* stats);
 // The most output a stream of sourceSize bytes can produce, whatever its header claims: what
 // a reader may allocate for it at most.
-uint64_t decompressMostOutput(uint32_t sourceSize);
+uint64_t QVDecompressMostOutput(uint32_t sourceSize);

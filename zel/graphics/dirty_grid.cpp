@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "zel/core/services.h"
 #include "zel/graphics/planes.h"
 #include "zel/graphics/screen_mode.h"
-#include "zel/shell/services.h"
 
 KGLIncremental g_kglIncremental;
 
@@ -14,21 +14,21 @@ void KGLResetIncremental(void) {
 }
 
 // A span of n + 1 columns starting at column 0.
-static constexpr uint32_t _SpanMask(int n) {
+static constexpr uint32_t SpanMask(int n) {
     return n >= 31 ? 0xFFFFFFFFu : (2u << n) - 1;
 }
 static constexpr uint32_t kSpanMasks[32] = {
-    _SpanMask(0),  _SpanMask(1),  _SpanMask(2),  _SpanMask(3),  _SpanMask(4),  _SpanMask(5),
-    _SpanMask(6),  _SpanMask(7),  _SpanMask(8),  _SpanMask(9),  _SpanMask(10), _SpanMask(11),
-    _SpanMask(12), _SpanMask(13), _SpanMask(14), _SpanMask(15), _SpanMask(16), _SpanMask(17),
-    _SpanMask(18), _SpanMask(19), _SpanMask(20), _SpanMask(21), _SpanMask(22), _SpanMask(23),
-    _SpanMask(24), _SpanMask(25), _SpanMask(26), _SpanMask(27), _SpanMask(28), _SpanMask(29),
-    _SpanMask(30), _SpanMask(31)};
+    SpanMask(0),  SpanMask(1),  SpanMask(2),  SpanMask(3),  SpanMask(4),  SpanMask(5),
+    SpanMask(6),  SpanMask(7),  SpanMask(8),  SpanMask(9),  SpanMask(10), SpanMask(11),
+    SpanMask(12), SpanMask(13), SpanMask(14), SpanMask(15), SpanMask(16), SpanMask(17),
+    SpanMask(18), SpanMask(19), SpanMask(20), SpanMask(21), SpanMask(22), SpanMask(23),
+    SpanMask(24), SpanMask(25), SpanMask(26), SpanMask(27), SpanMask(28), SpanMask(29),
+    SpanMask(30), SpanMask(31)};
 static_assert(kSpanMasks[0] == 1 && kSpanMasks[2] == 7 && kSpanMasks[31] == 0xFFFFFFFFu,
               "span masks");
 
 // Everything left of (or above) the screen is column (row) 0, everything beyond it 19.
-static int _Cell(int v, int screen, int cell) {
+static int Cell(int v, int screen, int cell) {
     if (v < 0) return 0;
     if (v < screen) return v / cell;
     return KGL_GRID_SIZE - 1;
@@ -40,13 +40,13 @@ struct KGLCells {
 };
 
 // The cells under a rectangle; false when it covers none (empty, or no grid yet).
-static bool _CellsUnder(int x, int y, int width, int height, KGLCells* cells) {
+static bool CellsUnder(int x, int y, int width, int height, KGLCells* cells) {
     const KGLIncremental& k = g_kglIncremental;
     if (width <= 0 || height <= 0 || k.cellWidth <= 0 || k.cellHeight <= 0) return false;
-    cells->c0 = _Cell(x, k.screenWidth, k.cellWidth);
-    int c1 = _Cell(x + width - 1, k.screenWidth, k.cellWidth);
-    cells->r0 = _Cell(y, k.screenHeight, k.cellHeight);
-    cells->r1 = _Cell(y + height - 1, k.screenHeight, k.cellHeight);
+    cells->c0 = Cell(x, k.screenWidth, k.cellWidth);
+    int c1 = Cell(x + width - 1, k.screenWidth, k.cellWidth);
+    cells->r0 = Cell(y, k.screenHeight, k.cellHeight);
+    cells->r1 = Cell(y + height - 1, k.screenHeight, k.cellHeight);
     cells->span = kSpanMasks[c1 - cells->c0] << cells->c0;
     return true;
 }
@@ -72,7 +72,7 @@ int16_t KGLStopIncremental(void) {
 void KGLMarkDirty(int16_t x, int16_t y, int16_t width, int16_t height) {
     KGLIncremental& k = g_kglIncremental;
     KGLCells cells;
-    if (k.fullRedraw || !_CellsUnder(x, y, width, height, &cells)) return;
+    if (k.fullRedraw || !CellsUnder(x, y, width, height, &cells)) return;
     for (int r = cells.r0; r <= cells.r1; ++r)
         k.dirtyRows[r] |= cells.span;
 }
@@ -85,7 +85,7 @@ int16_t KGLIsDirty(int16_t x, int16_t y, int16_t width, int16_t height) {
     const KGLIncremental& k = g_kglIncremental;
     if (k.fullRedraw) return 1;
     KGLCells cells;
-    if (!_CellsUnder(x, y, width, height, &cells)) return 0;
+    if (!CellsUnder(x, y, width, height, &cells)) return 0;
     for (int r = cells.r0; r <= cells.r1; ++r)
         if (k.dirtyRows[r] & cells.span) return 1;
     return 0;

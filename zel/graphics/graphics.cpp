@@ -1,18 +1,13 @@
-// The graphics engine's context: start and stop, surfaces in the screen's format, the back
-// buffer, the drawing plane, fills and presenting.
+// The graphics engine's context: surfaces in the screen's format, the back buffer, the drawing
+// plane, fills and presenting.
 #include "zel/graphics/graphics.h"
 
 #include <cstring>
 
 #include "platform/plat_heap.h"
-#include "zel/graphics/blobs.h"
 #include "zel/graphics/colours.h"
-#include "zel/graphics/planes.h"
-#include "zel/shell/qv_app.h"
 
 QVGraphics g_qvGraphics;
-
-enum { QV_DEFAULT_PLANE_SLOTS = 32 };
 
 void QVResetGraphics(void) {
     PlatFree(g_qvGraphics.planes);
@@ -20,52 +15,9 @@ void QVResetGraphics(void) {
     g_qvGraphics.drawingPlane = &g_qvGraphics.bufferPlane;
 }
 
-int16_t QVStartGraphics(void) {
-    QVGraphics& g = g_qvGraphics;
-    // A failed allocation is not reported: every plane lookup then finds no plane.
-    int16_t slots = g_qvAppConfig.planeSlotCount != 0 ? g_qvAppConfig.planeSlotCount
-                                                      : int16_t(QV_DEFAULT_PLANE_SLOTS);
-    g.planes = slots > 0 ? static_cast<Plane*>(PlatAlloc(sizeof(Plane) * size_t(slots))) : nullptr;
-    g.planeCount = g.planes ? slots : 0;
-
-    std::memset(&g.bufferPlane, 0, sizeof g.bufferPlane);
-    g.window = QVGetMainWindow();
-    g.drawingPlane = &g.bufferPlane;
-
-    PlatDC windowDC = PlatGetDC(g.window);
-    g.sourceContext = PlatCreateMemoryDC(windowDC);
-    g.drawingContext = PlatCreateMemoryDC(windowDC);
-    if (windowDC) PlatReleaseDC(g.window, windowDC);
-
-    return QVAllocateBlobTable();
-}
-
-int16_t QVStopGraphics(void) {
-    QVGraphics& g = g_qvGraphics;
-    QVFreeBlobTable();
-    // The planes are normally deleted before (KGLStopScreen); any left would keep their
-    // surfaces for the rest of the run.
-    for (int16_t i = 0; i < g.planeCount; ++i) {
-        if (g.planes[i].active) {
-            QVDeleteAllPlanes();
-            break;
-        }
-    }
-    PlatFree(g.planes);
-    g.planes = nullptr;
-    g.planeCount = 0;
-    QVDeleteBufferPlane();
-    PlatDeleteDC(g.sourceContext);
-    PlatDeleteDC(g.drawingContext);
-    g.sourceContext = nullptr;
-    g.drawingContext = nullptr;
-    g.drawingPlane = &g.bufferPlane;
-    return 0;
-}
-
 // A device-independent section at the screen's depth: top-down, 5-6-5 at 16 bits,
 // 0x00RRGGBB at 32. Other depths get none.
-static PlatSurface _CreateDIBSurface(PlatDC windowDC, int16_t width, int16_t height) {
+static PlatSurface CreateDIBSurface(PlatDC windowDC, int16_t width, int16_t height) {
     int bits = PlatGetDeviceCaps(windowDC, PLAT_CAP_BITS_PIXEL) *
                PlatGetDeviceCaps(windowDC, PLAT_CAP_PLANES);
     if (bits == 16) return PlatCreateSectionSurface(width, height, 16, 0xF800, 0x07E0, 0x001F);
@@ -74,10 +26,10 @@ static PlatSurface _CreateDIBSurface(PlatDC windowDC, int16_t width, int16_t hei
     return nullptr;
 }
 
-PlatSurface _CreateSurface(int16_t width, int16_t height) {
+PlatSurface QVCreateSurface(int16_t width, int16_t height) {
     PlatWindow window = g_qvGraphics.window;
     PlatDC windowDC = PlatGetDC(window);
-    PlatSurface surface = _CreateDIBSurface(windowDC, width, height);
+    PlatSurface surface = CreateDIBSurface(windowDC, width, height);
     if (!surface) surface = PlatCreateCompatibleSurface(windowDC, width, height);
     if (windowDC) PlatReleaseDC(window, windowDC);
     return surface;
@@ -85,7 +37,7 @@ PlatSurface _CreateSurface(int16_t width, int16_t height) {
 
 int16_t QVCreateBufferPlane(uint16_t width, uint16_t height) {
     QVGraphics& g = g_qvGraphics;
-    PlatSurface surface = _CreateSurface(int16_t(width), int16_t(height));
+    PlatSurface surface = QVCreateSurface(int16_t(width), int16_t(height));
     // Without a back buffer nothing can be drawn: report it like any surface that could not
     // be made, so the start-up says so.
     if (!surface) return QV_GFX_NO_SURFACE;

@@ -6,7 +6,7 @@
 
 #include "platform/plat_gfx.h"
 #include "platform/plat_window.h"
-#include "zel/shell/qv_status.h"
+#include "zel/core/qv_status.h"
 
 // The graphics engine's names for the framework's status codes.
 enum : int16_t {
@@ -66,9 +66,6 @@ extern QVGraphics g_qvGraphics;
 // call (tests reset the platform on their own).
 void QVResetGraphics(void);
 
-int16_t QVStartGraphics(void);
-int16_t QVStopGraphics(void);
-
 int16_t QVCreateBufferPlane(uint16_t width, uint16_t height);
 int16_t QVDeleteBufferPlane(void);
 // Copies the rectangle (or, with null, the whole back buffer) to the window.
@@ -83,7 +80,7 @@ int16_t QVFillRectangle(uint8_t colour, const QVRect* rect);
 
 // A surface of the screen's pixel format: a 16-bit (or 32-bit) section when the screen has
 // that depth, otherwise a compatible surface without addressable memory. Null on failure.
-PlatSurface _CreateSurface(int16_t width, int16_t height);
+PlatSurface QVCreateSurface(int16_t width, int16_t height);
 
 // The plane's image (which 0) or mask (which 1) as 16-bit words, when the surface's memory
 // is addressable and large enough for the pitch x height words the engine's loops address;

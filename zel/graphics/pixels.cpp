@@ -12,7 +12,7 @@ struct QVPixelTarget {
     size_t pitch;
 };
 
-static bool _Target(QVPixelTarget* t) {
+static bool Target(QVPixelTarget* t) {
     const Plane* plane = QVGetDrawingPlane();
     t->words = QVPlaneWords(plane, 0);
     if (!t->words) return false;
@@ -21,19 +21,19 @@ static bool _Target(QVPixelTarget* t) {
     return true;
 }
 
-static void _Plot16(const QVPixelTarget& t, int x, int y, uint16_t value) {
+static void Plot16(const QVPixelTarget& t, int x, int y, uint16_t value) {
     if (x < 0 || y < 0) return;
     size_t at = size_t(y) * t.pitch + size_t(x);
     if (at < t.count) t.words[at] = value;
 }
 
-static void _Plot8(const QVPixelTarget& t, int x, int y, uint16_t value) {
+static void Plot8(const QVPixelTarget& t, int x, int y, uint16_t value) {
     if (x < 0 || y < 0) return;
     size_t at = size_t(y) * t.pitch * 2 + size_t(x);
     if (at < t.count * 2) reinterpret_cast<uint8_t*>(t.words)[at] = uint8_t(value);
 }
 
-static void _Plot2(const QVPixelTarget& t, int x, int y, uint16_t value) {
+static void Plot2(const QVPixelTarget& t, int x, int y, uint16_t value) {
     if (x < 0 || y < 0) return;
     size_t at = size_t(y) * t.pitch + size_t(x) / 8;
     if (at >= t.count) return;
@@ -44,16 +44,16 @@ static void _Plot2(const QVPixelTarget& t, int x, int y, uint16_t value) {
 
 void QVPlotPixel(int16_t x, int16_t y, uint16_t value) {
     QVPixelTarget t;
-    if (!_Target(&t)) return;
+    if (!Target(&t)) return;
     switch (QVGetDepth()) {
     case 16:
-        _Plot16(t, x, y, value);
+        Plot16(t, x, y, value);
         break;
     case 8:
-        _Plot8(t, x, y, value);
+        Plot8(t, x, y, value);
         break;
     case 2:
-        _Plot2(t, x, y, value);
+        Plot2(t, x, y, value);
         break;
     default:
         break;
@@ -66,10 +66,10 @@ void QVPlotPixels(const QVPixelEntry* list, int16_t count) {
 }
 
 // A line is either level (y1 == y2) or upright (at x1), drawn from its first end to its second.
-static void _DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t value,
-                      void (*plot)(const QVPixelTarget&, int, int, uint16_t)) {
+static void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t value,
+                     void (*plot)(const QVPixelTarget&, int, int, uint16_t)) {
     QVPixelTarget t;
-    if (!_Target(&t)) return;
+    if (!Target(&t)) return;
     if (y1 == y2) {
         for (int x = x1; x <= x2; ++x)
             plot(t, x, y1, value);
@@ -80,15 +80,15 @@ static void _DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t v
 }
 
 void QVDrawLine2BPP(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t value) {
-    _DrawLine(x1, y1, x2, y2, value, _Plot2);
+    DrawLine(x1, y1, x2, y2, value, Plot2);
 }
 
 void QVDrawLine8BPP(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t value) {
-    _DrawLine(x1, y1, x2, y2, value, _Plot8);
+    DrawLine(x1, y1, x2, y2, value, Plot8);
 }
 
-void _CopyPlane8(const Plane* src, Plane* dst, int16_t sx, int16_t sy, int16_t w, int16_t h,
-                 int16_t dx, int16_t dy, const uint8_t table[256]) {
+void QVCopyPlane8(const Plane* src, Plane* dst, int16_t sx, int16_t sy, int16_t w, int16_t h,
+                  int16_t dx, int16_t dy, const uint8_t table[256]) {
     if (QVClipCopy(src, dst, &sx, &sy, &dx, &dy, &w, &h) == QV_CLIP_NOTHING) return;
     const uint8_t* image = reinterpret_cast<const uint8_t*>(QVPlaneWords(src, 0));
     const uint8_t* mask = reinterpret_cast<const uint8_t*>(QVPlaneWords(src, 1));
@@ -102,12 +102,12 @@ void _CopyPlane8(const Plane* src, Plane* dst, int16_t sx, int16_t sy, int16_t w
     }
 }
 
-static inline int _Clamp255(int v) {
+static inline int Clamp255(int v) {
     return v < 0 ? 0 : v > 255 ? 255 : v;
 }
 
-void _CopyPlaneTinted16(const Plane* src, Plane* dst, int16_t sx, int16_t sy, int16_t w, int16_t h,
-                        int16_t dx, int16_t dy, int16_t red, int16_t green, int16_t blue) {
+void QVCopyPlaneTinted16(const Plane* src, Plane* dst, int16_t sx, int16_t sy, int16_t w, int16_t h,
+                         int16_t dx, int16_t dy, int16_t red, int16_t green, int16_t blue) {
     if (QVClipCopy(src, dst, &sx, &sy, &dx, &dy, &w, &h) == QV_CLIP_NOTHING) return;
     const uint16_t* image = QVPlaneWords(src, 0);
     const uint16_t* mask = QVPlaneWords(src, 1);
@@ -120,9 +120,9 @@ void _CopyPlaneTinted16(const Plane* src, Plane* dst, int16_t sx, int16_t sy, in
             // are written; the transparent ones keep the destination.
             if (mask && mask[from + i] != 0) continue;
             uint16_t p = image[from + i];
-            int r = _Clamp255(((p >> 8) & 0xF8) + red);
-            int g = _Clamp255(((p >> 3) & 0xFC) + green);
-            int b = _Clamp255(((p << 3) & 0xFF) + blue);
+            int r = Clamp255(((p >> 8) & 0xF8) + red);
+            int g = Clamp255(((p >> 3) & 0xFC) + green);
+            int b = Clamp255(((p << 3) & 0xFF) + blue);
             to[at + i] = uint16_t(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
         }
     }

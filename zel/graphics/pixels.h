@@ -23,8 +23,8 @@ void QVDrawLine8BPP(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t val
 
 // Copies between 8-bit planes through table; with a source mask (one byte a pixel) only
 // where the mask byte is non-zero.
-void _CopyPlane8(const Plane* src, Plane* dst, int16_t sx, int16_t sy, int16_t w, int16_t h,
-                 int16_t dx, int16_t dy, const uint8_t table[256]);
+void QVCopyPlane8(const Plane* src, Plane* dst, int16_t sx, int16_t sy, int16_t w, int16_t h,
+                  int16_t dx, int16_t dy, const uint8_t table[256]);
 // Copies a 16-bit plane with each 8-bit channel shifted by an offset and clamped to 0..255.
-void _CopyPlaneTinted16(const Plane* src, Plane* dst, int16_t sx, int16_t sy, int16_t w, int16_t h,
-                        int16_t dx, int16_t dy, int16_t red, int16_t green, int16_t blue);
+void QVCopyPlaneTinted16(const Plane* src, Plane* dst, int16_t sx, int16_t sy, int16_t w, int16_t h,
+                         int16_t dx, int16_t dy, int16_t red, int16_t green, int16_t blue);

@@ -3,26 +3,26 @@
 
 #include <cstring>
 
+#include "zel/core/services.h"
 #include "zel/graphics/blob_sets.h"
 #include "zel/graphics/screen_mode.h"
-#include "zel/shell/services.h"
 
 // The table slot an id names (possibly out of range): flag 0x4000 removed, and 2000 taken off
 // an id of 2000 or more.
-static int _PlaneSlot(int16_t id) {
+static int PlaneSlot(int16_t id) {
     int n = id & ~int(QV_PLANE_NO_MASK);
     if (n >= QV_PLANE_BITMAP_BASE) n -= QV_PLANE_BITMAP_BASE;
     return n;
 }
 
-static uint16_t _Pitch16(int16_t width) {
+static uint16_t Pitch16(int16_t width) {
     return uint16_t((width * 16 + 15) / 16);
 }
 
 Plane* QVGetPlane(int16_t id, uint8_t includeInactive) {
     const QVGraphics& g = g_qvGraphics;
     if (!g.planes) return nullptr;
-    int n = _PlaneSlot(id);
+    int n = PlaneSlot(id);
     if (n < 0 || n >= g.planeCount) return nullptr;
     Plane* plane = &g.planes[n];
     if (!plane->active && !includeInactive) return nullptr;
@@ -39,7 +39,7 @@ void* QVGetPlaneBits(const Plane* plane, uint8_t which) {
 
 int16_t QVLoadPlane(int16_t id) {
     QVDebugLog(1, "QVLoadPlane(%lx) enters", long(id));
-    int n = _PlaneSlot(id);
+    int n = PlaneSlot(id);
     if (!g_qvGraphics.planes || n < 0 || n >= g_qvGraphics.planeCount) return QV_GFX_NO_PLANE;
     Plane* plane = &g_qvGraphics.planes[n];
     if (plane->active) return 0; // a loaded plane is never reloaded
@@ -53,7 +53,7 @@ int16_t QVLoadPlane(int16_t id) {
             QVDebugLog(9,
                        "QVLoadPlane failed: could not calculate PLN resource id for planeId %hd, "
                        "depth %hd, pitch %hd",
-                       n, depth, pitch);
+                       int16_t(n), depth, pitch);
             status = QV_GFX_FAILED;
         } else {
             status = QVLoadPlaneFromPln(plane, resourceId);
@@ -61,19 +61,19 @@ int16_t QVLoadPlane(int16_t id) {
     }
     if (status < 0) {
         QVDebugLog(1, "QVLoadPlanes: QVLoadPlaneFromTbmp for bitmap %hd failed, status=%hd",
-                   QV_PLANE_BITMAP_BASE + n, status);
+                   int16_t(QV_PLANE_BITMAP_BASE + n), status);
         return status;
     }
     return 0;
 }
 
 // The bitmap copied into a new surface of the screen's format; its size in *width, *height.
-static PlatSurface _CopyBitmapToSurface(PlatSurface bitmap, int16_t* width, int16_t* height) {
+static PlatSurface CopyBitmapToSurface(PlatSurface bitmap, int16_t* width, int16_t* height) {
     PlatSurfaceInfo info;
     if (!PlatGetSurfaceInfo(bitmap, &info)) return nullptr;
     *width = int16_t(info.width);
     *height = int16_t(info.height);
-    PlatSurface surface = _CreateSurface(*width, *height);
+    PlatSurface surface = QVCreateSurface(*width, *height);
     if (!surface) return nullptr;
     PlatDC from = PlatCreateMemoryDC(nullptr);
     PlatDC to = PlatCreateMemoryDC(nullptr);
@@ -91,7 +91,7 @@ int16_t QVLoadPlanes(Plane* plane, int16_t bitmapId) {
     if (!bitmap) return QV_GFX_NOT_FOUND;
     QVDebugLog(1, "QVLoadPlanes: bitmap %hd exists; creating image window", bitmapId);
     int16_t width = 0, height = 0;
-    PlatSurface image = _CopyBitmapToSurface(bitmap, &width, &height);
+    PlatSurface image = CopyBitmapToSurface(bitmap, &width, &height);
     PlatDeleteSurface(bitmap);
     if (!image) {
         QVDebugLog(1, "QVLoadPlanes: failed to create compatible bitmap for bitmap %hd (image)",
@@ -106,7 +106,7 @@ int16_t QVLoadPlanes(Plane* plane, int16_t bitmapId) {
     if (PlatSurface maskBitmap = PlatLoadBitmap(maskId)) {
         QVDebugLog(1, "QVLoadPlanes: bitmap %hd exists; creating mask window", maskId);
         int16_t maskWidth = 0, maskHeight = 0;
-        PlatSurface mask = _CopyBitmapToSurface(maskBitmap, &maskWidth, &maskHeight);
+        PlatSurface mask = CopyBitmapToSurface(maskBitmap, &maskWidth, &maskHeight);
         PlatDeleteSurface(maskBitmap);
         if (!mask) {
             QVDebugLog(1, "QVLoadPlanes: failed to create compatible bitmap for bitmap %hd (mask)",
@@ -121,7 +121,7 @@ int16_t QVLoadPlanes(Plane* plane, int16_t bitmapId) {
     plane->active = 1;
     plane->width = width;
     plane->height = height;
-    plane->pitch = _Pitch16(width);
+    plane->pitch = Pitch16(width);
     plane->clip = 0;
     return 0;
 }
@@ -147,10 +147,10 @@ int16_t QVCreatePlane(int16_t id, uint16_t width, uint16_t height, uint8_t withM
     if (g_qvGraphics.planes[n].active) QVDeletePlane(int16_t(n));
     Plane* plane = &g_qvGraphics.planes[n];
     std::memset(plane, 0, sizeof *plane);
-    plane->image = _CreateSurface(int16_t(width), int16_t(height));
+    plane->image = QVCreateSurface(int16_t(width), int16_t(height));
     if (!plane->image) return QV_GFX_NO_SURFACE;
     if (withMask) {
-        plane->mask = _CreateSurface(int16_t(width), int16_t(height));
+        plane->mask = QVCreateSurface(int16_t(width), int16_t(height));
         if (!plane->mask) {
             PlatDeleteSurface(plane->image);
             plane->image = nullptr;
@@ -159,7 +159,7 @@ int16_t QVCreatePlane(int16_t id, uint16_t width, uint16_t height, uint8_t withM
     }
     plane->width = int16_t(width);
     plane->height = int16_t(height);
-    plane->pitch = _Pitch16(plane->width);
+    plane->pitch = Pitch16(plane->width);
     plane->active = 1;
     plane->clip = 0;
     return 0;
@@ -197,6 +197,25 @@ int16_t QVDrawToPlane(int16_t id) {
     return 0;
 }
 
+// Clips one axis of a copy to one plane's extent: at is where the copy starts on that plane,
+// other where it starts on the other one, length its length; a start before 0 moves both
+// starts on. Greater-or-equal: a copy ending exactly at the edge counts as clipped. True when
+// it was clipped.
+static bool ClipAxis(int16_t* at, int16_t* other, int16_t* length, int16_t extent) {
+    bool clipped = false;
+    if (*at < 0) {
+        *other = int16_t(*other - *at);
+        *length = int16_t(*length + *at);
+        *at = 0;
+        clipped = true;
+    }
+    if (*at + *length >= extent) {
+        *length = int16_t(extent - *at);
+        clipped = true;
+    }
+    return clipped;
+}
+
 int16_t QVClipCopy(const Plane* src, const Plane* dst, int16_t* sx, int16_t* sy, int16_t* dx,
                    int16_t* dy, int16_t* w, int16_t* h) {
     if (src->clip != 0 || dst->clip != 0) {
@@ -214,48 +233,11 @@ int16_t QVClipCopy(const Plane* src, const Plane* dst, int16_t* sx, int16_t* sy,
                    src->height);
         return QV_CLIP_NOTHING;
     }
-    // Greater-or-equal throughout: a rectangle ending exactly at an edge counts as clipped.
-    bool clipped = false;
-    if (*dx < 0) {
-        *sx = int16_t(*sx - *dx);
-        *w = int16_t(*w + *dx);
-        *dx = 0;
-        clipped = true;
-    }
-    if (*dx + *w >= dst->width) {
-        *w = int16_t(dst->width - *dx);
-        clipped = true;
-    }
-    if (*dy < 0) {
-        *sy = int16_t(*sy - *dy);
-        *h = int16_t(*h + *dy);
-        *dy = 0;
-        clipped = true;
-    }
-    if (*dy + *h >= dst->height) {
-        *h = int16_t(dst->height - *dy);
-        clipped = true;
-    }
-    if (*sx < 0) {
-        *dx = int16_t(*dx - *sx);
-        *w = int16_t(*w + *sx);
-        *sx = 0;
-        clipped = true;
-    }
-    if (*sx + *w >= src->width) {
-        *w = int16_t(src->width - *sx);
-        clipped = true;
-    }
-    if (*sy < 0) {
-        *dy = int16_t(*dy - *sy);
-        *h = int16_t(*h + *sy);
-        *sy = 0;
-        clipped = true;
-    }
-    if (*sy + *h >= src->height) {
-        *h = int16_t(src->height - *sy);
-        clipped = true;
-    }
+    // The destination's edges first, then the source's; x before y.
+    bool clipped = ClipAxis(dx, sx, w, dst->width);
+    clipped = ClipAxis(dy, sy, h, dst->height) || clipped;
+    clipped = ClipAxis(sx, dx, w, src->width) || clipped;
+    clipped = ClipAxis(sy, dy, h, src->height) || clipped;
     return clipped ? QV_CLIP_CLIPPED : QV_CLIP_WHOLE;
 }
 
@@ -266,8 +248,8 @@ bool QVCopyFits(const Plane* src, const Plane* dst, int sx, int sy, int dx, int 
 
 // The engine's own plane copy into the drawing plane: (destination AND mask) OR image with
 // a mask, the image alone without.
-static void _CopyPlane16(const Plane* src, Plane* dst, int16_t sx, int16_t sy, int16_t dx,
-                         int16_t dy, int16_t w, int16_t h, bool useMask) {
+static void CopyPlane16(const Plane* src, Plane* dst, int16_t sx, int16_t sy, int16_t dx,
+                        int16_t dy, int16_t w, int16_t h, bool useMask) {
     if (QVClipCopy(src, dst, &sx, &sy, &dx, &dy, &w, &h) == QV_CLIP_NOTHING) return;
     const uint16_t* image = QVPlaneWords(src, 0);
     uint16_t* to = QVPlaneWords(dst, 0);
@@ -307,7 +289,7 @@ int16_t QVSpriteDraw(int16_t id, int16_t sx, int16_t sy, int16_t dx, int16_t dy,
     // plane looks the same whichever way the copy is made.
     bool useMask = plane->mask && !(id & QV_PLANE_NO_MASK);
     if (g.directAccess) {
-        _CopyPlane16(plane, g.drawingPlane, sx, sy, dx, dy, w, h, useMask);
+        CopyPlane16(plane, g.drawingPlane, sx, sy, dx, dy, w, h, useMask);
     } else if (!useMask) {
         PlatSelectSurface(g.sourceContext, plane->image);
         PlatBlit(g.drawingContext, dx, dy, w, h, g.sourceContext, sx, sy, PLAT_ROP_COPY);

@@ -3,8 +3,8 @@
 #include "zel/graphics/screen_mode.h"
 
 #include "platform/plat_gfx.h"
+#include "zel/core/services.h"
 #include "zel/graphics/graphics.h"
-#include "zel/shell/services.h"
 
 const QVScreenMode kQVScreenModeAtStart = {16, {0, 0, 240, 268}};
 QVScreenMode g_qvScreenMode = kQVScreenModeAtStart;

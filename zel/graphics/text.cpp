@@ -6,9 +6,9 @@
 #include "platform/plat_heap.h"
 #include "platform/plat_resources.h"
 #include "platform/plat_text.h"
+#include "zel/core/services.h"
 #include "zel/graphics/colours.h"
 #include "zel/graphics/graphics.h"
-#include "zel/shell/services.h"
 
 QVFonts g_qvFonts;
 
@@ -19,7 +19,7 @@ void QVResetFonts(void) {
     std::memset(&g_qvFonts, 0, sizeof g_qvFonts);
 }
 
-static bool _ValidFontId(int16_t id) {
+static bool ValidFontId(int16_t id) {
     return id >= 0 && id < QV_FONT_SLOTS;
 }
 
@@ -57,14 +57,14 @@ int16_t QVCreateFont(int16_t id, const char16_t* face, int16_t height, uint8_t b
 }
 
 int16_t QVCreateFontIndirect(int16_t id, const PlatFontDesc* desc) {
-    if (!g_qvFonts.table || !_ValidFontId(id)) return QV_GFX_FAILED;
+    if (!g_qvFonts.table || !ValidFontId(id)) return QV_GFX_FAILED;
     QVDeleteFont(id);
     g_qvFonts.table[id] = PlatCreateFont(desc);
     return 0;
 }
 
 int16_t QVDeleteFont(int16_t id) {
-    if (!g_qvFonts.table || !_ValidFontId(id) || !g_qvFonts.table[id]) return 0;
+    if (!g_qvFonts.table || !ValidFontId(id) || !g_qvFonts.table[id]) return 0;
     PlatFont font = g_qvFonts.table[id];
     // The stack must not bring a deleted font back.
     for (PlatFont& remembered : g_qvFonts.stack)
@@ -75,7 +75,7 @@ int16_t QVDeleteFont(int16_t id) {
 }
 
 int16_t QVSetFont(int16_t id) {
-    if (!g_qvFonts.table || !_ValidFontId(id)) return QV_GFX_FAILED;
+    if (!g_qvFonts.table || !ValidFontId(id)) return QV_GFX_FAILED;
     PlatFont font = g_qvFonts.table[id];
     PlatFont old = PlatSelectFont(QVGetDrawingContext(), font);
     if (g_qvFonts.depth >= QV_FONT_STACK_DEPTH) return QV_GFX_FAILED;
@@ -85,10 +85,10 @@ int16_t QVSetFont(int16_t id) {
 }
 
 int16_t QVSwitchFont(int16_t id) {
-    if (!g_qvFonts.table || !_ValidFontId(id)) return QV_GFX_FAILED;
+    if (!g_qvFonts.table || !ValidFontId(id)) return QV_GFX_FAILED;
     PlatFont font = g_qvFonts.table[id];
     PlatSelectFont(QVGetDrawingContext(), font);
-    QVDebugLog(1, "Switch font to : Font ID %hd = Font %hd", id, int(uintptr_t(font) & 0xFFFF));
+    QVDebugLog(1, "Switch font to : Font ID %hd = Font %hd", id, int16_t(uintptr_t(font) & 0xFFFF));
     return 0;
 }
 

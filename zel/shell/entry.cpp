@@ -1,46 +1,14 @@
 // The program entry: the instance, the main window, the message loop.
+#include "zel/shell/entry.h"
+
 #include <cstring>
 
 #include "platform/plat_resources.h"
-#include "platform/plat_time.h"
 #include "platform/plat_window.h"
-#include "zel/shell/app_hooks.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/qv_status.h"
-#include "zel/shell/state.h"
-
-QVAppConfig g_qvAppConfig;
-QVAppGlobals g_qvAppGlobals;
-
-intptr_t QVWindowProc(PlatWindow window, uint32_t message, uintptr_t wparam, intptr_t lparam);
-
-PlatInstance QVGetInstance(void) {
-    return g_qvAppGlobals.instance;
-}
-PlatWindow QVGetMainWindow(void) {
-    return g_qvAppGlobals.mainWindow;
-}
-uint32_t QVGetTime(void) {
-    if (g_qvAppGlobals.timeLatched) return g_qvAppGlobals.latchedTime;
-    return PlatGetTickCount() / 10;
-}
-
-QVTimeLatch QVLatchTimeAt(uint32_t time) {
-    QVAppGlobals& g = g_qvAppGlobals;
-    QVTimeLatch previous{g.timeLatched, g.latchedTime};
-    g.timeLatched = 1;
-    g.latchedTime = time;
-    return previous;
-}
-
-QVTimeLatch QVLatchTime(void) {
-    return QVLatchTimeAt(PlatGetTickCount() / 10);
-}
-
-void QVRestoreTime(QVTimeLatch previous) {
-    g_qvAppGlobals.timeLatched = previous.latched;
-    g_qvAppGlobals.latchedTime = previous.time;
-}
+#include "zel/core/app_hooks.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/qv_status.h"
+#include "zel/core/state.h"
 
 static int16_t InitInstance(PlatInstance instance, int) {
     QVAppGlobals& g = g_qvAppGlobals;
@@ -75,10 +43,11 @@ static int16_t InitInstance(PlatInstance instance, int) {
     return 0;
 }
 
-int QVProgramEntry(PlatInstance instance, int showCommand) {
+int QVProgramEntry(PlatInstance instance, int showCommand, const QVAppHooks* hooks) {
     std::memset(&g_qvAppGlobals, 0, sizeof g_qvAppGlobals);
     std::memset(&g_qvAppConfig, 0, sizeof g_qvAppConfig);
-    AppInitConfig();
+    g_qvAppHooks = hooks ? *hooks : QVAppHooks{};
+    if (g_qvAppHooks.initConfig) g_qvAppHooks.initConfig();
     int16_t status = InitInstance(instance, showCommand);
     if (status < 0) {
         QVReportStartError(status);

@@ -7,26 +7,32 @@
 #include "zel/audio/sound_buffer.h"
 #include "zel/audio/sound_effects.h"
 #include "zel/audio/sound_settings.h"
+#include "zel/core/app_hooks.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
 #include "zel/graphics/blobs.h"
 #include "zel/graphics/dirty_grid.h"
 #include "zel/graphics/graphics.h"
 #include "zel/graphics/screen_mode.h"
 #include "zel/graphics/text.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/state.h"
+#include "zel/shell/entry.h"
 #include "zel/store/kgl_highscore.h"
-#include "zel/store/name_dialog.h"
 #include "zel/store/save_report.h"
 #include "zel/store/settings.h"
 #include "zel/tracker/atrak.h"
 #include "zel/tracker/module_file.h"
 #include "zel/tracker/player.h"
 
-static void _ResetModule(void) {
-    atrakReleaseModule(&g_atrakModule);
+static void ResetModule(void) {
+    AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
 }
-static void _ResetPlayer(void) {
-    atrakResetPlayerRecord(&g_atrakPlayer);
+static void ResetPlayer(void) {
+    AtrakResetPlayerRecord(&g_atrakPlayer);
+}
+// The output is closed by now (the audio's row comes first): no render takes the lock.
+static void ResetMixer(void) {
+    AtrakDeleteMixerLock(&g_atrakMixer);
+    AtrakClearMixer(&g_atrakMixer);
 }
 
 #define QV_RECORD(r, image, reset)                                                                 \
@@ -36,12 +42,12 @@ static void _ResetPlayer(void) {
 // music before the audio output that mixes it, the output (and its thread) before the mixer,
 // the fonts and blobs before the graphics context they were made in.
 const QVRecord g_qvRecords[] = {
-    QV_RECORD(g_atrakModule, nullptr, _ResetModule),
-    QV_RECORD(g_atrakPlayer, nullptr, _ResetPlayer),
+    QV_RECORD(g_atrakModule, nullptr, ResetModule),
+    QV_RECORD(g_atrakPlayer, nullptr, ResetPlayer),
     QV_RECORD(g_qvAudio, nullptr, QVResetAudioState),
-    QV_RECORD(g_atrakMixer, nullptr, nullptr),
+    QV_RECORD(g_atrakMixer, nullptr, ResetMixer),
     QV_RECORD(g_qvSoundBuffer, nullptr, QVResetSoundBuffer),
-    QV_RECORD(g_qvEffects, nullptr, nullptr),
+    QV_RECORD(g_qvEffects, nullptr, QVResetEffects),
     QV_RECORD(g_qvSoundSettingsDialog, nullptr, nullptr),
     QV_RECORD(g_kglHighscore, nullptr, KGLResetHighscore),
     QV_RECORD(g_qvFonts, nullptr, QVResetFonts),
@@ -54,9 +60,9 @@ const QVRecord g_qvRecords[] = {
     QV_RECORD(g_qvTimerBlock, nullptr, nullptr),
     QV_RECORD(g_qvSettingsLoaded, nullptr, nullptr),
     QV_RECORD(g_qvSaveReported, nullptr, nullptr),
-    QV_RECORD(g_qvNameDialogRunner, nullptr, nullptr),
     QV_RECORD(g_qvAppConfig, nullptr, nullptr),
     QV_RECORD(g_qvAppGlobals, nullptr, nullptr),
+    QV_RECORD(g_qvAppHooks, nullptr, nullptr),
 };
 const int g_qvRecordCount = int(sizeof g_qvRecords / sizeof g_qvRecords[0]);
 

@@ -1,23 +1,21 @@
 // The framework's start and stop, and the report of a failed start.
 #include "platform/plat_random.h"
 #include "platform/plat_time.h"
-#include "resources/pavonix_ids.h"
+#include "resources/zel_ids.h"
 #include "zel/audio/audio_output.h"
+#include "zel/core/app_hooks.h"
+#include "zel/core/messages.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/qv_status.h"
+#include "zel/core/services.h"
+#include "zel/core/state.h"
+#include "zel/graphics/engine.h"
 #include "zel/graphics/graphics.h"
 #include "zel/graphics/text.h"
-#include "zel/shell/app_hooks.h"
-#include "zel/shell/messages.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/qv_status.h"
-#include "zel/shell/services.h"
-#include "zel/shell/state.h"
+#include "zel/shell/entry.h"
 #include "zel/store/preferences.h"
 #include "zel/store/save_report.h"
 #include "zel/store/settings.h"
-
-// Whether this run read the framework settings: a run that never started (a second copy of
-// the program, a failed window) must not write its empty blocks over the stored ones.
-bool g_qvSettingsLoaded;
 
 int16_t QVStartApplication(void) {
     // The framework settings come first; a first start has the defaults.
@@ -37,7 +35,7 @@ int16_t QVStartApplication(void) {
     int16_t fonts = QVStartFonts();
     if (fonts < 0) return fonts;
     if (!g_qvSettings.firstRunDone) {
-        int16_t status = AppOnFirstRun();
+        int16_t status = g_qvAppHooks.onFirstRun ? g_qvAppHooks.onFirstRun() : 0;
         if (status < 0) {
             QVDebugLog(8, "QVStartApplication: AppOnFirstRun returned error status %hd", status);
             return status;
@@ -50,14 +48,15 @@ int16_t QVStartApplication(void) {
     }
     g_qvAppGlobals.lastFrameTime = QVGetTime();
     g_qvAppGlobals.applicationStarted = 1;
-    int16_t status = AppStartApplication();
+    int16_t status = g_qvAppHooks.startApplication ? g_qvAppHooks.startApplication() : 0;
     // The game's start read more of the stores (the machine's, the tables).
     QVReportStoreDamage();
     return status < 0 ? status : 0;
 }
 
 void QVStopApplication(void) {
-    if (g_qvAppGlobals.applicationStarted) AppStopApplication();
+    if (g_qvAppGlobals.applicationStarted && g_qvAppHooks.stopApplication)
+        g_qvAppHooks.stopApplication();
     QVStopFonts();
     QVStopAudio();
     QVStopGraphics();

@@ -9,11 +9,12 @@
 #include "platform/plat_window.h"
 #include "zel/audio/audio_output.h"
 #include "zel/audio/sound_buffer.h"
+#include "zel/core/app_hooks.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/services.h"
+#include "zel/core/state.h"
 #include "zel/graphics/graphics.h"
-#include "zel/shell/app_hooks.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/services.h"
-#include "zel/shell/state.h"
+#include "zel/shell/entry.h"
 #include "zel/store/preferences.h"
 #include "zel/store/save_report.h"
 #include "zel/store/settings.h"
@@ -37,8 +38,8 @@ static void OnCreate(PlatWindow window) {
         g.menuBar = PlatCreateMenuBar(window, g_qvAppConfig.menuBarId);
         if (!g.menuBar) QVDebugLog(1, "Error %ld", long(PlatGetLastError()));
     }
-    if (g_qvAppConfig.menuBarSetupCallback) {
-        g_qvAppConfig.menuBarSetupCallback(g.menuBar);
+    if (g_qvAppHooks.setupMenuBar) {
+        g_qvAppHooks.setupMenuBar(g.menuBar);
         PlatInvalidateWindow(g.menuBar);
     }
 }
@@ -65,7 +66,7 @@ static void OnActivate(PlatWindow window, uintptr_t wparam, intptr_t lparam) {
     if (code == PLAT_WA_ACTIVE || code == PLAT_WA_CLICKACTIVE) {
         if (g_qvTimerBlock.frameInterval > 0) {
             PlatSetTimer(main, FRAME_TIMER_ID, FRAME_TIMER_MS);
-            AppOnActivate(true);
+            if (g_qvAppHooks.onActivate) g_qvAppHooks.onActivate(true);
         }
         QVEnableAudioOutput(true);
         FocusFirstWindow();
@@ -74,7 +75,7 @@ static void OnActivate(PlatWindow window, uintptr_t wparam, intptr_t lparam) {
     // One of the program's own dialogs or boxes coming to the front is not leaving.
     if (PlatGetParent(PlatWindow(lparam)) == main) return;
     if (g_qvTimerBlock.frameInterval > 0) {
-        AppOnActivate(false);
+        if (g_qvAppHooks.onActivate) g_qvAppHooks.onActivate(false);
         PlatKillTimer(main, FRAME_TIMER_ID);
     }
     // In the background the program may be ended without a word: what it changed is stored
@@ -98,14 +99,15 @@ static void OnPaint(PlatWindow window) {
     if (window != g_qvAppGlobals.mainWindow) return;
     PlatDC dc = PlatBeginPaint(window);
     QVSetPaintContext(dc);
-    AppDrawCurrentScreen();
+    if (g_qvAppHooks.drawCurrentScreen) g_qvAppHooks.drawCurrentScreen();
     QVSetPaintContext(nullptr);
     PlatEndPaint(window, dc);
 }
 
 static intptr_t HandleMessage(PlatWindow window, uint32_t message, uintptr_t wparam,
                               intptr_t lparam) {
-    AppOnMessage(window, message, wparam, lparam);
+    const QVAppHooks& game = g_qvAppHooks;
+    if (game.onMessage) game.onMessage(window, message, wparam, lparam);
     int16_t x = int16_t(PLAT_POINT_X(lparam)), y = int16_t(PLAT_POINT_Y(lparam));
     switch (message) {
     case PLAT_MSG_CREATE:
@@ -142,10 +144,10 @@ static intptr_t HandleMessage(PlatWindow window, uint32_t message, uintptr_t wpa
         QVRequestState(QV_STATE_QUIT);
         break;
     case PLAT_MSG_CHAR:
-        AppOnChar(uint16_t(wparam));
+        if (game.onChar) game.onChar(uint16_t(wparam));
         break;
     case PLAT_MSG_COMMAND:
-        if (!AppOnCommand(uint16_t(wparam & 0xFFFF)))
+        if (!game.onCommand || !game.onCommand(uint16_t(wparam & 0xFFFF)))
             return PlatDefWindowProc(window, message, wparam, lparam);
         break;
     case PLAT_MSG_TIMER: {
@@ -158,19 +160,19 @@ static intptr_t HandleMessage(PlatWindow window, uint32_t message, uintptr_t wpa
         break;
     }
     case PLAT_MSG_STYLUS_MOVE:
-        if (wparam & PLAT_MK_LBUTTON) AppOnStylus(PLAT_STYLUS_MOVE, x, y);
+        if ((wparam & PLAT_MK_LBUTTON) && game.onStylus) game.onStylus(PLAT_STYLUS_MOVE, x, y);
         break;
     case PLAT_MSG_STYLUS_DOWN:
-        AppOnStylus(PLAT_STYLUS_DOWN, x, y);
+        if (game.onStylus) game.onStylus(PLAT_STYLUS_DOWN, x, y);
         break;
     case PLAT_MSG_STYLUS_UP:
-        AppOnStylus(PLAT_STYLUS_UP, x, y);
+        if (game.onStylus) game.onStylus(PLAT_STYLUS_UP, x, y);
         break;
     default:
         return PlatDefWindowProc(window, message, wparam, lparam);
     }
     // Every message handled here ends with a step of the sound buffer.
-    RunSound();
+    QVRunSound();
     return 0;
 }
 

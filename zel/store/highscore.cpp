@@ -7,11 +7,11 @@
 #include "platform/plat_heap.h"
 #include "platform/plat_resources.h"
 #include "platform/plat_text.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/qv_status.h"
-#include "zel/shell/services.h"
-#include "zel/shell/state.h"
-#include "zel/store/name_dialog.h"
+#include "zel/core/app_hooks.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/qv_status.h"
+#include "zel/core/services.h"
+#include "zel/core/state.h"
 #include "zel/store/preferences.h"
 
 // Fixed values of the table checksum; the modulus is a prime below 2^31.
@@ -43,7 +43,7 @@ void QVDeleteHighscoreTable(HighscoreTable* table) {
 }
 
 // Whether score a ranks before an existing score b (or ties with it, when orEqual is set).
-static bool _RanksBefore(const HighscoreTable* table, uint32_t a, uint32_t b, bool orEqual) {
+static bool RanksBefore(const HighscoreTable* table, uint32_t a, uint32_t b, bool orEqual) {
     if (orEqual && a == b) return true;
     return table->sortOrder == 0 ? a > b : a < b;
 }
@@ -51,10 +51,10 @@ static bool _RanksBefore(const HighscoreTable* table, uint32_t a, uint32_t b, bo
 int16_t QVGetHighscorePosition(const HighscoreTable* table, uint32_t score) {
     if (!table || table->entryCount == 0) return -1;
     int last = table->entryCount - 1;
-    if (!_RanksBefore(table, score, table->entries[last].score, false)) return -1;
+    if (!RanksBefore(table, score, table->entries[last].score, false)) return -1;
     // A new score that ties with existing ones goes below all of them.
     for (int i = last - 1; i >= 0; i--)
-        if (_RanksBefore(table, table->entries[i].score, score, true)) return int16_t(i + 1);
+        if (RanksBefore(table, table->entries[i].score, score, true)) return int16_t(i + 1);
     return 0;
 }
 
@@ -208,7 +208,7 @@ int16_t QVReadPreviousHighscoreTable(HighscoreTable* table, uint16_t prefsId) {
 }
 
 // Parses one "name,score[,extra]" line of a default table text; false when it is malformed.
-static bool _ParseDefaultEntry(const char16_t** cursor, HighscoreEntry* entry) {
+static bool ParseDefaultEntry(const char16_t** cursor, HighscoreEntry* entry) {
     const char16_t* p = *cursor;
     const char16_t* name = p;
     while (*p && *p != u',' && *p != u'\n')
@@ -244,7 +244,7 @@ HighscoreTable* QVGetDefaultHighscoreTable(int16_t resourceId) {
     HighscoreTable* table = QVCreateHighscoreTable(uint16_t(count), 0);
     if (!table) return nullptr;
     for (int i = 0; i < count; i++) {
-        if (!*p || !_ParseDefaultEntry(&p, &table->entries[i])) {
+        if (!*p || !ParseDefaultEntry(&p, &table->entries[i])) {
             QVDeleteHighscoreTable(table);
             return nullptr;
         }
@@ -285,7 +285,7 @@ int16_t QVEnterHighscore(HighscoreTable* table, uint32_t score, int16_t dialogId
     QVNameDialogData data = {};
     data.score = score;
     if (offered) QVCopyHighscoreName(data.name, QV_NAME_DIALOG_NAME_CHARS, offered);
-    int result = QVRunNameDialog(dialogId, &data);
+    int result = g_qvAppHooks.runNameDialog ? g_qvAppHooks.runNameDialog(dialogId, &data) : -1;
     QVSuspendScreen(wasSuspended);
 
     data.name[QV_NAME_DIALOG_NAME_CHARS - 1] = 0;

@@ -1,13 +1,13 @@
 // The game layer's glue around the high score tables.
 #include "zel/store/kgl_highscore.h"
-#include "resources/pavonix_ids.h"
+#include "resources/zel_ids.h"
 
 #include <cstring>
 
 #include "platform/plat_heap.h"
-#include "zel/shell/messages.h"
-#include "zel/shell/qv_status.h"
-#include "zel/shell/services.h"
+#include "zel/core/messages.h"
+#include "zel/core/qv_status.h"
+#include "zel/core/services.h"
 #include "zel/store/preferences.h"
 #include "zel/store/save_report.h"
 
@@ -26,7 +26,7 @@ static int16_t StoreTables(QVStoreFlush how) {
 }
 
 // Frees the tables and the array without storing anything.
-static void _FreeTables(void) {
+static void FreeTables(void) {
     for (int i = 0; i < g_kglHighscore.tableCount; i++)
         QVDeleteHighscoreTable(g_kglHighscore.tables[i]);
     PlatFree(g_kglHighscore.tables);
@@ -34,12 +34,12 @@ static void _FreeTables(void) {
 }
 
 void KGLResetHighscore(void) {
-    _FreeTables();
+    FreeTables();
 }
 
 void KGLStartHighscore(int16_t count, uint16_t entries, int16_t baseId) {
     QVDebugLog(1, "KGLStartHighscore: enters");
-    _FreeTables();
+    FreeTables();
     // The base is kept first, so that whatever tables get made are stored under their own ids.
     g_kglHighscore.baseId = baseId;
     if (count > 0)
@@ -96,7 +96,7 @@ void KGLStopHighscore(void) {
         if (written < 0 && status == 0) status = written;
     }
     QVReportSave(QV_SAVE_HIGHSCORES, status);
-    _FreeTables();
+    FreeTables();
     QVDebugLog(1, "KGLStopHighscore: leaves");
 }
 
@@ -107,7 +107,7 @@ HighscoreTable* KGLGetHighscoreTable(int16_t index) {
 
 // The name last typed for a table, this one's first: each table keeps the last one entered
 // into it.
-static const char16_t* _LastName(int16_t index) {
+static const char16_t* LastName(int16_t index) {
     const HighscoreTable* table = KGLGetHighscoreTable(index);
     if (table && table->lastPosition >= 0 && table->lastName[0]) return table->lastName;
     for (int16_t i = 0; i < g_kglHighscore.tableCount; i++) {
@@ -124,7 +124,7 @@ void KGLDoEnterHighscore(int16_t index, uint32_t score, int32_t extra) {
     if (table) {
         // The game takes an empty name as a name; the dialog offers the last one typed.
         char16_t offered[QV_HIGHSCORE_LAST_NAME_CHARS + 1] = {};
-        if (const char16_t* last = _LastName(index))
+        if (const char16_t* last = LastName(index))
             QVCopyHighscoreName(offered, QV_HIGHSCORE_LAST_NAME_CHARS, last);
         QVEnterHighscore(table, score, QV_NAME_DIALOG, true, 0, extra, offered);
         int16_t written = QVWriteHighscoreTable(table, uint16_t(g_kglHighscore.baseId + index));

@@ -6,9 +6,9 @@
 #include "platform/plat_heap.h"
 #include "platform/plat_registry.h"
 #include "platform/plat_text.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/qv_status.h"
-#include "zel/shell/services.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/qv_status.h"
+#include "zel/core/services.h"
 
 // Fixed values of the saved-game checksum. The multiplier is odd, so a change of any one byte
 // always changes the sum.
@@ -31,7 +31,7 @@ void QVFormatPrefsName(uint16_t id, int index, int chunk, char16_t name[QV_PREFS
                  chunk);
 }
 
-static bool _OpenUserKey(bool create, PlatKey* key) {
+static bool OpenUserKey(bool create, PlatKey* key) {
     return PlatRegOpenKey(PLAT_REG_CURRENT_USER, g_qvAppGlobals.userKeyPath, create, key) ==
            PLAT_REG_OK;
 }
@@ -40,7 +40,7 @@ int16_t QVWritePreferences(uint16_t id, int index, const void* record, uint16_t 
     // Beyond eight chunks the record would be cut short without a word.
     if (size > QV_PREFS_MAX_SIZE) return QV_ERR_FAILED;
     PlatKey key;
-    if (!_OpenUserKey(true, &key)) return QV_ERR_FAILED;
+    if (!OpenUserKey(true, &key)) return QV_ERR_FAILED;
     QVDebugLog(1, "QVWritePreferences: writing %hd bytes from %lx to %s prefs id %hx", size,
                (unsigned long)(uintptr_t)record, index == 0 ? "unsaved" : "saved", id);
 
@@ -120,7 +120,7 @@ static int16_t ReadChunks(ChunkQuery query, PlatKey key, uint16_t id, int index,
 int16_t QVReadPreferences(uint16_t id, int index, void* record, uint16_t size) {
     if (size > QV_PREFS_MAX_SIZE) return QV_ERR_FAILED;
     PlatKey key;
-    if (!_OpenUserKey(false, &key)) return QV_ERR_FAILED;
+    if (!OpenUserKey(false, &key)) return QV_ERR_FAILED;
     int16_t status = ReadChunks(QueryCurrent, key, id, index, record, size);
     PlatRegCloseKey(key);
     return status;
@@ -162,14 +162,14 @@ void QVGetDataFolder(char16_t* out, int cap) {
 }
 
 // The data file's path with suffix (empty, ".bak" or ".bad").
-static void _DataFilePath(uint16_t id, const char* suffix, char16_t* path, int cap) {
+static void DataFilePath(uint16_t id, const char* suffix, char16_t* path, int cap) {
     char16_t base[INSTALL_DIR_CHARS + 16];
     QVGetDataFilePath(id, base, INSTALL_DIR_CHARS + 16);
     PlatFormat16(path, size_t(cap), "%ls%s", base, suffix);
 }
 
 // Reads size bytes from the file at path; 0 when it held at least that many.
-static int16_t _ReadFile(const char16_t* path, void* data, uint32_t size) {
+static int16_t ReadFile(const char16_t* path, void* data, uint32_t size) {
     PlatFile file = PlatFileOpen(path, PLAT_FILE_READ);
     if (!file) return QV_ERR_FAILED;
     uint8_t* bytes = static_cast<uint8_t*>(data);
@@ -185,7 +185,7 @@ static int16_t _ReadFile(const char16_t* path, void* data, uint32_t size) {
 
 int16_t QVStoreDataFile(uint16_t id, const void* data, uint32_t size, QVStoreFlush how) {
     char16_t path[INSTALL_DIR_CHARS + 24];
-    _DataFilePath(id, "", path, INSTALL_DIR_CHARS + 24);
+    DataFilePath(id, "", path, INSTALL_DIR_CHARS + 24);
     uint32_t flags = PLAT_FILE_KEEP_PREVIOUS;
     if (how == QV_STORE_DURABLE) flags |= PLAT_FILE_DURABLE;
     return PlatFileReplace(path, data, size, flags) ? QV_OK : QV_ERR_FAILED;
@@ -197,13 +197,13 @@ int16_t QVWriteDataFile(uint16_t id, const void* data, uint32_t size) {
 
 int16_t QVReadDataFile(uint16_t id, void* data, uint32_t size) {
     char16_t path[INSTALL_DIR_CHARS + 24];
-    _DataFilePath(id, "", path, INSTALL_DIR_CHARS + 24);
-    return _ReadFile(path, data, size);
+    DataFilePath(id, "", path, INSTALL_DIR_CHARS + 24);
+    return ReadFile(path, data, size);
 }
 
 bool QVDataFileExists(uint16_t id) {
     char16_t path[INSTALL_DIR_CHARS + 24];
-    _DataFilePath(id, "", path, INSTALL_DIR_CHARS + 24);
+    DataFilePath(id, "", path, INSTALL_DIR_CHARS + 24);
     PlatFile file = PlatFileOpen(path, PLAT_FILE_READ);
     if (!file) return false;
     PlatFileClose(file);
@@ -212,13 +212,13 @@ bool QVDataFileExists(uint16_t id) {
 
 int16_t QVReadPreviousDataFile(uint16_t id, void* data, uint32_t size) {
     char16_t path[INSTALL_DIR_CHARS + 24];
-    _DataFilePath(id, ".bak", path, INSTALL_DIR_CHARS + 24);
-    return _ReadFile(path, data, size);
+    DataFilePath(id, ".bak", path, INSTALL_DIR_CHARS + 24);
+    return ReadFile(path, data, size);
 }
 
 int16_t QVSetDamagedDataFileAside(uint16_t id, char16_t* keptAt, int cap) {
     char16_t current[INSTALL_DIR_CHARS + 24];
-    _DataFilePath(id, "", current, INSTALL_DIR_CHARS + 24);
+    DataFilePath(id, "", current, INSTALL_DIR_CHARS + 24);
     return PlatFileSetAside(current, keptAt, cap) ? QV_OK : QV_ERR_FAILED;
 }
 

@@ -7,8 +7,8 @@
 #include "platform/plat_files.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_text.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/qv_status.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/qv_status.h"
 #include "zel/store/preferences.h"
 
 enum { PATH_CHARS = 512, REASON_CHARS = 160, TEXT_CHARS = 2048 };
@@ -20,7 +20,7 @@ void QVResetSaveReports(void) {
         r = false;
 }
 
-static const char* _What(QVSaveKind kind) {
+static const char* What(QVSaveKind kind) {
     switch (kind) {
     case QV_SAVE_SETTINGS:
         return "the settings";
@@ -40,8 +40,8 @@ static void ShowBox(const char16_t* text) {
 
 // The message box and the log line of a failure to save what (a short phrase): the path that
 // failed and the host's reason for it.
-static void _Tell(const char* what, bool box, bool atStart, const char16_t* path,
-                  const char16_t* reason) {
+static void Tell(const char* what, bool box, bool atStart, const char16_t* path,
+                 const char16_t* reason) {
     char path8[PATH_CHARS * 3], reason8[REASON_CHARS * 3];
     PlatUtf16To8(path8, sizeof path8, path);
     PlatUtf16To8(reason8, sizeof reason8, reason);
@@ -61,10 +61,10 @@ static void _Tell(const char* what, bool box, bool atStart, const char16_t* path
     ShowBox(text);
 }
 
-static void _TellLastFailure(const char* what, bool box, bool atStart) {
+static void TellLastFailure(const char* what, bool box, bool atStart) {
     char16_t path[PATH_CHARS], reason[REASON_CHARS];
     PlatGetWriteFailure(path, PATH_CHARS, reason, REASON_CHARS);
-    _Tell(what, box, atStart, path, reason);
+    Tell(what, box, atStart, path, reason);
 }
 
 int16_t QVReportSaveFailure(QVSaveKind kind, int16_t status, const char16_t* path,
@@ -82,9 +82,9 @@ int16_t QVReportSaveFailure(QVSaveKind kind, int16_t status, const char16_t* pat
         box = box && !g_qvSaveReported[k];
     g_qvSaveReported[kind] = true;
     if (path && reason)
-        _Tell(_What(kind), box, false, path, reason);
+        Tell(What(kind), box, false, path, reason);
     else
-        _TellLastFailure(_What(kind), box, false);
+        TellLastFailure(What(kind), box, false);
     return status;
 }
 
@@ -102,7 +102,7 @@ int16_t QVCheckStoreFolders(void) {
     char16_t path[PATH_CHARS], reason[REASON_CHARS];
     if (PlatCheckStoreFolders(path, PATH_CHARS, reason, REASON_CHARS)) return QV_OK;
     // One box for the whole folder; each kind's later failures only go to the log.
-    _Tell("anything", true, true, path, reason);
+    Tell("anything", true, true, path, reason);
     for (bool& r : g_qvSaveReported)
         r = true;
     return QV_ERR_FAILED;

@@ -4,11 +4,12 @@
 
 #include <cstring>
 
-#include "zel/shell/qv_app.h"
-#include "zel/shell/state.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
 #include "zel/store/preferences.h"
 
 QVSettingsBlock g_qvSettings;
+bool g_qvSettingsLoaded;
 QVSettingsWrites g_qvSettingsWrites;
 
 enum : uint32_t { SETTINGS_WRITE_PERIOD = 100 }; // centiseconds

@@ -27,6 +27,10 @@ static_assert(offsetof(QVSettingsBlock, effectsVolume) == 184, "stored layout");
 static_assert(offsetof(QVSettingsBlock, musicMuted) == 186, "stored layout");
 
 extern QVSettingsBlock g_qvSettings;
+// Whether this run read the framework settings (and so may write them back): a run that never
+// started (a second copy of the program, a failed window) must not write its empty blocks over
+// the stored ones.
+extern bool g_qvSettingsLoaded;
 
 // Zero-fills the block, as a first start finds it before the defaults are applied.
 void QVResetSettings(void);

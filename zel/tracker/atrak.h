@@ -1,18 +1,19 @@
-// atrak, the framework's tracker library: the sample mixer, and (later) the module player
-// that drives it.
+// atrak, the framework's tracker library: the sample mixer and its lock (the module file and
+// the player that drive it are module_file.h and player.h).
 //
 // The mixer plays up to 32 channels of 8-bit unsigned samples (128 is silence), each at a
 // pitch given by a period, into 16-bit mono with integer arithmetic only. Between output
 // blocks it calls a tick callback, so a player advances in step with the samples actually
 // produced. Channels 0..3 are the sound effects' (zel/audio); music channels follow.
 //
-// Threads: the render runs on the audio thread under the mixer lock (QVEnterMixerLock,
-// zel/audio/audio_output.h), and so does the tick callback. Whatever starts, stops or
-// re-points a channel, or resets the mixer, from the main thread takes the same lock;
-// setVolume alone may be called without it.
+// Threads: the render runs on the audio thread under the mixer's lock, and so does the tick
+// callback. Whatever starts, stops or re-points a channel, or resets the mixer or the player,
+// from the main thread takes the same lock; AtrakSetVolume alone may be called without it.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/plat_thread.h"
 
 enum { ATRAK_MAX_CHANNELS = 32, ATRAK_NOTES = 12 };
 
@@ -20,7 +21,7 @@ struct AtrakChannel {
     int32_t sampleBasePeriod; // scales a period into a rate; 0: the channel cannot play
     int32_t period;
     int32_t step;     // source bytes per output sample, 16.16 fixed point
-    int16_t volume;   // multiplier of every source byte; read and written whole (setVolume)
+    int16_t volume;   // multiplier of every source byte; read and written whole (AtrakSetVolume)
     int32_t fraction; // fractional source position, 0..65535
     const uint8_t* startPtr;
     const uint8_t* currentPtr;   // null: silent
@@ -50,7 +51,10 @@ struct AtrakMixer {
     void* tickUser;
     int32_t samplesUntilTick;
     int32_t samplesSinceTick;
-    uint8_t plainMixing; // see atrakUsePlainMixing
+    uint8_t plainMixing; // see AtrakUsePlainMixing
+    // Keeps the render on the audio thread apart from the main thread's changes; re-entrant.
+    // Made while an audio thread may render (the framework's audio start to its stop).
+    PlatLock lock;
 };
 
 // The program's one mixer.
@@ -58,29 +62,38 @@ extern AtrakMixer g_atrakMixer;
 // The note period table: C, C#, D, ... B.
 extern const int16_t g_atrakNotePeriods[ATRAK_NOTES];
 
-// Zero-fills the mixer record, as at program start (no channels, no callback).
-void atrakClearMixer(AtrakMixer* mixer);
+// Zero-fills the mixer record, as at program start (no channels, no callback, no lock): a lock
+// made for it is deleted first (AtrakDeleteMixerLock).
+void AtrakClearMixer(AtrakMixer* mixer);
 // Mixes with the instructions every x86-64 has even where wider ones are at hand (the tests
 // check that both ways give the same samples).
-void atrakUsePlainMixing(AtrakMixer* mixer, bool plain);
+void AtrakUsePlainMixing(AtrakMixer* mixer, bool plain);
+
+// The mixer's lock: made once (false without the memory for it), deleted when no render can
+// run any more. Without a lock there is no audio thread, and entering and leaving do nothing;
+// a null mixer has no lock either.
+bool AtrakCreateMixerLock(AtrakMixer* mixer);
+void AtrakDeleteMixerLock(AtrakMixer* mixer);
+void AtrakEnterMixerLock(AtrakMixer* mixer);
+void AtrakLeaveMixerLock(AtrakMixer* mixer);
 
 // Null for an index outside 0..channels-1.
-AtrakChannel* getChannel(AtrakMixer* mixer, int32_t index);
-void setSampleRate(AtrakChannel* channel, uint16_t rate);
+AtrakChannel* AtrakGetChannel(AtrakMixer* mixer, int32_t index);
+void AtrakSetSampleRate(AtrakChannel* channel, uint16_t rate);
 // Does not restart the channel: a playing channel goes on with its old data until started.
-void setSample(AtrakChannel* channel, const uint8_t* start, const uint8_t* end,
-               const uint8_t* loopStart, int32_t basePeriod);
-void setVolume(AtrakChannel* channel, int16_t volume);
+void AtrakSetSample(AtrakChannel* channel, const uint8_t* start, const uint8_t* end,
+                    const uint8_t* loopStart, int32_t basePeriod);
+void AtrakSetVolume(AtrakChannel* channel, int16_t volume);
 // note 0..11, octave 1..9.
-void playNote(AtrakChannel* channel, int32_t octave, int32_t note);
-void playPeriod(AtrakChannel* channel, int32_t period);
+void AtrakPlayNote(AtrakChannel* channel, int32_t octave, int32_t note);
+void AtrakPlayPeriod(AtrakChannel* channel, int32_t period);
 // Changes the pitch without restarting.
-void setPeriod(AtrakChannel* channel, int32_t period);
-void setSampleOffset(AtrakChannel* channel, uint32_t offset);
-void stopChannel(AtrakChannel* channel);
-void stopAllChannels(AtrakMixer* mixer);
-void resetMixer(AtrakMixer* mixer, int32_t count);
-void setMixerRate(AtrakMixer* mixer, uint16_t rate);
-void setTickCallback(AtrakMixer* mixer, AtrakTickCallback callback, void* user);
-void renderSamples(AtrakMixer* mixer, int16_t* outPtr, int32_t outSamples);
-void playInterpolatedMono(AtrakMixer* mixer, int16_t* out, int32_t count);
+void AtrakSetPeriod(AtrakChannel* channel, int32_t period);
+void AtrakSetSampleOffset(AtrakChannel* channel, uint32_t offset);
+void AtrakStopChannel(AtrakChannel* channel);
+void AtrakStopAllChannels(AtrakMixer* mixer);
+void AtrakResetMixer(AtrakMixer* mixer, int32_t count);
+void AtrakSetMixerRate(AtrakMixer* mixer, uint16_t rate);
+void AtrakSetTickCallback(AtrakMixer* mixer, AtrakTickCallback callback, void* user);
+void AtrakRenderSamples(AtrakMixer* mixer, int16_t* outPtr, int32_t outSamples);
+void AtrakPlayInterpolatedMono(AtrakMixer* mixer, int16_t* out, int32_t count);

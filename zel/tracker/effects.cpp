@@ -4,17 +4,11 @@
 
 #include "platform/plat_thread.h"
 
-bool atrakNotePeriod(const AtrakPlayer* player, uint8_t note, int32_t* period) {
-    int32_t n = note & 15;
-    // The table has 12 notes: a low nibble of 12..15 (a damaged note, or the cut and empty
-    // markers) has no period.
-    if (n >= ATRAK_NOTES) return false;
-    const int16_t* table = player->notePeriods ? player->notePeriods : g_atrakNotePeriods;
-    *period = (int32_t(table[n]) * 16) >> ((note >> 4) + 1);
-    return true;
-}
+const uint8_t g_atrakVibratoTable[ATRAK_VIBRATO_STEPS] = {
+    0,   24,  49,  74,  97,  120, 141, 161, 180, 197, 212, 224, 235, 244, 250, 253,
+    255, 253, 250, 244, 235, 224, 212, 197, 180, 161, 141, 120, 97,  74,  49,  24};
 
-void volumeSlide(AtrakPlayer* player, int32_t k, uint8_t info, bool firstTick) {
+void AtrakVolumeSlide(AtrakPlayer* player, int32_t k, uint8_t info, bool firstTick) {
     AtrakChannelState* state = &player->channelState[k];
     if (info != 0)
         state->volumeSlideMemory = info;
@@ -33,26 +27,26 @@ void volumeSlide(AtrakPlayer* player, int32_t k, uint8_t info, bool firstTick) {
         if (firstTick) v += x; // fine slide up
     }
     PlatAtomicStore(&state->volume, int16_t(v < 0 ? 0 : v > 64 ? 64 : v));
-    atrakApplyChannelVolume(player, k);
+    AtrakApplyChannelVolume(player, k);
 }
 
-void portamentoDown(AtrakPlayer* player, int32_t k) {
+void AtrakPortamentoDown(AtrakPlayer* player, int32_t k) {
     AtrakChannelState* state = &player->channelState[k];
     if (state->portamentoAmount >= ATRAK_PORTAMENTO_LIMIT) return;
     int32_t period = state->period + state->portamentoAmount;
     state->period = period > ATRAK_PERIOD_MAX ? ATRAK_PERIOD_MAX : period;
-    setPeriod(atrakMusicChannel(player, k), state->period);
+    AtrakSetPeriod(AtrakMusicChannel(player, k), state->period);
 }
 
-void portamentoUp(AtrakPlayer* player, int32_t k) {
+void AtrakPortamentoUp(AtrakPlayer* player, int32_t k) {
     AtrakChannelState* state = &player->channelState[k];
     if (state->portamentoAmount >= ATRAK_PORTAMENTO_LIMIT) return;
     int32_t period = state->period - state->portamentoAmount;
     state->period = period <= ATRAK_PERIOD_MIN ? ATRAK_PERIOD_MIN : period;
-    setPeriod(atrakMusicChannel(player, k), state->period);
+    AtrakSetPeriod(AtrakMusicChannel(player, k), state->period);
 }
 
-void tonePortamento(AtrakPlayer* player, int32_t k) {
+void AtrakTonePortamento(AtrakPlayer* player, int32_t k) {
     AtrakChannelState* state = &player->channelState[k];
     int32_t target = state->portamentoTarget;
     if (state->period < target) {
@@ -62,10 +56,10 @@ void tonePortamento(AtrakPlayer* player, int32_t k) {
         state->period -= state->portamentoAmount;
         if (state->period <= target) state->period = target;
     }
-    setPeriod(atrakMusicChannel(player, k), state->period);
+    AtrakSetPeriod(AtrakMusicChannel(player, k), state->period);
 }
 
-void vibrato(AtrakPlayer* player, int32_t k) {
+void AtrakVibrato(AtrakPlayer* player, int32_t k) {
     AtrakChannelState* state = &player->channelState[k];
     int32_t p = state->vibratoPosition;
     const uint8_t* table = player->vibratoTable ? player->vibratoTable : g_atrakVibratoTable;
@@ -75,20 +69,20 @@ void vibrato(AtrakPlayer* player, int32_t k) {
     if (p > 31) p -= 64;
     state->vibratoPosition = int8_t(p);
     // Only the mixer's pitch moves; the next row start puts the base period back.
-    setPeriod(atrakMusicChannel(player, k), int16_t(uint16_t(state->period + d)));
+    AtrakSetPeriod(AtrakMusicChannel(player, k), int16_t(uint16_t(state->period + d)));
 }
 
-static void _SetAmount(AtrakChannelState* state, uint8_t info) {
+static void SetAmount(AtrakChannelState* state, uint8_t info) {
     if (info > 0) state->portamentoAmount = int16_t(4 * info);
 }
 
-static void _SetVibrato(AtrakChannelState* state, uint8_t info) {
+static void SetVibrato(AtrakChannelState* state, uint8_t info) {
     if (info == 0) return;
     state->vibratoSpeed = info >> 4;
     state->vibratoDepth = uint8_t(4 * (info & 15));
 }
 
-void atrakFirstTickEffect(AtrakPlayer* player, int32_t k, const AtrakRowEntry* entry) {
+void AtrakFirstTickEffect(AtrakPlayer* player, int32_t k, const AtrakRowEntry* entry) {
     AtrakChannelState* state = &player->channelState[k];
     uint8_t info = entry->info;
     int32_t period;
@@ -108,30 +102,30 @@ void atrakFirstTickEffect(AtrakPlayer* player, int32_t k, const AtrakRowEntry* e
         player->pendingRow = info;
         break;
     case ATRAK_CMD_VOLUME_SLIDE:
-        volumeSlide(player, k, info, true);
+        AtrakVolumeSlide(player, k, info, true);
         break;
     case ATRAK_CMD_PORTAMENTO_DOWN:
     case ATRAK_CMD_PORTAMENTO_UP:
-        _SetAmount(state, info);
+        SetAmount(state, info);
         break;
     case ATRAK_CMD_TONE_PORTAMENTO:
         // A note outside the period table sets no target.
-        if (entry->note != 0 && atrakNotePeriod(player, entry->note, &period))
+        if (entry->note != 0 && AtrakNotePeriod(player, entry->note, &period))
             state->portamentoTarget = period;
-        _SetAmount(state, info);
+        SetAmount(state, info);
         break;
     case ATRAK_CMD_VIBRATO:
-        _SetVibrato(state, info);
+        SetVibrato(state, info);
         break;
     case ATRAK_CMD_VIBRATO_VOLUME:
-        volumeSlide(player, k, info, true);
+        AtrakVolumeSlide(player, k, info, true);
         break;
     case ATRAK_CMD_SAMPLE_OFFSET:
-        setSampleOffset(atrakMusicChannel(player, k), uint32_t(info) * 256);
+        AtrakSetSampleOffset(AtrakMusicChannel(player, k), uint32_t(info) * 256);
         break;
     case ATRAK_CMD_SET_TEMPO: {
         // A tempo whose divisor (2 x tempo) / 5 is 0 cannot be played and is ignored.
-        int32_t spt = atrakSamplesPerTick(player->mixer ? player->mixer->sps : 0, info);
+        int32_t spt = AtrakSamplesPerTick(player->mixer ? player->mixer->sps : 0, info);
         if ((2 * info) / 5 == 0) break;
         player->tempo = info;
         player->samplesPerTick = spt;
@@ -142,26 +136,26 @@ void atrakFirstTickEffect(AtrakPlayer* player, int32_t k, const AtrakRowEntry* e
     }
 }
 
-void atrakLaterTickEffect(AtrakPlayer* player, int32_t k, const AtrakRowEntry* entry) {
+void AtrakLaterTickEffect(AtrakPlayer* player, int32_t k, const AtrakRowEntry* entry) {
     switch (entry->command) {
     case ATRAK_CMD_VOLUME_SLIDE:
-        volumeSlide(player, k, entry->info, false);
+        AtrakVolumeSlide(player, k, entry->info, false);
         break;
     case ATRAK_CMD_PORTAMENTO_DOWN:
-        portamentoDown(player, k);
+        AtrakPortamentoDown(player, k);
         break;
     case ATRAK_CMD_PORTAMENTO_UP:
-        portamentoUp(player, k);
+        AtrakPortamentoUp(player, k);
         break;
     case ATRAK_CMD_TONE_PORTAMENTO:
-        tonePortamento(player, k);
+        AtrakTonePortamento(player, k);
         break;
     case ATRAK_CMD_VIBRATO:
-        vibrato(player, k);
+        AtrakVibrato(player, k);
         break;
     case ATRAK_CMD_VIBRATO_VOLUME:
-        volumeSlide(player, k, entry->info, false);
-        vibrato(player, k);
+        AtrakVolumeSlide(player, k, entry->info, false);
+        AtrakVibrato(player, k);
         break;
     default:
         break;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "zel/tracker/player.h"
+#include "zel/tracker/player_state.h"
 
 enum {
     ATRAK_CMD_SET_SPEED = 1,       // A
@@ -26,16 +26,16 @@ enum {
     ATRAK_PORTAMENTO_LIMIT = 224,
 };
 
-// Music channel k's command, on the first tick of its row (right after playRowNote).
-void atrakFirstTickEffect(AtrakPlayer* player, int32_t k, const AtrakRowEntry* entry);
-// Music channel k's command, on the later ticks of its row.
-void atrakLaterTickEffect(AtrakPlayer* player, int32_t k, const AtrakRowEntry* entry);
+// floor(255 sin(pi k / 32)), k = 0..31: the vibrato's wave.
+extern const uint8_t g_atrakVibratoTable[ATRAK_VIBRATO_STEPS];
 
-void volumeSlide(AtrakPlayer* player, int32_t k, uint8_t info, bool firstTick);
-void portamentoDown(AtrakPlayer* player, int32_t k);
-void portamentoUp(AtrakPlayer* player, int32_t k);
-void tonePortamento(AtrakPlayer* player, int32_t k);
-void vibrato(AtrakPlayer* player, int32_t k);
-// The period of an S3M note (octave in the high nibble, 0..11 in the low one); false for a
-// low nibble outside the period table.
-bool atrakNotePeriod(const AtrakPlayer* player, uint8_t note, int32_t* period);
+// Music channel k's command, on the first tick of its row (right after AtrakPlayRowNote).
+void AtrakFirstTickEffect(AtrakPlayer* player, int32_t k, const AtrakRowEntry* entry);
+// Music channel k's command, on the later ticks of its row.
+void AtrakLaterTickEffect(AtrakPlayer* player, int32_t k, const AtrakRowEntry* entry);
+
+void AtrakVolumeSlide(AtrakPlayer* player, int32_t k, uint8_t info, bool firstTick);
+void AtrakPortamentoDown(AtrakPlayer* player, int32_t k);
+void AtrakPortamentoUp(AtrakPlayer* player, int32_t k);
+void AtrakTonePortamento(AtrakPlayer* player, int32_t k);
+void AtrakVibrato(AtrakPlayer* player, int32_t k);

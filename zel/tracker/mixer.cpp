@@ -5,7 +5,7 @@
 #endif
 
 #include "platform/plat_thread.h"
-#include "zel/shell/services.h"
+#include "zel/core/services.h"
 #include "zel/tracker/atrak.h"
 
 // A failed check is shown with the condition's text and the caller goes on with its fallback.
@@ -21,26 +21,44 @@ AtrakMixer g_atrakMixer;
 const int16_t g_atrakNotePeriods[ATRAK_NOTES] = {1712, 1616, 1524, 1440, 1356, 1280,
                                                  1208, 1140, 1076, 1016, 960,  907};
 
-void atrakClearMixer(AtrakMixer* mixer) {
+void AtrakClearMixer(AtrakMixer* mixer) {
     std::memset(mixer, 0, sizeof *mixer);
 }
 
-AtrakChannel* getChannel(AtrakMixer* mixer, int32_t index) {
+bool AtrakCreateMixerLock(AtrakMixer* mixer) {
+    if (!mixer->lock) mixer->lock = PlatCreateLock();
+    return mixer->lock != nullptr;
+}
+
+void AtrakDeleteMixerLock(AtrakMixer* mixer) {
+    PlatDeleteLock(mixer->lock);
+    mixer->lock = nullptr;
+}
+
+void AtrakEnterMixerLock(AtrakMixer* mixer) {
+    if (mixer) PlatEnterLock(mixer->lock);
+}
+
+void AtrakLeaveMixerLock(AtrakMixer* mixer) {
+    if (mixer) PlatLeaveLock(mixer->lock);
+}
+
+AtrakChannel* AtrakGetChannel(AtrakMixer* mixer, int32_t index) {
     int32_t channels = mixer->channels;
     if (!ATRAK_CHECK(index < channels, "index < channels")) return nullptr;
     if (index < 0 || index >= ATRAK_MAX_CHANNELS) return nullptr;
     return &mixer->channel[index];
 }
 
-void setSampleRate(AtrakChannel* channel, uint16_t rate) {
+void AtrakSetSampleRate(AtrakChannel* channel, uint16_t rate) {
     if (!channel) return;
     uint16_t sps = rate;
     ATRAK_CHECK(sps > 0 && sps <= 44100, "sps > 0 && sps <= 44100");
     channel->sps = sps;
 }
 
-void setSample(AtrakChannel* channel, const uint8_t* start, const uint8_t* end,
-               const uint8_t* loopStart, int32_t basePeriod) {
+void AtrakSetSample(AtrakChannel* channel, const uint8_t* start, const uint8_t* end,
+                    const uint8_t* loopStart, int32_t basePeriod) {
     if (!channel) return;
     uintptr_t startPtr = uintptr_t(start), endPtr = uintptr_t(end);
     uintptr_t loopStartPtr = uintptr_t(loopStart);
@@ -57,13 +75,13 @@ void setSample(AtrakChannel* channel, const uint8_t* start, const uint8_t* end,
     channel->sampleBasePeriod = basePeriod;
 }
 
-void setVolume(AtrakChannel* channel, int16_t volume) {
+void AtrakSetVolume(AtrakChannel* channel, int16_t volume) {
     if (channel) PlatAtomicStore(&channel->volume, volume);
 }
 
 // Plays the channel's sample from offset on, within that sample's bounds; silent when the
 // offset is not inside it.
-static void _StartAt(AtrakChannel* channel, uintptr_t offset) {
+static void StartAt(AtrakChannel* channel, uintptr_t offset) {
     uintptr_t length = uintptr_t(channel->endPtr) - uintptr_t(channel->startPtr);
     if (uintptr_t(channel->startPtr) > uintptr_t(channel->endPtr) || offset >= length) {
         channel->currentPtr = nullptr;
@@ -76,7 +94,7 @@ static void _StartAt(AtrakChannel* channel, uintptr_t offset) {
     channel->playingLoopPtr = loops ? loop : nullptr;
 }
 
-void playNote(AtrakChannel* channel, int32_t octave, int32_t note) {
+void AtrakPlayNote(AtrakChannel* channel, int32_t octave, int32_t note) {
     if (!channel) return;
     int32_t sampleBasePeriod = channel->sampleBasePeriod;
     if (!ATRAK_CHECK(sampleBasePeriod, "sampleBasePeriod")) {
@@ -89,22 +107,22 @@ void playNote(AtrakChannel* channel, int32_t octave, int32_t note) {
     }
     if (!ATRAK_CHECK(octave >= 1 && octave <= 9, "octave >= 1 && octave <= 9")) return;
     const int16_t* table = channel->notePeriods ? channel->notePeriods : g_atrakNotePeriods;
-    playPeriod(channel, (int32_t(table[note]) * 16) >> octave);
+    AtrakPlayPeriod(channel, (int32_t(table[note]) * 16) >> octave);
 }
 
-void playPeriod(AtrakChannel* channel, int32_t period) {
+void AtrakPlayPeriod(AtrakChannel* channel, int32_t period) {
     if (!channel) return;
     int32_t sampleBasePeriod = channel->sampleBasePeriod;
     if (!ATRAK_CHECK(sampleBasePeriod, "sampleBasePeriod")) {
         channel->currentPtr = nullptr;
         return;
     }
-    setPeriod(channel, period);
-    _StartAt(channel, 0);
+    AtrakSetPeriod(channel, period);
+    StartAt(channel, 0);
     channel->previousValue = 0;
 }
 
-void setPeriod(AtrakChannel* channel, int32_t period) {
+void AtrakSetPeriod(AtrakChannel* channel, int32_t period) {
     if (!channel) return;
     int64_t x = (int64_t(channel->sampleBasePeriod) * period) >> 12;
     int32_t divisor = channel->sps >> 5;
@@ -117,56 +135,56 @@ void setPeriod(AtrakChannel* channel, int32_t period) {
     channel->step = int32_t(((ATRAK_PERIOD_CLOCK / x) * 1024) / divisor);
 }
 
-void setSampleOffset(AtrakChannel* channel, uint32_t offset) {
+void AtrakSetSampleOffset(AtrakChannel* channel, uint32_t offset) {
     if (!channel) return;
     uintptr_t length = uintptr_t(channel->endPtr) - uintptr_t(channel->startPtr);
     if (uintptr_t(channel->startPtr) <= uintptr_t(channel->endPtr) && offset < length) {
-        _StartAt(channel, offset);
+        StartAt(channel, offset);
     }
 }
 
-void stopChannel(AtrakChannel* channel) {
+void AtrakStopChannel(AtrakChannel* channel) {
     if (channel) channel->currentPtr = nullptr;
 }
 
-void stopAllChannels(AtrakMixer* mixer) {
+void AtrakStopAllChannels(AtrakMixer* mixer) {
     for (AtrakChannel& channel : mixer->channel)
         channel.currentPtr = nullptr;
 }
 
-void resetMixer(AtrakMixer* mixer, int32_t count) {
+void AtrakResetMixer(AtrakMixer* mixer, int32_t count) {
     // Only 32 records exist, whatever a module asks for.
     mixer->channels = count < 0 ? 0 : count > ATRAK_MAX_CHANNELS ? ATRAK_MAX_CHANNELS : count;
     for (AtrakChannel& channel : mixer->channel) {
         std::memset(&channel, 0, sizeof channel);
-        if (mixer->sps) setSampleRate(&channel, mixer->sps);
+        if (mixer->sps) AtrakSetSampleRate(&channel, mixer->sps);
         channel.notePeriods = g_atrakNotePeriods;
     }
 }
 
-void setMixerRate(AtrakMixer* mixer, uint16_t rate) {
+void AtrakSetMixerRate(AtrakMixer* mixer, uint16_t rate) {
     mixer->sps = rate;
     for (AtrakChannel& channel : mixer->channel) {
-        setSampleRate(&channel, rate);
+        AtrakSetSampleRate(&channel, rate);
         channel.notePeriods = g_atrakNotePeriods;
     }
 }
 
-void setTickCallback(AtrakMixer* mixer, AtrakTickCallback callback, void* user) {
+void AtrakSetTickCallback(AtrakMixer* mixer, AtrakTickCallback callback, void* user) {
     mixer->tickCallback = callback;
     mixer->tickUser = user;
     mixer->samplesUntilTick = 0;
     mixer->samplesSinceTick = 0;
 }
 
-void renderSamples(AtrakMixer* mixer, int16_t* outPtr, int32_t outSamples) {
+void AtrakRenderSamples(AtrakMixer* mixer, int16_t* outPtr, int32_t outSamples) {
     bool ok = ATRAK_CHECK(outSamples > 0, "outSamples > 0");
     ok = ATRAK_CHECK(outPtr, "outPtr") && ok;
     if (!ok) return;
     while (outSamples > 0) {
         // A callback may remove itself; the rest is then mixed without ticks.
         if (!mixer->tickCallback) {
-            playInterpolatedMono(mixer, outPtr, outSamples);
+            AtrakPlayInterpolatedMono(mixer, outPtr, outSamples);
             return;
         }
         if (mixer->samplesUntilTick <= 0) {
@@ -177,7 +195,7 @@ void renderSamples(AtrakMixer* mixer, int16_t* outPtr, int32_t outSamples) {
             continue;
         }
         int32_t n = outSamples < mixer->samplesUntilTick ? outSamples : mixer->samplesUntilTick;
-        playInterpolatedMono(mixer, outPtr, n);
+        AtrakPlayInterpolatedMono(mixer, outPtr, n);
         mixer->samplesUntilTick -= n;
         mixer->samplesSinceTick += n;
         outPtr += n;
@@ -190,7 +208,7 @@ enum { ATRAK_MIX_BLOCK = 1024 };
 // The channel's position of play or loop start, unless it lies outside the sample being
 // played (reported once, and the channel then falls silent). A fixed lowest address would
 // say nothing where data may sit anywhere from address 0, as in wasm.
-static const uint8_t* _CheckedPlayPointer(const AtrakChannel* c, const uint8_t* p) {
+static const uint8_t* CheckedPlayPointer(const AtrakChannel* c, const uint8_t* p) {
     if (p && !ATRAK_CHECK(uintptr_t(p) < uintptr_t(c->playingEndPtr),
                           "channelPtr->currentPtr < channelPtr->playingEndPtr"))
         return nullptr;
@@ -199,8 +217,8 @@ static const uint8_t* _CheckedPlayPointer(const AtrakChannel* c, const uint8_t* 
 
 // How many more output samples the channel can take before one would step onto or past its
 // end: those may advance without looking at the end.
-static inline int32_t _SamplesBeforeEnd(const uint8_t* p, const uint8_t* end, int32_t fraction,
-                                        int32_t step, int32_t count) {
+static inline int32_t SamplesBeforeEnd(const uint8_t* p, const uint8_t* end, int32_t fraction,
+                                       int32_t step, int32_t count) {
     if (step <= 0) return count;
     // The sample that reaches the end is the first with fraction + j x step >= left x 65536.
     int64_t left = (int64_t(end - p) << 16) - fraction - 1;
@@ -213,7 +231,7 @@ static inline int32_t _SamplesBeforeEnd(const uint8_t* p, const uint8_t* end, in
 // The share of a sample at a byte whose value is a, the byte passed before it being b:
 // (3 (a - 128) v + (b - 128) v) / 4, with one multiplication. 3a + b - 512 and the volume
 // both fit 16 bits, which lets the loops below multiply eight at a time in vector registers.
-static inline __attribute__((always_inline)) int32_t _Share(int32_t a, int32_t b, int16_t volume) {
+static inline __attribute__((always_inline)) int32_t Share(int32_t a, int32_t b, int16_t volume) {
     return int32_t(int16_t(3 * a + b - 512)) * volume / 4;
 }
 
@@ -224,14 +242,14 @@ enum { ATRAK_VECTOR_GROUP = 32 };
 
 // share[j] for the bytes b[0..count-1], each after the one before it.
 static inline __attribute__((always_inline)) void
-_Shares(const uint8_t* __restrict b, int32_t* __restrict share, int32_t count, int16_t volume) {
+Shares(const uint8_t* __restrict b, int32_t* __restrict share, int32_t count, int16_t volume) {
     int32_t grouped = count & ~int32_t(ATRAK_VECTOR_GROUP - 1);
     for (int32_t j = 0; j < grouped; ++j)
-        share[j] = _Share(b[j], b[j - 1], volume);
+        share[j] = Share(b[j], b[j - 1], volume);
     if (grouped == count) return;
     if (grouped == 0) {
         for (int32_t j = 0; j < count; ++j)
-            share[j] = _Share(b[j], b[j - 1], volume);
+            share[j] = Share(b[j], b[j - 1], volume);
         return;
     }
     // The rest as one more group ending at the last, over shares already worked out: each is
@@ -239,23 +257,23 @@ _Shares(const uint8_t* __restrict b, int32_t* __restrict share, int32_t count, i
     const uint8_t* tail = b + count - ATRAK_VECTOR_GROUP;
     int32_t* to = share + count - ATRAK_VECTOR_GROUP;
     for (int32_t j = 0; j < ATRAK_VECTOR_GROUP; ++j)
-        to[j] = _Share(tail[j], tail[j - 1], volume);
+        to[j] = Share(tail[j], tail[j - 1], volume);
 }
 
 // The same shares added into acc.
 static inline __attribute__((always_inline)) void
-_AddShares(const uint8_t* __restrict b, int32_t* __restrict acc, int32_t count, int16_t volume) {
+AddShares(const uint8_t* __restrict b, int32_t* __restrict acc, int32_t count, int16_t volume) {
     int32_t grouped = count & ~int32_t(ATRAK_VECTOR_GROUP - 1);
     for (int32_t j = 0; j < grouped; ++j)
-        acc[j] += _Share(b[j], b[j - 1], volume);
+        acc[j] += Share(b[j], b[j - 1], volume);
     for (int32_t j = grouped; j < count; ++j)
-        acc[j] += _Share(b[j], b[j - 1], volume);
+        acc[j] += Share(b[j], b[j - 1], volume);
 }
 
 // sum[j] += added[(position + j x step) >> 16] for j below count, the step below one byte;
 // returns the position after them.
 static inline __attribute__((always_inline)) uint32_t
-_Spread(const int32_t* added, int32_t* sum, int32_t count, uint32_t position, uint32_t step) {
+Spread(const int32_t* added, int32_t* sum, int32_t count, uint32_t position, uint32_t step) {
     const uint32_t step2 = 2 * step, step3 = 3 * step;
     int32_t* const end = sum + count;
     for (int32_t fours = count / 4; fours > 0; --fours, sum += 4, position += 4 * step) {
@@ -273,28 +291,28 @@ _Spread(const int32_t* added, int32_t* sum, int32_t count, uint32_t position, ui
 // one byte per sample, so a sample at byte k of the stretch adds (3 s(k) + s(k - 1)) / 4, the
 // previous value standing in for s(-1). Those are worked out once per byte rather than once
 // per sample, into added, and then spread over the samples.
-static inline __attribute__((always_inline)) void _SlowShares(const uint8_t* p, int32_t* added,
-                                                              int32_t count, uint32_t fraction,
-                                                              uint32_t step, int32_t previous,
-                                                              int16_t volume) {
+static inline __attribute__((always_inline)) void SlowShares(const uint8_t* p, int32_t* added,
+                                                             int32_t count, uint32_t fraction,
+                                                             uint32_t step, int32_t previous,
+                                                             int16_t volume) {
     uint32_t last = (fraction + uint32_t(count - 1) * step) >> 16;
     added[0] = (3 * (int32_t(p[0]) - 128) * volume + previous) / 4;
-    _Shares(p + 1, added + 1, int32_t(last), volume);
+    Shares(p + 1, added + 1, int32_t(last), volume);
 }
 
 // Faster than the output, over count samples that pass no end: every sample passes a byte, so
 // each one's byte is the next one's previous. The bytes are gathered first (bytes[0..count-1])
 // and then mixed in order.
 static inline __attribute__((always_inline)) void
-_FastMix(const uint8_t* bytes, int32_t* acc, int32_t count, int32_t previous, int16_t volume) {
+FastMix(const uint8_t* bytes, int32_t* acc, int32_t count, int32_t previous, int16_t volume) {
     acc[0] += (3 * (int32_t(bytes[0]) - 128) * volume + previous) / 4;
-    _AddShares(bytes + 1, acc + 1, count - 1, volume);
+    AddShares(bytes + 1, acc + 1, count - 1, volume);
 }
 
 // The byte of each sample from i on, from position on; returns the position after them.
-static inline __attribute__((always_inline)) uint64_t _Gather(const uint8_t* p, uint8_t* bytes,
-                                                              int32_t i, int32_t count,
-                                                              uint64_t position, uint32_t step) {
+static inline __attribute__((always_inline)) uint64_t Gather(const uint8_t* p, uint8_t* bytes,
+                                                             int32_t i, int32_t count,
+                                                             uint64_t position, uint32_t step) {
     for (; i < count; ++i, position += step)
         bytes[i] = p[position >> 16];
     return position;
@@ -302,22 +320,22 @@ static inline __attribute__((always_inline)) uint64_t _Gather(const uint8_t* p, 
 
 // The block scaled to the output and clamped. Groups of a fixed eight let the compiler move
 // them in vector registers; the rest go one by one.
-static inline int16_t _Scaled(int32_t sum, int32_t scale) {
+static inline int16_t Scaled(int32_t sum, int32_t scale) {
     int32_t v = (sum * scale) >> 6;
     return int16_t(v > 32767 ? 32767 : v < -32767 ? -32767 : v);
 }
 
-static void _StoreScaled(int16_t* out, const int32_t* acc, int32_t scale, int32_t count) {
+static void StoreScaled(int16_t* out, const int32_t* acc, int32_t scale, int32_t count) {
     int32_t i = 0;
     for (; i + 8 <= count; i += 8)
         for (int32_t j = 0; j < 8; ++j)
-            out[i + j] = _Scaled(acc[i + j], scale);
+            out[i + j] = Scaled(acc[i + j], scale);
     for (; i < count; ++i)
-        out[i] = _Scaled(acc[i], scale);
+        out[i] = Scaled(acc[i], scale);
 }
 
 // The two kinds of stretch, and the block's store, with the instructions every x86-64 has, or
-// with the wider ones of the machine at hand (_ChooseStretches). Each returns the position reached:
+// with the wider ones of the machine at hand (ChooseStretches). Each returns the position reached:
 // the slow one in bytes from p (high half) and the fraction, the fast one as bytes times 65536 plus
 // the fraction.
 struct AtrakStretches {
@@ -329,18 +347,18 @@ struct AtrakStretches {
     void (*store)(int16_t* out, const int32_t* acc, int32_t scale, int32_t count);
 };
 
-static uint32_t _MixSlow(const uint8_t* p, int32_t* acc, int32_t count, uint32_t fraction,
-                         uint32_t step, int32_t previous, int16_t volume) {
+static uint32_t MixSlow(const uint8_t* p, int32_t* acc, int32_t count, uint32_t fraction,
+                        uint32_t step, int32_t previous, int16_t volume) {
     int32_t added[ATRAK_MIX_BLOCK + 1];
-    _SlowShares(p, added, count, fraction, step, previous, volume);
-    return _Spread(added, acc, count, fraction, step);
+    SlowShares(p, added, count, fraction, step, previous, volume);
+    return Spread(added, acc, count, fraction, step);
 }
 
-static uint64_t _MixFast(const uint8_t* p, const uint8_t*, int32_t* acc, int32_t count,
-                         uint32_t fraction, uint32_t step, int32_t previous, int16_t volume) {
+static uint64_t MixFast(const uint8_t* p, const uint8_t*, int32_t* acc, int32_t count,
+                        uint32_t fraction, uint32_t step, int32_t previous, int16_t volume) {
     uint8_t bytes[ATRAK_MIX_BLOCK];
-    uint64_t position = _Gather(p, bytes, 0, count, fraction, step);
-    _FastMix(bytes, acc, count, previous, volume);
+    uint64_t position = Gather(p, bytes, 0, count, fraction, step);
+    FastMix(bytes, acc, count, previous, volume);
     return position;
 }
 
@@ -349,13 +367,13 @@ static uint64_t _MixFast(const uint8_t* p, const uint8_t*, int32_t* acc, int32_t
 // at a time: their bytes lie among eight consecutive entries from the first one's, so one load
 // and a permutation of its lanes fetch them. The rest of the mixer is SSE code, which is slow
 // while the registers' upper halves are in use: they are cleared before going back to it.
-__attribute__((target("avx2"))) static uint32_t _MixSlowAvx2(const uint8_t* p, int32_t* acc,
-                                                             int32_t count, uint32_t fraction,
-                                                             uint32_t step, int32_t previous,
-                                                             int16_t volume) {
+__attribute__((target("avx2"))) static uint32_t MixSlowAvx2(const uint8_t* p, int32_t* acc,
+                                                            int32_t count, uint32_t fraction,
+                                                            uint32_t step, int32_t previous,
+                                                            int16_t volume) {
     // Room for eight entries past the last, which the spread may load but never adds.
     int32_t added[ATRAK_MIX_BLOCK + 8];
-    _SlowShares(p, added, count, fraction, step, previous, volume);
+    SlowShares(p, added, count, fraction, step, previous, volume);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i advance = _mm256_set1_epi32(int32_t(8 * step));
     __m256i at = _mm256_add_epi32(_mm256_set1_epi32(int32_t(fraction)),
@@ -370,7 +388,7 @@ __attribute__((target("avx2"))) static uint32_t _MixSlowAvx2(const uint8_t* p, i
         _mm256_storeu_si256(
             to, _mm256_add_epi32(_mm256_loadu_si256(to), _mm256_permutevar8x32_epi32(near, pick)));
     }
-    uint32_t position = _Spread(added, acc + j, count - j, fraction + uint32_t(j) * step, step);
+    uint32_t position = Spread(added, acc + j, count - j, fraction + uint32_t(j) * step, step);
     _mm256_zeroupper();
     return position;
 }
@@ -378,10 +396,10 @@ __attribute__((target("avx2"))) static uint32_t _MixSlowAvx2(const uint8_t* p, i
 // Below two bytes a sample, eight samples' bytes lie within sixteen from the first one's: one
 // load and a shuffle of its bytes fetch them, where those sixteen lie inside the sample; below
 // four bytes, four samples' bytes do.
-__attribute__((target("avx2"))) static uint64_t _MixFastAvx2(const uint8_t* p, const uint8_t* end,
-                                                             int32_t* acc, int32_t count,
-                                                             uint32_t fraction, uint32_t step,
-                                                             int32_t previous, int16_t volume) {
+__attribute__((target("avx2"))) static uint64_t MixFastAvx2(const uint8_t* p, const uint8_t* end,
+                                                            int32_t* acc, int32_t count,
+                                                            uint32_t fraction, uint32_t step,
+                                                            int32_t previous, int16_t volume) {
     uint8_t bytes[ATRAK_MIX_BLOCK];
     uint64_t position = fraction;
     int32_t i = 0;
@@ -408,14 +426,14 @@ __attribute__((target("avx2"))) static uint64_t _MixFastAvx2(const uint8_t* p, c
             std::memcpy(bytes + i, &four, sizeof four);
         }
     }
-    position = _Gather(p, bytes, i, count, position, step);
+    position = Gather(p, bytes, i, count, position, step);
     // The shares: in groups of 32 as far as they go, then of eight, then one by one.
     acc[0] += (3 * (int32_t(bytes[0]) - 128) * volume + previous) / 4;
     const uint8_t* b = bytes + 1;
     int32_t* sum = acc + 1;
     int32_t n = count - 1, grouped = n & ~int32_t(ATRAK_VECTOR_GROUP - 1);
     for (int32_t j = 0; j < grouped; ++j)
-        sum[j] += _Share(b[j], b[j - 1], volume);
+        sum[j] += Share(b[j], b[j - 1], volume);
     const __m256i times = _mm256_set1_epi32(volume), silence = _mm256_set1_epi32(512);
     for (; grouped + 8 <= n; grouped += 8) {
         __m256i at =
@@ -431,14 +449,14 @@ __attribute__((target("avx2"))) static uint64_t _MixFastAvx2(const uint8_t* p, c
         _mm256_storeu_si256(to, _mm256_add_epi32(_mm256_loadu_si256(to), share));
     }
     for (int32_t j = grouped; j < n; ++j)
-        sum[j] += _Share(b[j], b[j - 1], volume);
+        sum[j] += Share(b[j], b[j - 1], volume);
     _mm256_zeroupper();
     return position;
 }
 
 // Sixteen samples at a time: multiplied, shifted and clamped in 32 bits, then packed.
-__attribute__((target("avx2"))) static void _StoreScaledAvx2(int16_t* out, const int32_t* acc,
-                                                             int32_t scale, int32_t count) {
+__attribute__((target("avx2"))) static void StoreScaledAvx2(int16_t* out, const int32_t* acc,
+                                                            int32_t scale, int32_t count) {
     const __m256i times = _mm256_set1_epi32(scale), least = _mm256_set1_epi32(-32767),
                   most = _mm256_set1_epi32(32767);
     int32_t i = 0;
@@ -454,18 +472,18 @@ __attribute__((target("avx2"))) static void _StoreScaledAvx2(int16_t* out, const
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), packed);
     }
     for (; i < count; ++i)
-        out[i] = _Scaled(acc[i], scale);
+        out[i] = Scaled(acc[i], scale);
     _mm256_zeroupper();
 }
 
-static AtrakStretches _ChooseStretches(void) {
+static AtrakStretches ChooseStretches(void) {
     if (__builtin_cpu_supports("avx2"))
-        return AtrakStretches{_MixSlowAvx2, _MixFastAvx2, _StoreScaledAvx2};
-    return AtrakStretches{_MixSlow, _MixFast, _StoreScaled};
+        return AtrakStretches{MixSlowAvx2, MixFastAvx2, StoreScaledAvx2};
+    return AtrakStretches{MixSlow, MixFast, StoreScaled};
 }
 #else
-static AtrakStretches _ChooseStretches(void) {
-    return AtrakStretches{_MixSlow, _MixFast, _StoreScaled};
+static AtrakStretches ChooseStretches(void) {
+    return AtrakStretches{MixSlow, MixFast, StoreScaled};
 }
 #endif
 
@@ -475,19 +493,19 @@ static AtrakStretches _ChooseStretches(void) {
 // position on by the step; when the position passes a byte, s becomes the previous value.
 // Stepping onto or past the end restarts a looped sample at its loop start, the overshoot
 // dropped, and silences any other.
-void atrakUsePlainMixing(AtrakMixer* mixer, bool plain) {
+void AtrakUsePlainMixing(AtrakMixer* mixer, bool plain) {
     mixer->plainMixing = plain ? 1 : 0;
 }
 
-static void _MixChannel(AtrakChannel* c, int32_t* acc, int32_t count,
-                        const AtrakStretches& stretches) {
+static void MixChannel(AtrakChannel* c, int32_t* acc, int32_t count,
+                       const AtrakStretches& stretches) {
     const uint8_t* p = c->currentPtr;
     const uint8_t* end = c->playingEndPtr;
     int32_t fraction = c->fraction, step = c->step, previous = c->previousValue;
     const int16_t volume = PlatAtomicLoad(&c->volume);
     int32_t i = 0;
     while (p && i < count) {
-        int32_t run = i + _SamplesBeforeEnd(p, end, fraction, step, count - i);
+        int32_t run = i + SamplesBeforeEnd(p, end, fraction, step, count - i);
         if (volume == 0 && previous == 0) {
             // Silent: every s is 0 and so stays the previous value; only the position moves.
             int64_t moved = int64_t(fraction) + int64_t(run - i) * step;
@@ -523,7 +541,7 @@ static void _MixChannel(AtrakChannel* c, int32_t* acc, int32_t count,
             if (advance < uintptr_t(end - p))
                 p += advance;
             else
-                p = _CheckedPlayPointer(c, c->playingLoopPtr);
+                p = CheckedPlayPointer(c, c->playingLoopPtr);
         }
     }
     c->currentPtr = p;
@@ -531,7 +549,7 @@ static void _MixChannel(AtrakChannel* c, int32_t* acc, int32_t count,
     c->previousValue = previous;
 }
 
-void playInterpolatedMono(AtrakMixer* mixer, int16_t* out, int32_t count) {
+void AtrakPlayInterpolatedMono(AtrakMixer* mixer, int16_t* out, int32_t count) {
     int32_t channels = mixer->channels;
     ATRAK_CHECK(channels >= 0 && channels <= 32, "channels >= 0 && channels <= 32");
     if (channels > ATRAK_MAX_CHANNELS) channels = ATRAK_MAX_CHANNELS;
@@ -540,9 +558,9 @@ void playInterpolatedMono(AtrakMixer* mixer, int16_t* out, int32_t count) {
         return;
     }
     int32_t scale = 256 / channels;
-    static const AtrakStretches chosen = _ChooseStretches();
+    static const AtrakStretches chosen = ChooseStretches();
     const AtrakStretches stretches =
-        mixer->plainMixing ? AtrakStretches{_MixSlow, _MixFast, _StoreScaled} : chosen;
+        mixer->plainMixing ? AtrakStretches{MixSlow, MixFast, StoreScaled} : chosen;
     int32_t acc[ATRAK_MIX_BLOCK];
     for (int32_t done = 0; done < count; done += ATRAK_MIX_BLOCK) {
         int32_t n = count - done < ATRAK_MIX_BLOCK ? count - done : int32_t(ATRAK_MIX_BLOCK);
@@ -551,8 +569,8 @@ void playInterpolatedMono(AtrakMixer* mixer, int16_t* out, int32_t count) {
             AtrakChannel* c = &mixer->channel[k];
             // Silent channels cost nothing.
             if (!c->currentPtr) continue;
-            c->currentPtr = _CheckedPlayPointer(c, c->currentPtr);
-            if (c->currentPtr) _MixChannel(c, acc, n, stretches);
+            c->currentPtr = CheckedPlayPointer(c, c->currentPtr);
+            if (c->currentPtr) MixChannel(c, acc, n, stretches);
         }
         stretches.store(out + done, acc, scale, n);
     }

@@ -7,8 +7,6 @@
 #include "platform/plat_debug.h"
 #include "platform/plat_files.h"
 #include "platform/plat_heap.h"
-#include "zel/audio/audio_output.h"
-#include "zel/tracker/player.h"
 
 enum {
     S3M_HEADER_SIZE = 0x60,
@@ -31,35 +29,21 @@ static const int32_t ATRAK_BASE_PERIOD_CLOCK = 34254848;
 
 AtrakModule g_atrakModule;
 
-static uint16_t _Read16(const uint8_t* p) {
+static uint16_t Read16(const uint8_t* p) {
     return uint16_t(p[0] | (p[1] << 8));
 }
 
 // Whether bytes at..at+count lie inside the image (no overflow on the way).
-static bool _Inside(const AtrakModule* module, uint32_t at, uint32_t count) {
+static bool Inside(const AtrakModule* module, uint32_t at, uint32_t count) {
     return at <= module->fileSize && count <= module->fileSize - at;
 }
 
-void atrakReleaseModule(AtrakModule* module) {
-    // The player's channels may point into the image, and the audio thread may be mixing
-    // them right now. A module read anew into the record is attached anew, channels and all.
-    QVEnterMixerLock();
-    AtrakPlayer* player = &g_atrakPlayer;
-    if (player->module == module) {
-        if (player->mixer) {
-            stopAllChannels(player->mixer);
-            if (player->mixer->tickCallback == onTick)
-                setTickCallback(player->mixer, nullptr, nullptr);
-        }
-        player->module = nullptr;
-        player->musicChannelCount = 0;
-    }
+void AtrakFreeModule(AtrakModule* module) {
     if (module->fileImage) PlatFree(module->fileImage);
     std::memset(module, 0, sizeof *module);
-    QVLeaveMixerLock();
 }
 
-int32_t countModuleChannels(const AtrakModule* module) {
+int32_t AtrakCountModuleChannels(const AtrakModule* module) {
     if (!module) return 0;
     for (int32_t i = ATRAK_CHANNEL_SETTINGS - 1; i >= 0; --i) {
         if (module->channelEnabled[i]) return i + 1;
@@ -67,7 +51,7 @@ int32_t countModuleChannels(const AtrakModule* module) {
     return 0;
 }
 
-static void _ParseChannels(AtrakModule* module) {
+static void ParseChannels(AtrakModule* module) {
     const uint8_t* settings = module->fileImage + 0x40;
     bool dropped = false;
     for (int i = 0; i < ATRAK_CHANNEL_SETTINGS; ++i) {
@@ -85,17 +69,17 @@ static void _ParseChannels(AtrakModule* module) {
 }
 
 // One instrument from its header; a damaged one is left empty (length 0), so it never plays.
-static void _ParseInstrument(AtrakModule* module, int i, uint32_t headerAt) {
+static void ParseInstrument(AtrakModule* module, int i, uint32_t headerAt) {
     AtrakInstrument* ins = &module->instruments[i];
-    if (!_Inside(module, headerAt, S3M_INSTRUMENT_READ)) {
+    if (!Inside(module, headerAt, S3M_INSTRUMENT_READ)) {
         PlatReportProblem("music module: instrument %d lies outside the file; it is silenced",
                           i + 1);
         return;
     }
     const uint8_t* h = module->fileImage + headerAt;
-    uint32_t offset = uint32_t(_Read16(h + 0x0E)) * 16;
-    uint32_t length = _Read16(h + 0x10);
-    uint32_t loopBegin = _Read16(h + 0x14);
+    uint32_t offset = uint32_t(Read16(h + 0x0E)) * 16;
+    uint32_t length = Read16(h + 0x10);
+    uint32_t loopBegin = Read16(h + 0x14);
     bool loops = (h[0x1F] & S3M_LOOP_FLAG) != 0;
     if (length == 0) return;
     // AdLib instruments keep synthesiser settings where a sample's length and offset would be.
@@ -103,14 +87,14 @@ static void _ParseInstrument(AtrakModule* module, int i, uint32_t headerAt) {
         PlatReportProblem("music module: instrument %d is not a sample; it is silenced", i + 1);
         return;
     }
-    if (!_Inside(module, offset, length)) {
+    if (!Inside(module, offset, length)) {
         PlatReportProblem("music module: the sample of instrument %d runs past the end of the "
                           "file; it is silenced",
                           i + 1);
         return;
     }
     // Without a rate the sample cannot be played; starting it would only raise a report.
-    if (_Read16(h + 0x20) == 0) {
+    if (Read16(h + 0x20) == 0) {
         PlatReportProblem("music module: instrument %d has no C2Spd; it is silenced", i + 1);
         return;
     }
@@ -123,7 +107,7 @@ static void _ParseInstrument(AtrakModule* module, int i, uint32_t headerAt) {
     ins->dataOffset = offset;
     ins->length = length;
     ins->defaultVolume = h[0x1C];
-    ins->c2spd = _Read16(h + 0x20);
+    ins->c2spd = Read16(h + 0x20);
     ins->sampleBasePeriod = ATRAK_BASE_PERIOD_CLOCK / ins->c2spd;
     ins->startPtr = module->fileImage + offset;
     ins->endPtr = ins->startPtr + length;
@@ -131,7 +115,7 @@ static void _ParseInstrument(AtrakModule* module, int i, uint32_t headerAt) {
 }
 
 // Walks a pattern's 64 packed rows: where the 64th ends, or null when they run past end.
-static const uint8_t* _PatternRowsEnd(const uint8_t* p, const uint8_t* end) {
+static const uint8_t* PatternRowsEnd(const uint8_t* p, const uint8_t* end) {
     for (int row = 0; row < ATRAK_ROWS; ++row) {
         for (;;) {
             if (p >= end) return nullptr;
@@ -148,18 +132,18 @@ static const uint8_t* _PatternRowsEnd(const uint8_t* p, const uint8_t* end) {
 // Returns whether the pattern's 64 rows run past its stored packed length. Other players
 // read the rows themselves, up to the 64th, and so do we: files whose stored lengths come out
 // a few bytes short are common, and they play whole. Only the file's end bounds the rows.
-static bool _ParsePattern(AtrakModule* module, int i, uint32_t at) {
+static bool ParsePattern(AtrakModule* module, int i, uint32_t at) {
     // A parapointer of 0 is a pattern without data: 64 empty rows.
     if (at == 0) return false;
-    if (!_Inside(module, at, 2)) {
+    if (!Inside(module, at, 2)) {
         PlatReportProblem("music module: pattern %d lies outside the file; it is silent", i);
         return false;
     }
     const uint8_t* start = module->fileImage + at;
     const uint8_t* fileEnd = module->fileImage + module->fileSize;
     // The packed length counts the length word too.
-    uint32_t packed = _Read16(start);
-    const uint8_t* rowsEnd = _PatternRowsEnd(start + 2, fileEnd);
+    uint32_t packed = Read16(start);
+    const uint8_t* rowsEnd = PatternRowsEnd(start + 2, fileEnd);
     module->patterns[i] = start;
     module->patternEnd[i] = rowsEnd ? rowsEnd : fileEnd;
     if (!rowsEnd) {
@@ -171,7 +155,7 @@ static bool _ParsePattern(AtrakModule* module, int i, uint32_t at) {
     return uint64_t(rowsEnd - start) > packed;
 }
 
-static void _CheckOrders(const AtrakModule* module) {
+static void CheckOrders(const AtrakModule* module) {
     for (int i = 0; i < module->orderCount; ++i) {
         uint8_t entry = module->orderList[i];
         if (entry < ATRAK_ORDER_MARKER && entry >= module->patternCount) {
@@ -182,18 +166,18 @@ static void _CheckOrders(const AtrakModule* module) {
     }
 }
 
-bool parseModule(AtrakModule* module) {
+bool AtrakParseModule(AtrakModule* module) {
     const uint8_t* image = module->fileImage;
     if (!image || module->fileSize < S3M_HEADER_SIZE ||
         std::memcmp(image + S3M_SIGNATURE_AT, "SCRM", 4) != 0) {
         PlatReportProblem("music module: not a Scream Tracker 3 module");
         return false;
     }
-    module->orderCount = _Read16(image + 0x20);
-    module->instrumentCount = _Read16(image + 0x22);
-    module->patternCount = _Read16(image + 0x24);
-    module->flags = _Read16(image + 0x26);
-    module->trackerVersion = _Read16(image + 0x28);
+    module->orderCount = Read16(image + 0x20);
+    module->instrumentCount = Read16(image + 0x22);
+    module->patternCount = Read16(image + 0x24);
+    module->flags = Read16(image + 0x26);
+    module->trackerVersion = Read16(image + 0x28);
     module->globalVolume = image[0x30];
     module->initialSpeed = image[0x31];
     module->initialTempo = image[0x32];
@@ -207,18 +191,18 @@ bool parseModule(AtrakModule* module) {
     }
     uint32_t insTable = S3M_ORDERS_AT + module->orderCount;
     uint32_t patTable = insTable + 2u * module->instrumentCount;
-    if (!_Inside(module, S3M_ORDERS_AT, patTable + 2u * module->patternCount - S3M_ORDERS_AT)) {
+    if (!Inside(module, S3M_ORDERS_AT, patTable + 2u * module->patternCount - S3M_ORDERS_AT)) {
         PlatReportProblem("music module: its order list and tables run past the end of the file");
         return false;
     }
-    _ParseChannels(module);
+    ParseChannels(module);
     module->orderList = image + S3M_ORDERS_AT;
     for (int i = 0; i < module->instrumentCount; ++i) {
-        _ParseInstrument(module, i, uint32_t(_Read16(image + insTable + 2 * i)) * 16);
+        ParseInstrument(module, i, uint32_t(Read16(image + insTable + 2 * i)) * 16);
     }
     int shortPatterns = 0;
     for (int i = 0; i < module->patternCount; ++i) {
-        if (_ParsePattern(module, i, uint32_t(_Read16(image + patTable + 2 * i)) * 16))
+        if (ParsePattern(module, i, uint32_t(Read16(image + patTable + 2 * i)) * 16))
             shortPatterns += 1;
     }
     // Once for the module: such files are common, and they play as they should.
@@ -227,7 +211,7 @@ bool parseModule(AtrakModule* module) {
                           "rows; they are read to their 64th row",
                           shortPatterns);
     }
-    _CheckOrders(module);
+    CheckOrders(module);
     if (module->initialTempo < ATRAK_MIN_TEMPO) {
         PlatReportProblem("music module: initial tempo %d is too slow to play; it plays at %d",
                           module->initialTempo, S3M_DEFAULT_TEMPO);
@@ -238,9 +222,9 @@ bool parseModule(AtrakModule* module) {
     return true;
 }
 
-bool loadModuleFile(AtrakModule* module, const char16_t* path) {
+bool AtrakLoadModuleFile(AtrakModule* module, const char16_t* path) {
     PlatFile file = PlatFileOpen(path, PLAT_FILE_READ);
-    atrakReleaseModule(module);
+    AtrakFreeModule(module);
     if (!file) return false;
     int64_t size = PlatFileSize(file);
     if (size < 0) {
@@ -267,8 +251,8 @@ bool loadModuleFile(AtrakModule* module, const char16_t* path) {
     // A short read leaves the image shorter than the file said: only what was read counts.
     module->fileSize = got > 0 ? uint32_t(got) : 0;
     module->loaded = 1;
-    if (!parseModule(module)) {
-        atrakReleaseModule(module);
+    if (!AtrakParseModule(module)) {
+        AtrakFreeModule(module);
         return false;
     }
     return true;

@@ -66,12 +66,12 @@ extern AtrakModule g_atrakModule;
 
 // Reads and parses one file (a device path). The record is cleared first, also when the file
 // cannot be opened; false when it could not be read or was refused.
-bool loadModuleFile(AtrakModule* module, const char16_t* path);
+bool AtrakLoadModuleFile(AtrakModule* module, const char16_t* path);
 // Fills the record from its file image; false when the module is refused (the record then
 // keeps only its image, which the caller releases).
-bool parseModule(AtrakModule* module);
+bool AtrakParseModule(AtrakModule* module);
 // The index of the last enabled channel setting plus one; 0 when none is enabled.
-int32_t countModuleChannels(const AtrakModule* module);
-// Frees the file image and clears the record. A module the player is playing is silenced
-// first, so that no channel is left pointing into freed memory.
-void atrakReleaseModule(AtrakModule* module);
+int32_t AtrakCountModuleChannels(const AtrakModule* module);
+// Frees the file image and clears the record. A module a player may be playing is released
+// through the player instead (AtrakReleaseModule, player.h), which silences it first.
+void AtrakFreeModule(AtrakModule* module);

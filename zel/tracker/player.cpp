@@ -5,55 +5,16 @@
 #include <cstring>
 
 #include "platform/plat_thread.h"
-#include "zel/audio/audio_output.h"
 #include "zel/tracker/effects.h"
 
-AtrakPlayer g_atrakPlayer;
-
-const uint8_t g_atrakVibratoTable[ATRAK_VIBRATO_STEPS] = {
-    0,   24,  49,  74,  97,  120, 141, 161, 180, 197, 212, 224, 235, 244, 250, 253,
-    255, 253, 250, 244, 235, 224, 212, 197, 180, 161, 141, 120, 97,  74,  49,  24};
-
-void atrakResetPlayerRecord(AtrakPlayer* player) {
-    std::memset(player, 0, sizeof *player);
-    player->playerVolume = ATRAK_DEFAULT_PLAYER_VOLUME;
-}
-
-// The player's state at program start, prepared before the program's entry runs.
-[[maybe_unused]] static const bool s_playerPrepared =
-    (atrakResetPlayerRecord(&g_atrakPlayer), true);
-
-int32_t atrakSamplesPerTick(uint32_t sps, int32_t tempo) {
-    int32_t divisor = (2 * tempo) / 5;
-    return divisor > 0 ? int32_t(sps) / divisor : 0;
-}
-
-AtrakChannel* atrakMusicChannel(AtrakPlayer* player, int32_t k) {
+void AtrakResetPlayer(AtrakPlayer* player) {
     AtrakMixer* mixer = player->mixer;
-    int32_t index = player->firstMusicChannel + k;
-    // A channel the mixer does not have is no channel at all, without a report on every tick.
-    if (!mixer || index < 0 || index >= mixer->channels) return nullptr;
-    return getChannel(mixer, index);
-}
-
-void atrakApplyChannelVolume(AtrakPlayer* player, int32_t k) {
+    AtrakEnterMixerLock(mixer);
     const AtrakModule* module = player->module;
-    int32_t global = module ? module->globalVolume : 0;
-    // The main thread recomputes the volumes while the audio thread may slide them: each value
-    // is read and written whole.
-    int32_t volume = PlatAtomicLoad(&player->channelState[k].volume);
-    int32_t mixed = PlatAtomicLoad(&player->playerVolume) * ((volume * global) / 64) / 256;
-    setVolume(atrakMusicChannel(player, k), int16_t(mixed));
-}
-
-void resetPlayer(AtrakPlayer* player) {
-    QVEnterMixerLock();
-    AtrakMixer* mixer = player->mixer;
-    const AtrakModule* module = player->module;
-    if (mixer) stopAllChannels(mixer);
+    if (mixer) AtrakStopAllChannels(mixer);
     if (module && module->loaded) {
         player->tempo = module->initialTempo;
-        player->samplesPerTick = atrakSamplesPerTick(mixer ? mixer->sps : 0, player->tempo);
+        player->samplesPerTick = AtrakSamplesPerTick(mixer ? mixer->sps : 0, player->tempo);
         player->speed = module->initialSpeed;
     }
     player->newPattern = 1;
@@ -69,31 +30,58 @@ void resetPlayer(AtrakPlayer* player) {
         mixer->samplesUntilTick = 0;
         mixer->samplesSinceTick = 0;
     }
-    QVLeaveMixerLock();
+    AtrakLeaveMixerLock(mixer);
 }
 
-void attachModule(AtrakPlayer* player, AtrakModule* module) {
-    player->module = nullptr;
-    if (player->mixer) stopAllChannels(player->mixer);
+void AtrakAttachModule(AtrakPlayer* player, AtrakMixer* mixer, AtrakModule* module) {
+    // Every render runs under the mixer's lock, so holding it over the whole rebuild is all it
+    // takes to keep a render from seeing half of it: no need to wait for the audio thread.
+    AtrakEnterMixerLock(mixer);
+    AtrakSetTickCallback(mixer, nullptr, nullptr);
+    if (player->mixer) AtrakStopAllChannels(player->mixer);
+    player->firstMusicChannel = ATRAK_FIRST_MUSIC_CHANNEL;
+    player->mixer = mixer;
     player->module = module;
-    player->musicChannelCount = int16_t(countModuleChannels(module));
-    resetPlayer(player);
+    player->musicChannelCount = int16_t(AtrakCountModuleChannels(module));
+    AtrakResetPlayer(player);
+    AtrakResetMixer(mixer, ATRAK_FIRST_MUSIC_CHANNEL + player->musicChannelCount);
+    AtrakSetPlayerVolume(player, player->playerVolume);
+    if (module) AtrakSetTickCallback(mixer, AtrakOnTick, player);
+    AtrakLeaveMixerLock(mixer);
 }
 
-void startAtOrder(AtrakPlayer* player, int32_t order) {
-    QVEnterMixerLock();
-    resetPlayer(player);
+void AtrakReleaseModule(AtrakPlayer* player, AtrakModule* module) {
+    // The player's channels may point into the image, and the audio thread may be mixing
+    // them right now.
+    AtrakMixer* mixer = player->mixer;
+    AtrakEnterMixerLock(mixer);
+    if (player->module == module) {
+        if (mixer) {
+            AtrakStopAllChannels(mixer);
+            if (mixer->tickCallback == AtrakOnTick) AtrakSetTickCallback(mixer, nullptr, nullptr);
+        }
+        player->module = nullptr;
+        player->musicChannelCount = 0;
+    }
+    AtrakFreeModule(module);
+    AtrakLeaveMixerLock(mixer);
+}
+
+void AtrakStartAtOrder(AtrakPlayer* player, int32_t order) {
+    AtrakMixer* mixer = player->mixer;
+    AtrakEnterMixerLock(mixer);
+    AtrakResetPlayer(player);
     player->orderPosition = order;
-    QVLeaveMixerLock();
+    AtrakLeaveMixerLock(mixer);
 }
 
-void setMusicVolume(AtrakPlayer* player, int32_t volume) {
+void AtrakSetPlayerVolume(AtrakPlayer* player, int32_t volume) {
     PlatAtomicStore(&player->playerVolume, volume);
     for (int32_t k = 0; k < player->musicChannelCount; ++k)
-        atrakApplyChannelVolume(player, k);
+        AtrakApplyChannelVolume(player, k);
 }
 
-void loadPattern(AtrakPlayer* player, int32_t pattern) {
+void AtrakLoadPattern(AtrakPlayer* player, int32_t pattern) {
     const AtrakModule* module = player->module;
     player->pattern = pattern;
     player->row = 0;
@@ -109,7 +97,7 @@ void loadPattern(AtrakPlayer* player, int32_t pattern) {
     }
 }
 
-void unpackRow(AtrakPlayer* player) {
+void AtrakUnpackRow(AtrakPlayer* player) {
     std::memset(player->rowBuffer, 0, sizeof player->rowBuffer);
     const uint8_t* p = player->readPosition;
     const uint8_t* end = player->readEnd;
@@ -146,8 +134,8 @@ void unpackRow(AtrakPlayer* player) {
     player->readPosition = p;
 }
 
-void playRowNote(AtrakPlayer* player, int32_t k, const AtrakRowEntry* entry) {
-    AtrakChannel* channel = atrakMusicChannel(player, k);
+void AtrakPlayRowNote(AtrakPlayer* player, int32_t k, const AtrakRowEntry* entry) {
+    AtrakChannel* channel = AtrakMusicChannel(player, k);
     AtrakChannelState* state = &player->channelState[k];
     const AtrakModule* module = player->module;
     uint8_t i = entry->instrument;
@@ -160,22 +148,23 @@ void playRowNote(AtrakPlayer* player, int32_t k, const AtrakRowEntry* entry) {
     int32_t period;
     // The mixer plays octaves 1..9 of the 12-note table; a damaged note outside them is none.
     bool playable =
-        note >= 1 && note <= 253 && (note >> 4) + 1 <= 9 && atrakNotePeriod(player, note, &period);
+        note >= 1 && note <= 253 && (note >> 4) + 1 <= 9 && AtrakNotePeriod(player, note, &period);
     if (playable && entry->command != ATRAK_CMD_TONE_PORTAMENTO && state->instrument && channel) {
         const AtrakInstrument* ins = &module->instruments[state->instrument - 1];
-        setSample(channel, ins->startPtr, ins->endPtr, ins->loopStartPtr, ins->sampleBasePeriod);
-        playNote(channel, (note >> 4) + 1, note & 15);
+        AtrakSetSample(channel, ins->startPtr, ins->endPtr, ins->loopStartPtr,
+                       ins->sampleBasePeriod);
+        AtrakPlayNote(channel, (note >> 4) + 1, note & 15);
         state->period = channel->period;
     } else if (note == 254) {
-        stopChannel(channel);
+        AtrakStopChannel(channel);
     }
     if (entry->volume) PlatAtomicStore(&state->volume, int16_t((entry->volume - 1) & 0x7F));
-    atrakApplyChannelVolume(player, k);
+    AtrakApplyChannelVolume(player, k);
     // Also takes off any vibrato offset of the last row.
-    setPeriod(channel, state->period);
+    AtrakSetPeriod(channel, state->period);
 }
 
-void processRow(AtrakPlayer* player) {
+void AtrakProcessRow(AtrakPlayer* player) {
     const AtrakModule* module = player->module;
     if (player->newPattern) {
         uint8_t entry = module->orderList[player->orderPosition];
@@ -185,24 +174,24 @@ void processRow(AtrakPlayer* player) {
         }
         if (entry == ATRAK_ORDER_MARKER) {
             player->orderPosition += 1;
-            return; // onTick tries the next entry
+            return; // AtrakOnTick tries the next entry
         }
-        loadPattern(player, entry);
+        AtrakLoadPattern(player, entry);
         player->newPattern = 0;
     }
-    unpackRow(player);
+    AtrakUnpackRow(player);
     for (int32_t k = 0; k < player->musicChannelCount; ++k) {
-        playRowNote(player, k, &player->rowBuffer[k]);
-        atrakFirstTickEffect(player, k, &player->rowBuffer[k]);
+        AtrakPlayRowNote(player, k, &player->rowBuffer[k]);
+        AtrakFirstTickEffect(player, k, &player->rowBuffer[k]);
     }
 }
 
-void processTickEffects(AtrakPlayer* player) {
+void AtrakProcessTickEffects(AtrakPlayer* player) {
     for (int32_t k = 0; k < player->musicChannelCount; ++k)
-        atrakLaterTickEffect(player, k, &player->rowBuffer[k]);
+        AtrakLaterTickEffect(player, k, &player->rowBuffer[k]);
 }
 
-int32_t onTick(AtrakMixer*, void* user, int32_t samplesSinceTick) {
+int32_t AtrakOnTick(AtrakMixer*, void* user, int32_t samplesSinceTick) {
     AtrakPlayer* player = static_cast<AtrakPlayer*>(user);
     const AtrakModule* module = player->module;
     if (!module || !module->loaded) return ATRAK_IDLE_SAMPLES;
@@ -236,9 +225,9 @@ int32_t onTick(AtrakMixer*, void* user, int32_t samplesSinceTick) {
         }
         if (player->elapsed != 0) break;
         if (player->tick == 0)
-            processRow(player);
+            AtrakProcessRow(player);
         else
-            processTickEffects(player);
+            AtrakProcessTickEffects(player);
         if (!player->newPattern) break;
     }
     return player->samplesPerTick - player->elapsed;

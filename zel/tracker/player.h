@@ -2,100 +2,38 @@
 //
 // It keeps the position in the order list, the pattern and the row, decodes one packed row
 // at the first tick of each row, starts notes with their instruments and volumes, and runs
-// the effect commands on every tick. It is driven only by the mixer's tick callback (onTick),
-// so the music advances in exact step with the samples rendered and stands still while the
-// output is closed.
+// the effect commands (effects.h) on every tick. It is driven only by the mixer's tick
+// callback (AtrakOnTick), so the music advances in exact step with the samples rendered and
+// stands still while the output is closed.
 //
-// Threads: onTick runs on the audio thread inside the render, under the mixer lock;
-// resetPlayer and startAtOrder take the same lock on the main thread (it is re-entrant).
-// setMusicVolume stores each channel's volume without it.
+// Threads: AtrakOnTick runs on the audio thread inside the render, under the mixer's lock;
+// AtrakAttachModule, AtrakReleaseModule, AtrakResetPlayer and AtrakStartAtOrder take the same
+// lock on the main thread (it is re-entrant). AtrakSetPlayerVolume stores each channel's volume
+// without it.
 #pragma once
 
 #include <cstdint>
 
-#include "zel/tracker/atrak.h"
-#include "zel/tracker/module_file.h"
+#include "zel/tracker/player_state.h"
 
-enum {
-    ATRAK_VIBRATO_STEPS = 32,
-    // Without a loaded module the callback only asks to be called again after this many.
-    ATRAK_IDLE_SAMPLES = 8000,
-    ATRAK_DEFAULT_PLAYER_VOLUME = 256,
-    ATRAK_FIRST_MUSIC_CHANNEL = 4,
-};
+// Attaches module (or none) to the player, and the player to the mixer: under the mixer's
+// lock, the tick callback comes off, the player's channels stop, the mixer is rebuilt with
+// the effect channels and the module's (every channel wiped), the player starts at order 0 at
+// its volume, and with a module the tick callback AtrakOnTick goes on.
+void AtrakAttachModule(AtrakPlayer* player, AtrakMixer* mixer, AtrakModule* module);
+// Takes module off the player when the player plays it (its channels stopped, the tick
+// callback off), then frees it: no channel is left pointing into freed memory.
+void AtrakReleaseModule(AtrakPlayer* player, AtrakModule* module);
 
-// One channel's part of a decoded row.
-struct AtrakRowEntry {
-    uint8_t note;       // 0 none; 254 note cut; 255 none
-    uint8_t instrument; // 1-based; 0 none
-    uint8_t volume;     // volume + 1; 0 none
-    uint8_t command;    // S3M numbering, A = 1; 0 none
-    uint8_t info;
-};
-
-struct AtrakChannelState {
-    int16_t volume;     // normally 0..64
-    int32_t period;     // the base period; vibrato offsets are not kept here
-    uint8_t instrument; // 1-based; 0 none yet
-    uint8_t volumeSlideMemory;
-    int16_t portamentoAmount; // 4 x the last non-zero E, F or G parameter
-    int32_t portamentoTarget;
-    uint8_t vibratoDepth; // 4 x the low nibble of the last non-zero H parameter
-    uint8_t vibratoSpeed;
-    int8_t vibratoPosition; // -32..31
-};
-
-struct AtrakPlayer {
-    AtrakModule* module;
-    AtrakMixer* mixer;
-    int32_t orderPosition;
-    int32_t pattern;
-    int32_t row;
-    int32_t tick;
-    int32_t elapsed; // output samples counted into the current tick
-    int32_t tempo;
-    int32_t samplesPerTick;
-    int32_t speed;        // ticks per row
-    int32_t playerVolume; // 0..512
-    AtrakRowEntry rowBuffer[ATRAK_MAX_CHANNELS];
-    const uint8_t* readPosition; // null: the pattern has no (more) data
-    const uint8_t* readEnd;
-    uint8_t newPattern; // the next first tick fetches a pattern from the order list
-    AtrakChannelState channelState[ATRAK_MAX_CHANNELS];
-    uint8_t pendingJump;
-    uint8_t pendingOrder;
-    uint8_t pendingRow;
-    const uint8_t* vibratoTable;
-    const int16_t* notePeriods;
-    int16_t firstMusicChannel;
-    int16_t musicChannelCount;
-};
-
-// The program's one player.
-extern AtrakPlayer g_atrakPlayer;
-// floor(255 sin(pi k / 32)), k = 0..31.
-extern const uint8_t g_atrakVibratoTable[ATRAK_VIBRATO_STEPS];
-
-// Back to the state at program start: no module, no mixer, player volume 256.
-void atrakResetPlayerRecord(AtrakPlayer* player);
-
-void resetPlayer(AtrakPlayer* player);
-void attachModule(AtrakPlayer* player, AtrakModule* module);
-// resetPlayer and the new order position under one hold of the mixer lock.
-void startAtOrder(AtrakPlayer* player, int32_t order);
-void setMusicVolume(AtrakPlayer* player, int32_t volume);
+void AtrakResetPlayer(AtrakPlayer* player);
+// AtrakResetPlayer and the new order position under one hold of the mixer lock.
+void AtrakStartAtOrder(AtrakPlayer* player, int32_t order);
+void AtrakSetPlayerVolume(AtrakPlayer* player, int32_t volume);
 // The tick callback: performs one tick and returns the samples until the next one.
-int32_t onTick(AtrakMixer* mixer, void* player, int32_t samplesSinceTick);
+int32_t AtrakOnTick(AtrakMixer* mixer, void* player, int32_t samplesSinceTick);
 
-void processRow(AtrakPlayer* player);
-void processTickEffects(AtrakPlayer* player);
-void loadPattern(AtrakPlayer* player, int32_t pattern);
-void unpackRow(AtrakPlayer* player);
-void playRowNote(AtrakPlayer* player, int32_t k, const AtrakRowEntry* entry);
-
-// The mixer channel of music channel k; null when the mixer has no such channel.
-AtrakChannel* atrakMusicChannel(AtrakPlayer* player, int32_t k);
-// Sets the mixer volume of music channel k from its channel state's volume.
-void atrakApplyChannelVolume(AtrakPlayer* player, int32_t k);
-// sps / ((2 x tempo) / 5); 0 for a tempo whose divisor is 0.
-int32_t atrakSamplesPerTick(uint32_t sps, int32_t tempo);
+void AtrakProcessRow(AtrakPlayer* player);
+void AtrakProcessTickEffects(AtrakPlayer* player);
+void AtrakLoadPattern(AtrakPlayer* player, int32_t pattern);
+void AtrakUnpackRow(AtrakPlayer* player);
+void AtrakPlayRowNote(AtrakPlayer* player, int32_t k, const AtrakRowEntry* entry);

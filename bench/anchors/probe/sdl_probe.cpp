@@ -81,10 +81,10 @@ SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int capture, const SDL
                                       SDL_AudioSpec* have, int changes) {
     static auto real = reinterpret_cast<SDL_AudioDeviceID (*)(
         const char*, int, const SDL_AudioSpec*, SDL_AudioSpec*, int)>(Real("SDL_OpenAudioDevice"));
-    SDL_AudioSpec spec = *want, obtained;
+    SDL_AudioSpec asked = *want, obtained;
     s_callback = want->callback;
-    if (s_callback) spec.callback = Callback;
-    SDL_AudioDeviceID id = real(device, capture, &spec, &obtained, changes);
+    if (s_callback) asked.callback = Callback;
+    SDL_AudioDeviceID id = real(device, capture, &asked, &obtained, changes);
     if (have) *have = obtained;
     s_rate = obtained.freq;
     s_frames = obtained.samples;

@@ -23,7 +23,7 @@
 static const PlatBackend* s_loaded;
 
 // The folder of the running program, without a trailing slash; "." when unknown.
-static void _ProgramFolder(char* out, size_t cap) {
+static void ProgramFolder(char* out, size_t cap) {
     ssize_t n = readlink("/proc/self/exe", out, cap - 1);
     if (n <= 0) {
         std::snprintf(out, cap, ".");
@@ -38,9 +38,9 @@ static void _ProgramFolder(char* out, size_t cap) {
 }
 
 // Loads the module and finds its backend; on failure says why in why.
-static const PlatBackend* _Load(char* why, size_t cap) {
+static const PlatBackend* Load(char* why, size_t cap) {
     char folder[PATH_MAX];
-    _ProgramFolder(folder, sizeof folder);
+    ProgramFolder(folder, sizeof folder);
     char paths[2][PATH_MAX + 64];
     std::snprintf(paths[0], sizeof paths[0], "%s/%s", folder, PLAT_SDL_MODULE_FILE);
     char installed[PATH_MAX + 32];
@@ -75,7 +75,7 @@ static const PlatBackend* _Load(char* why, size_t cap) {
 static bool Start(const PlatOptions* options) {
     if (!s_loaded) {
         char why[PATH_MAX * 3];
-        s_loaded = _Load(why, sizeof why);
+        s_loaded = Load(why, sizeof why);
         if (!s_loaded) {
             PlatReportProblem("cannot open a window: %s; use --headless to run without a display",
                               why);

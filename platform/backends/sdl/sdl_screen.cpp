@@ -15,7 +15,7 @@ SdlScreen g_sdlScreen;
 
 // The layout of the surface's pixels; false for one that is neither 32-bit with 8-bit
 // channels nor the device screen's own 5-6-5.
-static bool _LayoutOf(const SDL_Surface* s, SdlPixelLayout* layout) {
+static bool LayoutOf(const SDL_Surface* s, SdlPixelLayout* layout) {
     const SDL_PixelFormat* f = s->format;
     if (f->BytesPerPixel == 2 && f->format == SDL_PIXELFORMAT_RGB565) {
         *layout = SdlPixelLayout{2, 0, 0, 0, 0};
@@ -27,7 +27,7 @@ static bool _LayoutOf(const SDL_Surface* s, SdlPixelLayout* layout) {
     return true;
 }
 
-static inline uint32_t _Pixel32(uint16_t p, const SdlPixelLayout& l) {
+static inline uint32_t Pixel32(uint16_t p, const SdlPixelLayout& l) {
     PlatColor c = Plat565ToColor(p);
     return ((c >> 16) & 0xFF) << l.redShift | ((c >> 8) & 0xFF) << l.greenShift |
            (c & 0xFF) << l.blueShift | l.alpha;
@@ -43,7 +43,7 @@ void SdlScaleRect(const uint16_t* src, const PlatRect& rect, int scale,
         if (layout.bytes == 4) {
             uint32_t* d = reinterpret_cast<uint32_t*>(row);
             for (int x = 0; x < rect.w; ++x) {
-                uint32_t v = _Pixel32(s[x], layout);
+                uint32_t v = Pixel32(s[x], layout);
                 for (int k = 0; k < scale; ++k)
                     *d++ = v;
             }
@@ -60,7 +60,7 @@ void SdlScaleRect(const uint16_t* src, const PlatRect& rect, int scale,
 }
 
 // The surface as it is now, taken again when the window's size made the old one invalid.
-static SDL_Surface* _Surface(void) {
+static SDL_Surface* Surface(void) {
     SdlScreen& s = g_sdlScreen;
     if (!s.window) return nullptr;
     if (!s.surface) s.surface = SDL_GetWindowSurface(s.window);
@@ -72,7 +72,7 @@ bool SdlScreenOpen(SDL_Window* window) {
     s.window = window;
     s.surface = nullptr;
     s.haveFrame = false;
-    SDL_Surface* surface = _Surface();
+    SDL_Surface* surface = Surface();
     if (!surface) {
         s.window = nullptr;
         return false;
@@ -89,7 +89,7 @@ void SdlScreenClose(void) {
 }
 
 bool SdlScreenOutputSize(int* w, int* h) {
-    SDL_Surface* surface = _Surface();
+    SDL_Surface* surface = Surface();
     if (!surface) return false;
     *w = surface->w;
     *h = surface->h;
@@ -97,16 +97,16 @@ bool SdlScreenOutputSize(int* w, int* h) {
 }
 
 // Scales the device rectangles into the surface and sends them to the display.
-static void _Show(const PlatRect* rects, int count) {
+static void Show(const PlatRect* rects, int count) {
     SdlScreen& s = g_sdlScreen;
-    SDL_Surface* surface = _Surface();
+    SDL_Surface* surface = Surface();
     if (!surface || count == 0) return;
     const PlatRect& pic = s.picture;
     SdlPixelLayout layout;
     bool whole = pic.w % PLAT_SCREEN_WIDTH == 0 && pic.h % PLAT_SCREEN_HEIGHT == 0;
     int scale = pic.w / PLAT_SCREEN_WIDTH;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    bool own = whole && scale >= 1 && _LayoutOf(surface, &layout);
+    bool own = whole && scale >= 1 && LayoutOf(surface, &layout);
     if (own) {
         uint8_t* at = static_cast<uint8_t*>(surface->pixels) +
                       size_t(pic.y) * size_t(surface->pitch) + size_t(pic.x) * size_t(layout.bytes);
@@ -137,7 +137,7 @@ void SdlScreenRedraw(void) {
     SdlScreen& s = g_sdlScreen;
     // A size change leaves the old surface invalid: SDL makes one of the new size.
     s.surface = nullptr;
-    SDL_Surface* surface = _Surface();
+    SDL_Surface* surface = Surface();
     if (!surface) return;
     s.picture = SdlLetterbox(surface->w, surface->h);
     // Black round the picture, and where there is no picture yet.
@@ -147,12 +147,12 @@ void SdlScreenRedraw(void) {
         return;
     }
     const PlatRect all{0, 0, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT};
-    _Show(&all, 1);
+    Show(&all, 1);
     SDL_UpdateWindowSurface(s.window);
 }
 
 // Copies the rows of r that differ from the picture shown into it; false when none does.
-static bool _TakeChanged(const uint16_t* pixels, const PlatRect& r) {
+static bool TakeChanged(const uint16_t* pixels, const PlatRect& r) {
     SdlScreen& s = g_sdlScreen;
     size_t at = size_t(r.y) * PLAT_SCREEN_WIDTH + size_t(r.x), bytes = size_t(r.w) * 2;
     bool differs = false;
@@ -166,7 +166,7 @@ static bool _TakeChanged(const uint16_t* pixels, const PlatRect& r) {
 
 void SdlScreenPresent(const uint16_t* pixels) {
     SdlScreen& s = g_sdlScreen;
-    if (!pixels || !_Surface()) return;
+    if (!pixels || !Surface()) return;
     // When the platform can tell which parts it composed again, only those that differ from
     // the picture shown go up.
     PlatRect rects[SDL_SCREEN_MAX_RECTS], changed[SDL_SCREEN_MAX_RECTS];
@@ -174,8 +174,8 @@ void SdlScreenPresent(const uint16_t* pixels) {
     if (count >= 0) {
         int n = 0;
         for (int i = 0; i < count; ++i)
-            if (_TakeChanged(pixels, rects[i])) changed[n++] = rects[i];
-        _Show(changed, n);
+            if (TakeChanged(pixels, rects[i])) changed[n++] = rects[i];
+        Show(changed, n);
         return;
     }
     // The platform presents whenever a window drew, often the same picture again (the title
@@ -190,5 +190,5 @@ void SdlScreenPresent(const uint16_t* pixels) {
         return;
     }
     const PlatRect all{0, 0, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT};
-    _Show(&all, 1);
+    Show(&all, 1);
 }

@@ -191,16 +191,6 @@ int64_t PlatHostRead(PlatHostFile file, void* buffer, size_t bytes) {
     return int64_t(done);
 }
 
-bool PlatHostSeek(PlatHostFile file, int64_t offset, PlatSeek whence) {
-    if (!file) return false;
-    int w = whence == PLAT_SEEK_SET ? SEEK_SET : whence == PLAT_SEEK_CUR ? SEEK_CUR : SEEK_END;
-    return lseek(file->fd, off_t(offset), w) >= 0;
-}
-
-int64_t PlatHostTell(PlatHostFile file) {
-    return file ? int64_t(lseek(file->fd, 0, SEEK_CUR)) : -1;
-}
-
 int64_t PlatHostSize(PlatHostFile file) {
     struct stat st;
     if (!file || fstat(file->fd, &st) != 0) return -1;

@@ -34,14 +34,14 @@ const char* PlatHostRuntimeFolder(void) {
 }
 
 // An environment variable holding an absolute path; null when it is unset, empty or relative.
-static const char* _AbsolutePath(const char* name) {
+static const char* AbsolutePath(const char* name) {
     const char* v = std::getenv(name);
     return v && v[0] == '/' ? v : nullptr;
 }
 
 // The user's home folder: $HOME when it is an absolute path, else the password database's.
-static std::string _UserHome(void) {
-    if (const char* home = _AbsolutePath("HOME")) return home;
+static std::string UserHome(void) {
+    if (const char* home = AbsolutePath("HOME")) return home;
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buf(size > 0 ? size_t(size) : 16384);
     passwd entry, *found = nullptr;
@@ -96,14 +96,14 @@ void PlatHostSetUpFolders(const char* name, const char* home) {
         s_configFolder = s_dataFolder = s_stateFolder = home;
         return;
     }
-    std::string homeDir = _UserHome();
+    std::string homeDir = UserHome();
     if (homeDir == "/") homeDir.clear();
     auto folder = [&](const char* variable, const char* fallback) {
-        const char* v = _AbsolutePath(variable);
+        const char* v = AbsolutePath(variable);
         return (v ? std::string(v) : homeDir + fallback) + "/" + name;
     };
     s_configFolder = folder("XDG_CONFIG_HOME", "/.config");
     s_dataFolder = folder("XDG_DATA_HOME", "/.local/share");
     s_stateFolder = folder("XDG_STATE_HOME", "/.local/state");
-    if (const char* runtime = _AbsolutePath("XDG_RUNTIME_DIR")) s_runtimeFolder = runtime;
+    if (const char* runtime = AbsolutePath("XDG_RUNTIME_DIR")) s_runtimeFolder = runtime;
 }

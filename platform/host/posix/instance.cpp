@@ -49,7 +49,7 @@ static std::string s_openRequests[MOST_OPEN_REQUESTS];
 static int s_openRequestCount;
 
 // A name made from the settings folder, the same for every copy that uses it.
-static uint64_t _FolderHash(const char* configFolder) {
+static uint64_t FolderHash(const char* configFolder) {
     std::string folder = configFolder;
     char real[4096];
     if (realpath(folder.c_str(), real)) folder = real;
@@ -65,16 +65,16 @@ static socklen_t SocketAddress(const char* configFolder, sockaddr_un* addr) {
     std::memset(addr, 0, sizeof *addr);
     addr->sun_family = AF_UNIX;
     int n = std::snprintf(addr->sun_path + 1, sizeof addr->sun_path - 1, "pavonix-%016llx",
-                          (unsigned long long)_FolderHash(configFolder));
+                          (unsigned long long)FolderHash(configFolder));
     return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(n));
 }
 
-static std::string _LockPath(const char* configFolder) {
+static std::string LockPath(const char* configFolder) {
     const char* runtime = PlatHostRuntimeFolder();
     if (!runtime || !runtime[0]) return std::string(configFolder) + "/instance.lock";
     char name[64];
     std::snprintf(name, sizeof name, "/pavonix-%016llx.lock",
-                  (unsigned long long)_FolderHash(configFolder));
+                  (unsigned long long)FolderHash(configFolder));
     return runtime + std::string(name);
 }
 
@@ -93,7 +93,7 @@ static void Listen(const char* folder) {
 bool PlatHostOtherCopyRunning(const char* folder) {
     if (s_lockFd >= 0) return false;
     PlatHostMakeFolders(folder);
-    std::string path = _LockPath(folder);
+    std::string path = LockPath(folder);
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false; // no lock possible: let this copy run
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

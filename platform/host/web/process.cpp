@@ -10,7 +10,7 @@ EM_JS(int, PlatWebOpenPage, (const char* name),
       { return Module.pavonixOpenHelp(UTF8ToString(name)) ? 1 : 0; });
 
 // Only a plain file name straight inside the shipped files has a copy beside the page.
-static bool _PlainName(const char* name) {
+static bool PlainName(const char* name) {
     if (!*name || *name == '.') return false;
     for (const char* p = name; *p; ++p) {
         char c = *p;
@@ -26,7 +26,7 @@ bool PlatHostShowDocument(const char* path) {
     size_t n = share ? std::strlen(share) : 0;
     if (!path || !n || std::strncmp(path, share, n) != 0 || path[n] != '/') return false;
     const char* name = path + n + 1;
-    return _PlainName(name) && PlatWebOpenPage(name) != 0;
+    return PlainName(name) && PlatWebOpenPage(name) != 0;
 }
 
 // The page's helper (web_host.js) saves the bytes as a download.

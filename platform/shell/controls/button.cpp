@@ -44,7 +44,17 @@ bool PlatPressKey(PlatDialogRec* d, PlatControl* c, uint32_t key) {
     return true;
 }
 
-const PlatControlKind g_platButtonControl = {
-    true,    PaintButton, PlatPressStylusDown, PlatPressStylusMove, PlatPressStylusUp, PlatPressKey,
-    nullptr, nullptr,
+extern const PlatControlKind g_platButtonControl = {
+    true,
+    nullptr,
+    PaintButton,
+    PlatPressStylusDown,
+    PlatPressStylusMove,
+    PlatPressStylusUp,
+    PlatPressKey,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };

@@ -10,6 +10,7 @@ static void PaintIcon(PlatSurface s, const PlatControl* c, bool, bool) {
         PlatUiDrawImage(s, PLAT_RT_ICON, id, 0, 0, w, h, c->rect.x, c->rect.y);
 }
 
-const PlatControlKind g_platIconControl = {
-    false, PaintIcon, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+extern const PlatControlKind g_platIconControl = {
+    false,   nullptr, PaintIcon, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr,   nullptr, nullptr, nullptr,
 };

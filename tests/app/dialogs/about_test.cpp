@@ -10,7 +10,7 @@
 #include "platform/plat_dialog.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_fixture.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/qv_app.h"
 
 namespace {
 

@@ -8,15 +8,17 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "app/config.h"
 #include "app/dialogs/name_dialog.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/plat_dialog.h"
 #include "platform/plat_registry.h"
 #include "platform/plat_test.h"
 #include "resources/pavonix_ids.h"
+#include "resources/zel_ids.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_fixture.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/qv_app.h"
 #include "zel/store/highscore.h"
 
 namespace {
@@ -35,7 +37,7 @@ bool Probe(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lpara
         PlatGetWindowRect(dialog, &g_box);
         return true;
     }
-    return QVNameDialogProc(dialog, message, wparam, lparam);
+    return AppNameDialogProc(dialog, message, wparam, lparam);
 }
 
 class NameDialogTest : public ::testing::Test {
@@ -117,12 +119,13 @@ class NameEntryTest : public NameDialogTest {
     HighscoreTable* table = nullptr;
     void SetUp() override {
         NameDialogTest::SetUp();
-        QVSetNameDialogRunner(AppRunNameDialog);
+        g_qvAppHooks = g_appHooks;
         table = QVGetDefaultHighscoreTable(900);
         ASSERT_NE(table, nullptr);
     }
     void TearDown() override {
         QVDeleteHighscoreTable(table);
+        g_qvAppHooks = QVAppHooks{};
         NameDialogTest::TearDown();
     }
     void Enter(const char* owner, const std::string& script) {

@@ -12,7 +12,7 @@
 #include "resources/pavonix_ids.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_fixture.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/qv_app.h"
 
 namespace {
 

@@ -251,7 +251,7 @@ TEST(ScreenOverWholeGames, MenusBoxesDialogsTheInputPanelAndThePauseScreenToo) {
     run.onFrame = [](GameRun& r, int32_t) {
         static bool offered;
         if (r.frames == 1) offered = false;
-        if (offered || QVGetCurrentState() != StateTitle || r.frames < 20) return;
+        if (offered || QVGetCurrentState() != APP_STATE_TITLE || r.frames < 20) return;
         offered = true;
         // The name entry raises the input panel; its keys are tapped, then the game goes on.
         TestGive(r, "wait 300\ntap 20 230\nwait 100\ntap 60 230\nwait 100\nkey J\nwait 200\n"

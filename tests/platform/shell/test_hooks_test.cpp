@@ -1,55 +1,49 @@
-// The shell floor's table of resets: every file that keeps state at file scope has a row,
-// with its reset or the reason its state outlives one.
+// The test hooks are the test programs' alone: here a failure a test asks for happens, while the
+// program that ships defines none of the hooks, nor their state.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <set>
+#include <sys/wait.h>
+
+#include <sstream>
 #include <string>
 
-#include "platform/platform_internal.h"
+#include "platform/plat_gfx.h"
+#include "platform/plat_heap.h"
+#include "platform/plat_test.h"
+#include "platform/plat_window.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
-// The files below platform/shell that define a variable at file scope, other than constants:
-// a line at the left margin with a type and a g_ or s_ name that is not a function's.
-std::set<std::string> FilesWithState(void) {
-    static const std::regex definition(
-        R"(^(static\s+)?(thread_local\s+)?(?!const\b|constexpr\b|extern\b|typedef\b|struct\b|enum\b)[A-Za-z_][\w:<>, ]*[\s\*&]+[gs]_\w+\b(?!\s*\())");
-    std::set<std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(
-             std::string(PAVONIX_SOURCE_DIR) + "/platform/shell")) {
-        if (entry.path().extension() != ".cpp") continue;
-        std::ifstream in(entry.path());
-        for (std::string line; std::getline(in, line);)
-            if (std::regex_search(line, definition)) files.insert(entry.path().filename().string());
-    }
-    return files;
+intptr_t Proc(PlatWindow window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    return PlatDefWindowProc(window, message, wparam, lparam);
 }
 
-TEST(TestHooksTest, EveryFileWithStateHasItsRowOfResets) {
-    std::set<std::string> rows;
-    for (int i = 0; i < g_platModuleResetCount; i++) {
-        const PlatModuleReset& r = g_platModuleResets[i];
-        SCOPED_TRACE(r.file);
-        EXPECT_TRUE(rows.insert(r.file).second) << "two rows";
-        EXPECT_TRUE((r.reset != nullptr) != (r.kept != nullptr)) << "a reset or a reason, not both";
+TEST(TestHooksTest, AFailureATestAsksForHappensInTheTests) {
+    TestStartPlatform();
+    PlatRegisterClass(u"Hooked", Proc, 0, 0);
+    PlatTestSetFailures(PLAT_FAIL_CREATE_WINDOW | PLAT_FAIL_ALLOC);
+    EXPECT_EQ(PlatCreateWindow(u"Hooked", u"", 0, 0, 0, 10, 10, 0), 0u);
+    EXPECT_EQ(PlatAlloc(16), nullptr);
+    PlatTestReset();
+    PlatRegisterClass(u"Hooked", Proc, 0, 0);
+    EXPECT_NE(PlatCreateWindow(u"Hooked", u"", 0, 0, 0, 10, 10, 0), 0u);
+    void* block = PlatAlloc(16);
+    EXPECT_NE(block, nullptr);
+    PlatFree(block);
+}
+
+TEST(TestHooksTest, TheProgramCarriesNone) {
+    int status = 0;
+    std::string symbols =
+        TestRunCommand("nm -C --defined-only " + TestShellQuote(PAVONIX_EXECUTABLE), &status);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "nm could not read the program";
+    ASSERT_NE(symbols.find("PlatCreateWindow"), std::string::npos) << symbols.substr(0, 400);
+    std::istringstream lines(symbols);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.find("PlatTest"), std::string::npos) << line;
+        EXPECT_EQ(line.find("s_test"), std::string::npos) << line;
     }
-    const std::set<std::string> files = FilesWithState();
-    for (const std::string& file : files)
-        EXPECT_TRUE(rows.count(file))
-            << file << " keeps state but has no row in g_platModuleResets";
-    // A reset may put back state the host keeps (the instance lock); a reason must be current.
-    for (int i = 0; i < g_platModuleResetCount; i++) {
-        const PlatModuleReset& r = g_platModuleResets[i];
-        if (r.kept) {
-            EXPECT_TRUE(files.count(r.file)) << r.file << " keeps no state: its reason is stale";
-        }
-    }
-    // The scan itself must see the state it is there to find, lists of names included.
-    EXPECT_TRUE(files.count("windows.cpp"));
-    EXPECT_TRUE(files.count("files.cpp"));
 }
 
 } // namespace

@@ -18,9 +18,9 @@
 #include "tests/support/audio_support.h"
 #include "tests/support/test_support.h"
 #include "tests/support/tracker_support.h"
-#include "zel/shell/qv_app.h"
+#include "zel/audio/music.h"
+#include "zel/core/qv_app.h"
 #include "zel/store/settings.h"
-#include "zel/tracker/music.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ int32_t MeasuringTick(AtrakMixer* mixer, void* user, int32_t since) {
     const int first = p->firstMusicChannel, count = p->musicChannelCount;
     for (int k = 0; k < count; ++k)
         before[k] = ChannelValue(mixer->channel[first + k]);
-    int32_t next = onTick(mixer, user, since);
+    int32_t next = AtrakOnTick(mixer, user, since);
     if (p->tick == 0) {
         s_run->rows.push_back({p->orderPosition, p->pattern, s_rendered});
         uint8_t kick = p->rowBuffer[kKickChannel].note;
@@ -104,7 +104,7 @@ class PavonixMusicTest : public ::testing::Test {
     }
     void TearDown() override {
         QVResetMusic();
-        atrakClearMixer(&g_atrakMixer);
+        AtrakClearMixer(&g_atrakMixer);
     }
 
     // The shipped module, as the game loads it from its install folder.
@@ -120,14 +120,14 @@ class PavonixMusicTest : public ::testing::Test {
         ThemeRun& r = runs[&t - kThemes];
         if (!r.samples.empty()) return r;
         QVAttachMusic(&g_atrakModule);
-        resetPlayer(&g_atrakPlayer);
-        startAtOrder(&g_atrakPlayer, t.startOrder);
+        AtrakResetPlayer(&g_atrakPlayer);
+        AtrakStartAtOrder(&g_atrakPlayer, t.startOrder);
         s_run = &r;
         s_rendered = 0;
-        setTickCallback(&g_atrakMixer, MeasuringTick, &g_atrakPlayer);
+        AtrakSetTickCallback(&g_atrakMixer, MeasuringTick, &g_atrakPlayer);
         int16_t block[2000];
         for (int done = 0; done < t.seconds * kRate; done += 2000) {
-            renderSamples(&g_atrakMixer, block, 2000);
+            AtrakRenderSamples(&g_atrakMixer, block, 2000);
             r.samples.insert(r.samples.end(), block, block + 2000);
             r.orderAt.push_back(g_atrakPlayer.orderPosition);
         }
@@ -187,7 +187,7 @@ TEST_F(PavonixMusicTest, StaysWithinThePlayersCapacitiesAndEffects) {
     EXPECT_GE(m.orderCount, 23);
     EXPECT_LE(m.instrumentCount, ATRAK_MAX_INSTRUMENTS);
     EXPECT_LE(m.patternCount, ATRAK_MAX_PATTERNS);
-    EXPECT_LE(countModuleChannels(&m), ATRAK_MAX_MUSIC_CHANNELS);
+    EXPECT_LE(AtrakCountModuleChannels(&m), ATRAK_MAX_MUSIC_CHANNELS);
     EXPECT_EQ(m.fastVolumeSlides, 0);
     for (int i = 0; i < m.instrumentCount; ++i)
         EXPECT_GT(m.instruments[i].length, 0u) << i;
@@ -197,9 +197,9 @@ TEST_F(PavonixMusicTest, StaysWithinThePlayersCapacitiesAndEffects) {
         ASSERT_NE(m.patterns[p], nullptr);
         AtrakPlayer player = {};
         player.module = &g_atrakModule;
-        loadPattern(&player, p);
+        AtrakLoadPattern(&player, p);
         for (int row = 0; row < 64; ++row) {
-            unpackRow(&player);
+            AtrakUnpackRow(&player);
             for (const AtrakRowEntry& e : player.rowBuffer) {
                 if (e.command) {
                     EXPECT_TRUE(played.count(e.command)) << p << " " << row;

@@ -15,10 +15,10 @@
 #include "tests/app/game_runner.h"
 #include "tests/support/audio_support.h"
 #include "tests/support/test_support.h"
+#include "zel/audio/music.h"
 #include "zel/audio/sound_effects.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/qv_app.h"
 #include "zel/store/settings.h"
-#include "zel/tracker/music.h"
 
 namespace {
 
@@ -33,10 +33,10 @@ class SoundMixTest : public ::testing::Test {
         TestStartPlatform();
         ResetAudioForTest();
         ResetMusicForTest(kRate);
-        ASSERT_EQ(_LoadSampleResources(), 0);
+        ASSERT_EQ(QVLoadSampleResources(), 0);
         ASSERT_EQ(QVLoadMusic(&g_atrakModule, u"pavonix-music.s3m"), 0);
         QVAttachMusic(&g_atrakModule);
-        startAtOrder(&g_atrakPlayer, kPlayOrder);
+        AtrakStartAtOrder(&g_atrakPlayer, kPlayOrder);
     }
     void TearDown() override {
         QVResetMusic();
@@ -46,7 +46,8 @@ class SoundMixTest : public ::testing::Test {
     static std::vector<int16_t> Render(size_t n) {
         std::vector<int16_t> out(n);
         for (size_t at = 0; at < n; at += 2000)
-            renderSamples(&g_atrakMixer, out.data() + at, int32_t(std::min<size_t>(2000, n - at)));
+            AtrakRenderSamples(&g_atrakMixer, out.data() + at,
+                               int32_t(std::min<size_t>(2000, n - at)));
         return out;
     }
     // Output samples an effect sounds for: its bytes at about 8008 a second.
@@ -73,7 +74,7 @@ TEST_F(SoundMixTest, TheCuesStandOverThePlayMusicAndTheMovesSitJustUnderIt) {
                             {5, "lift", -3, 0},       {6, "set down", -3, 0},
                             {3, "put back", -3, 0}};
     for (const Level& l : levels) {
-        _StartEffectSample(l.sample);
+        QVStartEffectSample(l.sample);
         double db = TestDecibels(TestAWeightedRms(Render(EffectLength(l.sample)), kRate), music);
         EXPECT_GE(db, l.least) << l.name;
         EXPECT_LE(db, l.most) << l.name;
@@ -85,17 +86,17 @@ TEST_F(SoundMixTest, NoEffectClipsAtTheTopOfTheEffectsSliderAloneOrTogether) {
     for (int16_t musicVolume : {256, 512}) {
         SCOPED_TRACE("music volume " + std::to_string(musicVolume));
         QVSetMusicVolume(musicVolume);
-        startAtOrder(&g_atrakPlayer, kPlayOrder);
+        AtrakStartAtOrder(&g_atrakPlayer, kPlayOrder);
         // Each effect alone, over the music.
         for (int k : kPlayedEffects) {
-            _StartEffectSample(k);
+            QVStartEffectSample(k);
             EXPECT_EQ(TestClippedSamples(Render(EffectLength(k))), 0) << "effect sample " << k;
         }
         // A minute of play music with a new effect every 0.3 s, so that all four effect
         // channels keep sounding together.
         std::vector<int16_t> all;
         for (int i = 0; i < 200; ++i) {
-            _StartEffectSample(kPlayedEffects[i % 6]);
+            QVStartEffectSample(kPlayedEffects[i % 6]);
             std::vector<int16_t> part = Render(kRate * 3 / 10);
             all.insert(all.end(), part.begin(), part.end());
         }

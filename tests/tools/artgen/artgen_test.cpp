@@ -5,43 +5,24 @@
 #include <string>
 
 #include "tests/support/test_support.h"
+#include "tests/tools/python_tool.h"
 
 namespace {
 
 const std::string kTools = PAVONIX_SOURCE_DIR "/tools/artgen/";
 const std::string kArt = PAVONIX_SOURCE_DIR "/resources/art";
 
-std::string RunCommand(const std::string& command, int* status) {
-    return TestRunCommand(command + " 2>&1", status);
-}
-
-class ArtGenTest : public ::testing::Test {
+// The generator draws with Debian's Python imaging and array libraries.
+class ArtGenTest : public PythonToolTest {
   protected:
-    void SetUp() override {
-        // The generator draws with Debian's Python imaging and array libraries.
-        for (const char* candidate : {"/usr/bin/python3", "python3"}) {
-            int status = -1;
-            RunCommand(std::string(candidate) + " -c 'import PIL, numpy'", &status);
-            if (status == 0) {
-                python = candidate;
-                break;
-            }
-        }
-        if (python.empty()) GTEST_SKIP() << "python3 with PIL and numpy is not installed";
-        dir = TestTempDir();
-    }
-    std::string Python(const std::string& args, int* status) {
-        return RunCommand(python + " -B " + args, status);
-    }
-    std::string python;
-    std::string dir;
+    ArtGenTest() : PythonToolTest("PIL, numpy") {}
 };
 
 TEST_F(ArtGenTest, TheCommittedPicturesAreWhatItDraws) {
     int status = -1;
     std::string out = Python(kTools + "artgen.py " + TestShellQuote(dir), &status);
     ASSERT_EQ(status, 0) << out;
-    out = RunCommand("diff -rq " + TestShellQuote(kArt) + " " + TestShellQuote(dir), &status);
+    out = Run("diff -rq " + TestShellQuote(kArt) + " " + TestShellQuote(dir), &status);
     EXPECT_EQ(status, 0) << "resources/art is not what tools/artgen draws:\n" << out;
 }
 
@@ -70,9 +51,9 @@ TEST_F(ArtGenTest, ItsCheckPassesTheArtAndNamesAPictureThatBreaksTheLayout) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
         std::string copy = dir + "/art";
-        RunCommand("rm -rf " + TestShellQuote(copy) + " && cp -r " + TestShellQuote(kArt) + " " +
-                       TestShellQuote(copy),
-                   &status);
+        Run("rm -rf " + TestShellQuote(copy) + " && cp -r " + TestShellQuote(kArt) + " " +
+                TestShellQuote(copy),
+            &status);
         ASSERT_EQ(status, 0);
         std::string script = "import glob, numpy; from PIL import Image\n"
                              "for p in glob.glob('" +

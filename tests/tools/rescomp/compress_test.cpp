@@ -155,9 +155,9 @@ TEST(CompressStream, RoundTripsVariedInputs) {
         EXPECT_EQ(check.datUsed, check.datBytes);
         // The program's own expander agrees.
         std::vector<uint8_t> program(c.input.size() + 1, 0xEE);
-        DecompressStats stats;
-        EXPECT_EQ(decompressChecked(stream.data(), uint32_t(stream.size()), program.data(),
-                                    uint32_t(c.input.size()), &stats),
+        QVDecompressStats stats;
+        EXPECT_EQ(QVDecompressChecked(stream.data(), uint32_t(stream.size()), program.data(),
+                                      uint32_t(c.input.size()), &stats),
                   c.input.size());
         EXPECT_TRUE(stats.exact);
         EXPECT_EQ(stats.actUsed, stats.actBytes);
@@ -201,9 +201,9 @@ TEST(CompressStream, PricesExactlyTheBackReferencesTheProgramExpands) {
             std::vector<uint8_t> a = act;
             a.push_back(uint8_t(op));
             std::vector<uint8_t> s = MakeStream(a, {uint8_t(b)}, prefix, before + uint32_t(length));
-            DecompressStats stats;
-            decompressChecked(s.data(), uint32_t(s.size()), out.data(), uint32_t(out.size()),
-                              &stats);
+            QVDecompressStats stats;
+            QVDecompressChecked(s.data(), uint32_t(s.size()), out.data(), uint32_t(out.size()),
+                                &stats);
             ASSERT_TRUE(stats.exact) << op << " " << b;
             ASSERT_TRUE(std::equal(out.begin() + before, out.begin() + long(before + length),
                                    out.begin() + long(before - distance)))

@@ -2,6 +2,7 @@
 // into it, and a script compiled from it.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstring>
@@ -65,6 +66,30 @@ inline bool CompileText(const ScratchFolder& folder, const std::string& text, Re
                         std::string* error, const std::string& name = "test.rc") {
     WriteText(folder.File(name), text);
     return CompileScript(folder.File(name), set, error);
+}
+
+// A script the compiler must refuse: the message its error gives after "FILE:LINE: " (null:
+// any message), and the line it names.
+struct ScriptMistake {
+    const char* script;
+    const char* message;
+    int line;
+};
+
+// Compiles each script in a folder of its own and checks the one line of its error.
+template <size_t N> void ExpectMistakes(const ScriptMistake (&cases)[N]) {
+    for (const ScriptMistake& c : cases) {
+        SCOPED_TRACE(c.script);
+        ScratchFolder dir;
+        ResourceSet set;
+        std::string error;
+        EXPECT_FALSE(CompileText(dir, c.script, &set, &error));
+        std::string where = dir.File("test.rc") + ":" + std::to_string(c.line) + ": ";
+        if (c.message)
+            EXPECT_EQ(error, where + c.message);
+        else
+            EXPECT_EQ(error.rfind(where, 0), 0u) << error;
+    }
 }
 
 inline const Resource* FindIn(const ResourceSet& set, uint32_t type, int32_t id) {

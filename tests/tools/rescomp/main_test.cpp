@@ -54,6 +54,27 @@ TEST(Rescomp, WritesTheTableAndListsIt) {
     EXPECT_NE(run.out.find("    240 x 268  flags 0x02"), std::string::npos) << run.out;
 }
 
+// The framework's names and the game's go to headers of their own; a name that begins with
+// neither prefix would be in no header, and is refused.
+TEST(Rescomp, WritesOneIdsHeaderPerPrefix) {
+    ScratchFolder dir;
+    WriteText(dir.File("a.rc"), "string QV_MSG 7 \"seven\"\nstring APP_TITLE 8 \"eight\"\n");
+    std::string args = "--output " + dir.File("table.cpp") + " --ids QV_=" + dir.File("qv.h") +
+                       " --ids APP_=" + dir.File("app.h") + " ";
+    CommandRun run = Rescomp(args + dir.File("a.rc"));
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::string qv = TestReadFile(dir.File("qv.h")), app = TestReadFile(dir.File("app.h"));
+    EXPECT_NE(qv.find("    QV_MSG = 7,\n};"), std::string::npos) << qv;
+    EXPECT_EQ(qv.find("APP_TITLE"), std::string::npos) << qv;
+    EXPECT_NE(app.find("    APP_TITLE = 8,\n};"), std::string::npos) << app;
+    EXPECT_EQ(app.find("QV_MSG"), std::string::npos) << app;
+
+    WriteText(dir.File("b.rc"), "string QV_MSG 7 \"seven\"\nstring TITLE 8 \"eight\"\n");
+    run = Rescomp(args + dir.File("b.rc"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "rescomp: TITLE begins with none of the ids headers' prefixes\n");
+}
+
 TEST(Rescomp, FailsWithOneLineNamingTheFileAndLine) {
     ScratchFolder dir;
     WriteText(dir.File("bad.rc"),

@@ -277,8 +277,8 @@ uint32_t U32(const uint8_t* p) {
 // Expands a compressed stream with the program's expander and checks that it is used exactly.
 std::vector<uint8_t> ExpandExactly(const uint8_t* stream, uint32_t size, uint32_t expanded) {
     std::vector<uint8_t> out(expanded);
-    DecompressStats stats;
-    EXPECT_EQ(decompressChecked(stream, size, out.data(), expanded, &stats), expanded);
+    QVDecompressStats stats;
+    EXPECT_EQ(QVDecompressChecked(stream, size, out.data(), expanded, &stats), expanded);
     EXPECT_TRUE(stats.exact);
     EXPECT_EQ(stats.actUsed, stats.actBytes);
     EXPECT_EQ(stats.insUsed, stats.insBytes);

@@ -40,12 +40,7 @@ TEST(CompileScript, DecodesQuotedTextsAsSixteenBitText) {
 }
 
 TEST(CompileScript, ReportsTheFileAndLineOfAMistake) {
-    struct Case {
-        const char* script;
-        const char* message; // after "FILE:LINE: "
-        int line;
-    };
-    const Case cases[] = {
+    const ScriptMistake cases[] = {
         {"string STRING_1 1 \"x\"\nfrobnicate 2\n", "unknown statement 'frobnicate'", 2},
         {"\n\nstring STRING_1 1 \"open\n", "string not closed", 3},
         {"string STRING_1 1 \"\\q\"\n", "unknown escape \\q", 1},
@@ -55,14 +50,7 @@ TEST(CompileScript, ReportsTheFileAndLineOfAMistake) {
         {"string STRING_5 5 6\n", "string needs an id and one quoted text", 1},
         {"\"string\" 5 \"x\"\n", "unknown statement 'string'", 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.script);
-        ScratchFolder dir;
-        ResourceSet set;
-        std::string error;
-        EXPECT_FALSE(CompileText(dir, c.script, &set, &error));
-        EXPECT_EQ(error, dir.File("test.rc") + ":" + std::to_string(c.line) + ": " + c.message);
-    }
+    ExpectMistakes(cases);
     ResourceSet set;
     std::string error;
     EXPECT_FALSE(CompileScript("/nonexistent/pavonix.rc", &set, &error));
@@ -113,7 +101,7 @@ TEST(CompileScript, NamesEveryIdOnceForTheIdsHeader) {
     EXPECT_EQ(keys->data[4] | keys->data[5] << 8, 1800);
     EXPECT_EQ(keys->data[10] | keys->data[11] << 8, 1819);
 
-    ASSERT_TRUE(WriteIdsHeader(set, dir.File("ids.h"), &error)) << error;
+    ASSERT_TRUE(WriteIdsHeader(set, dir.File("ids.h"), "", &error)) << error;
     std::ifstream in(dir.File("ids.h"));
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("#pragma once\n\nenum {\n    STR_TITLE = 7420,\n    CMD_HIDDEN = 1819,\n"),
@@ -123,12 +111,7 @@ TEST(CompileScript, NamesEveryIdOnceForTheIdsHeader) {
 }
 
 TEST(CompileScript, RefusesMissingRepeatedOrMalformedNames) {
-    struct Case {
-        const char* script;
-        const char* message; // after "FILE:LINE: "
-        int line;
-    };
-    const Case cases[] = {
+    const ScriptMistake cases[] = {
         {"string 7 \"x\"\n", "'string' needs a name before its id", 1},
         {"menu\n", "'menu' needs a name before its id", 1},
         {"string A 1 \"x\"\nstring A 2 \"y\"\n", "the name A is given twice", 2},
@@ -152,14 +135,7 @@ TEST(CompileScript, RefusesMissingRepeatedOrMalformedNames) {
          "capitals, digits and _, beginning with a capital",
          2},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.script);
-        ScratchFolder dir;
-        ResourceSet set;
-        std::string error;
-        EXPECT_FALSE(CompileText(dir, c.script, &set, &error));
-        EXPECT_EQ(error, dir.File("test.rc") + ":" + std::to_string(c.line) + ": " + c.message);
-    }
+    ExpectMistakes(cases);
 }
 
 TEST(ParseTokens, SizesRangesAndNumbers) {

@@ -18,12 +18,14 @@ TEST(DialogStatement, WritesTheTemplateThePlatformReads) {
     ResourceSet set;
     std::string error;
     ASSERT_TRUE(CompileText(dir,
+                            "name ICON_ABOUT 12\n"
                             "dialog DIALOG_6120 6120 0 0 125 69 \"New High Score\" modalframe\n"
                             "    text      -1   7  7 111 13 \"Well done!\"\n"
                             "    edit     101   7 23 111 13 uppercase tabstop\n"
                             "    defbutton  1   7 48  50 14 \"OK\"\n"
                             "    radio    109  -3 93  25 10 \"On\" group\n"
                             "    icon      -1  11  8  20 20 \"10\"\n"
+                            "    icon      -1  40  8  20 20 ICON_ABOUT\n"
                             "end\n",
                             &set, &error))
         << error;
@@ -36,7 +38,7 @@ TEST(DialogStatement, WritesTheTemplateThePlatformReads) {
     EXPECT_EQ(PlatResI16(&r), 125);
     EXPECT_EQ(PlatResI16(&r), 69);
     EXPECT_EQ(Text(&r), u"New High Score");
-    ASSERT_EQ(PlatResU16(&r), 5);
+    ASSERT_EQ(PlatResU16(&r), 6);
     struct Control {
         uint16_t kind, id;
         int16_t x, y, w, h;
@@ -49,6 +51,8 @@ TEST(DialogStatement, WritesTheTemplateThePlatformReads) {
         {PLAT_CTL_DEFBUTTON, 1, 7, 48, 50, 14, 0, u"OK"},
         {PLAT_CTL_RADIO, 109, -3, 93, 25, 10, PLAT_CTS_GROUP, u"On"},
         {PLAT_CTL_ICON, 0xFFFF, 11, 8, 20, 20, 0, u"10"},
+        // An icon named by its statement's name holds its number, as the platform reads it.
+        {PLAT_CTL_ICON, 0xFFFF, 40, 8, 20, 20, 0, u"12"},
     };
     for (const Control& c : want) {
         SCOPED_TRACE(c.id);
@@ -133,33 +137,21 @@ TEST(MenuStatements, WriteMenusAndMenuBars) {
 }
 
 TEST(UiStatements, ReportTheLineOfABadEntry) {
-    struct Case {
-        const char* script;
-        int line;
+    const ScriptMistake cases[] = {
+        {"dialog DIALOG_1 1 0 0 10 10\n    knob 3 0 0 1 1\nend\n", nullptr, 2},
+        {"dialog DIALOG_1 1 0 0 10 10\n    text 3 0 0 -1 1\nend\n", nullptr, 2},
+        {"dialog DIALOG_1 1 0 0 10 10\n    text 3 0 0 1 1 \"a\" \"b\"\nend\n", nullptr, 2},
+        {"dialog DIALOG_1 1 0 0 10 10\n    text 3 0 0 1 1 bold\nend\n", nullptr, 2},
+        {"dialog DIALOG_1 1 0 0 10\nend\n", nullptr, 1},
+        {"dialog DIALOG_1 1 0 0 10 10\n    text 3 0 0 1 1\n", nullptr, 2},
+        {"menu MENU_5 5\n    item 1 \"x\"\nend\n", nullptr, 2},
+        {"menu MENU_5 5\n    popup \"a\"\n    item x \"x\"\nend\n", nullptr, 3},
+        {"menu MENU_5 5\n    popup a\nend\n", nullptr, 2},
+        {"menubar MENUBAR_5 5 5\n    button 1 2\nend\n", nullptr, 2},
+        {"menubar MENUBAR_5 5 5\n    button 1 2 3 sticky\nend\n", nullptr, 2},
+        {"menubar MENUBAR_5 5\nend\n", nullptr, 1},
     };
-    const Case cases[] = {
-        {"dialog DIALOG_1 1 0 0 10 10\n    knob 3 0 0 1 1\nend\n", 2},
-        {"dialog DIALOG_1 1 0 0 10 10\n    text 3 0 0 -1 1\nend\n", 2},
-        {"dialog DIALOG_1 1 0 0 10 10\n    text 3 0 0 1 1 \"a\" \"b\"\nend\n", 2},
-        {"dialog DIALOG_1 1 0 0 10 10\n    text 3 0 0 1 1 bold\nend\n", 2},
-        {"dialog DIALOG_1 1 0 0 10\nend\n", 1},
-        {"dialog DIALOG_1 1 0 0 10 10\n    text 3 0 0 1 1\n", 2},
-        {"menu MENU_5 5\n    item 1 \"x\"\nend\n", 2},
-        {"menu MENU_5 5\n    popup \"a\"\n    item x \"x\"\nend\n", 3},
-        {"menu MENU_5 5\n    popup a\nend\n", 2},
-        {"menubar MENUBAR_5 5 5\n    button 1 2\nend\n", 2},
-        {"menubar MENUBAR_5 5 5\n    button 1 2 3 sticky\nend\n", 2},
-        {"menubar MENUBAR_5 5\nend\n", 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.script);
-        ScratchFolder dir;
-        ResourceSet set;
-        std::string error;
-        EXPECT_FALSE(CompileText(dir, c.script, &set, &error));
-        EXPECT_EQ(error.rfind(dir.File("test.rc") + ":" + std::to_string(c.line) + ": ", 0), 0u)
-            << error;
-    }
+    ExpectMistakes(cases);
 }
 
 } // namespace

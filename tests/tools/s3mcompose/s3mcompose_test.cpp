@@ -8,6 +8,7 @@
 
 #include "tests/support/test_support.h"
 #include "tests/support/tracker_support.h"
+#include "tests/tools/python_tool.h"
 #include "zel/tracker/module_file.h"
 #include "zel/tracker/player.h"
 
@@ -15,37 +16,23 @@ namespace {
 
 const std::string kTool = PAVONIX_SOURCE_DIR "/tools/s3mcompose/s3mcompose.py";
 
-std::string RunCommand(const std::string& command, int* status) {
-    return TestRunCommand(command + " 2>&1", status);
-}
-
-class S3mComposeTest : public ::testing::Test {
+class S3mComposeTest : public PythonToolTest {
   protected:
-    void SetUp() override {
-        int status = -1;
-        RunCommand("command -v python3", &status);
-        if (status != 0) GTEST_SKIP() << "python3 is not installed";
-        dir = TestTempDir();
-    }
-    void TearDown() override { atrakReleaseModule(&g_atrakModule); }
+    void TearDown() override { AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule); }
 
     // Compiles score; the compiler's output, and its exit status in *status.
     std::string Compile(const std::string& score, int* status) {
         TestWriteFile(dir + "/test.score", score);
-        return RunCommand("python3 -B " + kTool + " " + dir + "/test.score " + dir + "/test.s3m",
-                          status);
+        return Python(kTool + " " + dir + "/test.score " + dir + "/test.s3m", status);
     }
-
-    std::string dir;
 };
 
 TEST_F(S3mComposeTest, TheCommittedModuleIsWhatTheScoreGives) {
     int status = -1;
-    std::string out = RunCommand("python3 -B " + kTool +
-                                     " --check " PAVONIX_SOURCE_DIR
+    std::string out = Python(kTool + " --check " PAVONIX_SOURCE_DIR
                                      "/resources/music/pavonix-music.score " PAVONIX_SOURCE_DIR
                                      "/resources/music/pavonix-music.s3m",
-                                 &status);
+                             &status);
     EXPECT_EQ(status, 0) << out;
 }
 
@@ -83,7 +70,7 @@ orders 2: B A
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.fileImage)), "Small");
     EXPECT_EQ(m.initialSpeed, 4);
     EXPECT_EQ(m.initialTempo, 150);
-    EXPECT_EQ(countModuleChannels(&m), 3);
+    EXPECT_EQ(AtrakCountModuleChannels(&m), 3);
     // Orders A, marker, B, A: an even count.
     ASSERT_EQ(m.orderCount, 4);
     EXPECT_EQ(std::vector<uint8_t>(m.orderList, m.orderList + 4),
@@ -95,38 +82,38 @@ orders 2: B A
 
     AtrakPlayer player = {};
     player.module = &g_atrakModule;
-    loadPattern(&player, 0);
+    AtrakLoadPattern(&player, 0);
     auto row = [&](int k) { return player.rowBuffer[k]; };
-    unpackRow(&player); // row 0: c4 with the tone, the chord on 1 and 2
+    AtrakUnpackRow(&player); // row 0: c4 with the tone, the chord on 1 and 2
     EXPECT_EQ(row(0).note, 0x40);
     EXPECT_EQ(row(0).instrument, 1);
     EXPECT_EQ(row(1).note, 0x39);
     EXPECT_EQ(row(2).note, 0x40);
     EXPECT_EQ(row(2).instrument, 2);
-    unpackRow(&player);
-    unpackRow(&player); // row 2: d4
+    AtrakUnpackRow(&player);
+    AtrakUnpackRow(&player); // row 2: d4
     EXPECT_EQ(row(0).note, 0x42);
     for (int r = 3; r <= 6; ++r)
-        unpackRow(&player); // row 6: c5, the phrase an octave up
+        AtrakUnpackRow(&player); // row 6: c5, the phrase an octave up
     EXPECT_EQ(row(0).note, 0x50);
     for (int r = 7; r <= 12; ++r)
-        unpackRow(&player); // row 12: the cut
+        AtrakUnpackRow(&player); // row 12: the cut
     EXPECT_EQ(row(0).note, 254);
     for (int r = 13; r <= 16; ++r)
-        unpackRow(&player); // row 16: only a volume
+        AtrakUnpackRow(&player); // row 16: only a volume
     EXPECT_EQ(row(0).note, 0);
     EXPECT_EQ(row(0).volume, 21);
     for (int r = 17; r <= 32; ++r)
-        unpackRow(&player); // row 32: a command alone, and the chord again with its volume
+        AtrakUnpackRow(&player); // row 32: a command alone, and the chord again with its volume
     EXPECT_EQ(row(0).command, 4);
     EXPECT_EQ(row(0).info, 0x04);
     EXPECT_EQ(row(1).volume, 11);
     for (int r = 33; r <= 63; ++r)
-        unpackRow(&player); // row 63: the jump on the last channel
+        AtrakUnpackRow(&player); // row 63: the jump on the last channel
     EXPECT_EQ(row(2).command, 2);
     EXPECT_EQ(row(2).info, 1);
-    loadPattern(&player, 1);
-    unpackRow(&player); // B starts with its tempo, on the last channel
+    AtrakLoadPattern(&player, 1);
+    AtrakUnpackRow(&player); // B starts with its tempo, on the last channel
     EXPECT_EQ(row(2).command, 20);
     EXPECT_EQ(row(2).info, 120);
 }
@@ -167,9 +154,9 @@ orders 0: P Q
     player.module = &g_atrakModule;
     std::vector<std::vector<AtrakRowEntry>> rows;
     for (int p = 0; p < 2; ++p) {
-        loadPattern(&player, p);
+        AtrakLoadPattern(&player, p);
         for (int row = 0; row < 64; ++row) {
-            unpackRow(&player);
+            AtrakUnpackRow(&player);
             rows.emplace_back(player.rowBuffer, player.rowBuffer + 6);
         }
     }
@@ -207,7 +194,7 @@ orders 0: P Q
     EXPECT_EQ(fade(rows[1][4]), -1);
     EXPECT_EQ(fade(rows[3][4]), 8);
 
-    atrakReleaseModule(&g_atrakModule);
+    AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
     out = Compile("channel pad 0\ninstrument tone loop partials=1:1\n"
                   "pattern P\n pad: @tone ~c4:64\nend\norders 0: P\n",
                   &status);

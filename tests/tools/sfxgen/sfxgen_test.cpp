@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/support/test_support.h"
+#include "tests/tools/python_tool.h"
 
 namespace {
 
@@ -14,24 +15,11 @@ const char* kSounds[] = {"4000-test.wav",     "4001-ping-high.wav",   "4002-ping
                          "4006-set-down.wav", "4007-level-done.wav",  "4008-energy-out.wav",
                          "4009-fanfare.wav"};
 
-std::string RunCommand(const std::string& command, int* status) {
-    return TestRunCommand(command + " 2>&1", status);
-}
-
-class SfxGenTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        int status = -1;
-        RunCommand("command -v python3", &status);
-        if (status != 0) GTEST_SKIP() << "python3 is not installed";
-        dir = TestTempDir();
-    }
-    std::string dir;
-};
+class SfxGenTest : public PythonToolTest {};
 
 TEST_F(SfxGenTest, TheCommittedSamplesAreWhatItMakes) {
     int status = -1;
-    std::string out = RunCommand("python3 -B " + kTool + " --out " + dir, &status);
+    std::string out = Python(kTool + " --out " + dir, &status);
     ASSERT_EQ(status, 0) << out;
     for (const char* name : kSounds) {
         std::string made = TestReadFile(dir + "/" + name);
@@ -43,9 +31,9 @@ TEST_F(SfxGenTest, TheCommittedSamplesAreWhatItMakes) {
 
 TEST_F(SfxGenTest, ItsCheckFindsASampleLouderThanItsLevel) {
     int status = -1;
-    RunCommand("python3 -B " + kTool + " --out " + dir, &status);
+    Python(kTool + " --out " + dir, &status);
     ASSERT_EQ(status, 0);
-    RunCommand("python3 -B " + kTool + " --check --out " + dir, &status);
+    Python(kTool + " --check --out " + dir, &status);
     EXPECT_EQ(status, 0);
     // The lift's loudest byte pushed to full scale.
     std::string path = dir + "/4005-lift.wav";
@@ -53,7 +41,7 @@ TEST_F(SfxGenTest, ItsCheckFindsASampleLouderThanItsLevel) {
     ASSERT_GT(bytes.size(), 1000u);
     bytes[700] = char(255);
     TestWriteFile(path, bytes);
-    std::string out = RunCommand("python3 -B " + kTool + " --check --out " + dir, &status);
+    std::string out = Python(kTool + " --check --out " + dir, &status);
     EXPECT_NE(status, 0);
     EXPECT_NE(out.find("4005-lift.wav: peaks at 127"), std::string::npos) << out;
 }

@@ -66,7 +66,7 @@ TEST_F(AudioOutputTest, StartSetsUpMixerSoundBufferAndOpenOutput) {
     EXPECT_EQ(g_qvSettings.soundEffectsMode, QV_EFFECTS_ON);
     EXPECT_TRUE(g_qvAudio.outputOpen);
     EXPECT_NE(g_qvAudio.device, nullptr);
-    EXPECT_NE(g_qvAudio.mixerLock, nullptr);
+    EXPECT_NE(g_atrakMixer.lock, nullptr);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(Flags(i), uint32_t(PLAT_WAVE_PREPARED | PLAT_WAVE_QUEUED)) << i;
         EXPECT_EQ(g_qvAudio.header[i].bufferLength, 4000u);
@@ -119,7 +119,7 @@ TEST_F(AudioOutputTest, AnOutputThatCannotOpenStaysClosedUntilTheNextTry) {
 TEST_F(AudioOutputTest, AnEffectIsHeardBehindTheTwoQueuedBuffers) {
     QVStartAudio();
     PlatSleep(50); // within the first buffer
-    _StartEffectSample(0);
+    QVStartEffectSample(0);
     PlatSleep(400);
     QVStopAudio();
     CaptureFile capture = ReadCaptureFile(capturePath);
@@ -156,7 +156,7 @@ TEST_F(AudioOutputTest, TheBackendsBufferLayoutIsUsedWhenItFits) {
             }
         }
         PlatSleep(50);
-        _StartEffectSample(0);
+        QVStartEffectSample(0);
         PlatSleep(400);
         QVStopAudio();
         CaptureFile capture = ReadCaptureFile(capturePath);
@@ -204,7 +204,7 @@ TEST_F(AudioOutputTest, ClosingWaitsForQueuedBuffersThenCloses) {
     EXPECT_EQ(g_qvAudio.device, nullptr);
     EXPECT_EQ(Flags(0), 0u);
     EXPECT_EQ(Flags(1), 0u);
-    EXPECT_NE(g_qvAudio.mixerLock, nullptr) << "the lock outlives the output";
+    EXPECT_NE(g_atrakMixer.lock, nullptr) << "the lock outlives the output";
     // Closing a closed output does not wait.
     before = PlatGetTickCount();
     QVEnableAudioOutput(false);
@@ -243,7 +243,7 @@ TEST_F(AudioOutputTest, EffectStartedWhileClosedIsHeardFromItsStartOnReopening) 
     PlatSleep(20);
     QVEnableAudioOutput(false);
     PlatSleep(1000);
-    _StartEffectSample(0);
+    QVStartEffectSample(0);
     PlatSleep(500);
     QVEnableAudioOutput(true);
     PlatSleep(100);
@@ -260,13 +260,13 @@ TEST_F(AudioOutputTest, EffectStartedWhileClosedIsHeardFromItsStartOnReopening) 
 
 TEST_F(AudioOutputTest, ReopeningRepeatedlyKeepsOneLockAndFreshBuffers) {
     QVStartAudio();
-    PlatLock lock = g_qvAudio.mixerLock;
+    PlatLock lock = g_atrakMixer.lock;
     for (int i = 0; i < 20; ++i) {
         QVEnableAudioOutput(false);
         QVEnableAudioOutput(true);
         ASSERT_NE(g_qvAudio.device, nullptr);
         EXPECT_EQ(Flags(0), uint32_t(PLAT_WAVE_PREPARED | PLAT_WAVE_QUEUED));
-        EXPECT_EQ(g_qvAudio.mixerLock, lock);
+        EXPECT_EQ(g_atrakMixer.lock, lock);
         PlatSleep(95);
         EXPECT_EQ(Flags(0), uint32_t(PLAT_WAVE_PREPARED | PLAT_WAVE_QUEUED))
             << "refilled and queued again when done";
@@ -282,10 +282,10 @@ TEST_F(AudioOutputTest, StopFreesTheSoundBufferAndClosesEverything) {
     EXPECT_EQ(g_qvSoundBuffer.segmentCount, 100);
     EXPECT_FALSE(g_qvAudio.outputOpen);
     EXPECT_EQ(g_qvAudio.device, nullptr);
-    EXPECT_EQ(g_qvAudio.mixerLock, nullptr);
+    EXPECT_EQ(g_atrakMixer.lock, nullptr);
     // Samples and mixer stay; an effect may still be started, with nobody to hear it.
     EXPECT_TRUE(g_qvEffects.sample[0].loaded);
-    _StartEffectSample(0);
+    QVStartEffectSample(0);
     EXPECT_NE(g_atrakMixer.channel[0].currentPtr, nullptr);
 }
 

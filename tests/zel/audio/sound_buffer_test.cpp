@@ -65,7 +65,7 @@ TEST_F(SoundBufferTest, StepsAtMostOnceEvery40Milliseconds) {
     };
     for (const Step& s : steps) {
         if (s.waitMs) PlatSleep(s.waitMs);
-        RunSound();
+        QVRunSound();
         EXPECT_EQ(Position(), s.position) << "after waiting " << s.waitMs << " ms";
     }
 }
@@ -77,23 +77,23 @@ TEST_F(SoundBufferTest, APromptOutputPlaysANoteAfterASilentStepAtOnce) {
         SCOPED_TRACE(prompt ? "prompt" : "the handheld's steps");
         QVSetPromptSound(prompt);
         PlatSleep(40);
-        RunSound(); // a silent step
+        QVRunSound(); // a silent step
         int32_t start = Position();
         PlatSleep(10);
         Queue({Note(4000, 5)});
-        RunSound();
+        QVRunSound();
         EXPECT_EQ(Position(), prompt ? start + 1 : start);
         PlatSleep(10);
         Queue({Note(4001, 5)});
-        RunSound();
+        QVRunSound();
         EXPECT_EQ(Position(), prompt ? start + 1 : start);
         PlatSleep(30);
-        RunSound(); // 40 ms after the early step: due
+        QVRunSound(); // 40 ms after the early step: due
         EXPECT_EQ(Position(), prompt ? start + 2 : start + 1);
         PlatSleep(40);
-        RunSound();
+        QVRunSound();
         PlatSleep(40);
-        RunSound();
+        QVRunSound();
     }
     QVSetPromptSound(false);
 }
@@ -121,7 +121,7 @@ TEST_F(SoundBufferTest, SeveralNotesFillConsecutiveSegmentsAndWrap) {
     QVSetSoundBufferLength(3);
     for (int i = 0; i < 2; ++i) {
         PlatSleep(40);
-        RunSound();
+        QVRunSound();
     }
     Queue({Note(7, 1), Note(8, 1), Note(9, 1)}, 4); // (2 + 4) mod 3 = 0
     EXPECT_EQ(Segment(0).note, 7);
@@ -133,13 +133,13 @@ TEST_F(SoundBufferTest, StepPlaysEffectNotesAndClearsEverySegment) {
     const uint8_t* sample1 = g_qvEffects.sample[1].data;
     Queue({Note(4001, 5), Note(3999, 5), Note(1, 5)});
     PlatSleep(40);
-    RunSound();
+    QVRunSound();
     EXPECT_EQ(g_atrakMixer.channel[0].currentPtr, sample1);
     EXPECT_EQ(g_qvEffects.effectChannelTurn, 1);
     // Notes 1..3999 are consumed and cleared without sound.
     for (int i = 0; i < 2; ++i) {
         PlatSleep(40);
-        RunSound();
+        QVRunSound();
     }
     EXPECT_EQ(g_atrakMixer.channel[1].currentPtr, nullptr);
     EXPECT_EQ(g_qvEffects.effectChannelTurn, 1);
@@ -151,14 +151,14 @@ TEST_F(SoundBufferTest, StepPlaysEffectNotesAndClearsEverySegment) {
     // The note's low 16 bits name the sample.
     Queue({Note(0x10000 + 4000, 5)});
     PlatSleep(40);
-    RunSound();
+    QVRunSound();
     EXPECT_EQ(g_atrakMixer.channel[1].currentPtr, g_qvEffects.sample[0].data);
 }
 
 TEST_F(SoundBufferTest, ClearingDropsPendingNotesAndRestartsAtSegmentZero) {
     Queue({Note(4000, 5), Note(4001, 5)}, 5);
     PlatSleep(40);
-    RunSound();
+    QVRunSound();
     ASSERT_EQ(Position(), 1);
     QVClearSoundBuffer();
     EXPECT_EQ(Position(), 0);
@@ -174,7 +174,7 @@ TEST_F(SoundBufferTest, WithoutARingEverythingIsInert) {
     EXPECT_EQ(g_qvSoundBuffer.segmentCount, 100);
     Queue({Note(4000, 5)});
     PlatSleep(40);
-    EXPECT_EQ(RunSound(), 0);
+    EXPECT_EQ(QVRunSound(), 0);
     EXPECT_EQ(QVClearSoundBuffer(), 0);
     EXPECT_EQ(g_atrakMixer.channel[0].currentPtr, nullptr);
     // No memory for it, or a negative length that no memory holds.

@@ -92,10 +92,10 @@ TEST_F(SoundEffectsTest, NoReadableSampleMeansNoAudio) {
     EXPECT_EQ(QVGetAudioType(), QV_AUDIO_NONE);
     EXPECT_FALSE(QVIsAudioAvailable());
     EXPECT_EQ(g_atrakMixer.channels, 0);
-    _StartEffectSample(0);
+    QVStartEffectSample(0);
     EXPECT_EQ(g_qvEffects.effectChannelTurn, 0);
     // Nor is it looked for again.
-    EXPECT_EQ(_LoadSampleResources(), 0);
+    EXPECT_EQ(QVLoadSampleResources(), 0);
 }
 
 TEST_F(SoundEffectsTest, EffectsTakeTheFourChannelsInTurn) {
@@ -105,9 +105,9 @@ TEST_F(SoundEffectsTest, EffectsTakeTheFourChannelsInTurn) {
     const uint8_t* da = g_qvEffects.sample[0].data;
     const uint8_t* db = g_qvEffects.sample[1].data;
     for (int i = 0; i < 4; ++i)
-        _StartEffectSample(0);
+        QVStartEffectSample(0);
     // The fifth cuts the first, whether or not it has finished.
-    _StartEffectSample(1);
+    QVStartEffectSample(1);
     EXPECT_EQ(g_qvEffects.effectChannelTurn, 1);
     const AtrakChannel& first = g_atrakMixer.channel[0];
     EXPECT_EQ(first.currentPtr, db);
@@ -123,17 +123,17 @@ TEST_F(SoundEffectsTest, EffectsTakeTheFourChannelsInTurn) {
 
 TEST_F(SoundEffectsTest, UnloadedSlotSilencesItsChannelAndSlotsBeyond31DoNotExist) {
     Start({{4000, MakeWaveImage({200, 200})}});
-    _StartEffectSample(0);
-    _StartEffectSample(0);
+    QVStartEffectSample(0);
+    QVStartEffectSample(0);
     ASSERT_NE(g_atrakMixer.channel[0].currentPtr, nullptr);
-    _StartEffectSample(32); // sound 4032
-    _StartEffectSample(61535);
-    _StartEffectSample(-1);
+    QVStartEffectSample(32); // sound 4032
+    QVStartEffectSample(61535);
+    QVStartEffectSample(-1);
     EXPECT_EQ(g_qvEffects.effectChannelTurn, 2);
     EXPECT_NE(g_atrakMixer.channel[0].currentPtr, nullptr);
     for (int i = 0; i < 2; ++i)
-        _StartEffectSample(5);
-    _StartEffectSample(5); // turn 0 again
+        QVStartEffectSample(5);
+    QVStartEffectSample(5); // turn 0 again
     EXPECT_EQ(g_atrakMixer.channel[0].currentPtr, nullptr);
     EXPECT_EQ(g_qvEffects.effectChannelTurn, 1);
 }
@@ -153,7 +153,7 @@ TEST_F(SoundEffectsTest, VolumeIsScaledByTheMixersChannels) {
         {4, false, 0, 0},
     };
     for (const Case& c : cases) {
-        resetMixer(&g_atrakMixer, c.channels);
+        AtrakResetMixer(&g_atrakMixer, c.channels);
         QVSetEffectsMusicAttached(c.music);
         QVSetSoundEffectVolume(c.volume);
         EXPECT_EQ(g_qvSettings.effectsVolume, c.volume);
@@ -165,10 +165,10 @@ TEST_F(SoundEffectsTest, VolumeIsScaledByTheMixersChannels) {
     }
     // A new effect takes the stored volume as it is.
     QVSetEffectsMusicAttached(true);
-    resetMixer(&g_atrakMixer, 12);
+    AtrakResetMixer(&g_atrakMixer, 12);
     QVSetSoundEffectVolume(200);
     int turn = g_qvEffects.effectChannelTurn;
-    _StartEffectSample(0);
+    QVStartEffectSample(0);
     EXPECT_EQ(g_atrakMixer.channel[turn].volume, 200);
 }
 

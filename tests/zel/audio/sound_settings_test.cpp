@@ -8,17 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "app/config.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/plat_dialog.h"
 #include "platform/shell/ui_internal.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_fixture.h"
+#include "zel/audio/music.h"
 #include "zel/audio/sound_buffer.h"
 #include "zel/audio/sound_effects.h"
 #include "zel/audio/sound_settings.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/qv_app.h"
 #include "zel/store/settings.h"
-#include "zel/tracker/music.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ struct Shown {
 std::vector<Shown> g_shown;
 
 bool Watch(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
-    bool handled = _SoundSettingsProc(dialog, message, wparam, lparam);
+    bool handled = QVSoundSettingsProc(dialog, message, wparam, lparam);
     if (PlatHasDlgItem(dialog, QV_SOUND_MUSIC_SLIDER)) {
         g_shown.push_back(
             {PlatSliderGetPos(dialog, QV_SOUND_MUSIC_SLIDER),
@@ -192,7 +193,9 @@ TEST(SoundSettingsCommand, TheToolsMenuOpensTheDialog) {
     TestWriteFile(home + "/script.txt",
                   "wait 1000\nmenu Tools \"Sound Settings...\"\nwait 300\nshot " + shot + "\n" +
                       kMusicOff + "wait 100\n" + kDone + "wait 300\nquit\n");
-    ASSERT_EQ(TestRunProgram({"--headless", "--home", home, "--script", home + "/script.txt"}), 0);
+    ASSERT_EQ(TestRunProgram(g_appHooks,
+                             {"--headless", "--home", home, "--script", home + "/script.txt"}),
+              0);
     EXPECT_TRUE(QVIsMusicMuted());
     EXPECT_EQ(g_qvSettings.musicVolume, 256);
     int w = 0, h = 0;

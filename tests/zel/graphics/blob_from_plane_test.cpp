@@ -92,14 +92,14 @@ TEST_F(BlobFromPlane, Failures) {
         int32_t p, r;
         EXPECT_EQ(QVCalculateBlobStorage8BPP(2, c.x, c.y, c.w, c.h, &p, &r), -1);
     }
-    EXPECT_EQ(_FindFreeBlob(), 0);                       // the table is unchanged
+    EXPECT_EQ(QVFindFreeBlob(), 0);                      // the table is unchanged
     EXPECT_EQ(QVCreateBlobFromPlane(5, 0, 0, 1, 1), -1); // no such plane
     int32_t p, r;
     EXPECT_EQ(QVCalculateBlobStorage8BPP(5, 0, 0, 1, 1, &p, &r), -1);
     PlatTestSetFailures(PLAT_FAIL_ALLOC);
     EXPECT_EQ(QVCreateBlobFromPlane(2, 0, 0, 4, 4), -1);
     PlatTestSetFailures(0);
-    EXPECT_EQ(_FindFreeBlob(), 0);
+    EXPECT_EQ(QVFindFreeBlob(), 0);
     for (int16_t i = 0; i < 88; ++i)
         MakeBlob(i, 1, {1}, false);
     EXPECT_EQ(QVCreateBlobFromPlane(2, 0, 0, 1, 1), -1); // every slot in use

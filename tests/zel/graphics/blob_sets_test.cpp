@@ -425,9 +425,9 @@ TEST(PlnImages, FullScreenImageExpandsInPlace) {
     Bytes pln = Pln(240, 268, indices, true, false, 0);
     // The resource totals the header, 512 palette bytes and the image data.
     ASSERT_EQ(pln.size(), 20 + 512 + Compress(indices).size());
-    DecompressStats stats;
+    QVDecompressStats stats;
     Bytes check(64320);
-    decompressChecked(pln.data() + 532, uint32_t(pln.size() - 532), check.data(), 64320, &stats);
+    QVDecompressChecked(pln.data() + 532, uint32_t(pln.size() - 532), check.data(), 64320, &stats);
     ASSERT_TRUE(stats.exact);
     EXPECT_EQ(stats.expandedSize, 64320u);
     r.Add(PLAT_RT_APLN, 3075, pln);
@@ -448,9 +448,9 @@ TEST(PlnImages, TheProgramsImages) {
         ASSERT_NE(r, nullptr);
         ASSERT_GE(r->size, 532u);
         EXPECT_EQ(r->data[14] & 0x0E, 0x02); // compressed
-        DecompressStats stats;
+        QVDecompressStats stats;
         Bytes out(64320);
-        decompressChecked(r->data + 532, r->size - 532, out.data(), 64320, &stats);
+        QVDecompressChecked(r->data + 532, r->size - 532, out.data(), 64320, &stats);
         EXPECT_TRUE(stats.exact) << id;
         EXPECT_EQ(stats.expandedSize, 64320u);
     }

@@ -331,10 +331,10 @@ TEST_F(Blobs, HitTest) {
 }
 
 TEST_F(Blobs, TableOperations) {
-    EXPECT_EQ(_FindFreeBlob(), 0);
+    EXPECT_EQ(QVFindFreeBlob(), 0);
     MakeBlob(0, 1, Pixels{1}, false);
     MakeBlob(1, 1, Pixels{1}, false);
-    EXPECT_EQ(_FindFreeBlob(), 2);
+    EXPECT_EQ(QVFindFreeBlob(), 2);
     ASSERT_NE(QVGetBlob(0x4001), nullptr);
     EXPECT_EQ(QVGetBlob(0x4001)->width, 1);
     EXPECT_EQ(QVGetBlob(88)->active, 0);
@@ -343,10 +343,10 @@ TEST_F(Blobs, TableOperations) {
     EXPECT_EQ(QVGetBlob(0)->active, 0);
     EXPECT_EQ(QVDeleteBlob(0), 0);   // inactive: left alone
     EXPECT_EQ(QVDeleteBlob(500), 0); // outside the table: nothing
-    EXPECT_EQ(_FindFreeBlob(), 0);
+    EXPECT_EQ(QVFindFreeBlob(), 0);
     for (int16_t i = 0; i < 88; ++i)
         MakeBlob(i, 1, Pixels{1}, false);
-    EXPECT_EQ(_FindFreeBlob(), -1);
+    EXPECT_EQ(QVFindFreeBlob(), -1);
 }
 
 TEST(BlobRuns, Validation) {

@@ -33,7 +33,7 @@ Bytes Counting(int n, int start = 0) {
 
 struct Expanded {
     uint32_t result;
-    DecompressStats stats;
+    QVDecompressStats stats;
     Bytes out;
 };
 
@@ -56,7 +56,8 @@ Expanded Expand(const Bytes& s, uint32_t outSize) {
     Expanded e;
     e.out = UnwrittenBytes(outSize);
     std::vector<uint8_t> src(s); // its own allocation, so reads past it are caught too
-    e.result = decompressChecked(src.data(), uint32_t(src.size()), e.out.data(), outSize, &e.stats);
+    e.result =
+        QVDecompressChecked(src.data(), uint32_t(src.size()), e.out.data(), outSize, &e.stats);
     return e;
 }
 
@@ -282,14 +283,14 @@ TEST(Decompress, UnreadableHeaders) {
     longHeader[1] = 0xF0; // the action stream would start past the source
     EXPECT_EQ(Expand(longHeader, 3).result, 0u);
     uint8_t out[4];
-    EXPECT_EQ(decompress(nullptr, 100, out, sizeof out), 0u);
+    EXPECT_EQ(QVDecompress(nullptr, 100, out, sizeof out), 0u);
 }
 
 // The bound readers allocate by holds for the format's most expanding stream: one literal,
 // then copies of 65535 bytes from the start of the output.
 TEST(Decompress, NoStreamExpandsBeyondItsMostOutput) {
-    EXPECT_EQ(decompressMostOutput(0), 0u);
-    EXPECT_EQ(decompressMostOutput(DECOMPRESS_HEADER_BYTES - 1), 0u);
+    EXPECT_EQ(QVDecompressMostOutput(0), 0u);
+    EXPECT_EQ(QVDecompressMostOutput(QV_DECOMPRESS_HEADER_BYTES - 1), 0u);
     for (int copies : {0, 1, 10}) {
         SCOPED_TRACE(copies);
         Bytes act = {0x00}, ins;
@@ -300,10 +301,10 @@ TEST(Decompress, NoStreamExpandsBeyondItsMostOutput) {
         uint32_t expanded = 1 + 65535u * uint32_t(copies);
         Bytes s = Stream(expanded, act, ins, {7});
         Bytes out(expanded);
-        DecompressStats stats;
-        decompressChecked(s.data(), uint32_t(s.size()), out.data(), expanded, &stats);
+        QVDecompressStats stats;
+        QVDecompressChecked(s.data(), uint32_t(s.size()), out.data(), expanded, &stats);
         ASSERT_TRUE(stats.exact);
-        EXPECT_LE(uint64_t(expanded), decompressMostOutput(uint32_t(s.size())));
+        EXPECT_LE(uint64_t(expanded), QVDecompressMostOutput(uint32_t(s.size())));
     }
 }
 

@@ -13,13 +13,14 @@
 #include "platform/plat_test.h"
 #include "platform/plat_window.h"
 #include "tests/support/test_support.h"
+#include "zel/core/qv_app.h"
 #include "zel/graphics/blobs.h"
 #include "zel/graphics/dirty_grid.h"
+#include "zel/graphics/engine.h"
 #include "zel/graphics/graphics.h"
 #include "zel/graphics/planes.h"
 #include "zel/graphics/screen_mode.h"
 #include "zel/graphics/text.h"
-#include "zel/shell/qv_app.h"
 #include "zel/shell/records.h"
 
 inline intptr_t GraphicsTestWindowProc(PlatWindow w, uint32_t m, uintptr_t wp, intptr_t lp) {

@@ -1,4 +1,5 @@
 // pavonix-test: framework only
+#include "zel/graphics/engine.h"
 #include "zel/graphics/graphics.h"
 
 #include <gtest/gtest.h>

@@ -78,22 +78,22 @@ TEST_F(Pixels, TintedCopy) {
         PlaneWord(2, i % 4, i / 4) = 0x8410;
     Plane* src = QVGetPlane(2, 0);
     Plane* dst = &g_qvGraphics.bufferPlane;
-    _CopyPlaneTinted16(src, dst, 0, 0, 4, 4, 10, 10, 16, 16, 16);
+    QVCopyPlaneTinted16(src, dst, 0, 0, 4, 4, 10, 10, 16, 16, 16);
     EXPECT_EQ(BufferPixel(10, 10), 0x9492);
     EXPECT_EQ(BufferPixel(13, 13), 0x9492);
     EXPECT_EQ(BufferPixel(14, 13), 0);
-    _CopyPlaneTinted16(src, dst, 0, 0, 1, 1, 0, 0, 200, 0, 0);
+    QVCopyPlaneTinted16(src, dst, 0, 0, 1, 1, 0, 0, 200, 0, 0);
     EXPECT_EQ(BufferPixel(0, 0), 0xFC10); // red clamps at 255
-    _CopyPlaneTinted16(src, dst, 0, 0, 1, 1, 1, 0, -200, -200, -200);
+    QVCopyPlaneTinted16(src, dst, 0, 0, 1, 1, 1, 0, -200, -200, -200);
     EXPECT_EQ(BufferPixel(1, 0), 0x0000);
     // Wholly outside the destination: nothing changes.
     FillBuffer(0x1111);
-    _CopyPlaneTinted16(src, dst, 0, 0, 4, 4, 240, 0, 16, 16, 16);
-    _CopyPlaneTinted16(src, dst, 0, 0, 4, 4, -4, 0, 16, 16, 16);
+    QVCopyPlaneTinted16(src, dst, 0, 0, 4, 4, 240, 0, 16, 16, 16);
+    QVCopyPlaneTinted16(src, dst, 0, 0, 4, 4, -4, 0, 16, 16, 16);
     EXPECT_EQ(BufferPixel(0, 0), 0x1111);
     EXPECT_EQ(BufferPixel(239, 0), 0x1111);
     // Clipped at the edge.
-    _CopyPlaneTinted16(src, dst, 0, 0, 4, 4, 238, 266, 0, 0, 0);
+    QVCopyPlaneTinted16(src, dst, 0, 0, 4, 4, 238, 266, 0, 0, 0);
     EXPECT_EQ(BufferPixel(239, 267), 0x8410);
 
     // With a mask only the opaque pixels (mask word 0) are written.
@@ -103,7 +103,7 @@ TEST_F(Pixels, TintedCopy) {
     PlaneWord(3, 0, 0, 1) = 0xFFFF;
     PlaneWord(3, 1, 0, 1) = 0;
     FillBuffer(0x1111);
-    _CopyPlaneTinted16(QVGetPlane(3, 0), dst, 0, 0, 2, 1, 0, 0, 0, 0, 0);
+    QVCopyPlaneTinted16(QVGetPlane(3, 0), dst, 0, 0, 2, 1, 0, 0, 0, 0, 0);
     EXPECT_EQ(BufferPixel(0, 0), 0x1111);
     EXPECT_EQ(BufferPixel(1, 0), 0x8410);
 }
@@ -122,7 +122,7 @@ TEST_F(Pixels, EightBitCopyThroughATable) {
     for (int i = 0; i < 16; ++i)
         image[i] = uint8_t(i);
     mask[1] = 1; // only the second pixel of the first row
-    _CopyPlane8(src, dst, 0, 0, 4, 2, 1, 1, table);
+    QVCopyPlane8(src, dst, 0, 0, 4, 2, 1, 1, table);
     EXPECT_EQ(to[1 * 16 + 2], 254); // rows of pitch x 2 bytes
     EXPECT_EQ(to[1 * 16 + 1], 0);
     EXPECT_EQ(to[2 * 16 + 1], 0);
@@ -132,10 +132,10 @@ TEST_F(Pixels, EightBitCopyThroughATable) {
     image = reinterpret_cast<uint8_t*>(QVPlaneWords(src, 0));
     for (int i = 0; i < 16; ++i)
         image[i] = uint8_t(i);
-    _CopyPlane8(src, dst, 0, 0, 4, 2, 1, 1, table);
+    QVCopyPlane8(src, dst, 0, 0, 4, 2, 1, 1, table);
     EXPECT_EQ(to[1 * 16 + 1], 255);
     EXPECT_EQ(to[2 * 16 + 4], 255 - 11);
-    _CopyPlane8(src, dst, 0, 0, 4, 2, 8, 0, table); // outside: nothing
+    QVCopyPlane8(src, dst, 0, 0, 4, 2, 8, 0, table); // outside: nothing
     EXPECT_EQ(to[7], 0);
 }
 

@@ -8,9 +8,9 @@
 #include "platform/plat_time.h"
 #include "tests/support/fake_app/fake_app.h"
 #include "tests/support/test_support.h"
-#include "zel/shell/messages.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/state.h"
+#include "zel/core/messages.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ int RunScript(const std::string& script, std::string* home = nullptr) {
     if (home) *home = dir;
     std::string path = dir + "/script.txt";
     TestWriteFile(path, script);
-    return TestRunProgram({"--headless", "--home", dir, "--script", path});
+    return TestRunProgram(g_fakeAppHooks, {"--headless", "--home", dir, "--script", path});
 }
 
 std::string Caption(int i) {
@@ -185,18 +185,24 @@ TEST_F(EntryTest, CloseStopsTheGameAndEndsTheProgram) {
     EXPECT_EQ(QVGetMainWindow(), 0u);
 }
 
-TEST_F(EntryTest, ThePlatformDebugLinesAppearOnlyWhenAskedFor) {
+TEST_F(EntryTest, TheDebugLinesAppearOnlyWhenAskedFor) {
     std::string dir = TestTempDir();
     TestWriteFile(dir + "/s.txt", "wait 50\nfocus out\nfocus in\n");
     testing::internal::CaptureStderr();
-    TestRunProgram({"--headless", "--home", dir, "--script", dir + "/s.txt"});
+    TestRunProgram(g_fakeAppHooks, {"--headless", "--home", dir, "--script", dir + "/s.txt"});
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     testing::internal::CaptureStderr();
-    TestRunProgram({"--headless", "--debug-output", "--home", dir, "--script", dir + "/s.txt"});
+    TestRunProgram(g_fakeAppHooks,
+                   {"--headless", "--debug-output", "--home", dir, "--script", dir + "/s.txt"});
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("QVRunTimer: "), std::string::npos);
     EXPECT_NE(err.find("WndProc: WM_ACTIVATE: active=0, hwnd="), std::string::npos);
     EXPECT_NE(err.find("WndProc: WM_ACTIVATE: active=1, hwnd="), std::string::npos);
+    // The framework's own trace points, one line each.
+    EXPECT_NE(err.find("\nQVStartAudio: audio is type 3\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("QVSetSoundBufferLength: sound buffer of 100 segments created at "),
+              std::string::npos)
+        << err;
 }
 
 TEST_F(EntryTest, AcceleratorsBecomeCommands) {

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "tests/zel/store/store_test_support.h"
-#include "zel/store/name_dialog.h"
+#include "zel/core/app_hooks.h"
 
 namespace {
 
@@ -41,9 +41,9 @@ class HighscoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
         StoreStart();
-        QVSetNameDialogRunner(nullptr);
+        g_qvAppHooks.runNameDialog = nullptr;
     }
-    void TearDown() override { QVSetNameDialogRunner(nullptr); }
+    void TearDown() override { g_qvAppHooks.runNameDialog = nullptr; }
 };
 
 TEST_F(HighscoreTest, DefaultTablesComeFromTheTextResources) {
@@ -337,7 +337,7 @@ TEST_F(HighscoreTest, EnteringAScoreFollowsTheDialog) {
         {"OK, empty, refused", 1, u"", false, false},
         {"OK, empty, accepted", 1, u"", true, true},
     };
-    QVSetNameDialogRunner(ScriptedDialog);
+    g_qvAppHooks.runNameDialog = ScriptedDialog;
     for (const Case& c : cases) {
         for (bool suspendedBefore : {false, true}) {
             Table table(QVGetDefaultHighscoreTable(900));
@@ -365,7 +365,7 @@ TEST_F(HighscoreTest, EnteringAScoreFollowsTheDialog) {
 }
 
 TEST_F(HighscoreTest, EnteringAScoreThatDoesNotQualifyOpensNoDialog) {
-    QVSetNameDialogRunner(ScriptedDialog);
+    g_qvAppHooks.runNameDialog = ScriptedDialog;
     s_dialog = DialogScript{1, u"Wren", 0, false, 0};
     Table table(QVGetDefaultHighscoreTable(900));
     EXPECT_EQ(QVEnterHighscore(table.t, 1000, 6120, true, 0, 0, nullptr), 0);
@@ -374,7 +374,7 @@ TEST_F(HighscoreTest, EnteringAScoreThatDoesNotQualifyOpensNoDialog) {
 }
 
 TEST_F(HighscoreTest, NameSlotsStayInsideTheHeader) {
-    QVSetNameDialogRunner(ScriptedDialog);
+    g_qvAppHooks.runNameDialog = ScriptedDialog;
     s_dialog = DialogScript{1, u"Sevenxx", 0, false, 0};
     Table table(QVGetDefaultHighscoreTable(900));
     QVEnterHighscore(table.t, 9000, 6120, true, 1, 0, nullptr);

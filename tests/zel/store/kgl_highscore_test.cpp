@@ -8,7 +8,7 @@
 #include "platform/plat_msgbox.h"
 #include "platform/plat_text.h"
 #include "tests/zel/store/store_test_support.h"
-#include "zel/store/name_dialog.h"
+#include "zel/core/app_hooks.h"
 
 namespace {
 
@@ -43,12 +43,12 @@ class KGLHighscoreTest : public ::testing::Test {
     void SetUp() override {
         KGLResetHighscore();
         home = StoreStart();
-        QVSetNameDialogRunner(ScriptedDialog);
+        g_qvAppHooks.runNameDialog = ScriptedDialog;
         s_dialog = Dialog{1, 0};
     }
     void TearDown() override {
         KGLResetHighscore();
-        QVSetNameDialogRunner(nullptr);
+        g_qvAppHooks.runNameDialog = nullptr;
     }
     std::string home;
 };

@@ -2,6 +2,7 @@
 // log for the later ones, again a box after a success; a folder nothing can be stored in is
 // told once at the start. Whole runs against folders that refuse writes, and the report
 // itself with writes made to fail.
+#include "app/config.h"
 #include "zel/store/save_report.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +83,9 @@ TEST(SaveReport, AWholeRunWithFailingWrites) {
     TestWriteFile(home + "/script.txt", kScript);
     PlatTestSetFailures(PLAT_FAIL_FILE_WRITE);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(TestRunProgram({"--headless", "--home", home, "--script", home + "/script.txt"}), 0);
+    EXPECT_EQ(TestRunProgram(g_appHooks,
+                             {"--headless", "--home", home, "--script", home + "/script.txt"}),
+              0);
     std::string output = testing::internal::GetCapturedStderr();
     PlatTestSetFailures(0);
     EXPECT_EQ(Count(output, "message box \"Pavonix\""), 1u) << output;

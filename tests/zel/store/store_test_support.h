@@ -15,8 +15,8 @@
 #include "platform/plat_test.h"
 #include "platform/platform_internal.h"
 #include "tests/support/test_support.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/state.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
 #include "zel/store/preferences.h"
 #include "zel/store/settings.h"
 

@@ -13,15 +13,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class EffectsTest : public ::testing::Test {
+class EffectsTest : public TrackerTest {
   protected:
-    void SetUp() override { home = TestStartPlatform(); }
-    void TearDown() override {
-        atrakReleaseModule(&g_atrakModule);
-        atrakResetPlayerRecord(&g_atrakPlayer);
-        atrakClearMixer(&g_atrakMixer);
-    }
-
     // One pattern of the cells given, instrument 1 a long unlooped sample.
     void Play(const std::vector<TestCell>& cells, uint16_t version = 0x1320,
               size_t sampleLength = 60000) {
@@ -46,8 +39,6 @@ class EffectsTest : public ::testing::Test {
         }
         return out;
     }
-
-    std::string home;
 };
 
 TEST_F(EffectsTest, VolumeSlideForms) {
@@ -65,7 +56,7 @@ TEST_F(EffectsTest, VolumeSlideForms) {
     for (const Case& c : cases) {
         Play({{0, 0, NOTE_C4, 1, 32, 'D', c.info}});
         EXPECT_EQ(Volumes(6), c.want) << std::hex << int(c.info);
-        atrakReleaseModule(&g_atrakModule);
+        AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
     }
 }
 
@@ -89,7 +80,7 @@ TEST_F(EffectsTest, FastVolumeSlidesAlsoSlideOnTheFirstTick) {
         ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(desc), home));
         TraceAttach(&g_atrakModule);
         EXPECT_EQ(Volumes(7).back(), c.afterOneRow) << std::hex << c.version;
-        atrakReleaseModule(&g_atrakModule);
+        AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
     }
 }
 
@@ -98,7 +89,7 @@ TEST_F(EffectsTest, PortamentoDownAndUp) {
     Play({{0, 0, NOTE_C4, 1, -1, 'E', 0x10}, {1, 0, -1, 0, -1, 'E', 0x40}});
     EXPECT_EQ(Periods(12), (std::vector<int>{856, 920, 984, 1048, 1112, 1176, 1176, 1176, 1176,
                                              1176, 1176, 1176}));
-    atrakReleaseModule(&g_atrakModule);
+    AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
     // F with 0 after E uses the amount E stored: the two share one.
     Play({{0, 0, NOTE_C4, 1, -1, 'E', 0x10}, {1, 0, -1, 0, -1, 'F', 0x00}});
     EXPECT_EQ(Periods(12),
@@ -109,7 +100,7 @@ TEST_F(EffectsTest, PortamentosStopAtThePeriodLimits) {
     // F from A-7 (period 63) by 8 stops at 56.
     Play({{0, 0, 0x79, 1, -1, 'F', 0x02}});
     EXPECT_EQ(Periods(6), (std::vector<int>{63, 56, 56, 56, 56, 56}));
-    atrakReleaseModule(&g_atrakModule);
+    AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
     // E from C#0 (12928) by 220 a tick, 79 later ticks in one row of speed 80: up to 27392.
     Play({{0, 0, 0x01, 1, -1, 'E', 0x37}, {0, 1, -1, 0, -1, 'A', 80}});
     std::vector<int> got = Periods(80);
@@ -166,7 +157,7 @@ TEST_F(EffectsTest, SampleOffsetMovesOnlyInsideTheSample) {
         const uint8_t* start = g_atrakModule.instruments[0].startPtr;
         ptrdiff_t at = g_atrakMixer.channel[4].currentPtr - start;
         EXPECT_EQ(at, length > 4096 ? 4096 : 0) << length;
-        atrakReleaseModule(&g_atrakModule);
+        AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
     }
 }
 
@@ -221,7 +212,7 @@ TEST_F(EffectsTest, JumpsAndBreaksTakeEffectAtTheEndOfTheRow) {
         ASSERT_EQ(starts.size(), 4u);
         EXPECT_EQ(starts[3], "7938 " + std::string(c.next)) << c.what;
         EXPECT_EQ(g_atrakPlayer.row, 0) << c.what;
-        atrakReleaseModule(&g_atrakModule);
+        AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
     }
 }
 
@@ -230,7 +221,7 @@ TEST_F(EffectsTest, IgnoredCommandsChangeNothing) {
         Play({{0, 0, NOTE_C4, 1, 40, command, 0x37}});
         for (const std::string& line : TraceTicks(6, {0}))
             EXPECT_EQ(line.substr(line.find(' ') + 1), "c0 856 40") << char(command);
-        atrakReleaseModule(&g_atrakModule);
+        AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
     }
 }
 

@@ -30,9 +30,9 @@ class MixerTest : public ::testing::Test {
         for (int i = 0; i < 32; ++i)
             answers += "key enter\n";
         HeadlessLoadScript(answers.c_str());
-        atrakClearMixer(&mixer);
-        resetMixer(&mixer, 4);
-        setMixerRate(&mixer, 22050);
+        AtrakClearMixer(&mixer);
+        AtrakResetMixer(&mixer, 4);
+        AtrakSetMixerRate(&mixer, 22050);
         boxesBefore = PlatMessageBoxCount();
     }
 
@@ -52,18 +52,19 @@ class MixerTest : public ::testing::Test {
     // Starts channel k on data at one source byte per output sample.
     AtrakChannel* PlayBytes(int k, const std::vector<uint8_t>& data, int16_t volume,
                             int loopStart = -1) {
-        AtrakChannel* c = getChannel(&mixer, k);
+        AtrakChannel* c = AtrakGetChannel(&mixer, k);
         const uint8_t* start = data.data();
-        setSample(c, start, start + data.size(), loopStart < 0 ? nullptr : start + loopStart, 4281);
-        setVolume(c, volume);
-        playPeriod(c, 856);
+        AtrakSetSample(c, start, start + data.size(), loopStart < 0 ? nullptr : start + loopStart,
+                       4281);
+        AtrakSetVolume(c, volume);
+        AtrakPlayPeriod(c, 856);
         c->step = 65536;
         return c;
     }
 
     std::vector<int16_t> Render(int n) {
         std::vector<int16_t> out(size_t(n), 12345);
-        renderSamples(&mixer, out.data(), n);
+        AtrakRenderSamples(&mixer, out.data(), n);
         return out;
     }
 
@@ -83,44 +84,44 @@ TEST_F(MixerTest, StepFollowsBasePeriodPeriodAndRate) {
         {4096, 856, 44100, 12428}, // twice the output rate
     };
     for (const Case& c : cases) {
-        AtrakChannel* ch = getChannel(&mixer, 0);
-        setSampleRate(ch, c.sps);
+        AtrakChannel* ch = AtrakGetChannel(&mixer, 0);
+        AtrakSetSampleRate(ch, c.sps);
         ch->sampleBasePeriod = c.base;
-        setPeriod(ch, c.period);
+        AtrakSetPeriod(ch, c.period);
         EXPECT_EQ(ch->step, c.step) << c.base << " x " << c.period << " at " << c.sps;
         EXPECT_EQ(ch->period, c.period);
     }
 }
 
 TEST_F(MixerTest, PeriodsWithoutAPositiveRateChangeNothing) {
-    AtrakChannel* ch = getChannel(&mixer, 0);
+    AtrakChannel* ch = AtrakGetChannel(&mixer, 0);
     ch->sampleBasePeriod = 4096;
-    setPeriod(ch, 856);
+    AtrakSetPeriod(ch, 856);
     // base x period below 4096 gives no rate; a negative period a negative one.
     struct Case {
         int32_t base, period;
     } cases[] = {{1, 4095}, {4095, 1}, {4096, 0}, {4096, -856}};
     for (const Case& c : cases) {
         ch->sampleBasePeriod = c.base;
-        setPeriod(ch, c.period);
+        AtrakSetPeriod(ch, c.period);
         EXPECT_EQ(ch->step, 24856) << c.base << " x " << c.period;
         EXPECT_EQ(ch->period, 856);
     }
     // Nor does a channel whose output rate is below 32.
     ch->sampleBasePeriod = 4096;
     ch->sps = 31;
-    setPeriod(ch, 428);
+    AtrakSetPeriod(ch, 428);
     EXPECT_EQ(ch->step, 24856);
 }
 
 TEST_F(MixerTest, ExtremeRatesDoNotWrapAround) {
-    AtrakChannel* ch = getChannel(&mixer, 0);
+    AtrakChannel* ch = AtrakGetChannel(&mixer, 0);
     ch->sampleBasePeriod = 4096;
-    setPeriod(ch, 1); // 14317056 x 1024 passes 32 bits on the way
+    AtrakSetPeriod(ch, 1); // 14317056 x 1024 passes 32 bits on the way
     EXPECT_EQ(ch->step, 21278179);
     // So does base x period for a module sample of very low C2Spd: a very low pitch.
     ch->sampleBasePeriod = 34254848;
-    setPeriod(ch, 13696);
+    AtrakSetPeriod(ch, 13696);
     EXPECT_EQ(ch->step, 0);
 }
 
@@ -139,8 +140,8 @@ TEST_F(MixerTest, OneChannelIsSmoothedOverThePreviousByte) {
 
 TEST_F(MixerTest, ChannelCountSetsTheScale) {
     // 12 channels: scale 256 / 12 = 21, output = sum x 21 >> 6.
-    resetMixer(&mixer, 12);
-    setMixerRate(&mixer, 22050);
+    AtrakResetMixer(&mixer, 12);
+    AtrakSetMixerRate(&mixer, 22050);
     std::vector<uint8_t> data = {200, 200};
     PlayBytes(7, data, 100);
     int s = 72 * 100;
@@ -176,23 +177,23 @@ TEST_F(MixerTest, UnloopedSampleStopsAtItsEndAndLoopedOneRestartsAtTheLoop) {
 TEST_F(MixerTest, SampleSetWhilePlayingTakesEffectAtTheNextStart) {
     std::vector<uint8_t> first = {10, 20}, second = {30, 40, 50, 60};
     AtrakChannel* c = PlayBytes(0, first, 256);
-    setSample(c, second.data(), second.data() + second.size(), nullptr, 4281);
+    AtrakSetSample(c, second.data(), second.data() + second.size(), nullptr, 4281);
     Render(1);
     EXPECT_EQ(c->currentPtr, first.data() + 1);
     Render(1);
     EXPECT_EQ(c->currentPtr, nullptr) << "the first sample's end still counts";
-    playPeriod(c, 856);
+    AtrakPlayPeriod(c, 856);
     EXPECT_EQ(c->currentPtr, second.data());
 }
 
 TEST_F(MixerTest, SampleOffsetOnlyWithinTheSample) {
     std::vector<uint8_t> data = {1, 2, 3, 4};
     AtrakChannel* c = PlayBytes(0, data, 256);
-    setSampleOffset(c, 4);
+    AtrakSetSampleOffset(c, 4);
     EXPECT_EQ(c->currentPtr, data.data());
-    setSampleOffset(c, 1000000);
+    AtrakSetSampleOffset(c, 1000000);
     EXPECT_EQ(c->currentPtr, data.data());
-    setSampleOffset(c, 3);
+    AtrakSetSampleOffset(c, 3);
     EXPECT_EQ(c->currentPtr, data.data() + 3);
 }
 
@@ -202,7 +203,7 @@ TEST_F(MixerTest, NewNoteResetsSmoothingButNotTheFraction) {
     Render(3);
     EXPECT_EQ(c->previousValue, 100 * 256);
     c->fraction = 1234;
-    playPeriod(c, 856);
+    AtrakPlayPeriod(c, 856);
     EXPECT_EQ(c->previousValue, 0);
     EXPECT_EQ(c->fraction, 1234);
     c->step = 0;
@@ -212,8 +213,8 @@ TEST_F(MixerTest, NewNoteResetsSmoothingButNotTheFraction) {
 TEST_F(MixerTest, SmoothingHoldsTheEffectsLoudestVolume) {
     // 0 x 512 = -65536 does not fit 16 bits; it must not wrap to 0.
     std::vector<uint8_t> data = {0, 0, 0};
-    resetMixer(&mixer, 32);
-    setMixerRate(&mixer, 22050);
+    AtrakResetMixer(&mixer, 32);
+    AtrakSetMixerRate(&mixer, 22050);
     AtrakChannel* c = PlayBytes(0, data, 512);
     Render(2);
     EXPECT_EQ(c->previousValue, -65536);
@@ -248,7 +249,7 @@ class MixerWaysTest : public MixerTest, public ::testing::WithParamInterface<boo
   protected:
     void SetUp() override {
         MixerTest::SetUp();
-        atrakUsePlainMixing(&mixer, GetParam());
+        AtrakUsePlainMixing(&mixer, GetParam());
     }
 };
 INSTANTIATE_TEST_SUITE_P(Mixing, MixerWaysTest, ::testing::Values(false, true),
@@ -279,8 +280,8 @@ TEST_P(MixerWaysTest, BlocksMixAsOneSampleAtATime) {
         {31000, 1, 0, 0},
     };
     const int n = int(sizeof cases / sizeof cases[0]);
-    resetMixer(&mixer, n);
-    setMixerRate(&mixer, 22050);
+    AtrakResetMixer(&mixer, n);
+    AtrakSetMixerRate(&mixer, 22050);
     uint32_t seed = 1;
     auto next = [&seed] { return (seed = seed * 1103515245 + 12345) >> 16; };
     std::vector<std::vector<uint8_t>> data(n);
@@ -308,7 +309,7 @@ TEST_P(MixerWaysTest, BlocksMixAsOneSampleAtATime) {
     for (int b = 0; b < int(sizeof sizes / sizeof sizes[0]); ++b) {
         for (int k = 0; k < n; ++k) {
             int16_t v = volumes[(b + k) % 10];
-            setVolume(getChannel(&mixer, k), v);
+            AtrakSetVolume(AtrakGetChannel(&mixer, k), v);
             model[k].volume = v;
         }
         std::vector<int16_t> out = Render(sizes[b]);
@@ -347,7 +348,7 @@ int32_t LogTick(AtrakMixer*, void* user, int32_t samplesSinceTick) {
 
 TEST_F(MixerTest, TickCallbackFallsOnExactSamplePositionsAcrossBlocks) {
     TickLog log;
-    setTickCallback(&mixer, LogTick, &log);
+    AtrakSetTickCallback(&mixer, LogTick, &log);
     Render(2000);
     EXPECT_EQ(log.positions, (std::vector<int32_t>{0, 441, 882, 1323, 1764}));
     EXPECT_EQ(mixer.samplesUntilTick, 205);
@@ -357,25 +358,25 @@ TEST_F(MixerTest, TickCallbackFallsOnExactSamplePositionsAcrossBlocks) {
     EXPECT_EQ(log.positions[5], 2205) << "the next block first plays the 205 that remain";
     // A new callback is called before the next sample.
     TickLog other;
-    setTickCallback(&mixer, LogTick, &other);
+    AtrakSetTickCallback(&mixer, LogTick, &other);
     Render(1);
     EXPECT_EQ(other.positions, (std::vector<int32_t>{0}));
 }
 
 int32_t RemoveItself(AtrakMixer* mixer, void* user, int32_t) {
     *static_cast<int*>(user) += 1;
-    setTickCallback(mixer, nullptr, nullptr);
+    AtrakSetTickCallback(mixer, nullptr, nullptr);
     return 10;
 }
 
 TEST_F(MixerTest, TickCallbackMayRemoveItselfOrAskForNothing) {
     int calls = 0;
-    setTickCallback(&mixer, RemoveItself, &calls);
+    AtrakSetTickCallback(&mixer, RemoveItself, &calls);
     Render(100);
     EXPECT_EQ(calls, 1);
     TickLog log;
     log.answer = 0; // would stall the render; it is called every sample instead
-    setTickCallback(&mixer, LogTick, &log);
+    AtrakSetTickCallback(&mixer, LogTick, &log);
     Render(5);
     EXPECT_EQ(log.positions.size(), 5u);
     EXPECT_TRUE(Assertions().empty());
@@ -384,7 +385,7 @@ TEST_F(MixerTest, TickCallbackMayRemoveItselfOrAskForNothing) {
 TEST_F(MixerTest, ResetWipesChannelsAndKeepsTheRate) {
     std::vector<uint8_t> data = {1, 2};
     PlayBytes(2, data, 99);
-    resetMixer(&mixer, 12);
+    AtrakResetMixer(&mixer, 12);
     EXPECT_EQ(mixer.channels, 12);
     for (const AtrakChannel& c : mixer.channel) {
         EXPECT_EQ(c.currentPtr, nullptr);
@@ -393,44 +394,44 @@ TEST_F(MixerTest, ResetWipesChannelsAndKeepsTheRate) {
         EXPECT_EQ(c.notePeriods, g_atrakNotePeriods);
     }
     // There are 32 records, whatever is asked for.
-    resetMixer(&mixer, 40);
+    AtrakResetMixer(&mixer, 40);
     EXPECT_EQ(mixer.channels, 32);
-    EXPECT_EQ(getChannel(&mixer, 32), nullptr);
+    EXPECT_EQ(AtrakGetChannel(&mixer, 32), nullptr);
 }
 
 TEST_F(MixerTest, NotesUseThePeriodTable) {
     std::vector<uint8_t> data = {1, 2};
-    AtrakChannel* c = getChannel(&mixer, 0);
-    setSample(c, data.data(), data.data() + 2, nullptr, 4096);
-    playNote(c, 4, 9); // A, octave 4: 1016 x 16 >> 4
+    AtrakChannel* c = AtrakGetChannel(&mixer, 0);
+    AtrakSetSample(c, data.data(), data.data() + 2, nullptr, 4096);
+    AtrakPlayNote(c, 4, 9); // A, octave 4: 1016 x 16 >> 4
     EXPECT_EQ(c->period, 1016);
     EXPECT_EQ(c->currentPtr, data.data());
-    playNote(c, 5, 0);
+    AtrakPlayNote(c, 5, 0);
     EXPECT_EQ(c->period, 856);
     EXPECT_TRUE(Assertions().empty());
 }
 
 TEST_F(MixerTest, FailedChecksAreReportedAndTheOperationFallsBack) {
     std::vector<uint8_t> data = {1, 2, 3};
-    EXPECT_EQ(getChannel(&mixer, 4), nullptr);
-    EXPECT_EQ(getChannel(&mixer, -1), nullptr);
-    AtrakChannel* c = getChannel(&mixer, 0);
-    setSample(c, data.data(), data.data() + 3, nullptr, 0);
-    playPeriod(c, 856); // a channel without base period cannot play
+    EXPECT_EQ(AtrakGetChannel(&mixer, 4), nullptr);
+    EXPECT_EQ(AtrakGetChannel(&mixer, -1), nullptr);
+    AtrakChannel* c = AtrakGetChannel(&mixer, 0);
+    AtrakSetSample(c, data.data(), data.data() + 3, nullptr, 0);
+    AtrakPlayPeriod(c, 856); // a channel without base period cannot play
     EXPECT_EQ(c->currentPtr, nullptr);
-    setSample(c, data.data(), data.data() + 3, nullptr, 4096);
-    playNote(c, 0, 0);
-    playNote(c, 4, 13); // checked up to 15, but only 12 notes have a period
+    AtrakSetSample(c, data.data(), data.data() + 3, nullptr, 4096);
+    AtrakPlayNote(c, 0, 0);
+    AtrakPlayNote(c, 4, 13); // checked up to 15, but only 12 notes have a period
     EXPECT_EQ(c->currentPtr, nullptr);
-    setSample(c, data.data() + 3, data.data(), nullptr, 4096);
-    playPeriod(c, 856);
+    AtrakSetSample(c, data.data() + 3, data.data(), nullptr, 4096);
+    AtrakPlayPeriod(c, 856);
     EXPECT_EQ(c->currentPtr, nullptr) << "a reversed sample is empty";
-    setSample(c, data.data() + 1, data.data() + 3, data.data(), 4096);
+    AtrakSetSample(c, data.data() + 1, data.data() + 3, data.data(), 4096);
     EXPECT_EQ(c->loopStartPtr, nullptr);
-    setSampleRate(c, 0);
+    AtrakSetSampleRate(c, 0);
     int16_t out[1];
-    renderSamples(&mixer, out, 0);
-    renderSamples(&mixer, nullptr, 10);
+    AtrakRenderSamples(&mixer, out, 0);
+    AtrakRenderSamples(&mixer, nullptr, 10);
     EXPECT_EQ(Assertions(), (std::vector<std::string>{
                                 "index < channels", "sampleBasePeriod",
                                 "octave >= 1 && octave <= 9", "(long)startPtr <= (long)endPtr",
@@ -451,13 +452,13 @@ TEST_F(MixerTest, APositionOutsideThePlayingSampleIsReportedOnceAndSilenced) {
 TEST_F(MixerTest, ChecksFailingOnTheAudioThreadShowNoBox) {
     // The render and the music player's ticks run on the audio thread, which owns no window.
     AtrakChannel* found = &mixer.channel[0];
-    std::thread([&] { found = getChannel(&mixer, 9); }).join();
+    std::thread([&] { found = AtrakGetChannel(&mixer, 9); }).join();
     EXPECT_EQ(found, nullptr);
     EXPECT_TRUE(Assertions().empty());
 }
 
 TEST_F(MixerTest, NoChannelsMixToSilence) {
-    resetMixer(&mixer, 0);
+    AtrakResetMixer(&mixer, 0);
     EXPECT_EQ(Render(4), (std::vector<int16_t>{0, 0, 0, 0}));
     EXPECT_TRUE(Assertions().empty());
 }
@@ -465,11 +466,11 @@ TEST_F(MixerTest, NoChannelsMixToSilence) {
 TEST_F(MixerTest, StoppingSilencesEveryRecord) {
     std::vector<uint8_t> data(10, 200);
     AtrakChannel* c = PlayBytes(0, data, 256);
-    stopChannel(c);
+    AtrakStopChannel(c);
     EXPECT_EQ(Render(1)[0], 0);
     PlayBytes(1, data, 256);
     mixer.channel[20].currentPtr = data.data(); // beyond the channels in use
-    stopAllChannels(&mixer);
+    AtrakStopAllChannels(&mixer);
     for (const AtrakChannel& ch : mixer.channel)
         EXPECT_EQ(ch.currentPtr, nullptr);
 }

@@ -22,15 +22,8 @@ void Put16(Image* image, size_t at, uint32_t v) {
     (*image)[at + 1] = uint8_t(v >> 8);
 }
 
-class ModuleFileTest : public ::testing::Test {
+class ModuleFileTest : public TrackerTest {
   protected:
-    void SetUp() override { home = TestStartPlatform(); }
-    void TearDown() override {
-        atrakReleaseModule(&g_atrakModule);
-        atrakResetPlayerRecord(&g_atrakPlayer);
-        atrakClearMixer(&g_atrakMixer);
-    }
-
     // Two instruments (one looped), two patterns with notes on two channels.
     TestModuleDesc Desc() {
         TestModuleDesc desc;
@@ -57,8 +50,6 @@ class ModuleFileTest : public ::testing::Test {
         TraceAttach(&g_atrakModule);
         TraceTicks(3 * 64 * 6, {0, 1, 2, 3});
     }
-
-    std::string home;
 };
 
 TEST_F(ModuleFileTest, ReadsHeaderInstrumentsAndPatterns) {
@@ -111,15 +102,15 @@ TEST_F(ModuleFileTest, ChannelsCountUpToTheLastEnabledOne) {
         for (int i : c.enabled)
             image[0x40 + i] = uint8_t(i & 15);
         ASSERT_TRUE(Load(image));
-        EXPECT_EQ(countModuleChannels(&g_atrakModule), c.count);
+        EXPECT_EQ(AtrakCountModuleChannels(&g_atrakModule), c.count);
     }
     // Settings 16 and up (AdLib channels) are not enabled.
     Image image = BuildTestModule(Desc());
     image[0x40 + 6] = 16;
     image[0x40 + 7] = 0x80 | 3;
     ASSERT_TRUE(Load(image));
-    EXPECT_EQ(countModuleChannels(&g_atrakModule), 4);
-    EXPECT_EQ(countModuleChannels(nullptr), 0);
+    EXPECT_EQ(AtrakCountModuleChannels(&g_atrakModule), 4);
+    EXPECT_EQ(AtrakCountModuleChannels(nullptr), 0);
 }
 
 TEST_F(ModuleFileTest, FastVolumeSlidesComeFromTheVersionOrTheFlags) {
@@ -140,7 +131,7 @@ TEST_F(ModuleFileTest, FastVolumeSlidesComeFromTheVersionOrTheFlags) {
 
 TEST_F(ModuleFileTest, AMissingFileLeavesTheRecordCleared) {
     ASSERT_TRUE(Load(BuildTestModule(Desc())));
-    EXPECT_FALSE(loadModuleFile(&g_atrakModule, u"\\no-such-module.s3m"));
+    EXPECT_FALSE(AtrakLoadModuleFile(&g_atrakModule, u"\\no-such-module.s3m"));
     EXPECT_EQ(g_atrakModule.loaded, 0);
     EXPECT_EQ(g_atrakModule.fileImage, nullptr);
     EXPECT_EQ(g_atrakModule.orderCount, 0);
@@ -246,7 +237,7 @@ TEST_F(ModuleFileTest, DamagedFilesAreRefusedOrSilencedWithoutReadingOutsideThem
             continue;
         }
         PlayAWhile();
-        atrakReleaseModule(&g_atrakModule);
+        AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
     }
 }
 
@@ -261,7 +252,7 @@ TEST_F(ModuleFileTest, PatternsPlayToTheir64thRowWhateverTheirStoredLength) {
     ASSERT_TRUE(Load(whole));
     TraceAttach(&g_atrakModule);
     std::vector<std::string> expected = TraceTicks(2 * 64 * 6, {0, 1});
-    atrakReleaseModule(&g_atrakModule);
+    AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
 
     Image shortened = whole;
     for (uint32_t at : layout.patternAt) {
@@ -283,7 +274,7 @@ TEST_F(ModuleFileTest, BytesNoOffsetCanReachAreNotRead) {
     ASSERT_TRUE(Load(module));
     TraceAttach(&g_atrakModule);
     std::vector<std::string> expected = TraceTicks(2 * 64 * 6, {0, 1});
-    atrakReleaseModule(&g_atrakModule);
+    AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
 
     Image padded = module;
     padded.resize(3u << 20, 0xAB);
@@ -307,7 +298,7 @@ TEST_F(ModuleFileTest, SilencedPartsAreWhatTheyShouldBe) {
     EXPECT_EQ(g_atrakModule.instruments[1].loopStartPtr, nullptr);
     EXPECT_EQ(g_atrakModule.instruments[1].length, 3000u);
     EXPECT_EQ(g_atrakModule.patterns[1], nullptr);
-    EXPECT_EQ(countModuleChannels(&g_atrakModule), 4);
+    EXPECT_EQ(AtrakCountModuleChannels(&g_atrakModule), 4);
     // A pattern without data plays 64 empty rows.
     PlayAWhile();
     EXPECT_EQ(TraceRowStarts().at(64), "169344 1 1");

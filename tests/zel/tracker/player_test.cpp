@@ -14,15 +14,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class PlayerTest : public ::testing::Test {
+class PlayerTest : public TrackerTest {
   protected:
-    void SetUp() override { home = TestStartPlatform(); }
-    void TearDown() override {
-        atrakReleaseModule(&g_atrakModule);
-        atrakResetPlayerRecord(&g_atrakPlayer);
-        atrakClearMixer(&g_atrakMixer);
-    }
-
     // A module of four channels with one long unlooped sample as instrument 1.
     TestModuleDesc OneSample() {
         TestModuleDesc desc;
@@ -45,8 +38,6 @@ class PlayerTest : public ::testing::Test {
         }
         return out;
     }
-
-    std::string home;
 };
 
 TEST_F(PlayerTest, RowsAndPatternsLastTheirTicksAtTempo125Speed6) {
@@ -150,10 +141,10 @@ TEST_F(PlayerTest, ChannelVolumeFollowsPlayerAndGlobalVolume) {
         desc.globalVolume = c.global;
         desc.patterns = {{{0, 0, NOTE_C4, 1, c.volume}}};
         Load(desc);
-        setMusicVolume(&g_atrakPlayer, c.player);
+        AtrakSetPlayerVolume(&g_atrakPlayer, c.player);
         TraceTicks(1, {0});
         EXPECT_EQ(g_atrakMixer.channel[4].volume, c.want) << int(c.global) << " " << c.player;
-        atrakReleaseModule(&g_atrakModule);
+        AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
     }
 }
 
@@ -163,11 +154,11 @@ TEST_F(PlayerTest, StartAtOrderPlaysFromThatOrderAndAnUnknownOneFromTheStart) {
     desc.patterns = {{}, {}, {}};
     for (int order : {2, 3, 300, -4}) {
         Load(desc);
-        startAtOrder(&g_atrakPlayer, order);
+        AtrakStartAtOrder(&g_atrakPlayer, order);
         TraceTicks(1, {});
         std::string want = order == 2 ? "0 2 2" : "0 0 0";
         EXPECT_EQ(TraceRowStarts().at(0), want) << order;
-        atrakReleaseModule(&g_atrakModule);
+        AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
     }
 }
 
@@ -176,7 +167,7 @@ TEST_F(PlayerTest, ResetKeepsChannelStatesAndStopsTheChannels) {
     desc.patterns = {{{0, 0, NOTE_E4, 1, 33}}};
     Load(desc);
     TraceTicks(7, {0});
-    resetPlayer(&g_atrakPlayer);
+    AtrakResetPlayer(&g_atrakPlayer);
     EXPECT_EQ(g_atrakMixer.channel[4].currentPtr, nullptr);
     EXPECT_EQ(g_atrakPlayer.channelState[0].instrument, 1);
     EXPECT_EQ(g_atrakPlayer.channelState[0].volume, 33);
@@ -187,11 +178,11 @@ TEST_F(PlayerTest, ResetKeepsChannelStatesAndStopsTheChannels) {
 
 TEST_F(PlayerTest, WithoutALoadedModuleTheCallbackWaits8000Samples) {
     AtrakPlayer player;
-    atrakResetPlayerRecord(&player);
-    EXPECT_EQ(onTick(&g_atrakMixer, &player, 441), 8000);
+    AtrakResetPlayerRecord(&player);
+    EXPECT_EQ(AtrakOnTick(&g_atrakMixer, &player, 441), 8000);
     AtrakModule empty = {};
     player.module = &empty;
-    EXPECT_EQ(onTick(&g_atrakMixer, &player, 441), 8000);
+    EXPECT_EQ(AtrakOnTick(&g_atrakMixer, &player, 441), 8000);
     EXPECT_EQ(player.playerVolume, 256);
 }
 

@@ -10,8 +10,8 @@
 #include "platform/platform_internal.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_fixture.h"
-#include "zel/shell/messages.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/messages.h"
+#include "zel/core/qv_app.h"
 
 namespace {
 

@@ -1,15 +1,14 @@
 // The framework's music: loading the module, attaching it, its volume and on/off switch.
-#include "zel/tracker/music.h"
+#include "zel/audio/music.h"
 
 #include <cstdlib>
 
 #include "platform/plat_registry.h"
 #include "platform/plat_text.h"
-#include "zel/audio/audio_output.h"
 #include "zel/audio/sound_effects.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/qv_status.h"
-#include "zel/shell/services.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/qv_status.h"
+#include "zel/core/services.h"
 #include "zel/store/settings.h"
 
 enum {
@@ -18,7 +17,7 @@ enum {
 };
 
 // "folder\name"; false when it does not fit.
-static bool _JoinPath(char16_t* path, const char16_t* folder, const char16_t* name) {
+static bool JoinPath(char16_t* path, const char16_t* folder, const char16_t* name) {
     path[0] = 0;
     PlatStrCopy16(path, QV_PATH_CHARS, folder);
     PlatStrCat16(path, QV_PATH_CHARS, u"\\");
@@ -27,7 +26,7 @@ static bool _JoinPath(char16_t* path, const char16_t* folder, const char16_t* na
 
 // The install folder from "InstallDir" below the machine key; empty (the root folder) when
 // the key or the value is missing.
-static void _ReadInstallDir(char16_t* folder) {
+static void ReadInstallDir(char16_t* folder) {
     folder[0] = 0;
     PlatKey key;
     if (PlatRegOpenKey(PLAT_REG_LOCAL_MACHINE, g_qvAppGlobals.machineKeyPath, false, &key) !=
@@ -42,15 +41,17 @@ static void _ReadInstallDir(char16_t* folder) {
 
 int16_t QVLoadMusic(AtrakModule* module, const char16_t* fileName) {
     if (QVGetPlatformVersion() == QV_PLATFORM_OLDEST) return QV_ERR_NOT_AVAILABLE;
+    // A module read anew into the record is attached anew, channels and all.
+    AtrakReleaseModule(&g_atrakPlayer, module);
     char16_t path[QV_PATH_CHARS];
     bool loaded = false;
-    if (g_qvAppConfig.musicFolder[0] && _JoinPath(path, g_qvAppConfig.musicFolder, fileName)) {
-        loaded = loadModuleFile(module, path);
+    if (g_qvAppConfig.musicFolder[0] && JoinPath(path, g_qvAppConfig.musicFolder, fileName)) {
+        loaded = AtrakLoadModuleFile(module, path);
     }
     if (!loaded) {
         char16_t folder[QV_INSTALL_DIR_BYTES / sizeof(char16_t)];
-        _ReadInstallDir(folder);
-        if (_JoinPath(path, folder, fileName)) loaded = loadModuleFile(module, path);
+        ReadInstallDir(folder);
+        if (JoinPath(path, folder, fileName)) loaded = AtrakLoadModuleFile(module, path);
     }
     return loaded ? QV_OK : QV_ERR_NOT_FOUND;
 }
@@ -58,24 +59,18 @@ int16_t QVLoadMusic(AtrakModule* module, const char16_t* fileName) {
 void QVAttachMusic(AtrakModule* module) {
     AtrakPlayer* player = &g_atrakPlayer;
     if (module == player->module) {
-        if (module) resetPlayer(player);
+        if (module) AtrakResetPlayer(player);
         return;
     }
-    // Every render runs under the mixer lock, so holding it over the whole rebuild is all it
-    // takes to keep a render from seeing half of it: no need to wait for the audio thread.
-    QVEnterMixerLock();
-    setTickCallback(&g_atrakMixer, nullptr, nullptr);
-    if (player->mixer) stopAllChannels(player->mixer);
-    player->firstMusicChannel = ATRAK_FIRST_MUSIC_CHANNEL;
-    player->mixer = &g_atrakMixer;
-    attachModule(player, module);
-    resetMixer(&g_atrakMixer, ATRAK_FIRST_MUSIC_CHANNEL + player->musicChannelCount);
+    // One hold of the lock over the attachment and the volumes: a render sees the mixer as it
+    // was or as it is now.
+    AtrakEnterMixerLock(&g_atrakMixer);
+    AtrakAttachModule(player, &g_atrakMixer, module);
     QVSetMusicVolume(g_qvSettings.musicVolume);
     // The effect channels' volume is scaled by the channel count differently with music.
     QVSetEffectsMusicAttached(module != nullptr);
     QVSetSoundEffectVolume(g_qvSettings.effectsVolume);
-    if (module) setTickCallback(&g_atrakMixer, onTick, player);
-    QVLeaveMixerLock();
+    AtrakLeaveMixerLock(&g_atrakMixer);
 }
 
 AtrakPlayer* QVGetMusicPlayer(void) {
@@ -88,7 +83,7 @@ bool QVIsMusicAttached(void) {
 
 void QVSetMusicVolume(int16_t volume) {
     g_qvSettings.musicVolume = volume;
-    setMusicVolume(&g_atrakPlayer, g_qvSettings.musicMuted ? 0 : volume);
+    AtrakSetPlayerVolume(&g_atrakPlayer, g_qvSettings.musicMuted ? 0 : volume);
 }
 
 void QVSetMusicMuted(bool muted) {
@@ -105,16 +100,17 @@ int16_t QVGetEffectiveMusicVolume(void) {
 }
 
 void QVResetMusic(void) {
-    QVEnterMixerLock();
-    if (g_atrakMixer.tickCallback == onTick) setTickCallback(&g_atrakMixer, nullptr, nullptr);
-    atrakReleaseModule(&g_atrakModule);
-    atrakResetPlayerRecord(&g_atrakPlayer);
-    QVLeaveMixerLock();
+    AtrakEnterMixerLock(&g_atrakMixer);
+    if (g_atrakMixer.tickCallback == AtrakOnTick)
+        AtrakSetTickCallback(&g_atrakMixer, nullptr, nullptr);
+    AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
+    AtrakResetPlayerRecord(&g_atrakPlayer);
+    AtrakLeaveMixerLock(&g_atrakMixer);
 }
 
 // The module stays in memory until the program ends; then it is released, after taking the
 // player off the mixer in case the output is still running.
-static void _ReleaseMusicAtExit(void) {
+static void ReleaseMusicAtExit(void) {
     QVResetMusic();
 }
-[[maybe_unused]] static const int s_musicExitRegistered = std::atexit(_ReleaseMusicAtExit);
+[[maybe_unused]] static const int s_musicExitRegistered = std::atexit(ReleaseMusicAtExit);

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
-// The debug log: framework and game trace through it; this build discards every call.
-void QVDebugLog(int level, const char* format, ...);
+// The debug log: the framework and the game trace through it. Each call is one line on the
+// platform's debug output channel, which --debug-output turns on; otherwise nothing is
+// formatted. The level (1 trace, 4 to 9, -1) is kept in the calls, not shown.
+void QVDebugLog(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Shows "%s:%d:Assertion failed: %s" in a topmost box titled "Assertion"; the caller then
 // goes on with its fallback.

@@ -1,10 +1,10 @@
 // The application state store, the frame timer and screen suspension.
-#include "zel/shell/state.h"
+#include "zel/core/state.h"
 
 #include "platform/plat_window.h"
-#include "zel/shell/app_hooks.h"
-#include "zel/shell/qv_app.h"
-#include "zel/shell/services.h"
+#include "zel/core/app_hooks.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/services.h"
 
 QVTimerBlock g_qvTimerBlock;
 
@@ -59,7 +59,7 @@ int16_t QVRunTimer(void) {
     if (g_qvTimerBlock.frameInterval <= 0) return 0;
     uint32_t now = QVGetTime();
     if (now < g_qvAppGlobals.lastFrameTime + uint32_t(g_qvTimerBlock.frameInterval)) return 0;
-    int16_t status = AppOnTimer();
+    int16_t status = g_qvAppHooks.onTimer ? g_qvAppHooks.onTimer() : 0;
     if (status < 0) return status;
     g_qvAppGlobals.lastFrameTime = now;
     return status;

@@ -1,6 +1,8 @@
 // Framework services: debug log, assertion report, build details, platform generation,
 // random numbers.
-#include "zel/shell/services.h"
+#include "zel/core/services.h"
+
+#include <cstdarg>
 
 #include "platform/plat_debug.h"
 #include "platform/plat_msgbox.h"
@@ -9,8 +11,17 @@
 #include "platform/plat_text.h"
 #include "platform/plat_thread.h"
 
-void QVDebugLog(int, const char*, ...) {
-    // This build keeps no debug log: the calls stay in the code as its trace points.
+void QVDebugLog(int, const char* format, ...) {
+    if (!PlatDebugOutputEnabled()) return;
+    enum { LINE_CHARS = 512 };
+    char16_t line[LINE_CHARS + 1];
+    va_list ap;
+    va_start(ap, format);
+    size_t n = PlatFormat16V(line, LINE_CHARS, format, ap);
+    va_end(ap);
+    line[n] = u'\n';
+    line[n + 1] = 0;
+    PlatDebugOutput(line);
 }
 
 void QVReportAssertion(const char* file, int line, const char* condition) {

@@ -2,8 +2,8 @@
 // The application state store.
 #include <gtest/gtest.h>
 
-#include "zel/shell/qv_app.h"
-#include "zel/shell/state.h"
+#include "zel/core/qv_app.h"
+#include "zel/core/state.h"
 
 namespace {
 

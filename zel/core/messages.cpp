@@ -1,12 +1,12 @@
 // Message boxes from string resources of four fields, "kind|title|text|buttons", and the
 // substitution of placeholders in texts.
-#include "zel/shell/messages.h"
+#include "zel/core/messages.h"
 
 #include "platform/plat_dialog.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_resources.h"
 #include "platform/plat_text.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/qv_app.h"
 
 namespace {
 

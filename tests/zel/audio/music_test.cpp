@@ -17,10 +17,10 @@
 #include "tests/support/test_support.h"
 #include "tests/support/tracker_support.h"
 #include "zel/audio/audio_output.h"
+#include "zel/audio/music.h"
 #include "zel/audio/sound_effects.h"
-#include "zel/shell/qv_app.h"
+#include "zel/core/qv_app.h"
 #include "zel/store/settings.h"
-#include "zel/tracker/music.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ class MusicTest : public ::testing::Test {
     }
     void TearDown() override {
         QVResetMusic();
-        atrakClearMixer(&g_atrakMixer);
+        AtrakClearMixer(&g_atrakMixer);
     }
 
     // Eight channels, one note each on the first row of every pattern.
@@ -53,7 +53,7 @@ class MusicTest : public ::testing::Test {
 
     void Render(int samples) {
         std::vector<int16_t> out(static_cast<size_t>(samples));
-        renderSamples(&g_atrakMixer, out.data(), samples);
+        AtrakRenderSamples(&g_atrakMixer, out.data(), samples);
     }
 
     void SetInstallDir(const char16_t* folder) {
@@ -81,7 +81,7 @@ TEST_F(MusicTest, AttachingRebuildsTheMixerForTheModule) {
     EXPECT_EQ(p->firstMusicChannel, 4);
     EXPECT_EQ(p->musicChannelCount, 8);
     EXPECT_EQ(g_atrakMixer.channels, 12);
-    EXPECT_EQ(g_atrakMixer.tickCallback, onTick);
+    EXPECT_EQ(g_atrakMixer.tickCallback, AtrakOnTick);
     EXPECT_EQ(g_atrakMixer.tickUser, p);
     // With music the effects are raised against the 12 channels: (12 / 2) x 256 / 4.
     EXPECT_EQ(g_atrakMixer.channel[0].volume, 384);
@@ -100,7 +100,7 @@ TEST_F(MusicTest, AttachingRebuildsTheMixerForTheModule) {
 TEST_F(MusicTest, AttachingTheAttachedModuleOnlyResetsThePlayer) {
     ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(Desc()), home));
     QVAttachMusic(&g_atrakModule);
-    startAtOrder(&g_atrakPlayer, 1);
+    AtrakStartAtOrder(&g_atrakPlayer, 1);
     Render(20000);
     EXPECT_EQ(g_atrakPlayer.orderPosition, 1);
     g_atrakMixer.channel[0].volume = 7; // an effect playing
@@ -167,7 +167,7 @@ TEST_F(MusicTest, LoadLooksInTheMusicFolderThenTheInstallFolder) {
         SetInstallDir(c.installDir);
         EXPECT_EQ(QVLoadMusic(&g_atrakModule, u"pavonix-music.s3m"), c.status);
         EXPECT_EQ(g_atrakModule.loaded, c.status == 0 ? 1 : 0);
-        atrakReleaseModule(&g_atrakModule);
+        AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
     }
 }
 
@@ -189,7 +189,7 @@ TEST_F(MusicTest, ReleasingAnAttachedModuleTakesItOffThePlayer) {
     QVAttachMusic(&g_atrakModule);
     Render(100);
     EXPECT_NE(g_atrakMixer.channel[4].currentPtr, nullptr);
-    atrakReleaseModule(&g_atrakModule);
+    AtrakReleaseModule(&g_atrakPlayer, &g_atrakModule);
     EXPECT_EQ(g_atrakMixer.channel[4].currentPtr, nullptr);
     Render(10000); // nothing left that points into the freed image
     EXPECT_EQ(g_atrakMixer.channel[4].currentPtr, nullptr);
@@ -199,7 +199,7 @@ TEST_F(MusicTest, ReleasingAnAttachedModuleTakesItOffThePlayer) {
     ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(Desc()), home));
     QVAttachMusic(&g_atrakModule);
     EXPECT_EQ(g_atrakMixer.channels, 12);
-    EXPECT_EQ(g_atrakMixer.tickCallback, onTick);
+    EXPECT_EQ(g_atrakMixer.tickCallback, AtrakOnTick);
     Render(100);
     EXPECT_NE(g_atrakMixer.channel[4].currentPtr, nullptr);
 }
@@ -215,7 +215,7 @@ TEST_F(MusicTest, PlaysThroughTheWaveOutput) {
     ASSERT_EQ(QVStartAudio(), 0);
     ASSERT_TRUE(LoadTestModule(&g_atrakModule, BuildTestModule(Desc()), home));
     QVAttachMusic(&g_atrakModule);
-    startAtOrder(&g_atrakPlayer, 0);
+    AtrakStartAtOrder(&g_atrakPlayer, 0);
     TestAdvanceClock(1000);
     QVSetMusicMuted(true);
     size_t mutedAt = size_t(HeadlessAudioSamplesPlayed());
