@@ -144,9 +144,11 @@ WEB_PORT ?= 8080
 web:
 	@WEB=$(WEB) JOBS=$(JOBS) scripts/web-build
 
+# Served as a site should be: the precompressed files with their encoding, the right types and
+# cache headers (scripts/web-serve; README says what another server needs).
 serve-web: web
-	@echo "Pavonix: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
-	@$(PYTHON) -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB)/site
+	@echo "Pavonix (Ctrl+C stops):"
+	@$(PYTHON) scripts/web-serve $(WEB)/site $(WEB_PORT)
 
 web-test:
 	@WEB=$(WEB) JOBS=$(JOBS) scripts/web-test

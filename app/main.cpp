@@ -1,9 +1,11 @@
 // The pavonix program: the platform runs the framework's entry, handed the game's hooks.
+#if defined(PAVONIX_WEB)
+#include "platform/backends/web/web_backend.h"
+#else
 #include "platform/backends/headless/headless.h"
-#if defined(PAVONIX_SDL_LINKED_IN)
-#include "platform/backends/sdl/sdl_backend.h"
-#elif defined(PAVONIX_HAVE_SDL)
+#if defined(PAVONIX_HAVE_SDL)
 #include "platform/backends/module/module_backend.h"
+#endif
 #endif
 #include "app/config.h"
 #include "pavonix_identity.h"
@@ -60,12 +62,15 @@ static int Entry(PlatInstance instance, int showCommand) {
 
 int main(int argc, char** argv) {
     static const PlatBackend* const backends[] = {
-#if defined(PAVONIX_SDL_LINKED_IN)
-        &g_platSdlBackend,
-#elif defined(PAVONIX_HAVE_SDL)
+#if defined(PAVONIX_WEB)
+        // A page's program has its page and nothing else.
+        &g_platWebBackend,
+#else
+#if defined(PAVONIX_HAVE_SDL)
         &g_platSdlModuleBackend,
 #endif
         &g_platHeadlessBackend,
+#endif
         nullptr
     };
     PlatProgramInfo info{};

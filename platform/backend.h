@@ -88,7 +88,3 @@ bool PlatScreenshotOverlayChanged(uint32_t* wakeAt);
 // Writes the device screen as a PNG file, each of its pixels a square scale pixels wide (1 to
 // 16); false on failure.
 bool PlatWriteScreenPng(const char* path, const uint16_t* screen, int scale);
-
-// Writes 5-6-5 pixels as an RGB PNG file; false on failure.
-bool PlatWritePng565(const char* path, const uint16_t* pixels, int width, int height,
-                     int pitchPixels);

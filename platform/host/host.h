@@ -150,6 +150,13 @@ bool PlatHostIsMainThread(void);
 // the desktop's font configuration chooses it; false when there is none to ask.
 bool PlatHostFindFontFile(const char* pattern, char* out, size_t cap);
 
+// --- pictures -----------------------------------------------------------------------------
+// Writes 5-6-5 pixels (rows pitchPixels apart) as an RGB PNG file at path, replaced whole; the
+// browser offers the picture to the player as a download named after path's last part. False
+// when nothing was written.
+bool PlatHostWritePng565(const char* path, const uint16_t* pixels, int width, int height,
+                         int pitchPixels);
+
 // --- other programs -------------------------------------------------------------------------
 // Shows a document (the help file) in the host's viewer for it; false when none started.
 bool PlatHostShowDocument(const char* path);

@@ -15,7 +15,6 @@
 // and is written again at once without the damage, so that it is told once.
 #include <algorithm>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -226,18 +225,18 @@ static bool ParseKeyLine(const std::string& line, std::u16string* path) {
 // line break was cut short, and its last line with it (a value cut between two bytes still
 // looks whole).
 static void ParseRoot(const std::string& text, Root* root, ParseDamage* damage) {
-    std::istringstream in(text);
-    std::string line;
     int number = 0;
     Key* key = nullptr;
     Orphans* orphans = nullptr;
-    bool cutShort = !text.empty() && text.back() != '\n';
     auto bad = [&]() {
         if (damage->badLines++ == 0) damage->firstBad = number;
     };
-    while (std::getline(in, line)) {
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == std::string::npos ? end : end - at);
+        at = end == std::string::npos ? text.size() : end + 1;
         ++number;
-        if (cutShort && in.eof()) {
+        if (end == std::string::npos) {
             bad();
             break;
         }

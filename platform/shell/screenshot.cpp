@@ -45,14 +45,14 @@ static std::string FreeName(const std::string& folder) {
 
 bool PlatWriteScreenPng(const char* path, const uint16_t* screen, int scale) {
     if (scale <= 1 || scale > 16)
-        return PlatWritePng565(path, screen, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT,
-                               PLAT_SCREEN_WIDTH);
+        return PlatHostWritePng565(path, screen, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT,
+                                   PLAT_SCREEN_WIDTH);
     int w = PLAT_SCREEN_WIDTH * scale, h = PLAT_SCREEN_HEIGHT * scale;
     std::vector<uint16_t> big(size_t(w) * size_t(h));
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)
             big[size_t(y) * w + x] = screen[(y / scale) * PLAT_SCREEN_WIDTH + x / scale];
-    return PlatWritePng565(path, big.data(), w, h, w);
+    return PlatHostWritePng565(path, big.data(), w, h, w);
 }
 
 bool PlatTakeScreenshot(void) {

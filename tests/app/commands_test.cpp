@@ -14,6 +14,7 @@
 #include "app/commands.h"
 #include "app/dialogs/about.h"
 #include "platform/backend.h"
+#include "platform/host/host.h"
 #include "platform/plat_dialog.h"
 #include "platform/plat_menubar.h"
 #include "platform/plat_msgbox.h"
@@ -353,7 +354,7 @@ void WriteEnlarged(const std::string& name, const Picture& p) {
                 uint16_t(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F));
         }
     std::string path = ShotsFolder() + "/" + name.substr(0, name.size() - 4) + "@3x.png";
-    EXPECT_TRUE(PlatWritePng565(path.c_str(), big.data(), p.w * k, p.h * k, p.w * k)) << path;
+    EXPECT_TRUE(PlatHostWritePng565(path.c_str(), big.data(), p.w * k, p.h * k, p.w * k)) << path;
 }
 
 Picture Load(const std::string& name) {

@@ -20,6 +20,7 @@
 #include "pavonix_identity.h"
 #include "platform/backend.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/host/host.h"
 #include "platform/plat_window.h"
 #include "tests/app/game_runner.h"
 #include "tests/support/test_support.h"
@@ -242,11 +243,12 @@ struct Screens {
         names.push_back(name);
         pictures.push_back(picture);
         std::string base = ScreensFolder() + "/screen-" + name;
-        EXPECT_TRUE(PlatWritePng565((base + ".png").c_str(), picture.data(), PLAT_SCREEN_WIDTH,
-                                    PLAT_SCREEN_HEIGHT, PLAT_SCREEN_WIDTH));
+        EXPECT_TRUE(PlatHostWritePng565((base + ".png").c_str(), picture.data(), PLAT_SCREEN_WIDTH,
+                                        PLAT_SCREEN_HEIGHT, PLAT_SCREEN_WIDTH));
         std::vector<uint16_t> big = Enlarged(picture, PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT, 3);
-        EXPECT_TRUE(PlatWritePng565((base + "@3x.png").c_str(), big.data(), 3 * PLAT_SCREEN_WIDTH,
-                                    3 * PLAT_SCREEN_HEIGHT, 3 * PLAT_SCREEN_WIDTH));
+        EXPECT_TRUE(PlatHostWritePng565((base + "@3x.png").c_str(), big.data(),
+                                        3 * PLAT_SCREEN_WIDTH, 3 * PLAT_SCREEN_HEIGHT,
+                                        3 * PLAT_SCREEN_WIDTH));
     }
     bool Has(const std::string& name) const {
         for (const std::string& n : names)
@@ -275,10 +277,10 @@ struct Screens {
                         pictures[i][size_t(y) * size_t(w) + size_t(x)];
         }
         std::string base = ScreensFolder() + "/contact-sheet";
-        EXPECT_TRUE(PlatWritePng565((base + ".png").c_str(), sheet.data(), sw, sh, sw));
+        EXPECT_TRUE(PlatHostWritePng565((base + ".png").c_str(), sheet.data(), sw, sh, sw));
         std::vector<uint16_t> big = Enlarged(sheet, sw, sh, 3);
         EXPECT_TRUE(
-            PlatWritePng565((base + "@3x.png").c_str(), big.data(), 3 * sw, 3 * sh, 3 * sw));
+            PlatHostWritePng565((base + "@3x.png").c_str(), big.data(), 3 * sw, 3 * sh, 3 * sw));
     }
 };
 

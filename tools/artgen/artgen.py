@@ -3,8 +3,9 @@
 
     artgen.py OUT_DIR               the blobs, both screens (and the game frame again with the
                                     colour-blind gems in its legend), the menu bar strip, the
-                                    icon, and the desktop icons: at every size (icons/NxN.png),
-                                    scalable and symbolic (icons/scalable.svg, symbolic.svg)
+                                    icon, the desktop icons: at every size (icons/NxN.png),
+                                    scalable and symbolic (icons/scalable.svg, symbolic.svg),
+                                    and the site's icons (web/)
     artgen.py OUT_DIR --preview DIR also enlarged sheets and mock-ups of the screens in DIR
 
 The pictures are drawn from code so that every change stays reviewable and the set can be
@@ -62,6 +63,9 @@ def main(argv):
                       ("symbolic.svg", vector_icons.symbolic_svg())):
         with open(os.path.join(out, "icons", name), "w", encoding="utf-8") as f:
             f.write(svg)
+    os.makedirs(os.path.join(out, "web"), exist_ok=True)
+    for name, (n, share, background) in icons.WEB_ICONS.items():
+        cv.save(icons.web_icon(n, share, background), os.path.join(out, "web", name))
     if preview_dir:
         preview.write(preview_dir, B, title, frame, menubar, icon)
     return 0

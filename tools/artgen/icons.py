@@ -149,3 +149,19 @@ def app_icon(n=32):
             if (int((x + 0.5) / s), int((y + 0.5) / s)) in glint:
                 cv.put(img, x, y, WHITE)
     return img
+
+
+# The site's icons (the browser edition): the same eye on an opaque square, since a phone's home
+# screen shows an icon on its own background. A maskable icon keeps its figure inside the
+# middle circle of 80 % that the system may cut it to; Apple's devices round the corners
+# themselves.
+WEB_ICONS = {"icon-192.png": (192, 1.0, None), "icon-maskable-512.png": (512, 0.62, NIGHT[1]),
+             "apple-touch-icon.png": (180, 0.8, NIGHT[1])}
+
+
+def web_icon(n, share, background):
+    """The icon, share of n pixels wide, centred on n x n of background (None: transparent)."""
+    img = cv.new(n, n, background)
+    k = int(round(n * share))
+    cv.blit(img, app_icon(k), (n - k) // 2, (n - k) // 2)
+    return img

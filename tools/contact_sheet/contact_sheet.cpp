@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/host/host.h"
 #include "platform/plat_resources.h"
 #include "resources/resource_table.h"
 #include "zel/graphics/decompress.h"
@@ -208,8 +209,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < SCALE * SHEET_WIDTH; ++i)
             doubled[size_t(j) * SCALE * SHEET_WIDTH + size_t(i)] =
                 sheet.pixels[size_t(j / SCALE) * SHEET_WIDTH + size_t(i / SCALE)];
-    if (!PlatWritePng565(argv[1], doubled.data(), SCALE * SHEET_WIDTH, SCALE * sheet.height,
-                         SCALE * SHEET_WIDTH)) {
+    if (!PlatHostWritePng565(argv[1], doubled.data(), SCALE * SHEET_WIDTH, SCALE * sheet.height,
+                             SCALE * SHEET_WIDTH)) {
         std::fprintf(stderr, "contact_sheet: %s cannot be written\n", argv[1]);
         return 1;
     }

@@ -6,9 +6,6 @@
 
 #include "platform/host/host.h"
 #include "platform/plat_debug.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/host/web/web_host.h"
-#endif
 
 struct SdlAudio {
     SDL_AudioDeviceID device;
@@ -21,15 +18,7 @@ static SdlAudio s_audio;
 
 static void Callback(void* userdata, Uint8* stream, int len) {
     SdlAudio* a = static_cast<SdlAudio*>(userdata);
-#ifdef __EMSCRIPTEN__
-    // In the browser the callback runs on the page's only thread; it is the audio thread
-    // for as long as it runs.
-    PlatWebAudioCallbackBegin();
     a->pull(reinterpret_cast<int16_t*>(stream), len / int(sizeof(int16_t)), a->user);
-    PlatWebAudioCallbackEnd();
-#else
-    a->pull(reinterpret_cast<int16_t*>(stream), len / int(sizeof(int16_t)), a->user);
-#endif
 }
 
 static bool OpenDevice(uint32_t rate, PlatAudioPull pull, void* user);

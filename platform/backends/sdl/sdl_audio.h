@@ -12,21 +12,11 @@
 // device buffer. Two buffers of 32 samples and a device buffer of 128 (at 22050 Hz: 3 ms and
 // 6 ms) bring an effect out of the device within about 20 ms of the stylus, the sound buffer
 // playing a note at once when its last step was silent.
-#ifdef __EMSCRIPTEN__
-// The browser calls back on a schedule of its own: the page keeps a larger device buffer and
-// leaves the program its own buffers (0, 0).
-enum {
-    PLAT_SDL_AUDIO_SAMPLES = 512,
-    PLAT_SDL_WAVE_BUFFERS = 0,
-    PLAT_SDL_WAVE_BUFFER_SAMPLES = 0,
-};
-#else
 enum {
     PLAT_SDL_AUDIO_SAMPLES = 128,
     PLAT_SDL_WAVE_BUFFERS = 2,
     PLAT_SDL_WAVE_BUFFER_SAMPLES = 32,
 };
-#endif
 
 bool SdlAudioOpen(uint32_t rate, PlatAudioPull pull, void* user);
 // Returns once the callback can no longer run.

@@ -6,9 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 #include "platform/backend.h"
 #include "platform/backends/sdl/sdl_audio.h"
@@ -129,27 +126,6 @@ static void NoWindow(const char* why) {
     PlatReportProblem("cannot open a window: %s; use --headless to run without a display", why);
 }
 
-#ifdef __EMSCRIPTEN__
-// The page's wait (platform/host/web/web_library.js); idle: waiting for input.
-extern "C" void PlatWebWait(int ms, int idle);
-
-// The page is hidden: the program hears it as the window losing the focus, which pauses a
-// game and stores it. When the page is being left, the close request follows, so that the
-// program ends as it does when its window closes (the next visit finds the game paused).
-extern "C" EMSCRIPTEN_KEEPALIVE void SdlWebPageHidden(int leaving) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = g_sdlBackend.windowId;
-    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    SDL_PushEvent(&e);
-    if (leaving) {
-        e = SDL_Event{};
-        e.type = SDL_QUIT;
-        SDL_PushEvent(&e);
-    }
-}
-#endif
-
 // --- placement ------------------------------------------------------------------------------
 
 static int UsableDisplays(PlatRect* out, int cap) {
@@ -219,14 +195,7 @@ static bool CreateWindow(const PlatOptions* options) {
                           p.askedScale, p.scale);
     int x = p.centred ? int(SDL_WINDOWPOS_CENTERED_DISPLAY(p.display)) : p.x;
     int y = p.centred ? int(SDL_WINDOWPOS_CENTERED_DISPLAY(p.display)) : p.y;
-#ifdef __EMSCRIPTEN__
-    // In a page the canvas holds the device screen pixel for pixel; the page scales it.
-    p.scale = 1;
-    p.fullscreen = false;
-    Uint32 windowFlags = 0;
-#else
     Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-#endif
     b.window = SDL_CreateWindow(WindowTitle(), x, y, PLAT_SCREEN_WIDTH * p.scale,
                                 PLAT_SCREEN_HEIGHT * p.scale, windowFlags);
     if (!b.window) return false;
@@ -320,12 +289,6 @@ static void Stop(void) {
     SDL_Quit();
     PlatSetAudioBufferLayout(0, 0);
     SdlBackendReset();
-#ifdef __EMSCRIPTEN__
-    // The program has ended (Quit, or the page being left): the page offers to start again.
-    EM_ASM({
-        if (Module.pavonixEnded) Module.pavonixEnded();
-    });
-#endif
 }
 
 static void Raise(void) {
@@ -336,12 +299,7 @@ static void Raise(void) {
 }
 
 static void Sleep(uint32_t ms) {
-#ifdef __EMSCRIPTEN__
-    // A sleep the page can cut short when it must let the program finish its work at once.
-    PlatWebWait(int(ms), 0);
-#else
     SDL_Delay(ms);
-#endif
 }
 
 // --- input ----------------------------------------------------------------------------------
@@ -576,17 +534,7 @@ static void WaitEvents(uint32_t deadline) {
         timeout = left < 0 ? 0 : left < timeout ? int(left) : timeout;
     }
     SDL_Event e;
-#ifdef __EMSCRIPTEN__
-    // The browser delivers input only while the program waits outside; the page ends the
-    // wait early when input arrives.
-    bool got = SDL_PollEvent(&e) != 0;
-    if (!got && timeout > 0) {
-        PlatWebWait(timeout, 1);
-        got = SDL_PollEvent(&e) != 0;
-    }
-#else
     bool got = SdlWaitEvent(&e, timeout);
-#endif
     while (got) {
         HandleEvent(e);
         got = SDL_PollEvent(&e) != 0;

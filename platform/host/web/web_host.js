@@ -1,5 +1,7 @@
 // The browser floor of the program's host, run before the program starts: the user folder
-// kept in IndexedDB, one tab keeping the saves, the help page, and the page's calls in.
+// kept in IndexedDB, one tab keeping the saves (and the next taking them over when it closes),
+// the page hidden, shown again or left, the help page, pictures and replays offered as
+// downloads, replays handed to the program, and the saves exported and imported as one file.
 var Module = typeof Module !== 'undefined' ? Module : {};
 
 (function() {
@@ -7,20 +9,25 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   var SHARE_FOLDER = '/share';
   var LOCK_NAME = 'pavonix-saves';
   var page = Module.pavonixPage || {};
+  var words = page.words || {};
 
   Module.canvas = Module.canvas || document.getElementById('canvas');
   Module.pavonixReadOnly = false;
   Module.print = function(text) { console.log(text); };
-  Module.printErr = function(text) { console.warn(text); };
-
-  // --- loading ---------------------------------------------------------------------------
-  Module.setStatus = function(text) {
-    // "Downloading data... (done/total)" while the data file arrives; "" when it is all here.
-    var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-    if (page.progress) page.progress(m ? Number(m[1]) / Number(m[2]) : text ? null : 1);
-  };
+  // The program's own reports (a file it could not read, no sound) are for a bug report, not
+  // warnings of the page.
+  Module.printErr = function(text) { console.log(text); };
+  // A crash leaves the note the program asked for (PlatHostSetCrashNote) for the next start.
   Module.onAbort = function(what) {
-    if (page.failed) page.failed('Pavonix stopped: ' + what);
+    var crash = Module.pavonixCrashNote;
+    if (crash && !Module.pavonixReadOnly) {
+      try {
+        FS.writeFile(crash.path, crash.note);
+        FS.syncfs(false, function() {});
+      } catch (e) {
+      }
+    }
+    if (page.failed) page.failed(String(what));
   };
 
   // --- the user folder -------------------------------------------------------------------
@@ -38,7 +45,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     syncing = true;
     FS.syncfs(false, function(err) {
       syncing = false;
-      if (err) console.warn('pavonix: saves not kept: ' + err);
+      if (err) console.log('pavonix: saves not kept: ' + err);
       if (syncAgain) {
         syncAgain = false;
         persistNow();
@@ -95,13 +102,26 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
 
   // The first tab of the site holds the lock for as long as it is open and keeps the saves;
-  // another tab runs from the same saves but keeps none of its changes.
+  // another tab runs from the same saves but keeps none of its changes. When it is looked at
+  // and the lock is free, the first tab has closed: it starts afresh from the saves that tab
+  // left, keeping its own from then on. (A tab being reloaded lets go of the lock for a moment
+  // only, and a tab in the background does not ask, so a reload keeps the saves where they are.)
   function takeSaves(done) {
     if (!navigator.locks || !navigator.locks.request) return done(true);
     navigator.locks.request(LOCK_NAME, {ifAvailable: true}, function(lock) {
       done(!!lock);
       if (lock) return new Promise(function() {});
+      setTimeout(lookForSaves, 2000);
     }).catch(function() { done(true); });
+  }
+
+  function lookForSaves() {
+    if (document.visibilityState !== 'visible') return setTimeout(lookForSaves, 2000);
+    navigator.locks.request(LOCK_NAME, {ifAvailable: true}, function(lock) {
+      if (!lock) return setTimeout(lookForSaves, 2000);
+      if (page.takeOver) page.takeOver();
+      return new Promise(function() {});
+    });
   }
 
   function mountUserFolder() {
@@ -115,8 +135,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       if (!owner && page.readOnly) page.readOnly();
       FS.syncfs(true, function(err) {
         if (err) {
-          console.warn('pavonix: saves not read: ' + err);
-          if (page.failed) page.failed('The saved games could not be read (' + err + ').');
+          console.log('pavonix: saves not read: ' + err);
+          if (page.failed) page.failed(words.savesUnread || String(err));
         }
         watchReplacements();
         removeRunDependency('pavonix-saves');
@@ -127,16 +147,20 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   Module.preRun = Module.preRun || [];
   Module.preRun.push(mountUserFolder);
 
-  // --- the page being hidden or left -----------------------------------------------------
+  // --- the page being hidden, shown again or left ----------------------------------------
   // The program's waiting loop is woken at once so that it pauses and stores the game (and,
   // when the page is left, ends in order) before the browser takes the page away.
   var left = false;
   function pageHidden(leaving) {
-    if (!Module._SdlWebPageHidden || !runtimeInitialized || left) return;
+    if (!runtimeInitialized || left) return;
     left = leaving;
     // The page is going (or starting afresh): it says nothing of the program's end.
     Module.pavonixLeaving = leaving;
-    Module._SdlWebPageHidden(leaving ? 1 : 0);
+    // The program hears it as the window losing the focus, which pauses a game and stores it;
+    // when the page is being left the close request follows, so that the program ends as it
+    // does when its window closes (the next visit finds the game paused).
+    Module.pavonixQueueFocus(false);
+    if (leaving) Module.pavonixQueueClose();
     // The first wake hands the program the news; its sleeps on the way (the sound draining,
     // the music changing) are cut short until it waits for input again or, when the page is
     // left, has ended.
@@ -146,8 +170,20 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     }
     persistNow();
   }
+  Module.pavonixEndProgram = function() { pageHidden(true); };
+
+  // Shown again, the window has the focus back, which a phone does not always say with a
+  // focus event: a game paused on the way out can be resumed.
+  function pageShown() {
+    if (!runtimeInitialized || left) return;
+    Module.pavonixQueueFocus(true);
+  }
+
   document.addEventListener('visibilitychange', function() {
-    if (document.visibilityState === 'hidden') pageHidden(false);
+    if (document.visibilityState === 'hidden')
+      pageHidden(false);
+    else
+      pageShown();
   });
   window.addEventListener('pagehide', function() { pageHidden(true); });
   // A page kept by the browser after it was left holds a program that has ended.
@@ -161,8 +197,24 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       if (Module.pavonixWakeNow) Module.pavonixWakeNow();
     }, 0);
   }
-  ['pointerdown', 'pointerup', 'pointermove', 'keydown', 'keyup', 'focus', 'blur'].forEach(
-      function(type) { window.addEventListener(type, wakeSoon, true); });
+  ['pointerdown', 'pointerup', 'pointermove', 'pointercancel', 'touchstart', 'touchend', 'keydown',
+   'keyup', 'focus', 'blur'].forEach(function(type) {
+    window.addEventListener(type, wakeSoon, {capture: true, passive: true});
+  });
+
+  // --- the picture ------------------------------------------------------------------------
+  // The device screen as the program last drew it, kept at its own size; the page's canvas
+  // holds it enlarged by the page's whole scale, one of its pixels to each of the display's
+  // (page.showScreen), so the browser never scales it and cannot blur or drop a row.
+  var picture = document.createElement('canvas');
+  picture.width = 240;
+  picture.height = 320;
+  var pictureContext = picture.getContext('2d', {alpha: false});
+  Module.pavonixPicture = picture;
+  Module.pavonixShowPicture = function(image) {
+    pictureContext.putImageData(image, 0, 0);
+    if (page.showScreen) page.showScreen(picture);
+  };
 
   // --- the help page ---------------------------------------------------------------------
   Module.pavonixOpenHelp = function(name) {
@@ -170,84 +222,155 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return !!tab;
   };
 
-  // --- replays: a link that carries one, a file dropped on the page, a download ----------
-  var REPLAY_MOST_BYTES = 4 << 20;
-  var replaysOpened = 0;
-
-  // A replay for the program: written where it reads files, then named to it; the program
-  // opens it at its next frame.
-  function openReplay(bytes) {
-    if (!bytes || !bytes.length || bytes.length > REPLAY_MOST_BYTES) return;
-    var path = '/tmp/pavonix-replay-' + (++replaysOpened) + '.pvr';
-    FS.writeFile(path, bytes);
-    (Module.pavonixOpenQueue = Module.pavonixOpenQueue || []).push(path);
-    wakeSoon();
+  // --- files for the player -------------------------------------------------------------
+  function offerDownload(name, blob) {
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function() { URL.revokeObjectURL(a.href); }, 1000);
   }
+
+  // 5-6-5 pixels (rows pitch apart) as a PNG the player downloads.
+  Module.pavonixOfferPicture = function(name, pixels, width, height, pitch) {
+    var canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    var ctx = canvas.getContext('2d');
+    var image = ctx.createImageData(width, height);
+    var d = image.data;
+    for (var y = 0; y < height; ++y) {
+      for (var x = 0; x < width; ++x) {
+        var p = pixels[y * pitch + x], o = 4 * (y * width + x);
+        var r = p >> 11 & 31, g = p >> 5 & 63, b = p & 31;
+        d[o] = r << 3 | r >> 2;
+        d[o + 1] = g << 2 | g >> 4;
+        d[o + 2] = b << 3 | b >> 2;
+        d[o + 3] = 255;
+      }
+    }
+    ctx.putImageData(image, 0, 0);
+    canvas.toBlob(function(blob) {
+      if (blob) offerDownload(name, blob);
+    }, 'image/png');
+    return 1;
+  };
+
+  // --- replays: opened from a link or a dropped file, exported as a download --------------
+  // The program's reader takes no replay larger (APP_REPLAY_MOST_BYTES).
+  var REPLAY_MOST_BYTES = 4 << 20;
+  Module.pavonixReplayMostBytes = REPLAY_MOST_BYTES;
+  // Where the page puts the replays it hands the program, which reads them there whole.
+  var REPLAY_FOLDER = '/tmp/pavonix-replays';
+  // Replays handed over and not yet taken: the program takes them only between watches, and
+  // a few waiting are plenty (the oldest goes).
+  var MOST_WAITING_REPLAYS = 4;
+  var openQueue = [];
+  var replayFiles = [];
+  var replaysOpened = 0;
+  Module.pavonixOpenQueue = openQueue;
+
+  // A replay for the program to watch: written to a file, then named to it
+  // (PlatHostTakeOpenRequest, platform/host/web/instance.cpp), which reads the file at its next
+  // frame. A file it has taken is read already and goes. Returns null, or the words saying
+  // why the replay was not handed over.
+  Module.pavonixOpenReplay = function(bytes) {
+    if (!bytes || bytes.length === 0 || bytes.length > REPLAY_MOST_BYTES) return words.notAReplay;
+    while (openQueue.length >= MOST_WAITING_REPLAYS) openQueue.shift();
+    replayFiles = replayFiles.filter(function(path) {
+      if (openQueue.indexOf(path) >= 0) return true;
+      FS.unlink(path);
+      return false;
+    });
+    if (!replaysOpened) FS.mkdirTree(REPLAY_FOLDER);
+    var path = REPLAY_FOLDER + '/' + (++replaysOpened) + '.pvr';
+    FS.writeFile(path, bytes);
+    replayFiles.push(path);
+    openQueue.push(path);
+    wakeSoon();
+    return null;
+  };
 
   function toBase64Url(bytes) {
     return toBase64(bytes).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
   }
 
   function fromBase64Url(text) {
-    try {
-      var raw = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
-      var bytes = new Uint8Array(raw.length);
-      for (var i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
-      return bytes;
-    } catch (e) {
-      return null;
-    }
+    if (text.length % 4 === 1 || !/^[A-Za-z0-9_-]*$/.test(text)) return null;
+    var raw = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+    var bytes = new Uint8Array(raw.length);
+    for (var i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+    return bytes;
   }
 
-  // The link's fragment, "#replay=" and the replay in base64url, read as the program starts.
-  function replayFromLink() {
-    var m = /^#replay=([A-Za-z0-9_-]+)$/.exec(location.hash);
-    if (m) openReplay(fromBase64Url(m[1]));
-  }
+  // The replay a link carries, its fragment's text after "#replay=", for the program to watch:
+  // null once handed over, or the words saying why not.
+  Module.pavonixOpenReplayLink = function(text) {
+    if (text.length > Math.ceil(REPLAY_MOST_BYTES / 3) * 4) return words.notAReplay;
+    var bytes = fromBase64Url(text);
+    return bytes && bytes.length ? Module.pavonixOpenReplay(bytes) : words.damagedReplayLink;
+  };
 
-  function takeDroppedReplays() {
-    window.addEventListener('dragover', function(e) { e.preventDefault(); });
-    window.addEventListener('drop', function(e) {
-      e.preventDefault();
-      var file = e.dataTransfer && e.dataTransfer.files && e.dataTransfer.files[0];
-      if (!file || file.size > REPLAY_MOST_BYTES || !runtimeInitialized) return;
-      file.arrayBuffer().then(function(b) { openReplay(new Uint8Array(b)); });
-    });
-  }
-
-  Module.preRun.push(replayFromLink);
-  takeDroppedReplays();
-
-  // The link that carries a replay, to share it.
+  // The link that carries a replay: the page's address, its fragment "#replay=" and the replay
+  // in base64url.
   Module.pavonixReplayLink = function(bytes) {
     return location.origin + location.pathname + '#replay=' + toBase64Url(bytes);
   };
 
-  // The program's Export: the replay as a download, and its link on the clipboard.
+  // The program's Export: the replay as a download, and the link that carries it on the
+  // clipboard, where the browser allows it.
   Module.pavonixDownload = function(name, bytes) {
-    var a = document.createElement('a');
-    a.href = URL.createObjectURL(new Blob([bytes], {type: 'application/x-pavonix-replay'}));
-    a.download = name;
-    document.body.appendChild(a);
-    a.click();
-    a.remove();
-    setTimeout(function() { URL.revokeObjectURL(a.href); }, 1000);
+    offerDownload(name, new Blob([bytes], {type: 'application/x-pavonix-replay'}));
     if (navigator.clipboard && navigator.clipboard.writeText)
       navigator.clipboard.writeText(Module.pavonixReplayLink(bytes)).catch(function() {});
     return true;
   };
 
   // --- saves as one file -----------------------------------------------------------------
-  // The user folder's files as one JSON document: {"pavonix-saves": 1, "files": {path: base64}}.
-  function listFiles(folder, out) {
-    FS.readdir(folder).forEach(function(name) {
-      if (name === '.' || name === '..') return;
-      var path = folder + '/' + name;
-      var st = FS.stat(path);
-      if (FS.isDir(st.mode)) listFiles(path, out);
-      else if (FS.isFile(st.mode)) out.push(path);
-    });
-    return out;
+  // The user folder's saves as one JSON document: {"pavonix-saves": 1, "files": {name: base64}}.
+  // Only files of the program's own names go in or come back: the settings and high scores
+  // (the player's record among them), the games in progress and the copies kept of them, and
+  // the replays the program keeps in its folder "replays", named by their numbers.
+  var SAVE_NAMES = [/^current-user\.reg$/, /^local-machine\.reg$/,
+                    /^[A-Za-z0-9]{2}-DATA\.ADF(\.bak)?$/];
+  var REPLAY_NAME = /^replays\/([1-9][0-9]{0,9})\.pvr$/;
+  var MOST_FILES = 64;
+  var MOST_BYTES = 1 << 20;
+  // The program keeps the replays of the game in progress, of the last 20 games, of the 15
+  // high score entries and of the 30 days of the daily table (app/player_record.h); an export
+  // carries the newest of them that fit in MOST_REPLAY_BYTES.
+  var MOST_REPLAYS = 1 + 20 + 15 + 30;
+  var MOST_REPLAY_BYTES = 32 << 20;
+  Module.pavonixMostImportBytes = 4 * (MOST_BYTES + MOST_REPLAY_BYTES) / 3 + 16384;
+
+  function isReplayName(name) {
+    var m = typeof name === 'string' && REPLAY_NAME.exec(name);
+    return !!m && Number(m[1]) <= 0xFFFFFFFF;
+  }
+
+  function isSaveName(name) {
+    return typeof name === 'string' &&
+        (isReplayName(name) || SAVE_NAMES.some(function(re) { return re.test(name); }));
+  }
+
+  function isFile(path) {
+    var found = FS.analyzePath(path);
+    return found.exists && FS.isFile(found.object.mode);
+  }
+
+  // Today's saves by name, the replays after the others.
+  function saveFiles() {
+    var out = FS.readdir(USER_FOLDER).filter(function(name) {
+      return isSaveName(name) && isFile(USER_FOLDER + '/' + name);
+    }).sort();
+    var folder = USER_FOLDER + '/replays';
+    if (!FS.analyzePath(folder).exists || !FS.isDir(FS.stat(folder).mode)) return out;
+    var replays = FS.readdir(folder).map(function(name) { return 'replays/' + name; });
+    return out.concat(replays.filter(function(name) {
+      return isReplayName(name) && isFile(USER_FOLDER + '/' + name);
+    }).sort());
   }
 
   function toBase64(bytes) {
@@ -257,65 +380,119 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return btoa(s);
   }
 
+  function fromBase64(text) {
+    if (text.length % 4 || !/^[A-Za-z0-9+/]*={0,2}$/.test(text)) return null;
+    var raw = atob(text);
+    var bytes = new Uint8Array(raw.length);
+    for (var i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+    return bytes;
+  }
+
   // The program is ended first, as when the page is left, so that a game in progress is
   // stored paused and resumes wherever the saves are imported; the page then starts afresh.
+  // {text: the document, leftOut: how many replays did not fit}.
   Module.pavonixExportSaves = function() {
     pageHidden(true);
     var files = {};
-    listFiles(USER_FOLDER, []).forEach(function(path) {
-      // Temporary files of a replacement in progress are not saves.
-      if (/\.tmp(\.\d+)?$/.test(path)) return;
-      files[path.substr(USER_FOLDER.length + 1)] = toBase64(FS.readFile(path));
+    var replays = [];
+    saveFiles().forEach(function(name) {
+      var path = USER_FOLDER + '/' + name;
+      if (isReplayName(name))
+        replays.push({name: name, stat: FS.stat(path)});
+      else
+        files[name] = toBase64(FS.readFile(path));
     });
-    return JSON.stringify({'pavonix-saves': 1, 'files': files});
+    var number = function(r) { return Number(REPLAY_NAME.exec(r.name)[1]); };
+    replays.sort(function(a, b) { return b.stat.mtime - a.stat.mtime || number(b) - number(a); });
+    var carried = 0, bytes = 0;
+    replays.forEach(function(r) {
+      if (carried === MOST_REPLAYS || bytes + r.stat.size > MOST_REPLAY_BYTES) return;
+      files[r.name] = toBase64(FS.readFile(USER_FOLDER + '/' + r.name));
+      carried += 1;
+      bytes += r.stat.size;
+    });
+    return {text: JSON.stringify({'pavonix-saves': 1, 'files': files}), leftOut: replays.length - carried};
   };
 
-  // Checks the whole document before anything is replaced; returns an error text or null.
-  Module.pavonixImportSaves = function(text, done) {
+  // Reads a saves file whole before anything is touched: {saves: [[name, bytes]...], replaced:
+  // [names of today's saves]}, or {error: text}.
+  Module.pavonixReadSaves = function(text) {
+    var notSaves = {error: words.notSaves};
     var doc;
     try {
       doc = JSON.parse(text);
     } catch (e) {
-      return done('This is not a Pavonix saves file.');
+      return notSaves;
     }
-    if (!doc || doc['pavonix-saves'] !== 1 || typeof doc.files !== 'object' || !doc.files)
-      return done('This is not a Pavonix saves file.');
-    var decoded = [];
-    for (var name in doc.files) {
-      var parts = name.split('/');
-      var bad = !name || typeof doc.files[name] !== 'string' || parts.some(function(p) {
-        return !p || p === '.' || p === '..';
-      });
-      if (bad) return done('The saves file is damaged (a bad entry: ' + JSON.stringify(name) + ').');
-      var bytes;
-      try {
-        var raw = atob(doc.files[name]);
-        bytes = new Uint8Array(raw.length);
-        for (var i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
-      } catch (e) {
-        return done('The saves file is damaged (' + name + ' cannot be read).');
-      }
-      decoded.push([parts, bytes]);
+    if (!doc || typeof doc !== 'object' || Array.isArray(doc) || doc['pavonix-saves'] !== 1)
+      return notSaves;
+    var files = doc.files;
+    if (!files || typeof files !== 'object' || Array.isArray(files)) return notSaves;
+    var names = Object.keys(files);
+    if (names.length === 0) return {error: words.noSaves};
+    if (names.length > MOST_FILES + MOST_REPLAYS) return {error: words.tooManySaves};
+    var saves = [];
+    var count = {save: 0, replay: 0};
+    var total = {save: 0, replay: 0};
+    for (var i = 0; i < names.length; ++i) {
+      var name = names[i];
+      if (!isSaveName(name)) return {error: words.notASave + ' ' + JSON.stringify(name.slice(0, 60))};
+      // The text's length bounds the bytes it decodes to, before it is decoded.
+      var text = files[name];
+      var kind = isReplayName(name) ? 'replay' : 'save';
+      var most = kind === 'replay' ? REPLAY_MOST_BYTES : MOST_BYTES;
+      if (typeof text === 'string' && text.length > Math.ceil(most / 3) * 4)
+        return {error: words.tooManySaves};
+      var bytes = typeof text === 'string' ? fromBase64(text) : null;
+      if (!bytes) return {error: words.damagedSave + ' ' + JSON.stringify(name)};
+      count[kind] += 1;
+      total[kind] += bytes.length;
+      if (count.save > MOST_FILES || count.replay > MOST_REPLAYS || total.save > MOST_BYTES ||
+          total.replay > MOST_REPLAY_BYTES)
+        return {error: words.tooManySaves};
+      saves.push([name, bytes]);
     }
-    if (Module.pavonixReadOnly)
-      return done('Pavonix is open in another tab: import the saves there.');
-    listFiles(USER_FOLDER, []).forEach(function(path) { FS.unlink(path); });
-    decoded.forEach(function(entry) {
-      var at = USER_FOLDER;
-      for (var i = 0; i + 1 < entry[0].length; ++i) {
-        at += '/' + entry[0][i];
-        try {
-          FS.mkdir(at);
-        } catch (e) {
-        }
-      }
-      FS.writeFile(USER_FOLDER + '/' + entry[0].join('/'), entry[1]);
+    if (Module.pavonixReadOnly) return {error: words.importElsewhere};
+    return {saves: saves, replaced: saveFiles()};
+  };
+
+  // Puts the saves read above in place of today's, whole: the program ends in order first (so
+  // that nothing it stores later lands over them), the old files go only once every new one is
+  // written, and the database takes the change in one transaction. On any failure the old
+  // files are put back and done(error) is told; done(null) after success.
+  Module.pavonixImportSaves = function(read, done) {
+    pageHidden(true);
+    Module.pavonixReadOnly = true;
+    var old = saveFiles().map(function(name) {
+      return [name, FS.readFile(USER_FOLDER + '/' + name)];
     });
+    function putBack() {
+      saveFiles().forEach(function(name) { FS.unlink(USER_FOLDER + '/' + name); });
+      old.forEach(function(f) { FS.writeFile(USER_FOLDER + '/' + f[0], f[1]); });
+    }
+    try {
+      var staged = read.saves.map(function(f) {
+        var path = USER_FOLDER + '/.import-' + f[0].replace('/', '-');
+        FS.writeFile(path, f[1]);
+        return [path, USER_FOLDER + '/' + f[0]];
+      });
+      // A replay goes to the replays folder, which a browser that never played has not made.
+      if (read.saves.some(function(f) { return isReplayName(f[0]); }) &&
+          !FS.analyzePath(USER_FOLDER + '/replays').exists)
+        FS.mkdir(USER_FOLDER + '/replays');
+      saveFiles().forEach(function(name) { FS.unlink(USER_FOLDER + '/' + name); });
+      staged.forEach(function(s) { FS.rename(s[0], s[1]); });
+    } catch (e) {
+      FS.readdir(USER_FOLDER).forEach(function(name) {
+        if (name.indexOf('.import-') === 0) FS.unlink(USER_FOLDER + '/' + name);
+      });
+      putBack();
+      return done(words.importFailed + ' (' + e + ')');
+    }
     FS.syncfs(false, function(err) {
-      // The running program must not store its own state over the imported one while the
-      // page reloads.
-      if (!err) Module.pavonixReadOnly = true;
-      done(err ? 'The saves could not be stored (' + err + ').' : null);
+      if (!err) return done(null);
+      putBack();
+      done(words.importFailed + ' (' + err + ')');
     });
   };
 })();

@@ -4,8 +4,12 @@ mergeInto(LibraryManager.library, {
   // stack is put aside by asyncify). idle: the program waits for input (else it sleeps in
   // the middle of some work). The page may end the wait early (input to handle now, the page
   // about to be left) through Module.pavonixWakeNow.
+  // (The program linked without asyncify, only to be read by scripts/web-asyncify, never runs.)
+#if ASYNCIFY
   $pavonixWait__deps: ['$Asyncify'],
+#endif
   $pavonixWait: function(ms, idle) {
+#if ASYNCIFY
     Asyncify.handleSleep(function(wakeUp) {
       var timer = 0;
       var done = false;
@@ -20,11 +24,10 @@ mergeInto(LibraryManager.library, {
       Module.pavonixWakeNow = wake;
       timer = setTimeout(wake, ms);
     });
+#endif
   },
 
-  // SDL's audio and input scripts call these runtime helpers, which only the library's own
-  // users would otherwise pull in.
-  PlatWebWait__deps: ['$pavonixWait', '$autoResumeAudioContext', '$dynCall'],
+  PlatWebWait__deps: ['$pavonixWait'],
   PlatWebWait: function(ms, idle) {
     pavonixWait(ms, idle);
   },
@@ -37,9 +40,9 @@ mergeInto(LibraryManager.library, {
     return 0;
   },
 
-  // SDL's own short sleeps, made ones the page can cut short as well.
-  emscripten_sleep__deps: ['$pavonixWait'],
+  // The program waits only through PlatWebWait, and SDL is told not to sleep: a sleep anywhere
+  // else would unwind functions that asyncify left as they were, so it stops the program.
   emscripten_sleep: function(ms) {
-    pavonixWait(ms, 0);
+    abort('emscripten_sleep: the program waits only through PlatWebWait');
   },
 });

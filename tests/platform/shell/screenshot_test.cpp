@@ -12,6 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/host/host.h"
 #include "platform/plat_program.h"
 #include "platform/plat_test.h"
 #include "platform/plat_window.h"
@@ -156,16 +157,16 @@ TEST(ScreenshotTest, TheFlashLastsATenthOfASecondAndANoteSaysWhereThePicturesWen
     std::string shots = std::string(PAVONIX_BINARY_DIR) + "/shots";
     mkdir(shots.c_str(), 0755);
     ASSERT_FALSE(s_notePicture.empty());
-    EXPECT_TRUE(PlatWritePng565((shots + "/screenshot-note.png").c_str(), s_notePicture.data(),
-                                PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT, PLAT_SCREEN_WIDTH));
+    EXPECT_TRUE(PlatHostWritePng565((shots + "/screenshot-note.png").c_str(), s_notePicture.data(),
+                                    PLAT_SCREEN_WIDTH, PLAT_SCREEN_HEIGHT, PLAT_SCREEN_WIDTH));
     std::vector<uint16_t> big(size_t(9) * s_notePicture.size());
     for (int y = 0; y < 3 * PLAT_SCREEN_HEIGHT; y++)
         for (int x = 0; x < 3 * PLAT_SCREEN_WIDTH; x++)
             big[size_t(y) * 3 * PLAT_SCREEN_WIDTH + size_t(x)] =
                 s_notePicture[size_t(y / 3) * PLAT_SCREEN_WIDTH + size_t(x / 3)];
-    EXPECT_TRUE(PlatWritePng565((shots + "/screenshot-note@3x.png").c_str(), big.data(),
-                                3 * PLAT_SCREEN_WIDTH, 3 * PLAT_SCREEN_HEIGHT,
-                                3 * PLAT_SCREEN_WIDTH));
+    EXPECT_TRUE(PlatHostWritePng565((shots + "/screenshot-note@3x.png").c_str(), big.data(),
+                                    3 * PLAT_SCREEN_WIDTH, 3 * PLAT_SCREEN_HEIGHT,
+                                    3 * PLAT_SCREEN_WIDTH));
 }
 
 } // namespace

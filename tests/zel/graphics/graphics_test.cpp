@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/host.h"
 #include "tests/zel/graphics/graphics_fixture.h"
 #include "zel/graphics/colours.h"
 
@@ -266,8 +267,8 @@ TEST_F(GraphicsTest, ComposesAFrameOfPlanesBlobsAndText) {
     EXPECT_EQ(ScreenPixel(140, 40), Add(Add(PlaneWord(3, 140, 40), 0x3186), 0x3186));
 
     std::string path = std::string(PAVONIX_BINARY_DIR) + "/graphics-test-screen.png";
-    ASSERT_TRUE(PlatWritePng565(path.c_str(), PlatComposeScreen(), PLAT_SCREEN_WIDTH,
-                                PLAT_SCREEN_HEIGHT, PLAT_SCREEN_WIDTH));
+    ASSERT_TRUE(PlatHostWritePng565(path.c_str(), PlatComposeScreen(), PLAT_SCREEN_WIDTH,
+                                    PLAT_SCREEN_HEIGHT, PLAT_SCREEN_WIDTH));
     int w = 0, h = 0;
     std::vector<uint8_t> rgb;
     ASSERT_TRUE(TestReadPng(path, &w, &h, &rgb));

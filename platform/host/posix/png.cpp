@@ -3,7 +3,6 @@
 #include <png.h>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/host/host.h"
 #include "platform/plat_types.h"
 
@@ -43,8 +42,8 @@ static bool Encode(std::vector<uint8_t>* out, const uint16_t* pixels, int width,
     return ok;
 }
 
-bool PlatWritePng565(const char* path, const uint16_t* pixels, int width, int height,
-                     int pitchPixels) {
+bool PlatHostWritePng565(const char* path, const uint16_t* pixels, int width, int height,
+                         int pitchPixels) {
     std::vector<uint8_t> encoded;
     return Encode(&encoded, pixels, width, height, pitchPixels) &&
            PlatHostReplaceFile(path, encoded.data(), encoded.size(), true);
