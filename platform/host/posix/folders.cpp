@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/host/host.h"
+#include "platform/host/posix/user_home.h"
 
 static std::string s_configFolder, s_dataFolder, s_stateFolder, s_runtimeFolder, s_shareFolder;
 
@@ -39,8 +40,7 @@ static const char* AbsolutePath(const char* name) {
     return v && v[0] == '/' ? v : nullptr;
 }
 
-// The user's home folder: $HOME when it is an absolute path, else the password database's.
-static std::string UserHome(void) {
+std::string PlatHostUserHome(void) {
     if (const char* home = AbsolutePath("HOME")) return home;
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buf(size > 0 ? size_t(size) : 16384);
@@ -96,7 +96,7 @@ void PlatHostSetUpFolders(const char* name, const char* home) {
         s_configFolder = s_dataFolder = s_stateFolder = home;
         return;
     }
-    std::string homeDir = UserHome();
+    std::string homeDir = PlatHostUserHome();
     if (homeDir == "/") homeDir.clear();
     auto folder = [&](const char* variable, const char* fallback) {
         const char* v = AbsolutePath(variable);

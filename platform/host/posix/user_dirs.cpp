@@ -2,29 +2,14 @@
 // $XDG_CONFIG_HOME/user-dirs.dirs (~/.config/user-dirs.dirs) first, which is where most
 // desktops keep them, then the environment variable of the same name. The file's values are
 // shell words in double quotes, "$HOME/Pictures" or an absolute path.
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "platform/host/host.h"
-
-static std::string UserHome(void) {
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return home;
-    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buf(size > 0 ? size_t(size) : 16384);
-    passwd entry, *found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found &&
-        found->pw_dir && found->pw_dir[0] == '/')
-        return found->pw_dir;
-    return "";
-}
+#include "platform/host/posix/user_home.h"
 
 // The folder a value of the file names: "$HOME/..." or "/...", the quotes taken off and the
 // backslashes' escapes undone; empty for anything else.
@@ -45,7 +30,8 @@ static std::string ValueFolder(const std::string& value, const std::string& home
 bool PlatHostUserFolder(const char* name, char* out, size_t cap) {
     if (!name || !out || cap < 2) return false;
     out[0] = 0;
-    std::string variable = std::string("XDG_") + name + "_DIR", home = UserHome(), folder;
+    std::string variable = std::string("XDG_") + name + "_DIR", home = PlatHostUserHome(), folder;
+    if (home == "/") home.clear(); // no home: "$HOME/..." names nothing
     const char* config = std::getenv("XDG_CONFIG_HOME");
     std::string file = config && config[0] == '/' ? std::string(config) : home + "/.config";
     std::ifstream in(file + "/user-dirs.dirs");
