@@ -190,26 +190,6 @@ static inline void WildMove(uint8_t* d, const uint8_t* s, uint32_t length) {
         Move16(d + k, s + k);
 }
 
-// A back reference's copy: as WildMove, but its first 16 bytes go in two 8-byte moves, the
-// second made into spare when the first covers the length. A short reference then writes no
-// more than 8 bytes: the later steps read the output they have just written, and a read that
-// overlaps a write still on its way to the cache, but is not wholly inside it, waits for it;
-// the fewer bytes written past each step, the fewer reads wait.
-static inline void BackMove(uint8_t* d, const uint8_t* s, uint32_t length, uint8_t* spare) {
-    uint64_t first, second;
-    std::memcpy(&first, s, 8);
-    std::memcpy(d, &first, 8);
-    // chosen so that compilers use conditional moves, not a branch
-    uint8_t* to = d + 8;
-    const uint8_t* from = s + 8;
-    if (length <= 8) to = spare;
-    if (length <= 8) from = spare;
-    std::memcpy(&second, from, 8);
-    std::memcpy(to, &second, 8);
-    for (uint32_t k = DECOMPRESS_MOVE; k < length; k += DECOMPRESS_MOVE)
-        Move16(d + k, s + k);
-}
-
 // Writes length copies of v in 16-byte moves; more than 16 end on a move that ends with them.
 static inline void WildSet(uint8_t* d, uint8_t v, uint32_t length) {
     uint8_t pattern[DECOMPRESS_MOVE];
@@ -262,7 +242,14 @@ static size_t Budget(const uint8_t* a, const uint8_t* aEnd, const uint8_t* in,
 // only for reaching before the output, the other steps for their data and source. Stops
 // before a step that fails a test, within a move and a step of the output's end, and where
 // the budget runs out near a stream's end, leaving those steps to TailSteps and Step.
-static void FastSteps(DecompressState* st) {
+//
+// One loop whose tests of the budget and the window come first and are seldom taken: the
+// back references go straight through it in one 16-byte move, or more for the long ones. A
+// move made of smaller pieces, or through a spare place so as to write less past the copy,
+// is slower: every step would then wait on the one before it. The loop is a function of its
+// own, aligned to a cache line: where its branches fall within the lines changes its speed
+// by a tenth, and so would any change elsewhere in the file that moved it.
+__attribute__((noinline, aligned(64))) static void FastSteps(DecompressState* st) {
     if (st->act.pos + 4 > st->act.end || st->ins.pos + 2 > st->ins.end) return;
     const uint8_t* const source = st->source;
     uint8_t* const output = st->output;
@@ -276,107 +263,79 @@ static void FastSteps(DecompressState* st) {
     const uint8_t* dp = dStart;
     uint8_t* d = output + st->out;
     uint8_t* const end = output + st->limit;
-    uint8_t* wEnd = output + st->windowEnd;
     // A step may start below wLast: its bytes and a move past them stay in the window.
     const size_t stepBytes = DECOMPRESS_STEP + DECOMPRESS_MOVE;
     uint8_t* wLast = st->windowEnd >= st->out + stepBytes ? output + st->windowEnd - stepBytes : d;
-    uint8_t spare[8] = {};
-    bool stopped = false;
-    while (!stopped) {
-        size_t budget = Budget(a, aEnd, in, inEnd);
-        if (budget == 0) break;
-        const uint8_t* const aRun = a + budget;
-        while (a < aRun) {
-            // (the hints keep the back references on the straight path through the loop)
-            if (__builtin_expect(d >= wLast, 0)) {
-                // a new window here, unless the output's end is too near for one
-                if (size_t(end - d) <= stepBytes) {
-                    stopped = true;
-                    break;
-                }
-                st->out = uint32_t(d - output);
-                Window(st);
-                wEnd = output + st->windowEnd;
-                wLast = wEnd - stepBytes;
-            }
-            const DecompressStep s = DecompressDecodeStep(a, in);
-            if (__builtin_expect(s.kind >= DECOMPRESS_NEAR, 1)) {
-                if (s.from > size_t(d - output)) {
-                    stopped = true;
-                    break;
-                }
-                BackMove(d, d - s.from, s.length, spare);
-                d += s.length;
-                // (a back reference takes one byte of each stream)
-                a += 1;
-                in += 1;
-                continue;
-            }
-            if (s.kind == DECOMPRESS_LITERAL) {
-                if (dp >= dEnd) {
-                    stopped = true;
-                    break;
-                }
-                *d++ = *dp++;
-            } else if (s.kind == DECOMPRESS_FILL) {
-                if (dp >= dEnd) {
-                    stopped = true;
-                    break;
-                }
-                WildSet(d, *dp++, s.length);
-                d += s.length;
-            } else if (s.kind == DECOMPRESS_LITERALS) {
-                // the data stream's last bytes are left to Step
-                if (size_t(dEnd - dp) < s.length + DECOMPRESS_MOVE) {
-                    stopped = true;
-                    break;
-                }
-                WildMove(d, dp, s.length);
-                dp += s.length;
-                d += s.length;
-            } else if (s.kind == DECOMPRESS_ABSOLUTE && s.actBytes == 2) {
-                // an absolute copy no longer than a step, which the window holds
-                size_t at = size_t(d - output);
-                if (s.from >= at) {
-                    stopped = true;
-                    break;
-                }
-                if (at - s.from >= DECOMPRESS_MOVE || at - s.from >= s.length)
-                    WildMove(d, output + s.from, s.length);
+    // the steps may run on without a look at the streams' ends while a < aRun
+    const uint8_t* aRun = a;
+    for (;;) {
+        if (__builtin_expect(a >= aRun, 0)) {
+            size_t budget = Budget(a, aEnd, in, inEnd);
+            if (budget == 0) break;
+            aRun = a + budget;
+        }
+        if (__builtin_expect(d >= wLast, 0)) {
+            // a new window here, unless the output's end is too near for one
+            if (size_t(end - d) <= stepBytes) break;
+            st->out = uint32_t(d - output);
+            Window(st);
+            wLast = output + st->windowEnd - stepBytes;
+        }
+        const DecompressStep s = DecompressDecodeStep(a, in);
+        if (__builtin_expect(s.kind >= DECOMPRESS_NEAR, 1)) {
+            // a reference reads no nearer than its length, so each move reads final bytes
+            const uint8_t* from = d - s.from;
+            if (__builtin_expect(from < output, 0)) break;
+            Move16(d, from);
+            if (__builtin_expect(s.length > DECOMPRESS_MOVE, 0))
+                for (uint32_t k = DECOMPRESS_MOVE; k < s.length; k += DECOMPRESS_MOVE)
+                    Move16(d + k, from + k);
+            d += s.length;
+            // (a back reference takes one byte of each stream)
+            a += 1;
+            in += 1;
+            continue;
+        }
+        if (s.kind == DECOMPRESS_LITERAL) {
+            if (dp >= dEnd) break;
+            *d++ = *dp++;
+        } else if (s.kind == DECOMPRESS_FILL) {
+            if (dp >= dEnd) break;
+            WildSet(d, *dp++, s.length);
+            d += s.length;
+        } else if (s.kind == DECOMPRESS_LITERALS) {
+            // the data stream's last bytes are left to Step
+            if (size_t(dEnd - dp) < s.length + DECOMPRESS_MOVE) break;
+            WildMove(d, dp, s.length);
+            dp += s.length;
+            d += s.length;
+        } else if (s.kind == DECOMPRESS_ABSOLUTE) {
+            uint32_t length = s.length;
+            size_t from = s.from, at = size_t(d - output);
+            if (length > 0) {
+                // a copy longer than a step may not fit the window; in exact moves it needs
+                // only the output's room
+                size_t wEnd = st->windowEnd;
+                bool wild = length <= DECOMPRESS_STEP || wEnd - at >= length + DECOMPRESS_MOVE;
+                if (from >= at || (!wild && size_t(end - d) < length)) break;
+                // a long copy with no overlap goes to the library's copy, which moves wider
+                // at a time and writes nothing past its end
+                if (at - from >= length && length > 4 * DECOMPRESS_MOVE)
+                    std::memcpy(d, output + from, length);
+                else if (wild && (at - from >= DECOMPRESS_MOVE || at - from >= length))
+                    WildMove(d, output + from, length);
                 else
-                    CopyWithin(d, output + s.from, s.length);
-                d += s.length;
-            } else if (s.kind == DECOMPRESS_ABSOLUTE) {
-                uint32_t length = s.length;
-                size_t from = s.from, at = size_t(d - output);
-                if (length > 0) {
-                    // a copy longer than a step may not fit the window; in exact moves
-                    // it needs only the output's room
-                    bool wild =
-                        length <= DECOMPRESS_STEP || size_t(wEnd - d) >= length + DECOMPRESS_MOVE;
-                    if (from >= at || (!wild && size_t(end - d) < length)) {
-                        stopped = true;
-                        break;
-                    }
-                    // a long copy with no overlap goes to the library's copy, which moves
-                    // wider at a time and writes nothing past its end
-                    if (at - from >= length && length > 4 * DECOMPRESS_MOVE)
-                        std::memcpy(d, output + from, length);
-                    else if (wild && (at - from >= DECOMPRESS_MOVE || at - from >= length))
-                        WildMove(d, output + from, length);
-                    else
-                        CopyWithin(d, output + from, length);
-                    d += length;
-                }
-                a += s.actBytes;
-                in += s.insBytes;
-                // the budget counted on no more than a step's bytes: count again
-                if (length > DECOMPRESS_STEP) break;
-                continue;
+                    CopyWithin(d, output + from, length);
+                d += length;
             }
             a += s.actBytes;
             in += s.insBytes;
+            // the budget counted on no more than a step's bytes: count again
+            if (length > DECOMPRESS_STEP) aRun = a;
+            continue;
         }
+        a += s.actBytes;
+        in += s.insBytes;
     }
     st->act.pos = uint64_t(a - source);
     st->ins.pos = uint64_t(in - source);
