@@ -81,14 +81,17 @@ install(FILES resources/art/icons/symbolic.svg
     RENAME ${PAVONIX_APP_ID}-symbolic.svg)
 
 # The manual page, with the data folder of this install (the prefix may be given only now);
-# Debian's package has it compressed.
+# Debian's package has it compressed. It is written aside and renamed into place, so that
+# installs from one build running side by side (the install tests do) each copy a whole page.
 set(man_page ${PAVONIX_DOCS_DIR}/installed/pavonix.6)
 install(CODE "
     set(dir \"${PAVONIX_INSTALL_DATADIR}\")
     cmake_path(ABSOLUTE_PATH dir BASE_DIRECTORY \"\${CMAKE_INSTALL_PREFIX}\" NORMALIZE)
     file(READ \"${PAVONIX_MAN_PAGE}\" page)
     string(REPLACE \"${PAVONIX_DATADIR_MARK}\" \"\${dir}\" page \"\${page}\")
-    file(WRITE \"${man_page}\" \"\${page}\")")
+    string(RANDOM LENGTH 12 aside)
+    file(WRITE \"${man_page}.\${aside}\" \"\${page}\")
+    file(RENAME \"${man_page}.\${aside}\" \"${man_page}\")")
 if(PAVONIX_DEBIAN_PACKAGE)
     install(CODE "execute_process(COMMAND gzip -9nf \"${man_page}\" COMMAND_ERROR_IS_FATAL ANY)")
     set(man_page ${man_page}.gz)
