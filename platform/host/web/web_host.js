@@ -138,6 +138,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
           console.log('pavonix: saves not read: ' + err);
           if (page.failed) page.failed(words.savesUnread || String(err));
         }
+        if (!err && !Module.pavonixReadOnly) takeLastStores();
         watchReplacements();
         removeRunDependency('pavonix-saves');
       });
@@ -185,7 +186,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     else
       pageShown();
   });
-  window.addEventListener('pagehide', function() { pageHidden(true); });
+  window.addEventListener('pagehide', function() {
+    pageHidden(true);
+    keepLastStores();
+  });
   // A page kept by the browser after it was left holds a program that has ended.
   window.addEventListener('pageshow', function(e) {
     if (e.persisted) location.reload();
@@ -386,6 +390,60 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     var bytes = new Uint8Array(raw.length);
     for (var i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
     return bytes;
+  }
+
+  // --- the last stores before the page goes ----------------------------------------------
+  // What the program stores as the page is left reaches the database only if the browser lets
+  // its transactions finish, which a reload or a closing tab does not promise: the next start
+  // could find the stores before them (a game not ended in order). So the saves as they stand
+  // when the program has ended (the replays aside) are also written at once to the site's
+  // local storage, and the next start that keeps the saves puts them in place, whole, over
+  // what the database gave back.
+  var LAST_STORES_KEY = 'pavonix-last-stores';
+  var LAST_STORES_MOST_BYTES = 1 << 20;
+
+  function keepLastStores() {
+    if (Module.pavonixReadOnly || !runtimeInitialized) return;
+    try {
+      var files = {};
+      var bytes = 0;
+      saveFiles().forEach(function(name) {
+        if (isReplayName(name)) return;
+        var data = FS.readFile(USER_FOLDER + '/' + name);
+        bytes += data.length;
+        files[name] = toBase64(data);
+      });
+      if (bytes > LAST_STORES_MOST_BYTES) return localStorage.removeItem(LAST_STORES_KEY);
+      localStorage.setItem(LAST_STORES_KEY, JSON.stringify(files));
+    } catch (e) {
+      // No local storage, or full: the database's copy is all there is.
+    }
+  }
+
+  // Read and checked as an imported file is; anything wrong with it and the database's copy
+  // stands. Saves the program had removed by then go too.
+  function takeLastStores() {
+    var text = null;
+    try {
+      text = localStorage.getItem(LAST_STORES_KEY);
+      localStorage.removeItem(LAST_STORES_KEY);
+    } catch (e) {
+      return;
+    }
+    if (!text) return;
+    var files;
+    try {
+      files = JSON.parse(text);
+    } catch (e) {
+      return;
+    }
+    var read = Module.pavonixReadSaves(JSON.stringify({'pavonix-saves': 1, 'files': files}));
+    if (!read.saves || read.saves.some(function(f) { return isReplayName(f[0]); })) return;
+    saveFiles().forEach(function(name) {
+      if (!isReplayName(name) && !(name in files)) FS.unlink(USER_FOLDER + '/' + name);
+    });
+    read.saves.forEach(function(f) { FS.writeFile(USER_FOLDER + '/' + f[0], f[1]); });
+    persistSoon();
   }
 
   // The program is ended first, as when the page is left, so that a game in progress is
