@@ -26,6 +26,8 @@ static const char* What(QVSaveKind kind) {
         return "the settings";
     case QV_SAVE_GAME:
         return "the saved game";
+    case QV_SAVE_REPLAY:
+        return "the replay of this game";
     default:
         return "the high scores";
     }
@@ -38,9 +40,8 @@ static void ShowBox(const char16_t* text) {
 
 // The message box and the log line of a failure to save what (a short phrase): the path that
 // failed and the host's reason for it.
-static void Tell(const char* what, bool box, bool atStart) {
-    char16_t path[PATH_CHARS], reason[REASON_CHARS];
-    PlatGetWriteFailure(path, PATH_CHARS, reason, REASON_CHARS);
+static void Tell(const char* what, bool box, bool atStart, const char16_t* path,
+                 const char16_t* reason) {
     char path8[PATH_CHARS * 3], reason8[REASON_CHARS * 3];
     PlatUtf16To8(path8, sizeof path8, path);
     PlatUtf16To8(reason8, sizeof reason8, reason);
@@ -60,17 +61,35 @@ static void Tell(const char* what, bool box, bool atStart) {
     ShowBox(text);
 }
 
-int16_t QVReportSave(QVSaveKind kind, int16_t status) {
+static void TellLastFailure(const char* what, bool box, bool atStart) {
+    char16_t path[PATH_CHARS], reason[REASON_CHARS];
+    PlatGetWriteFailure(path, PATH_CHARS, reason, REASON_CHARS);
+    Tell(what, box, atStart, path, reason);
+}
+
+int16_t QVReportSaveFailure(QVSaveKind kind, int16_t status, const char16_t* path,
+                            const char16_t* reason) {
     if (kind < 0 || kind >= QV_SAVE_KINDS) return status;
     if (status >= 0) {
         g_qvSaveReported[kind] = false;
         return status;
     }
     // Marked before the box opens: a save failing again while it is open only goes to the log.
+    // A replay's failure has no box of its own while another store's failure stands: the
+    // player was told of that trouble already.
     bool box = !g_qvSaveReported[kind];
+    for (int k = 0; k < QV_SAVE_KINDS && kind == QV_SAVE_REPLAY; k++)
+        box = box && !g_qvSaveReported[k];
     g_qvSaveReported[kind] = true;
-    Tell(What(kind), box, false);
+    if (path && reason)
+        Tell(What(kind), box, false, path, reason);
+    else
+        TellLastFailure(What(kind), box, false);
     return status;
+}
+
+int16_t QVReportSave(QVSaveKind kind, int16_t status) {
+    return QVReportSaveFailure(kind, status, nullptr, nullptr);
 }
 
 void QVReportStoreDamage(void) {
@@ -83,7 +102,7 @@ int16_t QVCheckStoreFolders(void) {
     char16_t path[PATH_CHARS], reason[REASON_CHARS];
     if (PlatCheckStoreFolders(path, PATH_CHARS, reason, REASON_CHARS)) return QV_OK;
     // One box for the whole folder; each kind's later failures only go to the log.
-    Tell("anything", true, true);
+    Tell("anything", true, true, path, reason);
     for (bool& r : g_qvSaveReported)
         r = true;
     return QV_ERR_FAILED;
