@@ -3,6 +3,8 @@
 // the game still so that nothing is lost behind it.
 #include "app/autosave.h"
 
+#include "app/replay_points.h"
+#include "app/replay_store.h"
 #include "app/saved_state.h"
 #include "zel/store/save_report.h"
 
@@ -11,14 +13,21 @@ void AppSaveStateAndReport(QVStoreFlush how) {
     // stored, and so nothing is told.
     if (!g_appSavedState.saveAllowed) return;
     int16_t status = AppSaveState(how);
-    AppGameHold hold = status < 0 ? AppHoldGameStill() : AppGameHold{};
-    QVReportSave(QV_SAVE_GAME, status);
+    // The replay, written first, is told of under the same hold. A replay played again holds
+    // the game where its recording did.
+    bool failed = AppReplayStoreFailed(status < 0 || AppReplayWriteFailed());
+    AppGameHold hold = failed ? AppHoldGameStill() : AppGameHold{};
+    if (!AppReplayPlaying()) {
+        QVReportSave(QV_SAVE_GAME, status);
+        AppReportReplayWrites();
+    }
     AppReleaseGame(&hold);
 }
 
 void AppStoreGameInPlay(void) {
-    AppCountRestoredPlay();
-    if (AppGameStoreDue()) AppSaveStateAndReport(QV_STORE_SNAPSHOT);
+    // A replay played again is no play of the game on trial.
+    if (!AppReplayPlaying()) AppCountRestoredPlay();
+    if (AppReplayStoreDue(AppGameStoreDue())) AppSaveStateAndReport(QV_STORE_SNAPSHOT);
 }
 
 AppGameHold AppHoldGame(void) {

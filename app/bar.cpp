@@ -7,6 +7,7 @@
 #include "app/board.h"
 #include "app/game_record.h"
 #include "app/layout.h"
+#include "app/replay_points.h"
 #include "app/shading.h"
 #include "app/sound_effects.h"
 #include "app/states.h"
@@ -58,7 +59,9 @@ void AppReleaseGame(AppGameHold* hold) {
     if (!hold->taken) return;
     hold->taken = 0;
     // The main window's activation when the box closed restarted the bar's clock and the
-    // countdown; the hold puts them back as they were.
+    // countdown; the hold puts them back as they were. The message that held the game reads
+    // the time the box closed at from here on.
+    AppReplayReleaseTime();
     uint32_t now = QVGetTime();
     g_game.lastBarStep = now - hold->barOwed;
     g_game.countdownStart = now - hold->countdownAge;

@@ -1,15 +1,19 @@
-// The game's commands: the image buttons of the menu bar, every command of the menus, buttons
-// and accelerators, and the messages the game looks at before the framework does.
+// The game's commands: the image buttons of the menu bar, and what every command of the menus,
+// buttons and accelerators does to the game.
 #include "app/commands.h"
 
-#include "app/autoplay.h"
+#include <cstring>
+
 #include "app/autosave.h"
 #include "app/bar.h"
+#include "app/daily.h"
 #include "app/dialogs/about.h"
 #include "app/dialogs/options.h"
-#include "app/drop_preview.h"
-#include "app/keyboard.h"
+#include "app/dialogs/statistics.h"
 #include "app/level.h"
+#include "app/player_record.h"
+#include "app/replay_points.h"
+#include "app/replay_store.h"
 #include "app/shading.h"
 #include "app/states.h"
 #include "platform/plat_menubar.h"
@@ -83,30 +87,38 @@ static void StartHelp(void) {
     PlatStartProcess(u"peghelp.exe", u"file:pavonix.htm");
 }
 
-void AppOnMessage(PlatWindow, uint32_t message, uintptr_t wparam, intptr_t lparam) {
-    if (message == PLAT_MSG_MENU_OPENING) {
-        // A menu opening over the board pauses the game; AppTogglePause acts only in play.
-        if (QVGetCurrentState() != APP_STATE_PAUSED) AppTogglePause();
-    } else if (message == PLAT_MSG_HELP) {
-        AppGameHold hold = AppHoldGame(); // the box about the help page may open over play
-        StartHelp();
-        AppReleaseGame(&hold);
-    } else if (message == PLAT_MSG_TIMER) {
-        AppAutoplayTimer();
-    } else if (message == PLAT_MSG_KEYDOWN) {
-        AppKeyboardKey(uint32_t(wparam), uint32_t(lparam));
-    } else if (message == PLAT_MSG_STYLUS_DOWN || message == PLAT_MSG_STYLUS_UP ||
-               (message == PLAT_MSG_STYLUS_MOVE && (wparam & PLAT_MK_LBUTTON))) {
-        AppKeyboardSawStylus(wparam);
-    } else if (message == PLAT_MSG_STYLUS_MOVE) {
-        // The button is up: a mouse hovers, which the stylus of the handheld could not.
-        AppDropPreviewHover(PLAT_POINT_X(lparam), PLAT_POINT_Y(lparam));
-    }
+void AppGameMenuOpening(void) {
+    // A menu opening over the board pauses the game; AppTogglePause acts only in play.
+    if (QVGetCurrentState() != APP_STATE_PAUSED) AppTogglePause();
+}
+
+void AppGameHelp(void) {
+    AppGameHold hold = AppHoldGame(); // the box about the help page may open over play
+    if (!AppReplayPlaying()) StartHelp();
+    AppReleaseGame(&hold);
+}
+
+// The tables reset (after the player said yes) take the entries' replays with them.
+static void AppResetHighscores(void) {
+    uint32_t before[APP_DIFFICULTIES][APP_TABLE_ENTRIES] = {};
+    auto scores = [](uint32_t out[APP_DIFFICULTIES][APP_TABLE_ENTRIES]) {
+        for (int t = 0; t < APP_DIFFICULTIES; t++)
+            if (const HighscoreTable* table = KGLGetHighscoreTable(int16_t(t)))
+                for (int i = 0; i < APP_TABLE_ENTRIES && i < table->entryCount; i++)
+                    out[t][i] = table->entries[i].score;
+    };
+    scores(before);
+    KGLDoResetHighscore();
+    uint32_t after[APP_DIFFICULTIES][APP_TABLE_ENTRIES] = {};
+    scores(after);
+    if (std::memcmp(before, after, sizeof before) != 0) AppForgetEntryReplays();
 }
 
 // Runs one command; true when it counts as handled. The hold keeps the game still while the
-// command's box or dialog is open.
+// command's box or dialog is open. A replay played again gives the game what the command did
+// to it, and nothing outside the game: no dialog, no setting, no other program.
 static bool RunCommand(uint16_t command, bool inGame, AppGameHold* hold) {
+    bool live = !AppReplayPlaying();
     switch (command) {
     case APP_CMD_NEW_GAME:
         if (!inGame) {
@@ -115,7 +127,7 @@ static bool RunCommand(uint16_t command, bool inGame, AppGameHold* hold) {
             AppNewGame(false);
             return true;
         }
-        if (QVShowMessage(APP_MSG_START_NEW_GAME) == 0) {
+        if (AppReplayAsk(APP_MSG_START_NEW_GAME) == 0) {
             AppReleaseGame(hold); // the new game's clocks start now
             AppNewGame(false);
         }
@@ -124,7 +136,7 @@ static bool RunCommand(uint16_t command, bool inGame, AppGameHold* hold) {
         if (inGame) {
             AppTogglePause();
             AppUpdateCommandButtons();
-        } else {
+        } else if (live) {
             QVShowMessage(APP_MSG_PAUSE_OUTSIDE_GAME); // no text: nothing is shown
         }
         QVSuspendScreen(false);
@@ -132,59 +144,68 @@ static bool RunCommand(uint16_t command, bool inGame, AppGameHold* hold) {
     case APP_CMD_ABANDON:
         if (inGame) {
             if (AppConfirmAbandon()) QVRequestState(APP_STATE_HIGHSCORES);
-        } else {
+        } else if (live) {
             QVShowMessage(APP_MSG_ABANDON_OUTSIDE_GAME);
         }
         QVSuspendScreen(false);
         return true;
     case APP_CMD_RESET_HIGHSCORES:
-        KGLDoResetHighscore();
+        if (live) AppResetHighscores();
         QVSuspendScreen(false);
         return true;
     case APP_CMD_OPTIONS:
-        AppShowOptions();
+        if (!AppReplayOptions()) AppShowOptions();
         // The frame's legend follows the gems the dialog may have changed.
         AppUpdateGameFrame();
         QVSuspendScreen(false);
         return true;
     case APP_CMD_INSTRUCTIONS:
-        StartHelp();
+        if (live) StartHelp();
         QVSuspendScreen(false);
         return true;
     case APP_CMD_ABOUT:
-        AppShowAbout();
+        if (live) AppShowAbout();
         return true;
     case APP_CMD_SHOW_HIGHSCORES:
         if (!inGame) {
             QVSuspendScreen(false);
             QVRequestState(APP_STATE_HIGHSCORES);
-        } else {
+        } else if (live) {
             QVShowMessage(APP_MSG_SCORES_DURING_GAME);
         }
         return false;
+    case APP_CMD_DAILY:
+        AppDailyCommand(inGame, hold);
+        QVSuspendScreen(false);
+        return true;
+    case APP_CMD_STATISTICS:
+        if (live) AppShowStatistics();
+        QVSuspendScreen(false);
+        return true;
     case APP_CMD_EXIT:
         // The program stops at once: the game and the framework are saved and shut down.
-        PlatSendMessage(QVGetMainWindow(), PLAT_MSG_CLOSE, 0, 0);
+        if (live) PlatSendMessage(QVGetMainWindow(), PLAT_MSG_CLOSE, 0, 0);
         QVSuspendScreen(false);
         return true;
     case APP_CMD_EFFECTS_BUTTON:
-        QVSetSoundEffectMode(QVGetSoundEffectMode() == QV_EFFECTS_OFF ? QV_EFFECTS_ON
-                                                                      : QV_EFFECTS_OFF);
+        if (live)
+            QVSetSoundEffectMode(QVGetSoundEffectMode() == QV_EFFECTS_OFF ? QV_EFFECTS_ON
+                                                                          : QV_EFFECTS_OFF);
         AppUpdateCommandButtons();
         QVSuspendScreen(false);
         return false;
     case APP_CMD_SOUND_SETTINGS:
         // The oldest generation has no music to set.
-        if (QVGetPlatformVersion() == QV_PLATFORM_OLDEST)
+        if (live && QVGetPlatformVersion() == QV_PLATFORM_OLDEST)
             QVShowMessage(APP_MSG_NO_MUSIC_SETTINGS);
-        else
+        else if (live)
             QVShowSoundSettings(APP_SOUND_TEST);
         return true;
     case APP_CMD_BUILD_DETAILS:
-        QVShowBuildDetails(__DATE__, __TIME__);
+        if (live) QVShowBuildDetails(__DATE__, __TIME__);
         return false;
     case APP_CMD_MUSIC_BUTTON:
-        QVSetMusicMuted(!QVIsMusicMuted());
+        if (live) QVSetMusicMuted(!QVIsMusicMuted());
         AppUpdateCommandButtons();
         return false;
     default:
@@ -192,7 +213,7 @@ static bool RunCommand(uint16_t command, bool inGame, AppGameHold* hold) {
     }
 }
 
-bool AppOnCommand(uint16_t command) {
+bool AppGameCommand(uint16_t command) {
     QVClearSoundBuffer();
     AppGameHold hold = AppHoldGame();
     bool handled = RunCommand(command, AppIsInGame(QVGetCurrentState()), &hold);

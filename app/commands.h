@@ -39,11 +39,6 @@ struct AppMenuBar {
 };
 extern AppMenuBar g_appMenuBar;
 
-// Sees every message of the main window before the framework (the onMessage hook).
-void AppOnMessage(PlatWindow window, uint32_t message, uintptr_t wparam, intptr_t lparam);
-// Carries out a command of the menus, the menu bar or the accelerators: true when it is the
-// game's (the onCommand hook).
-bool AppOnCommand(uint16_t command);
 // Adds the separator and the music, effects, pause and abandon buttons to the menu bar
 // (the setupMenuBar hook).
 void AppSetupMenuBar(PlatWindow menuBar);
@@ -54,3 +49,9 @@ void AppShowCommandButtonImages(int pauseImage, int effectsImage, int musicImage
 void AppUpdateCommandButtons(void);
 // The M key: music and sound effects off together, or on together, as the bar's buttons show.
 void AppToggleMute(void);
+
+// What a command and the menu and help keys do to the game itself, without their recording
+// and the watching of a replay around it: a replay played again goes through these.
+bool AppGameCommand(uint16_t command);
+void AppGameMenuOpening(void);
+void AppGameHelp(void);

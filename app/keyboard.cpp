@@ -7,6 +7,7 @@
 #include "app/game_record.h"
 #include "app/layout.h"
 #include "app/pieces.h"
+#include "app/replay_points.h"
 #include "app/states.h"
 #include "platform/plat_heap.h"
 #include "platform/plat_window.h"
@@ -17,9 +18,6 @@
 
 AppKeyboard g_appKeyboard;
 
-// Marks the keyboard's own stylus events, so that they do not hide the cursor.
-enum : uintptr_t { KEYBOARD_STYLUS = 0x8000 };
-
 enum {
     CURSOR_SIZE = APP_CELL_SIZE,
     CURSOR_PIXELS = 4 * CURSOR_SIZE + 4 * (CURSOR_SIZE - 4), // two rings of a 15-pixel square
@@ -29,7 +27,9 @@ enum {
 };
 
 static void Post(uint32_t message, int32_t x, int32_t y) {
-    uintptr_t flags = KEYBOARD_STYLUS | (message == PLAT_MSG_STYLUS_UP ? 0 : PLAT_MK_LBUTTON);
+    // Played again, a replay brings these stylus events itself, each at its own time.
+    if (AppReplayPlaying()) return;
+    uintptr_t flags = APP_KEYBOARD_STYLUS | (message == PLAT_MSG_STYLUS_UP ? 0 : PLAT_MK_LBUTTON);
     PlatPostMessage(QVGetMainWindow(), message, flags, PLAT_POINT_PARAM(x, y));
 }
 
@@ -88,9 +88,13 @@ static void TellPreview(void) {
     AppDropPreviewCursor(k.cursorShown != 0, SlotX(k.column), SlotY(k.row));
 }
 
+bool AppKeyboardMakeCursor(void) {
+    return g_appKeyboard.cursorBlob || MakeCursorBlob();
+}
+
 static void ShowCursor(bool shown) {
     AppKeyboard& k = g_appKeyboard;
-    if (shown && !k.cursorBlob && !MakeCursorBlob()) return;
+    if (shown && !AppKeyboardMakeCursor()) return;
     if (k.cursorShown != shown) MarkCursor();
     k.cursorShown = shown;
     TellPreview();
@@ -232,7 +236,7 @@ void AppKeyboardChar(uint16_t c) {
 }
 
 void AppKeyboardSawStylus(uintptr_t flags) {
-    if (flags & KEYBOARD_STYLUS) return;
+    if (flags & APP_KEYBOARD_STYLUS) return;
     ShowCursor(false);
     g_appKeyboard.titleFocus = 0;
     g_appKeyboard.pauseFocus = 0;

@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+// Marks the keyboard's own stylus events (in the message's flags), so that they do not hide
+// the cursor.
+enum : uintptr_t { APP_KEYBOARD_STYLUS = 0x8000 };
+
 struct AppKeyboard {
     uint8_t cursorShown;    // from the first key until the player's next stylus event
     int8_t row, column;     // the cursor's cell: where a lifted piece's top-left goes
@@ -24,6 +28,8 @@ void AppKeyboardChar(uint16_t c);
 // A stylus message of the main window with its flags: one that is not the keyboard's own
 // hides the cursor.
 void AppKeyboardSawStylus(uintptr_t flags);
+// Makes the cursor's blob when it is not made yet; false when it cannot be.
+bool AppKeyboardMakeCursor(void);
 // At the end of every frame: the release of a set-down in tap-and-drag mode.
 void AppKeyboardFrame(void);
 // After the frame step has snapped a dragged piece: while the keyboard's cursor holds it, it is

@@ -7,6 +7,7 @@
 #include "app/board.h"
 #include "app/buttons.h"
 #include "app/game_record.h"
+#include "app/replay_points.h"
 #include "app/shading.h"
 #include "app/states.h"
 #include "app/tutorial.h"
@@ -20,6 +21,7 @@ AppLevelState g_appLevel;
 enum { START_ENERGY = 2000 };
 
 void AppNewGame(bool tutorial) {
+    if (!AppReplayNewGame(tutorial || g_appLevel.startTutorialNext)) return;
     // The running mark survives: a crash during this game must not resume it at the next start.
     uint8_t running = g_game.programRunning;
     AppResetGameRecord();
@@ -133,5 +135,6 @@ void AppInitialiseLevel(int32_t level, bool tutorial) {
     AppCarveBoard(level, tutorial);
     AppUpdateShading();
     g_game.lastBarStep = QVGetTime();
+    AppReplayLevelSet();
     QVDebugLog(1, "%s exits", "InitialiseLevel:");
 }

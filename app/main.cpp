@@ -33,6 +33,10 @@ static const char* const kDescription[] = {
     "Without an option the program opens its window: the handheld's 240 by 320 screen, scaled "
     "by the largest whole factor that fits the display. With --headless it runs without a "
     "window, driven by a script of input (--script), for tests, demos and bug reports.",
+    "Every game is recorded. A REPLAY file (.pvr) named on the command line, or opened from the "
+    "file manager, is shown in the window with controls to pause, go faster and start again; "
+    "--verify-replay plays one without a window and says whether it comes to the result it "
+    "records.",
     nullptr,
 };
 

@@ -8,6 +8,9 @@ struct AppRecord {
     void* record;
     size_t size;
     const void* defaults; // the record's image after a reset; null: all zero
+    // For a record that owns memory: releases it and puts the record back (the image is then
+    // not used). Null: the record owns nothing and is overwritten.
+    void (*reset)(void);
     const char* name;
 };
 extern const AppRecord g_appRecords[];

@@ -13,6 +13,7 @@
 
 #include "app/extra_tables.h"
 #include "app/game_record.h"
+#include "app/replay_points.h"
 #include "app/states.h"
 #include "platform/plat_debug.h"
 #include "platform/plat_msgbox.h"
@@ -119,6 +120,7 @@ void AppLoadSavedState(void) {
         if (AppIsInGame(QVGetCurrentState())) QVSetCurrentState(APP_STATE_TITLE);
     }
     bool inGame = sound && AppIsInGame(QVGetCurrentState());
+    AppReplayGameLoaded();
     // Still set: the last run did not end through its own shut-down after its last store.
     if (g_game.programRunning) {
         if (inGame && !strcmp(PlatLastRunCrashNote(), kRestoredGameNote)) {
@@ -155,7 +157,11 @@ static void EndTrial(void) {
 }
 
 int16_t AppSaveState(QVStoreFlush how) {
-    if (!g_appSavedState.saveAllowed) return 0;
+    // The replay keeps its files beside the saved game, and is stored first: a stop between
+    // the two finds the replay knowing of the game stored. A replay being played again stores
+    // nothing.
+    AppReplayGameStored();
+    if (!g_appSavedState.saveAllowed || AppReplayPlaying()) return 0;
     int16_t tables = AppReleaseExtraTables();
     g_game.checksum = QVComputeChecksum(&g_game, sizeof g_game);
     int16_t prefs = QVWritePreferences(PREFS_ID, PREFS_INDEX_SAVED, &g_appPrefs, sizeof g_appPrefs);

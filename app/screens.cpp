@@ -12,6 +12,7 @@
 #include "app/keyboard.h"
 #include "app/layout.h"
 #include "app/pieces.h"
+#include "app/score_focus.h"
 #include "app/states.h"
 #include "app/tutorial.h"
 #include "resources/pavonix_ids.h"
@@ -165,7 +166,7 @@ static void MarkNewEntry(int16_t table) {
 }
 
 void AppDrawHighscoreTable(void) {
-    QVDebugLog(1, "%s enters", "AppDraw_HighscoreTable:");
+    QVDebugLog(1, "%s enters", "AppDrawHighscoreTable:");
     QVSetFont(HIGHSCORE_FONT);
     uint8_t background = QVRGBToIndex(115, 56, 165);
     uint8_t text = QVRGBToIndex(244, 185, 5);
@@ -186,9 +187,10 @@ void AppDrawHighscoreTable(void) {
         QVDrawHighscoreTable(table, -1, 45, 195, 61, 30, text);
         MarkNewEntry(int16_t(difficulty));
     }
+    AppDrawScoreFocus();
     QVShowBufferPlane(nullptr);
     QVRestoreFont();
-    QVDebugLog(1, "%s exits", "AppDraw_HighscoreTable:");
+    QVDebugLog(1, "%s exits", "AppDrawHighscoreTable:");
 }
 
 static void DrawTopLine(bool all);

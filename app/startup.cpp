@@ -11,10 +11,15 @@
 #include "app/game_record.h"
 #include "app/level.h"
 #include "app/music.h"
+#include "app/player_record.h"
+#include "app/replay.h"
+#include "app/replay_store.h"
 #include "app/saved_state.h"
 #include "app/screens.h"
 #include "app/states.h"
 #include "app/tutorial.h"
+#include "app/verify.h"
+#include "app/watch.h"
 #include "platform/plat_debug.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_resources.h"
@@ -119,6 +124,8 @@ int16_t AppStartApplication(void) {
     AppStartLessonFonts();
     KGLStartHighscore(3, 5, APP_STR_SCORES_EASY);
     ReportDamagedTables();
+    AppLoadPlayerRecord();
+    AppInstallRecorder();
     AppLoadSavedState();
     AppStartMusic();
     AppLoadStatePlanes(QVGetCurrentState());
@@ -126,8 +133,11 @@ int16_t AppStartApplication(void) {
     AppStartExtraTables();
     AppUpdateFramePace();
     AppInitBoardLocations();
-    // A game in progress comes back paused; anything else starts at the title screen.
+    if (AppVerifyRequested()) return AppVerifyReplay();
+    // A game in progress comes back paused (its replay going on); anything else starts at the
+    // title screen.
     int32_t state = QVGetCurrentState();
+    AppRecordProgramStarts(AppIsInGame(state));
     if (AppIsInGame(state)) {
         KGLSetFullRedraw();
         QVRequestState(APP_STATE_PAUSED);
@@ -142,6 +152,7 @@ int16_t AppStartApplication(void) {
 }
 
 void AppStopApplication(void) {
+    AppLeaveWatch(); // the game under a replay being watched is the one stored
     // Only the orderly exit stores a saved game without the running mark.
     g_game.programRunning = 0;
     KGLStopIncremental();
@@ -150,5 +161,7 @@ void AppStopApplication(void) {
     AppSaveStateAndReport(QV_STORE_DURABLE);
     // What the exit stored is final: the window's deactivation as it goes stores nothing.
     g_appSavedState.saveAllowed = false;
+    AppRecordProgramStops();
+    AppReportReplayWrites();
     QVDeleteAllPlanes();
 }

@@ -9,6 +9,7 @@
 #include "app/gems.h"
 #include "app/layout.h"
 #include "app/music.h"
+#include "app/replay_points.h"
 #include "resources/pavonix_ids.h"
 #include "zel/audio/sound_effects.h"
 #include "zel/core/messages.h"
@@ -155,6 +156,8 @@ void AppOfferHighscore(void) {
         g_appStateTiming.markedRow = int8_t(t->lastPosition + 1);
         g_appStateTiming.markedTable = int8_t(table);
     }
+    // The frame goes on at the time the name was given.
+    QVLatchTime();
 }
 
 void AppTogglePause(void) {
@@ -173,7 +176,8 @@ void AppTogglePause(void) {
 }
 
 int AppConfirmAbandon(void) {
-    if (QVShowMessage(APP_MSG_ABANDON) != 0) return 0;
+    if (AppReplayAsk(APP_MSG_ABANDON) != 0) return 0;
     g_game.score = 0;
+    AppReplayAbandoned();
     return 1;
 }

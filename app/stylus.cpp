@@ -10,6 +10,7 @@
 #include "app/game_record.h"
 #include "app/level.h"
 #include "app/pieces.h"
+#include "app/replay_points.h"
 #include "app/screens.h"
 #include "app/states.h"
 #include "app/tutorial.h"
@@ -36,6 +37,8 @@ void AppTitleStylus(PlatStylusAction kind, int32_t x, int32_t y) {
 
 // Sound on the pause screen switches effects and music together.
 static void ToggleSound(void) {
+    // The sound is the program's, not the game's: a replay played again leaves it.
+    if (AppReplayPlaying()) return;
     bool off = QVGetSoundEffectMode() == QV_EFFECTS_OFF;
     QVSetSoundEffectMode(off ? QV_EFFECTS_ON : QV_EFFECTS_OFF);
     g_qvSettings.musicMuted = uint8_t(off ? 0 : 1);

@@ -64,6 +64,9 @@ install(FILES ${PAVONIX_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/a
     RENAME ${PAVONIX_APP_ID}.desktop)
 install(FILES ${PAVONIX_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo
     RENAME ${PAVONIX_APP_ID}.metainfo.xml)
+# The replay files' type, which the desktop file says the program opens.
+install(FILES resources/desktop/pavonix-replay.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/mime/packages
+    RENAME ${PAVONIX_APP_ID}.xml)
 # The icons drawn at each size, the scalable one and the one-colour symbolic one (tools/artgen),
 # each named by the app id.
 foreach(n 16 24 32 48 64 128 256 512)
@@ -78,19 +81,29 @@ install(FILES resources/art/icons/symbolic.svg
     RENAME ${PAVONIX_APP_ID}-symbolic.svg)
 
 # The manual page, with the data folder of this install (the prefix may be given only now);
-# Debian's package has it compressed.
-set(man_page ${PAVONIX_DOCS_DIR}/installed/pavonix.6)
+# Debian's package has it compressed. Each install writes its own page under a name of its own
+# and installs that, so installs from one build running side by side (the install tests do)
+# never copy another's page.
+set(man_name pavonix.6)
+if(PAVONIX_DEBIAN_PACKAGE)
+    set(man_name pavonix.6.gz)
+endif()
 install(CODE "
     set(dir \"${PAVONIX_INSTALL_DATADIR}\")
     cmake_path(ABSOLUTE_PATH dir BASE_DIRECTORY \"\${CMAKE_INSTALL_PREFIX}\" NORMALIZE)
+    set(mandir \"${CMAKE_INSTALL_MANDIR}/man6\")
+    cmake_path(ABSOLUTE_PATH mandir BASE_DIRECTORY \"\${CMAKE_INSTALL_PREFIX}\" NORMALIZE)
     file(READ \"${PAVONIX_MAN_PAGE}\" page)
     string(REPLACE \"${PAVONIX_DATADIR_MARK}\" \"\${dir}\" page \"\${page}\")
-    file(WRITE \"${man_page}\" \"\${page}\")")
-if(PAVONIX_DEBIAN_PACKAGE)
-    install(CODE "execute_process(COMMAND gzip -9nf \"${man_page}\" COMMAND_ERROR_IS_FATAL ANY)")
-    set(man_page ${man_page}.gz)
-endif()
-install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+    string(RANDOM LENGTH 12 aside)
+    set(aside \"${PAVONIX_DOCS_DIR}/installed/pavonix.6.\${aside}\")
+    file(WRITE \"\${aside}\" \"\${page}\")
+    if(\"${man_name}\" MATCHES \"[.]gz$\")
+        execute_process(COMMAND gzip -9nf \"\${aside}\" COMMAND_ERROR_IS_FATAL ANY)
+        set(aside \"\${aside}.gz\")
+    endif()
+    file(INSTALL DESTINATION \"\${mandir}\" TYPE FILE RENAME ${man_name} FILES \"\${aside}\")
+    file(REMOVE \"\${aside}\")")
 install(FILES ${PAVONIX_BASH_COMPLETION} DESTINATION ${PAVONIX_BASH_COMPLETIONDIR}
     RENAME pavonix)
 install(FILES ${PAVONIX_ZSH_COMPLETION} DESTINATION ${PAVONIX_ZSH_COMPLETIONDIR})

@@ -34,6 +34,8 @@ struct PlatBackend {
     void (*audioClose)(void);
     // The whole number of host pixels each device pixel is shown with; null: 1.
     int (*screenScale)(void);
+    // Puts UTF-8 text on the desktop's clipboard; null: the backend has none.
+    bool (*setClipboard)(const char* text);
 };
 
 // The wave buffers the backend would have the program queue (PlatWaveOutBufferLayout); 0, 0

@@ -39,6 +39,16 @@ bool PlatFileClose(PlatFile file);
 void PlatFileAbandon(PlatFile file);
 // Renames a file (replacing any file of the new name); false when it could not be done.
 bool PlatFileRename(const char16_t* from, const char16_t* to);
+// Removes the file at a device path; true when it is gone (or was never there).
+bool PlatRemoveFile(const char16_t* devicePath);
+// Reads a file the player named by its host path (UTF-8), on the command line or by opening
+// it, into a block of PlatAlloc's (PlatFree it): only a plain file of at most `most` bytes.
+// 0, or -1 when it cannot be read, -2 when it is not a plain file or is larger.
+int PlatReadNamedFile(const char* hostPath, uint32_t most, uint8_t** data, uint32_t* size);
+// Gives the player a copy of a file the program made, named `name`: on the desktop in the
+// pictures folder (PICTURES/Pavonix as xdg-user-dir finds it, else the data folder), in a browser
+// as a download. `where` receives where it went (the host path, or the name downloaded).
+bool PlatExportFile(const char* name, const void* data, uint32_t size, char16_t* where, int cap);
 // Moves a damaged file aside as NAME.bad for the user (the ones set aside before it become
 // NAME.bad.1 and NAME.bad.2; older ones go) and gives the host path it is kept at; false when
 // it could not be moved.

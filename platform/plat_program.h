@@ -60,17 +60,29 @@ struct PlatOptions {
     bool autoplay; // --autoplay: the game plays itself until the player takes over
     bool haveSeed;
     uint32_t seed;
-    int scale;           // 0: the largest that fits
-    char home[1024];     // --home or $PAVONIX_HOME; empty: XDG folders
-    char script[1024];   // --script FILE, "-" for standard input
-    char record[1024];   // --record FILE
-    char audioOut[1024]; // --audio-out FILE.wav
+    int scale;               // 0: the largest that fits
+    char home[1024];         // --home or $PAVONIX_HOME; empty: XDG folders
+    char script[1024];       // --script FILE, "-" for standard input
+    char record[1024];       // --record FILE
+    char audioOut[1024];     // --audio-out FILE.wav
+    char verifyReplay[1024]; // --verify-replay FILE
+    char openFile[1024];     // the replay named on the command line, to watch
+    bool haveDate;           // --date YYYY-MM-DD: today, for the daily challenge
+    int dateYear, dateMonth, dateDay;
 };
 
 // Parses the command line, sets up the folders and the backend, runs info->entry and
 // returns its exit code (2 for a wrong command line).
 int PlatRunProgram(int argc, char** argv, const PlatProgramInfo* info);
 const PlatOptions* PlatGetOptions(void);
+// The exit code the program ends with, whatever its entry returns (--verify-replay's verdict).
+void PlatSetExitCode(int code);
+// Writes text as it stands to the standard output (what a run on the command line reports).
+void PlatWriteOutput(const char* text);
+// A file another copy of the program was asked to open (a second "pavonix FILE" while this one
+// runs, a file dropped on the browser's page), oldest first: false when none is waiting. path
+// is a host path in UTF-8.
+bool PlatTakeOpenRequest(char* path, size_t cap);
 
 // The program playing itself (a demo): on from the start with --autoplay, for a while by a
 // headless script's autoplay command. Any press, key or drag of the player's turns it off,

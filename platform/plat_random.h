@@ -11,3 +11,7 @@ void PlatSeedRandom(uint32_t seed);
 int PlatRandom(void);
 // The seed in force (the --seed one when given), for recording a session.
 uint32_t PlatRandomSeedUsed(void);
+// The generator's whole state: what a recorded game starts from, given back to play it again
+// with the same numbers (a daily challenge sets one from the date).
+uint32_t PlatRandomState(void);
+void PlatSetRandomState(uint32_t state);

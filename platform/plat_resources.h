@@ -39,8 +39,16 @@ struct PlatLanguage {
 // Installs the table the lookups search (the program's generated table, or a test's own).
 // The table must stay valid until it is replaced.
 void PlatSetResourceTable(const PlatResource* table, uint32_t count);
-// The resource, or null: the shown language's own first, then the program's. Types given as
-// four characters match regardless of case, so 'aBST' finds 'ABST'.
+// A hash of the resources that make what the game shows and plays (its pictures and sounds):
+// a replay recorded with other ones is not the same game.
+uint32_t PlatResourcesHash(void);
+// A resource the program makes as it runs (a picture drawn for a dialog's icon control), found
+// like the linked ones, before them. data must stay valid until it is replaced; null removes
+// it. False when no more can be held.
+bool PlatSetRuntimeResource(uint32_t type, int32_t id, const uint8_t* data, uint32_t size);
+// The resource, or null: one the program made as it runs first, then the shown language's own,
+// then the program's. Types given as four characters match regardless of case, so 'aBST'
+// finds 'ABST'.
 const PlatResource* PlatFindResource(uint32_t type, int32_t id);
 // The program's own resource, whatever the language shown.
 const PlatResource* PlatFindOwnResource(uint32_t type, int32_t id);

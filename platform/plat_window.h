@@ -163,6 +163,11 @@ PlatAccel PlatLoadAccelerators(int id);
 bool PlatTranslateAccelerator(PlatWindow window, PlatAccel table, const PlatMsg* msg);
 
 // Device contexts of a window draw into its backing surface.
+// The clipboard: text for the player to paste elsewhere; false when it could not be put
+// there. PlatGetClipboardText gives what this program put there last.
+bool PlatSetClipboardText(const char16_t* text);
+size_t PlatGetClipboardText(char16_t* buf, size_t cap);
+
 PlatDC PlatGetDC(PlatWindow window);
 void PlatReleaseDC(PlatWindow window, PlatDC dc);
 PlatDC PlatBeginPaint(PlatWindow window);

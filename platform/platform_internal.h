@@ -2,6 +2,8 @@
 // the reset of every module. Not for zel/ or app/.
 #pragma once
 
+#include <string>
+
 #include "platform/plat_gfx.h"
 #include "platform/plat_window.h"
 
@@ -137,6 +139,8 @@ void PlatResetScreen(void);
 void PlatResetScreenInput(void);
 void PlatResetInstance(void);
 void PlatResetRandom(void);
+void PlatResetCalendar(void);
+void PlatResetClipboard(void);
 // Forgets the backend's wish for the wave buffers; the device is left as it is.
 void PlatResetWaveOutLayout(void);
 // The output stage every backend plays the mix through: the gain that brings it to a game's
@@ -156,3 +160,7 @@ void PlatPollInstance(void);
 // Notes the outcome of a write to hostPath for PlatGetWriteFailure: a failure keeps the
 // folder and the reason (the host's last error when null).
 void PlatNoteWrite(const char* hostPath, bool ok, const char* reason = nullptr);
+
+// Where the program gives the player files: $XDG_PICTURES_DIR/Pavonix when the desktop names a
+// pictures folder, else the data folder (screenshot.cpp).
+std::string PlatPicturesFolder(void);

@@ -31,6 +31,15 @@ int64_t PlatHostFileSize(const char* path);
 // Creates a folder and its parents (for the user alone); true when it exists afterwards.
 bool PlatHostMakeFolders(const char* path);
 bool PlatHostRename(const char* from, const char* to);
+// Removes a file; true when it is gone (or was never there).
+bool PlatHostRemoveFile(const char* path);
+// A new empty folder of the program's own among the host's temporary files; false when none
+// can be made.
+bool PlatHostMakeTempFolder(char* out, size_t cap);
+// Removes a folder with everything in it.
+void PlatHostRemoveTree(const char* path);
+// The absolute form of a path (the program may be asked to open it from another folder).
+bool PlatHostAbsolutePath(const char* path, char* out, size_t cap);
 
 // Reads a whole file into memory (freed with PlatHostFreeFile); null when it cannot be read.
 uint8_t* PlatHostReadFile(const char* path, size_t* size);
@@ -66,8 +75,8 @@ void PlatHostAbandonReplace(PlatHostFile file);
 // Begin, write and commit in one call.
 bool PlatHostReplaceFile(const char* path, const void* data, size_t size, unsigned flags);
 // Removes the temporary files of replacements that a copy of the program, since killed, left
-// half done in folder (only names this program makes). The files they were to replace are
-// still whole beside them.
+// half done in folder or in one of its subfolders (only names this program makes). The files
+// they were to replace are still whole beside them.
 void PlatHostRemoveStaleTemporaries(const char* folder);
 // Sets a damaged file aside as PATH.bad, the ones set aside before it becoming PATH.bad.1 and
 // PATH.bad.2 (older ones go). keep: the file also stays where it is, for the caller to replace.
@@ -96,6 +105,8 @@ struct PlatHostDateTime {
 };
 // The host's local date and time now; false when the host cannot tell.
 bool PlatHostLocalTime(PlatHostDateTime* out);
+// The same in UTC.
+bool PlatHostUtcTime(PlatHostDateTime* out);
 
 // --- the environment and the console --------------------------------------------------------
 // The value of an environment variable, null when it is not set.
@@ -153,6 +164,9 @@ bool PlatHostWritePng565(const char* path, const uint16_t* pixels, int width, in
 // --- other programs -------------------------------------------------------------------------
 // Shows a document (the help file) in the host's viewer for it; false when none started.
 bool PlatHostShowDocument(const char* path);
+// Hands the player a file as a download named name (a browser); false on a host that keeps
+// files in folders instead.
+bool PlatHostOfferDownload(const char* name, const void* data, size_t size);
 
 // --- one copy per settings folder -----------------------------------------------------------
 // True when another copy of the program holds folder. Otherwise this copy takes the folder
@@ -162,6 +176,11 @@ bool PlatHostOtherCopyRunning(const char* folder);
 bool PlatHostAskOtherCopyToRaise(const char* folder);
 // How many times later copies asked this one to come to the front since the last poll.
 int PlatHostPollRaiseRequests(void);
+// Asks the copy holding folder to open a file (an absolute path) and come to the front.
+bool PlatHostAskOtherCopyToOpen(const char* folder, const char* path);
+// The oldest file a later copy (or the browser's page) asked this one to open; false when
+// none is waiting.
+bool PlatHostTakeOpenRequest(char* path, size_t cap);
 // Lets the folder go.
 void PlatHostReleaseInstance(void);
 

@@ -6,6 +6,7 @@
 
 #include "platform/host/host.h"
 #include "platform/plat_files.h"
+#include "platform/plat_heap.h"
 #include "platform/plat_program.h"
 #include "platform/plat_test.h"
 #include "platform/plat_text.h"
@@ -221,4 +222,35 @@ void PlatFileAbandon(PlatFile file) {
     else if (file->host) // a demo's file has nothing to drop
         PlatHostAbandonReplace(file->host);
     delete file;
+}
+
+bool PlatRemoveFile(const char16_t* devicePath) {
+    char host[4096];
+    if (PlatDemoRun()) return true;
+    return PlatMapDevicePath(devicePath, true, host, sizeof host) && PlatHostRemoveFile(host);
+}
+
+int PlatReadNamedFile(const char* hostPath, uint32_t most, uint8_t** data, uint32_t* size) {
+    *data = nullptr;
+    *size = 0;
+    if (!hostPath || !hostPath[0]) return -1;
+    // A folder, a pipe or a device is no file to read whole.
+    if (!PlatHostFileExists(hostPath)) return PlatHostCanRead(hostPath) ? -2 : -1;
+    PlatHostFile f = PlatHostOpenRead(hostPath);
+    if (!f) return -1;
+    int64_t length = PlatHostSize(f);
+    if (length < 0 || length > int64_t(most)) {
+        PlatHostClose(f);
+        return length < 0 ? -1 : -2;
+    }
+    uint8_t* bytes = static_cast<uint8_t*>(PlatAlloc(size_t(length) + 1));
+    int64_t got = bytes ? PlatHostRead(f, bytes, size_t(length)) : -1;
+    PlatHostClose(f);
+    if (got != length) {
+        PlatFree(bytes);
+        return -1;
+    }
+    *data = bytes;
+    *size = uint32_t(length);
+    return 0;
 }

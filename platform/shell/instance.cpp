@@ -26,6 +26,12 @@ bool PlatSetForegroundWindow(PlatWindow window) {
         PlatSetActiveWindow(window);
         return true;
     }
+    // A second copy started on a replay hands it to the first one.
+    const PlatOptions* options = PlatGetOptions();
+    char path[4096];
+    if (options && options->openFile[0] &&
+        PlatHostAbsolutePath(options->openFile, path, sizeof path))
+        return PlatHostAskOtherCopyToOpen(PlatConfigFolder(), path);
     return PlatHostAskOtherCopyToRaise(PlatConfigFolder());
 }
 

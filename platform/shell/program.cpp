@@ -11,11 +11,15 @@
 #include "platform/plat_program.h"
 #include "platform/plat_resources.h"
 #include "platform/plat_test.h"
+#include "platform/plat_time.h"
 #include "platform/platform_internal.h"
 #include "platform/shell/program_docs.h"
 
 static PlatOptions s_options;
 static bool s_haveOptions;
+static bool s_exitCodeSet;
+static int s_exitCode;
+static bool s_openFileTaken;
 static const PlatProgramInfo* s_info;
 static const PlatBackend* s_backend;
 
@@ -46,6 +50,24 @@ const char* PlatLastRunCrashNote(void) {
 }
 const PlatBackend* PlatGetBackend(void) {
     return s_backend;
+}
+
+void PlatSetExitCode(int code) {
+    s_exitCodeSet = true;
+    s_exitCode = code;
+}
+
+void PlatWriteOutput(const char* text) {
+    PlatHostWriteOutput(text);
+}
+
+bool PlatTakeOpenRequest(char* path, size_t cap) {
+    if (!s_openFileTaken && s_haveOptions && s_options.openFile[0]) {
+        s_openFileTaken = true;
+        std::snprintf(path, cap, "%s", s_options.openFile);
+        return true;
+    }
+    return PlatHostTakeOpenRequest(path, cap);
 }
 
 const char* PlatConfigFolder(void) {
@@ -92,6 +114,8 @@ enum OptionId {
     OPT_RECORD,
     OPT_AUDIO_OUT,
     OPT_AUTOPLAY,
+    OPT_VERIFY_REPLAY,
+    OPT_DATE,
     OPT_DEBUG_OUTPUT,
     OPT_VERBOSE,
     OPT_GENERATE,
@@ -118,6 +142,10 @@ static const Option kOptions[] = {
     {OPT_AUDIO_OUT, "--audio-out", "FILE", "headless: write what is played to FILE (WAV)"},
     {OPT_AUTOPLAY, "--autoplay", nullptr,
      "let the game play itself until a key or the mouse is used"},
+    {OPT_VERIFY_REPLAY, "--verify-replay", "FILE",
+     "play the replay FILE headless and say if it comes to what it records (exit 0 yes, 1 no, 2 "
+     "not a replay of this program)"},
+    {OPT_DATE, "--date", "YYYY-MM-DD", "take today to be that date (UTC) for the daily challenge"},
     {OPT_DEBUG_OUTPUT, "--debug-output", nullptr,
      "print the platform's debug output (also $PAVONIX_DEBUG_OUTPUT=1)"},
     {OPT_VERBOSE, "--verbose", nullptr, "say where settings and saved games are read and written"},
@@ -145,14 +173,15 @@ int PlatListOptions(PlatOptionDoc* out, int cap) {
 }
 
 static int Usage(const PlatProgramInfo* info) {
-    Say(false, "Usage: %s [OPTION]...\n", info->name);
+    Say(false, "Usage: %s [OPTION]... [REPLAY]\n", info->name);
     if (info->summary) Say(false, "%s, %s.\n", info->displayName, info->summary);
     Say(false, "\n");
     for (const Option& o : kOptions) {
         std::string left = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
         Say(false, "  %-17s %s\n", left.c_str(), o.help);
     }
-    Say(false, "\nOptions may also be written --name=VALUE; -- ends the options.\n");
+    Say(false, "\nA REPLAY file named after the options is opened and shown.\n"
+               "Options may also be written --name=VALUE; -- ends the options.\n");
     if (info->bugReport) Say(false, "\nReport bugs to: %s\n", info->bugReport);
     if (info->homePage) Say(false, "%s home page: <%s>\n", info->displayName, info->homePage);
     return FinishOutput(info);
@@ -235,6 +264,20 @@ static int Apply(const Option& o, const std::string& v, const PlatProgramInfo* i
     case OPT_AUTOPLAY:
         s_options.autoplay = true;
         break;
+    case OPT_VERIFY_REPLAY:
+        if (!CopyText(v, s_options.verifyReplay, sizeof s_options.verifyReplay))
+            wrong = "--verify-replay needs a file";
+        s_options.headless = true;
+        break;
+    case OPT_DATE: {
+        PlatDate d{};
+        if (!PlatParseDate(v.c_str(), &d)) wrong = "--date needs a date written YYYY-MM-DD";
+        s_options.haveDate = true;
+        s_options.dateYear = d.year;
+        s_options.dateMonth = d.month;
+        s_options.dateDay = d.day;
+        break;
+    }
     case OPT_DEBUG_OUTPUT:
         s_options.debugOutput = true;
         break;
@@ -275,9 +318,14 @@ static int ParseCommandLine(int argc, char** argv, const PlatProgramInfo* info) 
             optionsEnded = true;
             continue;
         }
-        // The program takes no operands.
-        if (optionsEnded || arg.empty() || arg[0] != '-')
-            return fail("unexpected argument '" + arg + "'");
+        if (arg.empty()) return fail("unexpected argument ''");
+        // One operand: a replay to open.
+        if (optionsEnded || arg[0] != '-') {
+            if (s_options.openFile[0]) return fail("unexpected argument '" + arg + "'");
+            if (!CopyText(arg, s_options.openFile, sizeof s_options.openFile))
+                return fail("the file name '" + arg + "' is too long");
+            continue;
+        }
         if (arg == "-h") arg = "--help";
         bool hasValue = false;
         size_t eq = arg.find('=');
@@ -319,6 +367,17 @@ int PlatRunProgram(int argc, char** argv, const PlatProgramInfo* info) {
     int code = ParseCommandLine(argc, argv, info);
     if (code >= 0) return code;
     s_haveOptions = true;
+    s_exitCodeSet = false;
+    s_openFileTaken = false;
+    // A replay is verified in a world of its own: nothing the player keeps is read or written.
+    char privateHome[1024] = "";
+    if (s_options.verifyReplay[0]) {
+        if (!PlatHostMakeTempFolder(privateHome, sizeof privateHome)) {
+            Say(true, "%s: cannot make a folder to verify the replay in\n", info->name);
+            return 2;
+        }
+        std::snprintf(s_options.home, sizeof s_options.home, "%s", privateHome);
+    }
     PlatHostSetUpFolders(info->name, s_options.home);
     if (s_options.verbose)
         Say(true,
@@ -345,8 +404,10 @@ int PlatRunProgram(int argc, char** argv, const PlatProgramInfo* info) {
         return 1;
     }
     code = info->entry(1, 1);
+    if (s_exitCodeSet) code = s_exitCode;
     s_backend->stop();
     s_backend = nullptr;
+    if (privateHome[0]) PlatHostRemoveTree(privateHome);
     return code;
 }
 

@@ -220,6 +220,9 @@ static std::string ManFiles(const PlatProgramInfo* info) {
          "The settings and the high scores.");
     file("$XDG_DATA_HOME/" + name + " (~/.local/share/" + name + ")",
          "The saved game, kept when you leave a game and taken up when you come back.");
+    file("$XDG_DATA_HOME/" + name + "/replays",
+         "The replays, NUMBER.pvr: of the game in progress, of the last twenty games, and of "
+         "each high score and counted daily challenge.");
     file("$XDG_STATE_HOME/" + name + " (~/.local/state/" + name + ")",
          "The window's placement, and the log " + name +
              ".log of the warnings and errors the program printed, to go with a bug report.");
@@ -239,7 +242,7 @@ static std::string ManPage(const PlatProgramInfo* info) {
     out += ".TH " + upper + " 6 " + PageDate() + " \"" + shown + " " + info->version +
            "\" \"Games\"\n";
     out += ".SH NAME\n" + name + " \\- " + Roff(info->summary ? info->summary : "") + "\n";
-    out += ".SH SYNOPSIS\n.B " + name + "\n.RI [ OPTION ]...\n";
+    out += ".SH SYNOPSIS\n.B " + name + "\n.RI [ OPTION \"]... [\" REPLAY ]\n";
     out += ".SH DESCRIPTION\n";
     for (const char* const* p = info->description; p && *p; ++p)
         out += (p == info->description ? "" : ".PP\n") + RoffText(*p);
@@ -298,6 +301,8 @@ static std::string Bash(const PlatProgramInfo* info) {
                Quoted(FormatWords()) + " -- \"$cur\"))\n            return\n            ;;\n";
     if (!free.empty()) out += "        " + free + ")\n            return\n            ;;\n";
     out += "    esac\n\n    $split && return\n\n";
+    // The one operand: a replay to open.
+    out += "    if [[ $cur != -* ]]; then\n        _filedir pvr\n        return\n    fi\n\n";
     out += "    COMPREPLY=($(compgen -W " + Quoted(words) + " -- \"$cur\"))\n";
     out += "    [[ ${COMPREPLY-} == *= ]] && compopt -o nospace\n} &&\n";
     out += "    complete -F _" + name + " " + name + "\n";
@@ -333,14 +338,15 @@ static std::string Zsh(const PlatProgramInfo* info) {
         }
         out += " \\\n    " + Quoted(argument);
     }
-    return out + "\n";
+    return out + " \\\n    " + Quoted("1:replay file:_files -g \"*.pvr\"") + "\n";
 }
 
 static std::string Fish(const PlatProgramInfo* info) {
     std::string name = info->name;
     std::string out = "# fish completion for " + name + ", written by " + name +
                       " --generate=fish from the options it parses.\n";
-    out += "complete -c " + name + " -f\n"; // the program takes no file operands
+    // The one file operand is a replay.
+    out += "complete -c " + name + " -f -k -a '(__fish_complete_suffix .pvr)'\n";
     for (const PlatOptionDoc& o : Options()) {
         std::string line = "complete -c " + name + " -l " + std::string(o.name + 2);
         switch (KindOf(o)) {

@@ -30,6 +30,14 @@ int PlatRandom(void) {
     return int((s_state >> 16) & PLAT_RAND_MAX);
 }
 
+uint32_t PlatRandomState(void) {
+    return s_state;
+}
+
+void PlatSetRandomState(uint32_t state) {
+    s_state = state;
+}
+
 uint32_t PlatRandomSeedUsed(void) {
     return s_seedUsed;
 }

@@ -23,6 +23,8 @@ const PlatModuleReset g_platModuleResets[] = {
     {"registry.cpp", PlatResetRegistry, nullptr},
     {"instance.cpp", PlatResetInstance, nullptr},
     {"random.cpp", PlatResetRandom, nullptr},
+    {"calendar.cpp", PlatResetCalendar, nullptr},
+    {"clipboard.cpp", PlatResetClipboard, nullptr},
     {"input.cpp", nullptr, "the stylus and keys: put back by the screen's reset"},
     {"test_hooks.cpp", nullptr, "the test hooks (the tests' alone): put back by PlatTestReset"},
     {"program.cpp", nullptr, "the running program's options and backend, chosen around the reset"},

@@ -14,12 +14,17 @@ static const PlatLanguage* const* s_languages;
 static uint32_t s_languageCount;
 static const PlatLanguage* s_shown; // null: the program's own English
 
+enum { RUNTIME_RESOURCES = 4 };
+static PlatResource s_runtime[RUNTIME_RESOURCES];
+
 void PlatSetResourceTable(const PlatResource* table, uint32_t count) {
     s_table = table;
     s_count = table ? count : 0;
     s_languages = nullptr;
     s_languageCount = 0;
     s_shown = nullptr;
+    for (PlatResource& r : s_runtime)
+        r = PlatResource{};
 }
 
 static uint32_t UpperType(uint32_t type) {
@@ -30,6 +35,17 @@ static uint32_t UpperType(uint32_t type) {
         out |= c << shift;
     }
     return out;
+}
+
+bool PlatSetRuntimeResource(uint32_t type, int32_t id, const uint8_t* data, uint32_t size) {
+    PlatResource* slot = nullptr;
+    for (PlatResource& r : s_runtime) {
+        if (r.data && r.type == type && r.id == id) slot = &r;
+        if (!r.data && !slot) slot = &r;
+    }
+    if (!slot) return false;
+    *slot = data ? PlatResource{type, id, data, size} : PlatResource{};
+    return true;
 }
 
 static const PlatResource* Search(const PlatResource* table, uint32_t count, uint32_t type,
@@ -47,6 +63,8 @@ const PlatResource* PlatFindOwnResource(uint32_t type, int32_t id) {
 }
 
 const PlatResource* PlatFindResource(uint32_t type, int32_t id) {
+    // The pictures the program draws as it runs come first, in every language.
+    if (const PlatResource* r = Search(s_runtime, RUNTIME_RESOURCES, type, id)) return r;
     if (s_shown) {
         if (const PlatResource* r = Search(s_shown->table, s_shown->count, type, id)) return r;
     }
@@ -200,4 +218,21 @@ const char16_t* PlatTranslate16In(const char* context, const char16_t* english) 
     if (at) key[at++] = '\x04';
     PlatUtf16To8(key + at, KEY_BYTES - at, english);
     return Translation16(key, english);
+}
+
+uint32_t PlatResourcesHash(void) {
+    uint32_t h = 2166136261u;
+    auto mix = [&h](const uint8_t* p, size_t n) {
+        for (size_t i = 0; i < n; i++)
+            h = (h ^ p[i]) * 16777619u;
+    };
+    for (uint32_t i = 0; i < s_count; ++i) {
+        const PlatResource& r = s_table[i];
+        uint32_t type = UpperType(r.type);
+        if (type != PLAT_RT_ABST && type != PLAT_RT_APLN && type != PLAT_RT_WAVE) continue;
+        uint32_t head[3] = {type, uint32_t(r.id), r.size};
+        mix(reinterpret_cast<const uint8_t*>(head), sizeof head);
+        mix(r.data, r.size);
+    }
+    return h;
 }

@@ -18,7 +18,7 @@ static void StartFlash(const std::string& folder);
 
 // PICTURES/Pavonix when the desktop names a pictures folder (user-dirs.dirs, as xdg-user-dir
 // reads it), else the data folder.
-static std::string ScreenshotFolder(void) {
+std::string PlatPicturesFolder(void) {
     char pictures[1024];
     const PlatProgramInfo* info = PlatGetProgramInfo();
     if (PlatHostUserFolder("PICTURES", pictures, sizeof pictures))
@@ -57,7 +57,7 @@ bool PlatWriteScreenPng(const char* path, const uint16_t* screen, int scale) {
 
 bool PlatTakeScreenshot(void) {
     const uint16_t* screen = PlatComposeScreen();
-    std::string folder = ScreenshotFolder();
+    std::string folder = PlatPicturesFolder();
     if (!PlatHostFolderExists(folder.c_str()) && !PlatHostMakeFolders(folder.c_str())) {
         PlatReportProblem("cannot make the folder %s for the screenshot", folder.c_str());
         return false;

@@ -151,9 +151,10 @@ TEST(AutosaveProgram, AKilledFirstSessionKeepsTheTutorialLeftAndTheOptions) {
 }
 
 void LimitFileSize(void) {
-    // The saved game (8532 bytes) no longer fits; the settings file does. Writes past the
-    // limit fail as on a full disk, instead of ending the program.
-    rlimit limit{8000, 8000};
+    // The saved game (8532 bytes) no longer fits; the settings file (with the player's record,
+    // some 8 KB) does. Writes past the limit fail as on a full disk, instead of ending the
+    // program.
+    rlimit limit{8500, 8500};
     setrlimit(RLIMIT_FSIZE, &limit);
     signal(SIGXFSZ, SIG_IGN);
 }

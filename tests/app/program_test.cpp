@@ -70,8 +70,11 @@ TEST(ProgramTest, AWrongCommandLineSaysSoInOneLineAndEndsWithCodeTwo) {
                                                {"--headless=yes"},
                                                {"--generate", "pdf"},
                                                {"--generate"},
-                                               {"stray"},
-                                               {"--", "--headless"}}) {
+                                               {"one.pvr", "two.pvr"},
+                                               {"--", "--headless", "stray"},
+                                               {"--date", "2027-02-29"},
+                                               {"--date", "27-1-5"},
+                                               {"--verify-replay"}}) {
         TestRunResult r = TestRunPavonix(args);
         EXPECT_EQ(r.exitCode, 2) << args[0];
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;

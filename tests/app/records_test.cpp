@@ -8,18 +8,33 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/support/test_support.h"
 
 namespace {
 
 TEST(RecordsTest, TheResetPutsEveryRecordBackWhateverItHeld) {
+    // A record that owns memory is put back by its own reset (overwriting it would lose what
+    // it owns); it is checked to end as that reset leaves it.
+    AppResetGame();
+    std::map<std::string, std::vector<uint8_t>> reset;
+    for (int i = 0; i < g_appRecordCount; i++) {
+        const AppRecord& r = g_appRecords[i];
+        const uint8_t* bytes = static_cast<const uint8_t*>(r.record);
+        if (r.reset) reset[r.name].assign(bytes, bytes + r.size);
+    }
     for (int i = 0; i < g_appRecordCount; i++)
-        std::memset(g_appRecords[i].record, 0xA5, g_appRecords[i].size);
+        if (!g_appRecords[i].reset) std::memset(g_appRecords[i].record, 0xA5, g_appRecords[i].size);
     AppResetGame();
     for (int i = 0; i < g_appRecordCount; i++) {
         const AppRecord& r = g_appRecords[i];
         SCOPED_TRACE(r.name);
+        if (r.reset) {
+            const uint8_t* bytes = static_cast<const uint8_t*>(r.record);
+            EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + r.size), reset[r.name]);
+            continue;
+        }
         const uint8_t* bytes = static_cast<const uint8_t*>(r.record);
         const uint8_t* expected = static_cast<const uint8_t*>(r.defaults);
         size_t wrong = 0;

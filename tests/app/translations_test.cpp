@@ -365,14 +365,17 @@ TEST_P(Translations, TheBoxesMenusAndDialogsFit) {
                         "key escape\nkey tab\nkey space\nwait 100\n" + Shot("options-language") +
                         "key escape\ntap 225 -13\nwait 200\nmenu Tools \"Sound Settings...\"\n"
                         "wait 200\n" +
-                        Shot("sound-settings") + "tap 225 -13\nwait 200\nquit\n");
+                        Shot("sound-settings") + "tap 225 -13\nwait 200\n" +
+                        "menu Game \"Daily Challenge...\"\nwait 200\n" + Shot("daily") +
+                        "tap 225 -13\nwait 200\nmenu Tools \"Statistics...\"\nwait 200\n" +
+                        Shot("statistics") + "tap 225 -13\nwait 200\nquit\n");
     };
     PlatTestSetOwnerName("Łucja Żółkiewska-Brandão");
     ASSERT_EQ(TestRunGame(run, home, "wait 100000000\n"), 0);
     PlatTestSetOwnerName(nullptr);
-    for (const char* name :
-         {"box-1000", "box-7006", "box-save-1", "box-no-browser", "name-dialog", "game-menu",
-          "tools-menu", "about-credits", "options-language", "sound-settings"}) {
+    for (const char* name : {"box-1000", "box-7006", "box-save-1", "box-no-browser", "name-dialog",
+                             "game-menu", "tools-menu", "about-credits", "options-language",
+                             "sound-settings", "daily", "statistics"}) {
         int w, h;
         std::vector<uint8_t> rgb;
         EXPECT_TRUE(TestReadPng(dir + "/" + name + ".png", &w, &h, &rgb)) << name;

@@ -66,6 +66,7 @@ TEST_F(InstallTest, PutsEveryPartInItsPlace) {
         "share/metainfo/" + kAppId + ".metainfo.xml",
         "share/icons/hicolor/scalable/apps/" + kAppId + ".svg",
         "share/icons/hicolor/symbolic/apps/" + kAppId + "-symbolic.svg",
+        "share/mime/packages/" + kAppId + ".xml",
         "share/man/man6/pavonix.6",
         "share/bash-completion/completions/pavonix",
         "share/zsh/site-functions/_pavonix",
@@ -151,6 +152,40 @@ TEST_F(InstallTest, TheDesktopFilesAreValidAndAgree) {
     std::string first = news.substr(news.find("\n  * ") + 5);
     first = first.substr(0, first.find(' ', 20));
     EXPECT_NE(meta.find("<li>" + first), std::string::npos) << first;
+}
+
+// The desktop opens a replay with the program: the type's file makes a database entry that
+// knows replays by their name and their first bytes, and the desktop file says it opens them.
+TEST_F(InstallTest, ReplayFilesAreATypeTheProgramOpens) {
+    if (!HaveCommand("update-mime-database") || !HaveCommand("update-desktop-database"))
+        GTEST_SKIP()
+            << "shared-mime-info or desktop-file-utils is not installed (scripts/bootstrap "
+               "installs them)";
+    std::string share = TestTempDir();
+    std::filesystem::create_directories(share + "/mime/packages");
+    std::filesystem::copy(s_root + "/share/mime/packages/" + kAppId + ".xml",
+                          share + "/mime/packages/");
+    std::filesystem::copy(s_root + "/share/applications", share + "/applications");
+    int code;
+    std::string out =
+        TestRunShell("XDG_DATA_DIRS=" + TestShellQuote(share) + " update-mime-database " +
+                         TestShellQuote(share + "/mime") + " 2>&1",
+                     &code);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_EQ(out, "") << "the type's file is valid";
+    EXPECT_TRUE(std::filesystem::exists(share + "/mime/application/x-pavonix-replay.xml"));
+    EXPECT_NE(TestReadFile(share + "/mime/globs2").find(":application/x-pavonix-replay:*.pvr"),
+              std::string::npos);
+    EXPECT_NE(TestReadFile(share + "/mime/magic").find("application/x-pavonix-replay"),
+              std::string::npos);
+    out = TestRunShell(
+        "update-desktop-database " + TestShellQuote(share + "/applications") + " 2>&1", &code);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(TestReadFile(share + "/applications/mimeinfo.cache")
+                  .find(std::string("application/x-pavonix-replay=") + kAppId + ".desktop;"),
+              std::string::npos);
+    std::string desktop = TestReadFile(s_root + "/share/applications/" + kAppId + ".desktop");
+    EXPECT_NE(desktop.find("\nExec=pavonix %f\n"), std::string::npos) << "given the file";
 }
 
 // The page and the completions are the program's own (--generate), with the data folder of

@@ -139,6 +139,7 @@ TEST_F(DebianPackage, HoldsEveryPartWhereDebianKeepsIt) {
         "usr/share/games/pavonix/pavonix-music.s3m",
         "usr/share/applications/" + kAppId + ".desktop",
         "usr/share/metainfo/" + kAppId + ".metainfo.xml",
+        "usr/share/mime/packages/" + kAppId + ".xml",
         "usr/share/icons/hicolor/512x512/apps/" + kAppId + ".png",
         "usr/share/icons/hicolor/scalable/apps/" + kAppId + ".svg",
         "usr/share/icons/hicolor/symbolic/apps/" + kAppId + "-symbolic.svg",
@@ -192,6 +193,22 @@ TEST_F(DebianPackage, ItsDesktopFilesAndManualPagePassTheirValidators) {
             &code);
         EXPECT_EQ(code, 0) << out;
         EXPECT_EQ(out, "");
+    }
+    if (HaveCommand("update-mime-database")) {
+        // The replays' type builds a database entry that knows them by name and first bytes.
+        std::string share = TestTempDir(), mime = share + "/mime";
+        std::filesystem::create_directories(mime + "/packages");
+        std::filesystem::copy(s_root + "/usr/share/mime/packages/" + kAppId + ".xml",
+                              mime + "/packages/");
+        out = TestRunShell("XDG_DATA_DIRS=" + TestShellQuote(share) + " update-mime-database " +
+                               TestShellQuote(mime) + " 2>&1",
+                           &code);
+        EXPECT_EQ(code, 0) << out;
+        EXPECT_EQ(out, "");
+        EXPECT_NE(TestReadFile(mime + "/globs2").find(":application/x-pavonix-replay:*.pvr"),
+                  std::string::npos);
+        EXPECT_NE(TestReadFile(mime + "/magic").find("application/x-pavonix-replay"),
+                  std::string::npos);
     }
     if (HaveCommand("appstreamcli")) {
         out = TestRunShell(

@@ -52,7 +52,7 @@ PlatProgramInfo TestProgramInfo(const PlatResource* table, uint32_t count, TestE
     PlatProgramInfo info{};
     info.name = "pavonix";
     info.displayName = "Pavonix";
-    info.version = "test";
+    info.version = PAVONIX_VERSION; // replays made in a test play in the program too
     info.installKeyPath = u"SOFTWARE\\Apps\\Qorvell Pavonix";
     info.installDir = u"\\Program Files\\Pavonix";
     info.resources = table ? table : g_pavonixResources;

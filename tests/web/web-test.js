@@ -4,7 +4,8 @@
 // and network. It checks the first frame against the desktop program's headless shot, the sound
 // after one touch, full screen in and out, a page hidden and shown without focus events, the
 // saves kept, carried and refused, the second tab, offline play, installability, a failed
-// download, the browser's language, the site's size and the console.
+// download, replays opened from a link or a dropped file and exported, the browser's language,
+// the site's size and the console.
 //   node web-test.js SITE_DIR REFERENCE_DIR
 // REFERENCE_DIR holds the desktop program's shots of the same moments (scripts/web-test).
 'use strict';
@@ -189,6 +190,14 @@ const PIXEL_HELPERS = `
     },
     keep(name) { this.refs[name] = this.screen(); return true; },
     diff(name) { return this.differing(this.screen(), this.refs[name]); },
+    // The same within a rectangle of the screen.
+    diffIn(name, x0, y0, w, h) {
+      const now = this.screen(), ref = this.refs[name];
+      let n = 0;
+      for (let y = y0; y < y0 + h; ++y)
+        for (let x = x0; x < x0 + w; ++x) n += now[y * 240 + x] !== ref[y * 240 + x];
+      return n;
+    },
     give(name) {
       const bytes = new Uint8Array(this.refs[name].buffer);
       let s = '';
@@ -203,9 +212,9 @@ const PIXEL_HELPERS = `
   };
   true`;
 
-async function loadReferences(page) {
+async function loadReferences(page, names = ['title', 'menu', 'about', 'title-de']) {
   await look(page, PIXEL_HELPERS);
-  for (const name of ['title', 'menu', 'about', 'title-de']) {
+  for (const name of names) {
     const url = 'data:image/png;base64,' + fs.readFileSync(path.join(refDir, name + '.png')).toString('base64');
     await look(page, `pavonixTest.image565(${JSON.stringify(url)}).then(p => { pavonixTest.refs[${JSON.stringify(name)}] = p; return true; })`);
   }
@@ -303,10 +312,70 @@ async function savedScore(page) {
   })()`);
 }
 
-// Every save as it stands, to see that a refused import changed nothing.
+// Every save as it stands, the replays' folder's too, to see that a refused import changed
+// nothing.
 async function savesNow(page) {
-  return look(page, `JSON.stringify(Module.FS.readdir('/pavonix').filter(n => n[0] !== '.').sort()
-    .map(n => [n, Array.from(Module.FS.readFile('/pavonix/' + n)).join(',')]))`);
+  return look(page, `(() => {
+    const FS = Module.FS, out = [];
+    const walk = (folder, prefix) => FS.readdir(folder).filter(n => n[0] !== '.').sort().forEach(n => {
+      const at = folder + '/' + n;
+      if (FS.isDir(FS.stat(at).mode)) walk(at, prefix + n + '/');
+      else out.push([prefix + n, Array.from(FS.readFile(at)).join(',')]);
+    });
+    walk('/pavonix', '');
+    return JSON.stringify(out);
+  })()`);
+}
+
+// The replays the page keeps, {name: base64}, as an export names them.
+async function keptReplays(page) {
+  return JSON.parse(await look(page, `(() => {
+    const FS = Module.FS, out = {};
+    if (!FS.analyzePath('/pavonix/replays').exists) return '{}';
+    for (const n of FS.readdir('/pavonix/replays').filter(n => /^\\d+\\.pvr$/.test(n)).sort()) {
+      const b = FS.readFile('/pavonix/replays/' + n);
+      let s = '';
+      for (let i = 0; i < b.length; i += 0x8000) s += String.fromCharCode.apply(null, b.subarray(i, i + 0x8000));
+      out['replays/' + n] = btoa(s);
+    }
+    return JSON.stringify(out);
+  })()`));
+}
+
+function replaysOfFile(file) {
+  const files = JSON.parse(fs.readFileSync(file, 'utf8')).files;
+  return Object.fromEntries(Object.entries(files).filter(([name]) => /^replays\//.test(name)).sort());
+}
+
+// A replay's CRC-32 (its four bytes at 8 taken as zero) holds: the file is whole.
+function replayWhole(bytes) {
+  if (bytes.length < 128) return false;
+  let crc = ~0;
+  for (let i = 0; i < bytes.length; ++i) {
+    crc ^= i >= 8 && i < 12 ? 0 : bytes[i];
+    for (let k = 0; k < 8; ++k) crc = (crc >>> 1) ^ (0xEDB88320 & -(crc & 1));
+  }
+  return (~crc >>> 0) === bytes.readUInt32LE(8);
+}
+
+// The replays carried ({name: base64}) are the ones kept, each whole: a finished game's as it
+// was, the game in progress's going on from where it was once that game is resumed (the same
+// start, the carried events, then the resume's own; the header's counts brought up to date).
+function replaysGoOn(carried, kept) {
+  const names = Object.keys(carried);
+  return names.length > 0 && JSON.stringify(names) === JSON.stringify(Object.keys(kept)) &&
+      names.every(name => {
+        const c = Buffer.from(carried[name], 'base64'), k = Buffer.from(kept[name], 'base64');
+        return replayWhole(c) && replayWhole(k) && c.subarray(16, 60).equals(k.subarray(16, 60)) &&
+            k.subarray(128, c.length).equals(c.subarray(128));
+      });
+}
+
+// The names of the saves and the replays' bytes: what a replay opened or refused may not
+// change (the settings and the game record the program itself stores at each screen's start).
+async function namesAndReplays(page) {
+  const saves = JSON.parse(await savesNow(page));
+  return JSON.stringify(saves.map(([name, bytes]) => /^replays\//.test(name) ? [name, bytes] : [name]));
 }
 
 // From a fresh profile's title to a real game: the first game is the tutorial, abandoned with
@@ -478,12 +547,17 @@ async function desktop(url) {
   check(await waitForPicture(page, 'paused', 10000) === 0, 'after a reload the game comes back paused');
   check(await savedScore(page) === score, 'after a reload the score is kept', 'score ' + await savedScore(page));
 
-  // The saves, exported (which ends the program in order and starts it again).
+  // The saves, exported (which ends the program in order and starts it again), with the
+  // replays: the paused game's goes on in its own file when the game is resumed.
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#export')]);
   const exported = path.join(os.tmpdir(), 'pavonix-exported-' + process.pid + '.json');
   await download.saveAs(exported);
   await page.waitForEvent('load');
   await started(page);
+  const replays = replaysOfFile(exported);
+  check(replaysGoOn(replays, await keptReplays(page)),
+        'the exported saves carry the replays whole, and the paused game\'s goes on from its own',
+        Object.keys(replays).join(', '));
 
   // The first tab closes: the second starts afresh from its saves and keeps them from now on.
   const reloaded = second.waitForEvent('load', {timeout: 15000}).catch(() => null);
@@ -506,7 +580,7 @@ async function desktop(url) {
   await until(second, `!document.getElementById('ended').hidden`, 10000);
   check(await second.isVisible('#ended'), 'Ctrl+Q ends the program and the page says so');
   await context.close();
-  return {exported, score, paused};
+  return {exported, score, paused, replays};
 }
 
 // Saves files that are no saves, or would harm: each is refused with a message, and the saves
@@ -517,6 +591,9 @@ async function importsRefused(page) {
   const deep = Array.from({length: 3000}, () => 'd').join('/') + '/x';
   const junk = {};
   for (let i = 0; i < 20000; ++i) junk['junk' + i] = good;
+  const replays = {};
+  for (let i = 1; i <= 67; ++i) replays['replays/' + i + '.pvr'] = good;
+  const huge = Buffer.alloc((4 << 20) + 3).toString('base64');
   const cases = [
     ['not JSON', 'this is no JSON', /not a Pavonix saves file/],
     ['another kind of document', '{"not": "saves"}', /not a Pavonix saves file/],
@@ -526,6 +603,10 @@ async function importsRefused(page) {
     ['a file and a folder of one name', JSON.stringify({'pavonix-saves': 1, files: {'current-user.reg': good, 'current-user.reg/x': good}}), /no save of Pavonix/],
     ['3,000 nested folders', JSON.stringify({'pavonix-saves': 1, files: {[deep]: good}}), /no save of Pavonix/],
     ['20,000 junk files', JSON.stringify({'pavonix-saves': 1, files: junk}), /more than Pavonix ever saves/],
+    ['a replay of a name Pavonix never gives', JSON.stringify({'pavonix-saves': 1, files: {'replays/007.pvr': good}}), /no save of Pavonix/],
+    ['a replay in a folder of its own', JSON.stringify({'pavonix-saves': 1, files: {'replays/x/1.pvr': good}}), /no save of Pavonix/],
+    ['more replays than Pavonix keeps', JSON.stringify({'pavonix-saves': 1, files: replays}), /more than Pavonix ever saves/],
+    ['a replay larger than any Pavonix reads', JSON.stringify({'pavonix-saves': 1, files: {'replays/1.pvr': huge}}), /more than Pavonix ever saves/],
     ['a damaged save', JSON.stringify({'pavonix-saves': 1, files: {'current-user.reg': 'no base64!'}}), /damaged/],
     ['nothing at all', JSON.stringify({'pavonix-saves': 1, files: {}}), /holds no saves/],
   ];
@@ -640,6 +721,9 @@ async function phone(url, carried) {
   await look(page, `pavonixTest.take('paused', ${JSON.stringify(carried.paused)})`);
   check(await waitForPicture(page, 'paused', 10000) === 0 && await savedScore(page) === carried.score,
         'the imported saves bring the paused game and its score', 'score ' + await savedScore(page));
+  check(replaysGoOn(carried.replays, await keptReplays(page)),
+        'and the replays, the paused game\'s going on from the one carried',
+        Object.keys(await keptReplays(page)).join(', '));
   await context.close();
 }
 
@@ -847,6 +931,120 @@ async function update() {
   }
 }
 
+// --- replays ----------------------------------------------------------------------------
+// The strip of buttons a watched replay shows over the left-hand column, in device pixels.
+const STRIP = {x: 0, y: 56, w: 49, h: 168};
+
+async function waitForStrip(page, ms) {
+  const end = Date.now() + ms;
+  let diff;
+  do {
+    diff = await look(page, `pavonixTest.diffIn('watch', ${STRIP.x}, ${STRIP.y}, ${STRIP.w}, ${STRIP.h})`);
+    if (diff === 0) return 0;
+    await new Promise(r => setTimeout(r, 50));
+  } while (Date.now() < end);
+  return diff;
+}
+
+// A file dropped on the page, made in the page by the expression file.
+async function drop(page, file) {
+  await look(page, `(() => {
+    const data = new DataTransfer();
+    data.items.add(${file});
+    window.dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));
+    return true;
+  })()`);
+}
+
+// A link that carries a replay opens it in the game's screen with the desktop's strip, and the
+// address keeps no replay afterwards; Export downloads the same file and puts the link on the
+// clipboard. Links and dropped files that carry no replay are refused with a message, nothing
+// stored changing; a replay dropped on the page plays. An export carries as many replays as
+// the program keeps, the newest, and says it left the others out.
+async function replays(url) {
+  const replay = fs.readFileSync(path.join(refDir, 'game.pvr'));
+  const link = url + '/#replay=' + replay.toString('base64url');
+  const context = await launch('desktop');
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], {origin: url});
+  const page = await context.newPage();
+  watchConsole(page, 'replay link');
+  await page.goto(url + '/?seed=' + SEED + '#replay=' + replay.toString('base64url'));
+  await started(page);
+  await loadReferences(page, ['title', 'watch']);
+  const stripDiff = await waitForStrip(page, 15000);
+  await step(page, 'replay-link');
+  const address = await look(page, 'location.href');
+  check(stripDiff === 0 && address === url + '/?seed=' + SEED,
+        'a replay link opens the replay with its strip, and the address keeps no replay',
+        stripDiff + ' pixels differ, ' + address.slice(0, 80));
+  await look(page, `pavonixTest.keep('playing')`);
+  await page.waitForTimeout(1500);
+  check(await look(page, `pavonixTest.diff('playing')`) > 0, 'the linked replay plays');
+
+  await look(page, `document.getElementById('start').hidden || document.getElementById('start-button').click() || true`);
+  const [download] = await Promise.all([page.waitForEvent('download', {timeout: 10000}).catch(() => null),
+    click(page, 20, 136)]);
+  const saved = path.join(os.tmpdir(), 'pavonix-replay-' + process.pid + '.pvr');
+  if (download) await download.saveAs(saved);
+  check(download && /^pavonix-.*\.pvr$/.test(download.suggestedFilename()) && fs.readFileSync(saved).equals(replay),
+        'Export downloads the replay', download ? download.suggestedFilename() : 'no download');
+  if (download) fs.rmSync(saved);
+  const copied = await until(page, `navigator.clipboard.readText().catch(() => '')`, 5000);
+  check(copied === link, 'and puts the link that carries it on the clipboard', String(copied).slice(0, 80));
+  await page.close();
+
+  const other = await open(context, url, 'replay dropped');
+  await started(other);
+  await loadReferences(other, ['title', 'watch']);
+  await waitForPicture(other, 'title', 30000);
+  const before = await namesAndReplays(other);
+  const refused = [
+    ['a link whose replay is damaged', () => look(other, `(location.hash = '#replay=A*B') && true`), /damaged/],
+    ['a link that carries nothing', () => look(other, `(location.hash = '#replay=') && true`), /damaged/],
+    ['an empty file dropped', () => drop(other, `new File([], 'game.pvr')`), /not a Pavonix replay/],
+    ['a file too large to be a replay dropped',
+     () => drop(other, `new File([new Uint8Array(${(4 << 20) + 1})], 'game.pvr')`), /not a Pavonix replay/],
+  ];
+  for (const [what, act, says] of refused) {
+    await look(other, `document.getElementById('notice').textContent = ''; true`);
+    await act();
+    const notice = await until(other, `document.getElementById('notice').textContent`, 5000);
+    await other.waitForTimeout(300);
+    check(says.test(notice || '') && await namesAndReplays(other) === before && await waitForStrip(other, 0) > 0 &&
+          await look(other, `location.hash`) === '',
+          what + ' is refused with a message and changes nothing', JSON.stringify(notice));
+  }
+  await look(other, `document.getElementById('notice').textContent = ''; true`);
+  await drop(other, `new File([Uint8Array.from(atob('${replay.toString('base64')}'), c => c.charCodeAt(0))], 'game.pvr')`);
+  const dropDiff = await waitForStrip(other, 15000);
+  await step(other, 'replay-dropped');
+  check(dropDiff === 0 && await namesAndReplays(other) === before, 'a replay dropped on the page plays with its strip',
+        dropDiff + ' pixels differ');
+
+  // More replays than an import takes: the newest go into the file.
+  const most = 66;
+  await look(other, `(() => {
+    const FS = Module.FS;
+    if (!FS.analyzePath('/pavonix/replays').exists) FS.mkdir('/pavonix/replays');
+    for (let i = 1; i <= ${most + 1}; ++i) {
+      FS.writeFile('/pavonix/replays/' + i + '.pvr', new Uint8Array([i]));
+      FS.utime('/pavonix/replays/' + i + '.pvr', i * 1000, i * 1000);
+    }
+    return true;
+  })()`);
+  const [file] = await Promise.all([other.waitForEvent('download'), other.click('#export')]);
+  const exported = path.join(os.tmpdir(), 'pavonix-many-' + process.pid + '.json');
+  await file.saveAs(exported);
+  await other.waitForEvent('load');
+  const names = Object.keys(replaysOfFile(exported));
+  const notice = await until(other, `document.getElementById('notice').textContent`, 5000);
+  check(names.length === most && !names.includes('replays/1.pvr') && /1 of the oldest replays/.test(notice || ''),
+        'an export carries the newest replays an import takes and says it left the others out',
+        names.length + ' replays, ' + JSON.stringify(notice));
+  fs.rmSync(exported);
+  await context.close();
+}
+
 // --- the site ----------------------------------------------------------------------------
 function siteSizes() {
   let raw = 0, sent = 0;
@@ -872,6 +1070,7 @@ async function main() {
     const carried = await desktop(url);
     await german(url);
     await phone(url, carried);
+    await replays(url);
     await slowPhone(url);
     await failedDownload(url);
     await noWebAssembly(url);

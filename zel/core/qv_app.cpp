@@ -13,5 +13,23 @@ PlatWindow QVGetMainWindow(void) {
 }
 
 uint32_t QVGetTime(void) {
+    if (g_qvAppGlobals.timeLatched) return g_qvAppGlobals.latchedTime;
     return PlatGetTickCount() / 10;
+}
+
+QVTimeLatch QVLatchTimeAt(uint32_t time) {
+    QVAppGlobals& g = g_qvAppGlobals;
+    QVTimeLatch previous{g.timeLatched, g.latchedTime};
+    g.timeLatched = 1;
+    g.latchedTime = time;
+    return previous;
+}
+
+QVTimeLatch QVLatchTime(void) {
+    return QVLatchTimeAt(PlatGetTickCount() / 10);
+}
+
+void QVRestoreTime(QVTimeLatch previous) {
+    g_qvAppGlobals.timeLatched = previous.latched;
+    g_qvAppGlobals.latchedTime = previous.time;
 }

@@ -32,11 +32,26 @@ struct QVAppGlobals {
     uint8_t applicationStarted;
     uint32_t lastFrameTime; // 10 ms units
     uint8_t quitRequested;
+    // The clock as the message being handled read it (see QVGetTime).
+    uint8_t timeLatched;
+    uint32_t latchedTime;
+    uint8_t messageDepth; // main window messages being handled, one inside another
 };
 
 extern QVAppConfig g_qvAppConfig;
 extern QVAppGlobals g_qvAppGlobals;
 
 PlatWindow QVGetMainWindow(void);
-// "now": the platform's millisecond tick count / 10.
+// "now": the platform's millisecond tick count / 10. While a message of the main window is
+// being handled, the time it began at: one message sees one time, however long it takes, so
+// that a game played again from its inputs reads the very times it read first.
 uint32_t QVGetTime(void);
+// The latch the window procedure takes around each message: QVLatchTime holds now (or,
+// playing a game again, the time given) and returns what was held before, for QVRestoreTime.
+struct QVTimeLatch {
+    uint8_t latched;
+    uint32_t time;
+};
+QVTimeLatch QVLatchTime(void);
+QVTimeLatch QVLatchTimeAt(uint32_t time);
+void QVRestoreTime(QVTimeLatch previous);

@@ -104,7 +104,8 @@ static void OnPaint(PlatWindow window) {
     PlatEndPaint(window, dc);
 }
 
-intptr_t QVWindowProc(PlatWindow window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+static intptr_t HandleMessage(PlatWindow window, uint32_t message, uintptr_t wparam,
+                              intptr_t lparam) {
     const QVAppHooks& game = g_qvAppHooks;
     if (game.onMessage) game.onMessage(window, message, wparam, lparam);
     int16_t x = int16_t(PLAT_POINT_X(lparam)), y = int16_t(PLAT_POINT_Y(lparam));
@@ -173,4 +174,19 @@ intptr_t QVWindowProc(PlatWindow window, uint32_t message, uintptr_t wparam, int
     // Every message handled here ends with a step of the sound buffer.
     QVRunSound();
     return 0;
+}
+
+intptr_t QVWindowProc(PlatWindow window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    // The whole message reads one time; a message handled inside it (a box's loop) reads its
+    // own and gives this one's back when it is done.
+    QVTimeLatch outer = QVLatchTime();
+    g_qvAppGlobals.messageDepth++;
+    intptr_t result = HandleMessage(window, message, wparam, lparam);
+    g_qvAppGlobals.messageDepth--;
+    QVRestoreTime(outer);
+    return result;
+}
+
+int QVMessageDepth(void) {
+    return g_qvAppGlobals.messageDepth;
 }

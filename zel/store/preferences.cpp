@@ -140,6 +140,12 @@ bool QVTakePreferencesDamage(char16_t* text, int cap) {
 }
 
 void QVGetDataFilePath(uint16_t id, char16_t* path, int cap) {
+    char16_t folder[INSTALL_DIR_CHARS];
+    QVGetDataFolder(folder, INSTALL_DIR_CHARS);
+    PlatFormat16(path, size_t(cap), "%ls\\%c%c-DATA.ADF", folder, id >> 8, id & 0xFF);
+}
+
+void QVGetDataFolder(char16_t* out, int cap) {
     char16_t folder[INSTALL_DIR_CHARS] = u".";
     PlatKey key;
     if (PlatRegOpenKey(PLAT_REG_LOCAL_MACHINE, g_qvAppGlobals.machineKeyPath, false, &key) ==
@@ -152,7 +158,7 @@ void QVGetDataFilePath(uint16_t id, char16_t* path, int cap) {
         }
         PlatRegCloseKey(key);
     }
-    PlatFormat16(path, size_t(cap), "%ls\\%c%c-DATA.ADF", folder, id >> 8, id & 0xFF);
+    PlatStrCopy16(out, size_t(cap), folder);
 }
 
 // The data file's path with suffix (empty, ".bak" or ".bad").

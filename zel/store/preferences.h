@@ -57,6 +57,8 @@ int16_t QVReadPreviousDataFile(uint16_t id, void* data, uint32_t size);
 int16_t QVSetDamagedDataFileAside(uint16_t id, char16_t* keptAt, int cap);
 // The device path of id's data file, from the "InstallDir" value ("." when it is missing).
 void QVGetDataFilePath(uint16_t id, char16_t* path, int cap);
+// The folder the data files are in (the "InstallDir" value, "." when it is missing).
+void QVGetDataFolder(char16_t* folder, int cap);
 
 // Guards the saved game against editing; the first four bytes (the checksum itself) are left
 // out.

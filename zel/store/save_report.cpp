@@ -29,6 +29,8 @@ static const char* What(QVSaveKind kind, bool shown) {
         return shown ? PlatTranslate("the settings") : "the settings";
     case QV_SAVE_GAME:
         return shown ? PlatTranslate("the saved game") : "the saved game";
+    case QV_SAVE_REPLAY:
+        return shown ? PlatTranslate("the replay of this game") : "the replay of this game";
     case QV_SAVE_KINDS:
         return "anything";
     default:
@@ -44,9 +46,7 @@ static void ShowBox(const char16_t* text) {
 // The message box and the log line of a failure to save (QV_SAVE_KINDS: anything at all,
 // found at the start): the path that failed and the host's reason for it. The log keeps the
 // English; the box says it in the player's language.
-static void Tell(QVSaveKind kind, bool box) {
-    char16_t path[PATH_CHARS], reason[REASON_CHARS];
-    PlatGetWriteFailure(path, PATH_CHARS, reason, REASON_CHARS);
+static void Tell(QVSaveKind kind, bool box, const char16_t* path, const char16_t* reason) {
     char path8[PATH_CHARS * 3], reason8[REASON_CHARS * 3];
     PlatUtf16To8(path8, sizeof path8, path);
     PlatUtf16To8(reason8, sizeof reason8, reason);
@@ -66,17 +66,35 @@ static void Tell(QVSaveKind kind, bool box) {
     ShowBox(text);
 }
 
-int16_t QVReportSave(QVSaveKind kind, int16_t status) {
+static void TellLastFailure(QVSaveKind kind, bool box) {
+    char16_t path[PATH_CHARS], reason[REASON_CHARS];
+    PlatGetWriteFailure(path, PATH_CHARS, reason, REASON_CHARS);
+    Tell(kind, box, path, reason);
+}
+
+int16_t QVReportSaveFailure(QVSaveKind kind, int16_t status, const char16_t* path,
+                            const char16_t* reason) {
     if (kind < 0 || kind >= QV_SAVE_KINDS) return status;
     if (status >= 0) {
         g_qvSaveReported[kind] = false;
         return status;
     }
     // Marked before the box opens: a save failing again while it is open only goes to the log.
+    // A replay's failure has no box of its own while another store's failure stands: the
+    // player was told of that trouble already.
     bool box = !g_qvSaveReported[kind];
+    for (int k = 0; k < QV_SAVE_KINDS && kind == QV_SAVE_REPLAY; k++)
+        box = box && !g_qvSaveReported[k];
     g_qvSaveReported[kind] = true;
-    Tell(kind, box);
+    if (path && reason)
+        Tell(kind, box, path, reason);
+    else
+        TellLastFailure(kind, box);
     return status;
+}
+
+int16_t QVReportSave(QVSaveKind kind, int16_t status) {
+    return QVReportSaveFailure(kind, status, nullptr, nullptr);
 }
 
 void QVReportStoreDamage(void) {
@@ -89,7 +107,7 @@ int16_t QVCheckStoreFolders(void) {
     char16_t path[PATH_CHARS], reason[REASON_CHARS];
     if (PlatCheckStoreFolders(path, PATH_CHARS, reason, REASON_CHARS)) return QV_OK;
     // One box for the whole folder; each kind's later failures only go to the log.
-    Tell(QV_SAVE_KINDS, true);
+    Tell(QV_SAVE_KINDS, true, path, reason);
     for (bool& r : g_qvSaveReported)
         r = true;
     return QV_ERR_FAILED;

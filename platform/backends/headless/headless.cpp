@@ -13,6 +13,7 @@
 #include "platform/host/host.h"
 #include "platform/plat_debug.h"
 #include "platform/plat_program.h"
+#include "platform/plat_time.h"
 #include "platform/platform_internal.h"
 
 namespace {
@@ -182,6 +183,11 @@ bool RunStep(const HeadlessStep& s) {
         return true;
     case STEP_SEED:
         return false;
+    case STEP_DATE: {
+        PlatDate d{};
+        if (PlatParseDate(s.text.c_str(), &d)) PlatSetToday(d);
+        return false;
+    }
     case STEP_AUTOPLAY:
     case STEP_AUTOPLAY_END:
         PlatSetAutoplay(s.kind == STEP_AUTOPLAY);
@@ -287,7 +293,7 @@ int HeadlessRaiseCount(void) {
 }
 
 const PlatBackend g_platHeadlessBackend = {
-    "headless",         true,    Start, Stop,  Ticks,
-    WaitEvents,         Present, Raise, Sleep, HeadlessAudioOpen,
-    HeadlessAudioClose, nullptr,
+    "headless",         true,    Start,   Stop,  Ticks,
+    WaitEvents,         Present, Raise,   Sleep, HeadlessAudioOpen,
+    HeadlessAudioClose, nullptr, nullptr, // the clipboard is the platform's own copy
 };

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/plat_text.h"
+#include "platform/plat_time.h"
 #include "platform/plat_window.h"
 
 namespace {
@@ -89,6 +90,7 @@ enum ArgKind {
     ARG_KEY,     // one character or a key name
     ARG_FOCUS,   // out or in
     ARG_WORD,    // any word; quoted, it may hold spaces
+    ARG_DATE,    // YYYY-MM-DD
 };
 
 struct Range {
@@ -204,7 +206,8 @@ void Focus(const Command&, const Args& a, HeadlessStep s, std::vector<HeadlessSt
     steps->push_back(s);
 }
 
-void Shot(const Command& c, const Args& a, HeadlessStep s, std::vector<HeadlessStep>* steps) {
+// shot and date keep their word in the step's text.
+void WithText(const Command& c, const Args& a, HeadlessStep s, std::vector<HeadlessStep>* steps) {
     s.text = *a.word[0];
     Plain(c, a, s, steps);
 }
@@ -251,13 +254,14 @@ const Command kCommands[] = {
      STEP_FOCUS_OUT,
      Focus,
      "takes the focus from the window or gives it back"},
-    {"shot", {{"FILE.png", ARG_WORD}}, STEP_SHOT, Shot, "writes the device screen to FILE.png"},
+    {"shot", {{"FILE.png", ARG_WORD}}, STEP_SHOT, WithText, "writes the device screen to FILE.png"},
     {"autoplay",
      {{"MS", ARG_MS}},
      STEP_AUTOPLAY,
      Autoplay,
      "lets the game play itself for MS milliseconds"},
     {"seed", {{"N", ARG_SEED}}, STEP_SEED, WithMs, "seeds the game's random numbers with N"},
+    {"date", {{"YYYY-MM-DD", ARG_DATE}}, STEP_DATE, WithText, "takes today (UTC) to be that date"},
     {"quit", {}, STEP_QUIT, Plain, "ends the program"},
 };
 
@@ -283,6 +287,11 @@ std::string ArgProblem(ArgKind kind, const std::string& word, long long* n) {
         return word == "out" || word == "in" ? "" : "'" + word + "' is neither out nor in";
     case ARG_WORD:
         return "";
+    case ARG_DATE: {
+        PlatDate d;
+        return PlatParseDate(word.c_str(), &d) ? ""
+                                               : "'" + word + "' is no date written YYYY-MM-DD";
+    }
     default: {
         const Range& r = kRanges[kind];
         if (Number(word, r.min, r.max, n)) return "";

@@ -19,6 +19,7 @@ enum HeadlessStepKind {
     STEP_SEED,
     STEP_AUTOPLAY,     // the game starts playing itself
     STEP_AUTOPLAY_END, // and stops
+    STEP_DATE,         // today is text's date (UTC) from now on
 };
 
 struct HeadlessStep {

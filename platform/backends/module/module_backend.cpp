@@ -114,7 +114,11 @@ static int ScreenScale(void) {
     return s_loaded && s_loaded->screenScale ? s_loaded->screenScale() : 1;
 }
 
+static bool SetClipboard(const char* text) {
+    return s_loaded && s_loaded->setClipboard && s_loaded->setClipboard(text);
+}
+
 const PlatBackend g_platSdlModuleBackend = {
-    "sdl",   false, Start, Stop,      Ticks,      WaitEvents,
-    Present, Raise, Sleep, AudioOpen, AudioClose, ScreenScale,
+    "sdl", false, Start,     Stop,       Ticks,       WaitEvents,   Present,
+    Raise, Sleep, AudioOpen, AudioClose, ScreenScale, SetClipboard,
 };

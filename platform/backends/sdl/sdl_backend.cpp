@@ -558,9 +558,22 @@ static int ScreenScale(void) {
     return scale < 1 ? 1 : scale;
 }
 
+// The desktop's clipboard; in a browser the page's as well, which SDL does not reach.
+static bool SetClipboard(const char* text) {
+#ifdef __EMSCRIPTEN__
+    EM_ASM(
+        {
+            if (navigator.clipboard && navigator.clipboard.writeText)
+                navigator.clipboard.writeText(UTF8ToString($0)).catch(function(){});
+        },
+        text);
+#endif
+    return SDL_SetClipboardText(text) == 0;
+}
+
 const PlatBackend g_platSdlBackend = {
-    "sdl", false, Start,     Stop,          Ticks,       WaitEvents, SdlScreenPresent,
-    Raise, Sleep, AudioOpen, SdlAudioClose, ScreenScale,
+    "sdl", false, Start,     Stop,          Ticks,       WaitEvents,   SdlScreenPresent,
+    Raise, Sleep, AudioOpen, SdlAudioClose, ScreenScale, SetClipboard,
 };
 
 // What the program's loader asks the module for (platform/backends/module).

@@ -19,6 +19,15 @@ bool PlatHostLocalTime(PlatHostDateTime* out) {
     return true;
 }
 
+bool PlatHostUtcTime(PlatHostDateTime* out) {
+    time_t now = time(nullptr);
+    tm utc;
+    if (now == time_t(-1) || !gmtime_r(&now, &utc)) return false;
+    *out = PlatHostDateTime{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                            utc.tm_hour,        utc.tm_min,     utc.tm_sec};
+    return true;
+}
+
 const char* PlatHostEnvironment(const char* name) {
     return std::getenv(name);
 }

@@ -6,6 +6,7 @@
 // asked for, is a second name of the old file made before that rename, so the current file is
 // there at every moment, old or new.
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/host/host.h"
 
@@ -102,6 +104,44 @@ bool PlatHostMakeFolders(const char* path) {
 bool PlatHostRename(const char* from, const char* to) {
     if (std::rename(from, to) != 0) return Fail(from);
     return Succeed();
+}
+
+bool PlatHostRemoveFile(const char* path) {
+    if (unlink(path) == 0 || errno == ENOENT) return Succeed();
+    return Fail(path);
+}
+
+bool PlatHostMakeTempFolder(char* out, size_t cap) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/pavonix-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back(0);
+    if (!mkdtemp(name.data()) || std::strlen(name.data()) + 1 > cap) return false;
+    std::memcpy(out, name.data(), std::strlen(name.data()) + 1);
+    return true;
+}
+
+void PlatHostRemoveTree(const char* path) {
+    if (DIR* dir = opendir(path)) {
+        while (dirent* e = readdir(dir)) {
+            if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+            std::string child = std::string(path) + "/" + e->d_name;
+            struct stat st;
+            if (lstat(child.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+                PlatHostRemoveTree(child.c_str());
+            else
+                unlink(child.c_str());
+        }
+        closedir(dir);
+    }
+    rmdir(path);
+}
+
+bool PlatHostAbsolutePath(const char* path, char* out, size_t cap) {
+    char real[PATH_MAX];
+    if (!realpath(path, real) || std::strlen(real) + 1 > cap) return false;
+    std::memcpy(out, real, std::strlen(real) + 1);
+    return true;
 }
 
 uint8_t* PlatHostReadFile(const char* path, size_t* size) {
@@ -217,17 +257,31 @@ static bool OwnTemporary(const char* name, long* pid) {
     return n == TMP_RANDOM_DIGITS;
 }
 
-void PlatHostRemoveStaleTemporaries(const char* folder) {
-    DIR* dir = opendir(folder);
+// One level of subfolders is searched too: the replays sit in a folder of their own beside
+// the other stores.
+static void RemoveStaleIn(const std::string& folder, bool descend) {
+    DIR* dir = opendir(folder.c_str());
     if (!dir) return;
     while (dirent* e = readdir(dir)) {
+        std::string path = folder + "/" + e->d_name;
+        if (descend && e->d_name[0] != '.') {
+            struct stat st;
+            if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+                RemoveStaleIn(path, false);
+                continue;
+            }
+        }
         long pid = 0;
         if (!OwnTemporary(e->d_name, &pid) || pid == long(getpid())) continue;
         // A copy of the program still running is writing it.
         if (kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
-        unlink((std::string(folder) + "/" + e->d_name).c_str());
+        unlink(path.c_str());
     }
     closedir(dir);
+}
+
+void PlatHostRemoveStaleTemporaries(const char* folder) {
+    RemoveStaleIn(folder, true);
 }
 
 // --- replacing a file -----------------------------------------------------------------------

@@ -1,9 +1,10 @@
 // One copy of the program per settings folder: the first copy holds a lock file (in the XDG
 // runtime folder when there is one, named after the settings folder; else in that folder) and
 // listens on a local socket; a later copy finds the lock taken and asks the first to come to
-// the front through the socket. Only the same user's programs are listened to, and a caller
+// the front through the socket (and, given a file, to open it). Only the same user's programs
+// are listened to, and a caller
 // that connects and says nothing (or dribbles) never holds the program up: connections are
-// read without waiting, a few bytes at most, and dropped after a short while.
+// read without waiting, one short line at most, and dropped after a short while.
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -21,25 +22,31 @@
 
 #include "platform/host/host.h"
 
-// A connection accepted and not yet heard out.
-struct PendingCaller {
-    int fd;
-    int64_t deadlineNs;
-    char said[8];
-    size_t saidBytes;
-};
 enum {
     MOST_CALLERS = 8,          // beyond, the oldest is dropped
     CALLER_PATIENCE_MS = 1000, // a caller has this long to say its word
     ACCEPTS_PER_POLL = 16,     // a flood of callers is taken in bit by bit
+    REQUEST_BYTES = 4096 + 8,  // "open PATH\n" with a path of PATH_MAX at most
+    MOST_OPEN_REQUESTS = 4,    // files asked to be opened and not yet taken
+};
+// A connection accepted and not yet heard out.
+struct PendingCaller {
+    int fd;
+    int64_t deadlineNs;
+    char said[REQUEST_BYTES];
+    size_t saidBytes;
 };
 static const char kRaise[] = "raise\n";
+static const char kOpen[] = "open ";
 
 static int s_lockFd = -1;
 static int s_listenFd = -1;
 static int64_t s_nextPollNs = 0; // CLOCK_MONOTONIC
 static PendingCaller s_callers[MOST_CALLERS];
 static int s_callerCount;
+// The files later copies asked to be opened, oldest first.
+static std::string s_openRequests[MOST_OPEN_REQUESTS];
+static int s_openRequestCount;
 
 // A name made from the settings folder, the same for every copy that uses it.
 static uint64_t FolderHash(const char* configFolder) {
@@ -106,7 +113,7 @@ static bool SameUser(int fd) {
            peer.uid == getuid();
 }
 
-bool PlatHostAskOtherCopyToRaise(const char* folder) {
+static bool Ask(const char* folder, const std::string& request) {
     sockaddr_un addr;
     socklen_t len = SocketAddress(folder, &addr);
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -114,9 +121,39 @@ bool PlatHostAskOtherCopyToRaise(const char* folder) {
     // A name in the abstract namespace can be taken by anybody: the request goes only to a
     // copy run by this user.
     bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0 && SameUser(fd) &&
-              send(fd, kRaise, sizeof kRaise - 1, MSG_NOSIGNAL) == ssize_t(sizeof kRaise - 1);
+              send(fd, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size());
     close(fd);
     return ok;
+}
+
+bool PlatHostAskOtherCopyToRaise(const char* folder) {
+    return Ask(folder, kRaise);
+}
+
+bool PlatHostAskOtherCopyToOpen(const char* folder, const char* path) {
+    std::string request = kOpen + std::string(path) + "\n";
+    return request.size() <= REQUEST_BYTES && Ask(folder, request);
+}
+
+bool PlatHostTakeOpenRequest(char* path, size_t cap) {
+    if (s_openRequestCount == 0) return false;
+    std::snprintf(path, cap, "%s", s_openRequests[0].c_str());
+    for (int i = 1; i < s_openRequestCount; i++)
+        s_openRequests[i - 1] = s_openRequests[i];
+    s_openRequestCount--;
+    return true;
+}
+
+// A whole line heard from a caller: "raise", or "open PATH" with an absolute path (which
+// raises too). True when the program is to come to the front.
+static bool TakeRequest(const char* line, size_t n) {
+    if (n == sizeof kRaise - 1 && !std::memcmp(line, kRaise, n)) return true;
+    size_t open = sizeof kOpen - 1;
+    if (n < open + 2 || std::memcmp(line, kOpen, open) != 0 || line[open] != '/') return false;
+    std::string path(line + open, n - open - 1);
+    if (path.find('\0') != std::string::npos) return false;
+    if (s_openRequestCount < MOST_OPEN_REQUESTS) s_openRequests[s_openRequestCount++] = path;
+    return true;
 }
 
 static int64_t NowNs(void) {
@@ -150,18 +187,19 @@ static void TakeCallers(int64_t nowNs) {
     }
 }
 
-// Reads what each caller has said so far; returns how many asked to come to the front.
+// Reads what each caller has said so far, up to the end of its line; returns how many asked to
+// come to the front.
 static int HearCallers(int64_t nowNs) {
     int raises = 0;
     for (int i = s_callerCount - 1; i >= 0; --i) {
         PendingCaller& c = s_callers[i];
-        size_t room = sizeof kRaise - 1 - c.saidBytes;
-        ssize_t n = recv(c.fd, c.said + c.saidBytes, room, MSG_DONTWAIT);
+        ssize_t n = recv(c.fd, c.said + c.saidBytes, sizeof c.said - c.saidBytes, MSG_DONTWAIT);
         if (n > 0) c.saidBytes += size_t(n);
-        bool whole = c.saidBytes == sizeof kRaise - 1;
-        if (whole && !std::memcmp(c.said, kRaise, sizeof kRaise - 1)) ++raises;
+        bool whole = c.saidBytes > 0 && c.said[c.saidBytes - 1] == '\n';
+        if (whole && TakeRequest(c.said, c.saidBytes)) ++raises;
+        bool full = c.saidBytes == sizeof c.said;
         bool waiting = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
-        if (whole || !(n > 0 || waiting) || nowNs > c.deadlineNs) DropCaller(i);
+        if (whole || full || !(n > 0 || waiting) || nowNs > c.deadlineNs) DropCaller(i);
     }
     return raises;
 }
@@ -183,6 +221,7 @@ int PlatHostPollRaiseRequests(void) {
 void PlatHostReleaseInstance(void) {
     while (s_callerCount)
         DropCaller(s_callerCount - 1);
+    s_openRequestCount = 0;
     if (s_listenFd >= 0) close(s_listenFd);
     if (s_lockFd >= 0) close(s_lockFd);
     s_nextPollNs = 0;

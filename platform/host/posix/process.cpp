@@ -46,3 +46,7 @@ bool PlatHostShowDocument(const char* path) {
     const char* argv[] = {"xdg-open", path, nullptr};
     return SpawnDetached(argv);
 }
+
+bool PlatHostOfferDownload(const char*, const void*, size_t) {
+    return false; // the desktop keeps the file in the pictures folder instead
+}

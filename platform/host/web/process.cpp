@@ -28,3 +28,12 @@ bool PlatHostShowDocument(const char* path) {
     const char* name = path + n + 1;
     return PlainName(name) && PlatWebOpenPage(name) != 0;
 }
+
+// The page's helper (web_host.js) saves the bytes as a download.
+EM_JS(int, PlatWebDownload, (const char* name, const void* data, int size), {
+    return Module.pavonixDownload(UTF8ToString(name), HEAPU8.slice(data, data + size)) ? 1 : 0;
+});
+
+bool PlatHostOfferDownload(const char* name, const void* data, size_t size) {
+    return PlatWebDownload(name, data, int(size)) != 0;
+}

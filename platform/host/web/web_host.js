@@ -1,7 +1,7 @@
 // The browser floor of the program's host, run before the program starts: the user folder
 // kept in IndexedDB, one tab keeping the saves (and the next taking them over when it closes),
-// the page hidden, shown again or left, the help page, pictures offered as downloads, and the
-// saves exported and imported as one file.
+// the page hidden, shown again or left, the help page, pictures and replays offered as
+// downloads, replays handed to the program, and the saves exported and imported as one file.
 var Module = typeof Module !== 'undefined' ? Module : {};
 
 (function() {
@@ -138,6 +138,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
           console.log('pavonix: saves not read: ' + err);
           if (page.failed) page.failed(words.savesUnread || String(err));
         }
+        if (!err && !Module.pavonixReadOnly) takeLastStores();
         watchReplacements();
         removeRunDependency('pavonix-saves');
       });
@@ -185,7 +186,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     else
       pageShown();
   });
-  window.addEventListener('pagehide', function() { pageHidden(true); });
+  window.addEventListener('pagehide', function() {
+    pageHidden(true);
+    keepLastStores();
+  });
   // A page kept by the browser after it was left holds a program that has ended.
   window.addEventListener('pageshow', function(e) {
     if (e.persisted) location.reload();
@@ -222,7 +226,17 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return !!tab;
   };
 
-  // --- pictures --------------------------------------------------------------------------
+  // --- files for the player -------------------------------------------------------------
+  function offerDownload(name, blob) {
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function() { URL.revokeObjectURL(a.href); }, 1000);
+  }
+
   // 5-6-5 pixels (rows pitch apart) as a PNG the player downloads.
   Module.pavonixOfferPicture = function(name, pixels, width, height, pitch) {
     var canvas = document.createElement('canvas');
@@ -243,38 +257,124 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     }
     ctx.putImageData(image, 0, 0);
     canvas.toBlob(function(blob) {
-      if (!blob) return;
-      var a = document.createElement('a');
-      a.href = URL.createObjectURL(blob);
-      a.download = name;
-      document.body.appendChild(a);
-      a.click();
-      a.remove();
-      setTimeout(function() { URL.revokeObjectURL(a.href); }, 1000);
+      if (blob) offerDownload(name, blob);
     }, 'image/png');
     return 1;
   };
 
-  // --- saves as one file -----------------------------------------------------------------
-  // The user folder's saves as one JSON document: {"pavonix-saves": 1, "files": {name: base64}}.
-  // Only files of the program's own names go in or come back: the settings and high scores,
-  // the games in progress and the copies kept of them.
-  var SAVE_NAMES = [/^current-user\.reg$/, /^local-machine\.reg$/,
-                    /^[A-Za-z0-9]{2}-DATA\.ADF(\.bak)?$/];
-  var MOST_FILES = 64;
-  var MOST_BYTES = 1 << 20;
-  Module.pavonixMostImportBytes = 4 * MOST_BYTES / 3 + 4096;
+  // --- replays: opened from a link or a dropped file, exported as a download --------------
+  // The program's reader takes no replay larger (APP_REPLAY_MOST_BYTES).
+  var REPLAY_MOST_BYTES = 4 << 20;
+  Module.pavonixReplayMostBytes = REPLAY_MOST_BYTES;
+  // Where the page puts the replays it hands the program, which reads them there whole.
+  var REPLAY_FOLDER = '/tmp/pavonix-replays';
+  // Replays handed over and not yet taken: the program takes them only between watches, and
+  // a few waiting are plenty (the oldest goes).
+  var MOST_WAITING_REPLAYS = 4;
+  var openQueue = [];
+  var replayFiles = [];
+  var replaysOpened = 0;
+  Module.pavonixOpenQueue = openQueue;
 
-  function isSaveName(name) {
-    return typeof name === 'string' && SAVE_NAMES.some(function(re) { return re.test(name); });
+  // A replay for the program to watch: written to a file, then named to it
+  // (PlatHostTakeOpenRequest, platform/host/web/instance.cpp), which reads the file at its next
+  // frame. A file it has taken is read already and goes. Returns null, or the words saying
+  // why the replay was not handed over.
+  Module.pavonixOpenReplay = function(bytes) {
+    if (!bytes || bytes.length === 0 || bytes.length > REPLAY_MOST_BYTES) return words.notAReplay;
+    while (openQueue.length >= MOST_WAITING_REPLAYS) openQueue.shift();
+    replayFiles = replayFiles.filter(function(path) {
+      if (openQueue.indexOf(path) >= 0) return true;
+      FS.unlink(path);
+      return false;
+    });
+    if (!replaysOpened) FS.mkdirTree(REPLAY_FOLDER);
+    var path = REPLAY_FOLDER + '/' + (++replaysOpened) + '.pvr';
+    FS.writeFile(path, bytes);
+    replayFiles.push(path);
+    openQueue.push(path);
+    wakeSoon();
+    return null;
+  };
+
+  function toBase64Url(bytes) {
+    return toBase64(bytes).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
   }
 
+  function fromBase64Url(text) {
+    if (text.length % 4 === 1 || !/^[A-Za-z0-9_-]*$/.test(text)) return null;
+    var raw = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+    var bytes = new Uint8Array(raw.length);
+    for (var i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+    return bytes;
+  }
+
+  // The replay a link carries, its fragment's text after "#replay=", for the program to watch:
+  // null once handed over, or the words saying why not.
+  Module.pavonixOpenReplayLink = function(text) {
+    if (text.length > Math.ceil(REPLAY_MOST_BYTES / 3) * 4) return words.notAReplay;
+    var bytes = fromBase64Url(text);
+    return bytes && bytes.length ? Module.pavonixOpenReplay(bytes) : words.damagedReplayLink;
+  };
+
+  // The link that carries a replay: the page's address, its fragment "#replay=" and the replay
+  // in base64url.
+  Module.pavonixReplayLink = function(bytes) {
+    return location.origin + location.pathname + '#replay=' + toBase64Url(bytes);
+  };
+
+  // The program's Export: the replay as a download, and the link that carries it on the
+  // clipboard, where the browser allows it.
+  Module.pavonixDownload = function(name, bytes) {
+    offerDownload(name, new Blob([bytes], {type: 'application/x-pavonix-replay'}));
+    if (navigator.clipboard && navigator.clipboard.writeText)
+      navigator.clipboard.writeText(Module.pavonixReplayLink(bytes)).catch(function() {});
+    return true;
+  };
+
+  // --- saves as one file -----------------------------------------------------------------
+  // The user folder's saves as one JSON document: {"pavonix-saves": 1, "files": {name: base64}}.
+  // Only files of the program's own names go in or come back: the settings and high scores
+  // (the player's record among them), the games in progress and the copies kept of them, and
+  // the replays the program keeps in its folder "replays", named by their numbers.
+  var SAVE_NAMES = [/^current-user\.reg$/, /^local-machine\.reg$/,
+                    /^[A-Za-z0-9]{2}-DATA\.ADF(\.bak)?$/];
+  var REPLAY_NAME = /^replays\/([1-9][0-9]{0,9})\.pvr$/;
+  var MOST_FILES = 64;
+  var MOST_BYTES = 1 << 20;
+  // The program keeps the replays of the game in progress, of the last 20 games, of the 15
+  // high score entries and of the 30 days of the daily table (app/player_record.h); an export
+  // carries the newest of them that fit in MOST_REPLAY_BYTES.
+  var MOST_REPLAYS = 1 + 20 + 15 + 30;
+  var MOST_REPLAY_BYTES = 32 << 20;
+  Module.pavonixMostImportBytes = 4 * (MOST_BYTES + MOST_REPLAY_BYTES) / 3 + 16384;
+
+  function isReplayName(name) {
+    var m = typeof name === 'string' && REPLAY_NAME.exec(name);
+    return !!m && Number(m[1]) <= 0xFFFFFFFF;
+  }
+
+  function isSaveName(name) {
+    return typeof name === 'string' &&
+        (isReplayName(name) || SAVE_NAMES.some(function(re) { return re.test(name); }));
+  }
+
+  function isFile(path) {
+    var found = FS.analyzePath(path);
+    return found.exists && FS.isFile(found.object.mode);
+  }
+
+  // Today's saves by name, the replays after the others.
   function saveFiles() {
-    var out = [];
-    FS.readdir(USER_FOLDER).forEach(function(name) {
-      if (isSaveName(name) && FS.isFile(FS.stat(USER_FOLDER + '/' + name).mode)) out.push(name);
-    });
-    return out.sort();
+    var out = FS.readdir(USER_FOLDER).filter(function(name) {
+      return isSaveName(name) && isFile(USER_FOLDER + '/' + name);
+    }).sort();
+    var folder = USER_FOLDER + '/replays';
+    if (!FS.analyzePath(folder).exists || !FS.isDir(FS.stat(folder).mode)) return out;
+    var replays = FS.readdir(folder).map(function(name) { return 'replays/' + name; });
+    return out.concat(replays.filter(function(name) {
+      return isReplayName(name) && isFile(USER_FOLDER + '/' + name);
+    }).sort());
   }
 
   function toBase64(bytes) {
@@ -292,15 +392,84 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return bytes;
   }
 
+  // --- the last stores before the page goes ----------------------------------------------
+  // What the program stores as the page is left reaches the database only if the browser lets
+  // its transactions finish, which a reload or a closing tab does not promise: the next start
+  // could find the stores before them (a game not ended in order). So the saves as they stand
+  // when the program has ended (the replays aside) are also written at once to the site's
+  // local storage, and the next start that keeps the saves puts them in place, whole, over
+  // what the database gave back.
+  var LAST_STORES_KEY = 'pavonix-last-stores';
+  var LAST_STORES_MOST_BYTES = 1 << 20;
+
+  function keepLastStores() {
+    if (Module.pavonixReadOnly || !runtimeInitialized) return;
+    try {
+      var files = {};
+      var bytes = 0;
+      saveFiles().forEach(function(name) {
+        if (isReplayName(name)) return;
+        var data = FS.readFile(USER_FOLDER + '/' + name);
+        bytes += data.length;
+        files[name] = toBase64(data);
+      });
+      if (bytes > LAST_STORES_MOST_BYTES) return localStorage.removeItem(LAST_STORES_KEY);
+      localStorage.setItem(LAST_STORES_KEY, JSON.stringify(files));
+    } catch (e) {
+      // No local storage, or full: the database's copy is all there is.
+    }
+  }
+
+  // Read and checked as an imported file is; anything wrong with it and the database's copy
+  // stands. Saves the program had removed by then go too.
+  function takeLastStores() {
+    var text = null;
+    try {
+      text = localStorage.getItem(LAST_STORES_KEY);
+      localStorage.removeItem(LAST_STORES_KEY);
+    } catch (e) {
+      return;
+    }
+    if (!text) return;
+    var files;
+    try {
+      files = JSON.parse(text);
+    } catch (e) {
+      return;
+    }
+    var read = Module.pavonixReadSaves(JSON.stringify({'pavonix-saves': 1, 'files': files}));
+    if (!read.saves || read.saves.some(function(f) { return isReplayName(f[0]); })) return;
+    saveFiles().forEach(function(name) {
+      if (!isReplayName(name) && !(name in files)) FS.unlink(USER_FOLDER + '/' + name);
+    });
+    read.saves.forEach(function(f) { FS.writeFile(USER_FOLDER + '/' + f[0], f[1]); });
+    persistSoon();
+  }
+
   // The program is ended first, as when the page is left, so that a game in progress is
   // stored paused and resumes wherever the saves are imported; the page then starts afresh.
+  // {text: the document, leftOut: how many replays did not fit}.
   Module.pavonixExportSaves = function() {
     pageHidden(true);
     var files = {};
+    var replays = [];
     saveFiles().forEach(function(name) {
-      files[name] = toBase64(FS.readFile(USER_FOLDER + '/' + name));
+      var path = USER_FOLDER + '/' + name;
+      if (isReplayName(name))
+        replays.push({name: name, stat: FS.stat(path)});
+      else
+        files[name] = toBase64(FS.readFile(path));
     });
-    return JSON.stringify({'pavonix-saves': 1, 'files': files});
+    var number = function(r) { return Number(REPLAY_NAME.exec(r.name)[1]); };
+    replays.sort(function(a, b) { return b.stat.mtime - a.stat.mtime || number(b) - number(a); });
+    var carried = 0, bytes = 0;
+    replays.forEach(function(r) {
+      if (carried === MOST_REPLAYS || bytes + r.stat.size > MOST_REPLAY_BYTES) return;
+      files[r.name] = toBase64(FS.readFile(USER_FOLDER + '/' + r.name));
+      carried += 1;
+      bytes += r.stat.size;
+    });
+    return {text: JSON.stringify({'pavonix-saves': 1, 'files': files}), leftOut: replays.length - carried};
   };
 
   // Reads a saves file whole before anything is touched: {saves: [[name, bytes]...], replaced:
@@ -319,16 +488,26 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (!files || typeof files !== 'object' || Array.isArray(files)) return notSaves;
     var names = Object.keys(files);
     if (names.length === 0) return {error: words.noSaves};
-    if (names.length > MOST_FILES) return {error: words.tooManySaves};
+    if (names.length > MOST_FILES + MOST_REPLAYS) return {error: words.tooManySaves};
     var saves = [];
-    var total = 0;
+    var count = {save: 0, replay: 0};
+    var total = {save: 0, replay: 0};
     for (var i = 0; i < names.length; ++i) {
       var name = names[i];
       if (!isSaveName(name)) return {error: words.notASave + ' ' + JSON.stringify(name.slice(0, 60))};
-      var bytes = typeof files[name] === 'string' ? fromBase64(files[name]) : null;
+      // The text's length bounds the bytes it decodes to, before it is decoded.
+      var text = files[name];
+      var kind = isReplayName(name) ? 'replay' : 'save';
+      var most = kind === 'replay' ? REPLAY_MOST_BYTES : MOST_BYTES;
+      if (typeof text === 'string' && text.length > Math.ceil(most / 3) * 4)
+        return {error: words.tooManySaves};
+      var bytes = typeof text === 'string' ? fromBase64(text) : null;
       if (!bytes) return {error: words.damagedSave + ' ' + JSON.stringify(name)};
-      total += bytes.length;
-      if (total > MOST_BYTES) return {error: words.tooManySaves};
+      count[kind] += 1;
+      total[kind] += bytes.length;
+      if (count.save > MOST_FILES || count.replay > MOST_REPLAYS || total.save > MOST_BYTES ||
+          total.replay > MOST_REPLAY_BYTES)
+        return {error: words.tooManySaves};
       saves.push([name, bytes]);
     }
     if (Module.pavonixReadOnly) return {error: words.importElsewhere};
@@ -351,10 +530,14 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     }
     try {
       var staged = read.saves.map(function(f) {
-        var path = USER_FOLDER + '/.import-' + f[0];
+        var path = USER_FOLDER + '/.import-' + f[0].replace('/', '-');
         FS.writeFile(path, f[1]);
         return [path, USER_FOLDER + '/' + f[0]];
       });
+      // A replay goes to the replays folder, which a browser that never played has not made.
+      if (read.saves.some(function(f) { return isReplayName(f[0]); }) &&
+          !FS.analyzePath(USER_FOLDER + '/replays').exists)
+        FS.mkdir(USER_FOLDER + '/replays');
       saveFiles().forEach(function(name) { FS.unlink(USER_FOLDER + '/' + name); });
       staged.forEach(function(s) { FS.rename(s[0], s[1]); });
     } catch (e) {

@@ -216,6 +216,7 @@ TEST_F(ResourceTable, HoldsTheMenusMenuBarAndAccelerators) {
         {
             {u"Game",
              {{1800, u"New Game"},
+              {1812, u"Daily Challenge..."},
               {1802, u"Abandon Game..."},
               {1804, u"Reset High Scores..."},
               {1811, u"Show High Scores"},
@@ -224,6 +225,7 @@ TEST_F(ResourceTable, HoldsTheMenusMenuBarAndAccelerators) {
             {u"Tools",
              {{1805, u"Options..."},
               {1818, u"Sound Settings..."},
+              {1813, u"Statistics..."},
               {0, u""},
               {1808, u"Instructions..."},
               {1809, u"About"}}},

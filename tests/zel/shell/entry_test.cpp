@@ -5,6 +5,7 @@
 
 #include "platform/plat_msgbox.h"
 #include "platform/plat_text.h"
+#include "platform/plat_time.h"
 #include "tests/support/fake_app/fake_app.h"
 #include "tests/support/test_support.h"
 #include "zel/core/messages.h"
@@ -77,6 +78,28 @@ TEST_F(EntryTest, LeavingAndComingBackStopsAndRestartsTheFrames) {
     // Leaving also closes the sound output, which first waits for its queued buffers in
     // passes of 100 ms (three when both are queued).
     EXPECT_LT(longest, 150u);
+}
+
+// A message reads one time however long it takes (the clock moves while it sleeps), and the
+// next message reads the clock afresh.
+TEST_F(EntryTest, AMessageReadsTheTimeItBeganAt) {
+    g_fakeApp.frameInterval = 10;
+    static std::vector<uint32_t> before, after;
+    before.clear();
+    after.clear();
+    g_fakeApp.onTimer = [](int) -> int16_t {
+        before.push_back(QVGetTime());
+        PlatSleep(55);
+        after.push_back(QVGetTime());
+        return 0;
+    };
+    RunScript("wait 400\n");
+    ASSERT_GT(before.size(), 2u);
+    EXPECT_EQ(before, after);
+    QVTimeLatch none = QVLatchTimeAt(1234);
+    EXPECT_EQ(QVGetTime(), 1234u);
+    QVRestoreTime(none);
+    EXPECT_EQ(QVGetTime(), PlatGetTickCount() / 10);
 }
 
 TEST_F(EntryTest, AStoppedFrameTimerStaysStoppedThroughActivation) {

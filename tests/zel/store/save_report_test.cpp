@@ -154,4 +154,26 @@ TEST(SaveReport, OneBoxUntilASaveSucceeds) {
     QVResetSaveReports();
 }
 
+// A replay that cannot be written while the saved game's failure stands goes to the log only;
+// on its own it shows its box, with the folder and reason of its own write.
+TEST(SaveReport, AReplayFailureHasABoxOnlyWhenNothingElseWasTold) {
+    StoreStart("", "key enter\nkey enter\n");
+    QVResetSaveReports();
+    uint8_t record[16] = {1};
+    PlatTestSetFailures(PLAT_FAIL_FILE_WRITE);
+    EXPECT_LT(QVReportSave(QV_SAVE_GAME, QVWriteDataFile(QVPrefsId('g', 'a'), record, 16)), 0);
+    ASSERT_EQ(PlatMessageBoxCount(), 1);
+    QVReportSaveFailure(QV_SAVE_REPLAY, -1, u"/replays", u"Disk quota exceeded");
+    EXPECT_EQ(PlatMessageBoxCount(), 1);
+    PlatTestSetFailures(0);
+    EXPECT_EQ(QVReportSave(QV_SAVE_GAME, QVWriteDataFile(QVPrefsId('g', 'a'), record, 16)), 0);
+    QVReportSaveFailure(QV_SAVE_REPLAY, 0, nullptr, nullptr);
+    QVReportSaveFailure(QV_SAVE_REPLAY, -1, u"/replays", u"Disk quota exceeded");
+    ASSERT_EQ(PlatMessageBoxCount(), 2);
+    EXPECT_NE(std::u16string(PlatMessageBoxAt(1)->text)
+                  .find(u"could not save the replay of this game (/replays: Disk quota exceeded)"),
+              std::u16string::npos);
+    QVResetSaveReports();
+}
+
 } // namespace

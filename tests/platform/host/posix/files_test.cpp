@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -151,6 +152,32 @@ TEST(HostFilesTest, FoldersAreMadePrivateAndFailuresNameWhatFailed) {
     EXPECT_EQ(PlatHostFileSize((dir + "/file").c_str()), 1);
     EXPECT_EQ(PlatHostFileSize(dir.c_str()), -1);
     EXPECT_EQ(PlatHostFileSize((dir + "/none").c_str()), -1);
+}
+
+// A killed copy's temporaries go, in the folder and in its subfolders (the replays), while a
+// living copy's and the whole files stay.
+TEST(HostFilesTest, TheStaleCleanUpLooksIntoSubfolders) {
+    std::string dir = TestTempDir();
+    ASSERT_TRUE(PlatHostMakeFolders((dir + "/replays/deeper").c_str()));
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::string dead = ".pavonix-tmp." + std::to_string(child) + ".0123abcd";
+    std::string alive = ".pavonix-tmp." + std::to_string(getppid()) + ".0123abcd";
+    for (const char* name : {"/a.reg", "/replays/1.pvr", "/replays/deeper/2.pvr"}) {
+        TestWriteFile(dir + name, "whole");
+        TestWriteFile(dir + name + dead, "half");
+    }
+    TestWriteFile(dir + "/replays/3.pvr" + alive, "half");
+    PlatHostRemoveStaleTemporaries(dir.c_str());
+    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"a.reg", "replays"}));
+    EXPECT_EQ(Entries(dir + "/replays"),
+              (std::vector<std::string>{"1.pvr", "3.pvr" + alive, "deeper"}));
+    // Only one level down: deeper folders are not the program's.
+    EXPECT_EQ(Entries(dir + "/replays/deeper"),
+              (std::vector<std::string>{"2.pvr", "2.pvr" + dead}));
 }
 
 TEST(HostFilesTest, AFailedReplacementLeavesNothingBehindAndKeepsItsReason) {
