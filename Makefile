@@ -14,7 +14,7 @@ DEB_BUILD ?= build-deb
 DIST_DIR ?= $(BUILD)/packages
 RELEASE_BUILD ?= build-release
 
-.PHONY: all bootstrap configure build run test check-release install deb dist bench contact-sheet update-replays art music format format-check fuzz fuzz-build clean web serve-web web-test
+.PHONY: all bootstrap configure build run test check-release install deb dist bench contact-sheet update-replays update-po art music format format-check fuzz fuzz-build clean web serve-web web-test
 
 all: build
 
@@ -99,6 +99,12 @@ contact-sheet: build
 
 update-replays: build
 	@cmake --build $(BUILD) -j $(JOBS) --target update-replays
+
+# Extracts every text a player sees into po/pavonix.pot and merges it into each catalog of
+# po/LINGUAS (tools/i18n/update-po.py); then translate what is new, and `make art` draws the
+# art's words anew.
+update-po: build
+	@$(PYTHON) -B tools/i18n/update-po.py $(BUILD)/tools/rescomp/rescomp
 
 # Redraws resources/art from tools/artgen (the build only reads the committed PNGs);
 # ART_PREVIEW=DIR also writes enlarged sheets and mock-ups of the screens there.

@@ -4,6 +4,7 @@
 #include "app/commands.h"
 #include "app/dialogs/name_dialog.h"
 #include "app/hooks.h"
+#include "app/language.h"
 #include "app/layout.h"
 #include "app/startup.h"
 #include "resources/pavonix_ids.h"
@@ -23,6 +24,8 @@ static void InitConfig(void) {
     c.musicFolder[0] = 0;
     c.highscoreVersion[0] = 0;
     c.highscoreVersion[1] = 0;
+    // Before any text is read or picture loaded: the language the player chose, if any.
+    AppShowStoredLanguage();
 }
 
 const QVAppHooks g_appHooks = {

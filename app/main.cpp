@@ -93,6 +93,8 @@ int main(int argc, char** argv) {
     info.installDir = u"\\Program Files\\Pavonix";
     info.resources = g_pavonixResources;
     info.resourceCount = g_pavonixResourceCount;
+    info.languages = g_pavonixLanguages;
+    info.languageCount = g_pavonixLanguageCount;
     info.entry = Entry;
     info.backends = backends;
     return PlatRunProgram(argc, argv, &info);

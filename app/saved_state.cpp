@@ -18,6 +18,7 @@
 #include "platform/plat_debug.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_program.h"
+#include "platform/plat_resources.h"
 #include "platform/plat_text.h"
 #include "zel/core/qv_app.h"
 #include "zel/core/state.h"
@@ -49,11 +50,15 @@ static bool RecordIsSound(void) {
            AppGameRecordIsSound(&g_game);
 }
 
-// One message for the player, in a box and in the log.
-static void Tell(const char16_t* text) {
+// One message for the player, in a box and in the log: the log keeps the English, the box says
+// it in the player's language. A %ls in it stands for where.
+static void Tell(const char* english, const char16_t* where) {
+    char16_t text[768];
+    PlatFormat16(text, 768, english, where);
     char narrow[2048];
     PlatUtf16To8(narrow, sizeof narrow, text);
     PlatReportProblem("%s", narrow);
+    PlatFormat16(text, 768, PlatTranslate(english), where);
     PlatMessageBox(QVGetMainWindow(), text, u"Pavonix",
                    PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION | PLAT_MB_FOREGROUND);
 }
@@ -67,18 +72,11 @@ static bool RecoverDamagedGame(void) {
     bool previous =
         QVReadPreviousDataFile(SAVED_GAME_ID, &g_game, sizeof g_game) == 0 && RecordIsSound();
     if (!previous) AppResetGameRecord();
-    char16_t text[768];
-    if (previous)
-        PlatFormat16(text, 768,
-                     "The saved game was damaged; the game saved before it was resumed instead. "
-                     "A copy of the damaged one was kept as %ls.",
-                     keptAt);
-    else
-        PlatFormat16(text, 768,
-                     "The saved game was damaged and could not be resumed; a copy was kept as "
-                     "%ls.",
-                     keptAt);
-    Tell(text);
+    Tell(previous ? PlatTranslatable("The saved game was damaged; the game saved before it was "
+                                     "resumed instead. A copy of the damaged one was kept as %ls.")
+                  : PlatTranslatable("The saved game was damaged and could not be resumed; a copy "
+                                     "was kept as %ls."),
+         keptAt);
     return previous;
 }
 
@@ -90,12 +88,9 @@ static void SetCrashingGameAside(void) {
     AppResetGameRecord();
     QVSetCurrentState(QV_STATE_STARTUP);
     QVRequestState(APP_STATE_TITLE);
-    char16_t text[768];
-    PlatFormat16(text, 768,
-                 "The game resumed at the last start stopped Pavonix again, so it was not resumed "
-                 "this time; it was kept as %ls.",
-                 keptAt);
-    Tell(text);
+    Tell(PlatTranslatable("The game resumed at the last start stopped Pavonix again, so it was "
+                          "not resumed this time; it was kept as %ls."),
+         keptAt);
 }
 
 // The last run did not end in order after its last store: the game it stored is resumed,
@@ -104,8 +99,9 @@ static void ResumeAfterStop(void) {
     g_appSavedState.resumed = APP_RESUME_AFTER_STOP;
     g_appSavedState.restoring = true;
     PlatSetCrashNote(kRestoredGameNote);
-    Tell(u"Pavonix did not end normally last time: your game was resumed as it was last saved, "
-         u"paused.");
+    Tell(PlatTranslatable("Pavonix did not end normally last time: your game was resumed as it "
+                          "was last saved, paused."),
+         u"");
 }
 
 void AppLoadSavedState(void) {

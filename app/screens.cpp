@@ -57,6 +57,12 @@ enum : uint16_t {
 };
 
 enum {
+    // The height of the English panel words (BONUS and SAVED; GAME OVER), and the rows over
+    // the capitals another language's words keep for accents (tools/artgen/blobs.py).
+    PANEL_WORD_HEIGHT = 18,
+    PANEL_WORD_ACCENTS = 4,
+    GAME_OVER_HEIGHT = 16,
+    GAME_OVER_ACCENTS = 3,
     BAR_X = 38,
     BAR_WIDTH = 201,
     RED_MIN_WIDTH = 16,
@@ -444,12 +450,20 @@ static void DrawBar(void) {
     }
 }
 
+// A word of the panels at the place of the English one (h high). Another language's word is
+// a picture of another height, with rows for accents over its capitals (and perhaps a tail
+// below): drawn that many rows higher, its capitals stand where the English ones do.
+static void QueuePanelWord(uint16_t id, int32_t x, int32_t y, int32_t h, int32_t accentRows) {
+    const Blob* word = QVGetBlob(id);
+    AppQueueBlob(id, x, word && word->height != h ? y - accentRows : y, true);
+}
+
 static void DrawPhase(void) {
     switch (g_game.phase) {
     case APP_PHASE_COMPLETE:
         AppQueueBlob(BLOB_PANEL, kAppLevelPanel.x, kAppLevelPanel.y, true);
-        AppQueueBlob(BLOB_BONUS, 87, 96, true);
-        AppQueueBlob(BLOB_SAVED, 141, 129, true);
+        QueuePanelWord(BLOB_BONUS, 87, 96, PANEL_WORD_HEIGHT, PANEL_WORD_ACCENTS);
+        QueuePanelWord(BLOB_SAVED, 141, 129, PANEL_WORD_HEIGHT, PANEL_WORD_ACCENTS);
         AppFlushBlobs();
         AppDrawNumber(165, 96, uint32_t(g_game.bonusPoints), 0, true);
         // Two digits fill the room before the percent sign; one takes the second's place, by
@@ -466,7 +480,7 @@ static void DrawPhase(void) {
     case APP_PHASE_ENERGY_OUT:
         DrawBar();
         AppQueueBlob(BLOB_PANEL, kAppLevelPanel.x, kAppLevelPanel.y, true);
-        AppQueueBlob(BLOB_GAME_OVER, 83, 119, true);
+        QueuePanelWord(BLOB_GAME_OVER, 83, 119, GAME_OVER_HEIGHT, GAME_OVER_ACCENTS);
         AppFlushBlobs();
         break;
     case APP_PHASE_TUTORIAL:

@@ -22,6 +22,7 @@
 #include "app/watch.h"
 #include "platform/plat_debug.h"
 #include "platform/plat_msgbox.h"
+#include "platform/plat_resources.h"
 #include "platform/plat_text.h"
 #include "resources/pavonix_ids.h"
 #include "zel/core/qv_app.h"
@@ -73,31 +74,47 @@ static int16_t AppStartGraphics(void) {
     return 0;
 }
 
+// Appends a sentence to the log's English text and to the box's text in the player's
+// language; its %ls stands for arg, shown as shownArg in the box.
+static void AddLine(char16_t* english, char16_t* shown, const char* line, const char16_t* arg,
+                    const char16_t* shownArg) {
+    char16_t text[256];
+    if (english[0]) PlatStrCat16(english, 1024, u" ");
+    PlatFormat16(text, 256, line, arg);
+    PlatStrCat16(english, 1024, text);
+    if (shown[0]) PlatStrCat16(shown, 1024, u" ");
+    PlatFormat16(text, 256, PlatTranslate(line), shownArg);
+    PlatStrCat16(shown, 1024, text);
+}
+
 // Tells the player, in one box, which high score tables were found damaged at the start and
 // what came back in their place.
 static void ReportDamagedTables(void) {
     static const char16_t* const kNames[3] = {u"Easy", u"Medium", u"Hard"};
     const KGLHighscoreGlue& g = g_kglHighscore;
     if (!(g.damaged & 7u)) return;
-    char16_t text[1024] = u"", line[256];
+    char16_t english[1024] = u"", shown[1024] = u"";
     for (int i = 0; i < 3; i++) {
         if (!(g.damaged & (1u << i))) continue;
-        PlatFormat16(line, 256,
-                     (g.restored & (1u << i))
-                         ? "The %ls high scores were damaged; the copy saved before them was used "
-                           "(its newest scores may be missing). "
-                         : "The %ls high scores were damaged and went back to the first ones. ",
-                     kNames[i]);
-        PlatStrCat16(text, 1024, line);
+        // TRANSLATORS: %ls is the difficulty: Easy, Medium or Hard.
+        const char* line = PlatTranslatable("The %ls high scores were damaged and went back to "
+                                            "the first ones.");
+        if (g.restored & (1u << i))
+            // TRANSLATORS: %ls is the difficulty: Easy, Medium or Hard.
+            line = PlatTranslatable("The %ls high scores were damaged; the copy saved before them "
+                                    "was used (its newest scores may be missing).");
+        const char16_t* names[3] = {PlatTranslate16In("difficulty", u"Easy"),
+                                    PlatTranslate16In("difficulty", u"Medium"),
+                                    PlatTranslate16In("difficulty", u"Hard")};
+        AddLine(english, shown, line, kNames[i], names[i]);
     }
-    if (g.keptAt[0]) {
-        PlatFormat16(line, 256, "The settings file as it was is kept as %ls.", g.keptAt);
-        PlatStrCat16(text, 1024, line);
-    }
+    if (g.keptAt[0])
+        AddLine(english, shown, PlatTranslatable("The settings file as it was is kept as %ls."),
+                g.keptAt, g.keptAt);
     char narrow[3072];
-    PlatUtf16To8(narrow, sizeof narrow, text);
+    PlatUtf16To8(narrow, sizeof narrow, english);
     PlatReportProblem("%s", narrow);
-    PlatMessageBox(QVGetMainWindow(), text, u"Pavonix",
+    PlatMessageBox(QVGetMainWindow(), shown, u"Pavonix",
                    PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION | PLAT_MB_FOREGROUND);
 }
 

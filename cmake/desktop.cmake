@@ -26,6 +26,7 @@ add_custom_command(
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${shots_home}
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:pavonix>
         "-DARGS=--headless;--scale=3;--home=${shots_home};--script=${CMAKE_SOURCE_DIR}/resources/desktop/screenshots.txt"
+        -DENVIRONMENT=LC_ALL=C # English pictures, whichever language the build's locale is
         -DWORKING_DIRECTORY=${PAVONIX_DESKTOP_DIR}/screenshots
         -P ${CMAKE_SOURCE_DIR}/cmake/run_program.cmake
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${shots_home}

@@ -27,6 +27,9 @@ struct PlatMenuBarButton {
     uint16_t command;
     uint16_t flags; // PLAT_MBB_*
 };
+// Takes the text buttons' texts and the popups' labels again from the resources the bar was
+// made from (another language is shown), and lays the buttons out again.
+bool PlatMenuBarReloadTexts(PlatWindow bar);
 // Inserts an image button (sized to its image, no text) before position; a position past
 // the last button appends. False when the bar is full.
 bool PlatMenuBarInsertButton(PlatWindow bar, int position, const PlatMenuBarButton* button);

@@ -41,6 +41,10 @@ struct PlatProgramInfo {
     const char16_t* installDir;
     const PlatResource* resources;
     uint32_t resourceCount;
+    // The languages the program can be shown in besides its own; the system's is chosen at
+    // the start.
+    const PlatLanguage* const* languages;
+    uint32_t languageCount;
     // The program's entry: (instance, show command) -> exit code.
     int (*entry)(PlatInstance instance, int showCommand);
     // The backends this build has, null-terminated; the first is the default.

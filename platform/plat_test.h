@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/plat_types.h"
+
 // Forgets every window, timer, message, surface, key and box; the next call starts afresh.
 void PlatTestReset(void);
 
@@ -29,6 +31,16 @@ void PlatTestSetFailures(uint32_t failures);
 void PlatTestSetOwnerName(const char* name);
 // What the screen reports through PlatGetDeviceCaps (defaults 16, 240, 320).
 void PlatTestSetScreenFormat(int bitsPerPixel, int width, int height);
+
+// Called for every text drawn on a surface: where its lines lie (the box round them, in the
+// surface's pixels, as laid out: wherever they overrun the clip) and the clip it was drawn in
+// (null when unclipped), so that a test can tell a text that does not fit. Null: none.
+typedef void (*PlatTextProbe)(PlatSurface surface, const char16_t* text, int length,
+                              const PlatRect* box, const PlatRect* clip);
+void PlatTestSetTextProbe(PlatTextProbe probe);
+// Whether the font used for the face "Tahoma" of this height and weight draws the character
+// (rather than a stand-in for a missing one).
+bool PlatTestFontHasGlyph(int height, bool bold, char16_t c);
 
 struct PlatBackend;
 struct PlatProgramInfo;

@@ -22,8 +22,10 @@ size_t PlatUtf8To16(char16_t* dst, size_t cap, const char* src);
 // Narrows 16-bit text to UTF-8: a surrogate pair becomes one four-byte character, a lone
 // surrogate U+FFFD.
 size_t PlatUtf16To8(char* dst, size_t cap, const char16_t* src);
-// Formats into 16-bit text. Understands %s (narrow), %ls (16-bit), %c, %d, %i, %u, %x, %X,
-// with the length modifiers h, l, ll and z, a width and the '0' and '-' flags, and %%.
+// Formats into 16-bit text; the format and the narrow texts of %s are UTF-8 (a translated
+// format holds its language's letters). Understands %s (narrow), %ls (16-bit), %c, %d, %i,
+// %u, %x, %X, with the length modifiers h, l, ll and z, a width and the '0' and '-' flags,
+// and %%.
 // Always terminates; returns the length written.
 size_t PlatFormat16(char16_t* dst, size_t cap, const char* fmt, ...);
 size_t PlatFormat16V(char16_t* dst, size_t cap, const char* fmt, va_list ap);

@@ -103,6 +103,8 @@ bool PlatMenuBarKey(uint32_t key, uint32_t modifiers);
 // the hooks (the list in tests/CMakeLists.txt), beside test_hooks.cpp, which keeps what the
 // tests set, into the test programs alone.
 #if defined(PAVONIX_TEST_HOOKS)
+#include "platform/plat_test.h"
+
 // Whether the test made this failure (PLAT_FAIL_...) happen.
 bool PlatTestFailing(uint32_t failure);
 // Whether the test has PlatAlloc refuse this block (it notes the largest asked for).
@@ -111,6 +113,8 @@ bool PlatTestRefusesAllocation(size_t bytes);
 void PlatTestScreenFormat(int* bitsPerPixel, int* width, int* height);
 // The host account's full name the test gives (UTF-8): false when it gives none.
 bool PlatTestOwnerName(const char** name);
+// What the test has told of every text drawn (null: none).
+PlatTextProbe PlatTestTextProbe(void);
 #endif
 
 // Every module's reset: PlatResetAll runs them all (at program start, and from

@@ -22,6 +22,11 @@
 //                  (PLAT_CTS_*), text (the control's text; for an icon, its resource id in
 //                  decimal).
 //
+// PLAT_RT_CATALOG  uint32 count; per message, 8 bytes: uint32 offsets (from the resource's
+//                  start) of its English text and of its translation, both UTF-8 and
+//                  zero-terminated. The messages are in the byte order of their English texts
+//                  (with a context, "context", 0x04, then the text).
+//
 // Dialog units: x pixels = dlu x 7 / 4, y pixels = dlu x 14 / 8.
 #pragma once
 

@@ -16,7 +16,6 @@ enum { PAGE_CHARS = 512 };
 // Text resources of the Intro, Support and Credits pages.
 static const int16_t kPageText[] = {APP_STR_ABOUT_INTRO, APP_STR_ABOUT_SUPPORT,
                                     APP_STR_ABOUT_CREDITS};
-static const char16_t* const kTabLabels[] = {u"Intro", u"Support", u"Credits"};
 
 void AppShowAbout(void) {
     PlatDialogBox(APP_ABOUT_DIALOG, QVGetMainWindow(), AppAboutDialogProc, 0);
@@ -67,8 +66,9 @@ void AppShowAboutPage(PlatWindow dialog, int page) {
 bool AppAboutDialogProc(PlatWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     switch (message) {
     case PLAT_MSG_INITDIALOG:
-        for (int i = 0; i < 3; ++i)
-            PlatTabInsertItem(dialog, APP_ABOUT_TABS, i, kTabLabels[i]);
+        PlatTabInsertItem(dialog, APP_ABOUT_TABS, 0, PlatTranslate16(u"Intro"));
+        PlatTabInsertItem(dialog, APP_ABOUT_TABS, 1, PlatTranslate16(u"Support"));
+        PlatTabInsertItem(dialog, APP_ABOUT_TABS, 2, PlatTranslate16(u"Credits"));
         AppShowAboutPage(dialog, 0);
         PlatShellInitDialog(dialog, PLAT_SHIDI_SIZEDLG);
         return true;

@@ -111,6 +111,10 @@ bool PlatHostUtcTime(PlatHostDateTime* out);
 // --- the environment and the console --------------------------------------------------------
 // The value of an environment variable, null when it is not set.
 const char* PlatHostEnvironment(const char* name);
+// The languages the person using the host reads, most wanted first, as language tags
+// separated by ':' ("de_DE.UTF-8:fr"); empty when the host asks for none but the programs'
+// own (the "C" locale).
+void PlatHostPreferredLanguages(char* out, size_t cap);
 // The full name of the person using the host's account, empty when the host knows none.
 void PlatHostUserFullName(char* out, size_t cap);
 // Writes text as it stands to the standard output or the standard error.

@@ -15,6 +15,7 @@
 #include "platform/host/host.h"
 #include "platform/plat_debug.h"
 #include "platform/plat_program.h"
+#include "platform/plat_test.h"
 #include "platform/plat_text.h"
 #include "platform/platform_internal.h"
 #include "platform/shell/font_source.h"
@@ -207,6 +208,16 @@ static const PlatGlyph* GetGlyph(PlatFont f, char16_t c) {
 }
 
 const PlatFontSource g_platFreeTypeFontSource = {"FreeType", Create, Destroy, GetGlyph, Reset};
+
+#if defined(PAVONIX_TEST_HOOKS)
+bool PlatTestFontHasGlyph(int height, bool bold, char16_t c) {
+    // The desktop's face draws it, and the browser's table of glyphs drawn from that face holds
+    // it (the browser draws the missing glyph for any other).
+    PlatFont font = PlatSystemFont(height, bold);
+    return font && font->source == &g_platFreeTypeFontSource &&
+           FT_Get_Char_Index(Own(font)->face, c) != 0 && PlatIsBakedCode(c);
+}
+#endif
 
 const PlatFontSource* PlatDefaultFontSource(void) {
     return &g_platFreeTypeFontSource;

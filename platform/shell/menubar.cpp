@@ -49,6 +49,7 @@ struct Button {
 
 struct Bar {
     bool used;
+    int menuBarId;
     PlatWindow window;
     PlatWindow owner;
     Button buttons[MAX_BUTTONS];
@@ -521,9 +522,64 @@ static bool SameLabel(const char16_t* label, const char16_t* wanted) {
     return PlatStrCmp16(a, b) == 0;
 }
 
+// The English text of string resource id, as the program has it whatever the language shown.
+static void OwnString(int id, char16_t* out, int cap) {
+    const PlatResource* r = PlatFindOwnResource(PLAT_RT_STRING, id);
+    int n = 0;
+    for (; r && n < cap - 1 && n < int(r->size / 2); ++n)
+        out[n] = char16_t(r->data[2 * n] | (r->data[2 * n + 1] << 8));
+    out[n] = 0;
+}
+
+// Where an item lies by the program's own (English) labels, so that a script reads the same
+// in every language the game is shown in: false when there is no such item.
+static bool FindOwnItem(const Bar& b, const char16_t* menu, const char16_t* item, int* popup,
+                        int* index) {
+    const PlatResource* bar = PlatFindOwnResource(PLAT_RT_MENUBAR, b.menuBarId);
+    if (!bar) return false;
+    PlatResReader rd = PlatResReaderOf(bar->data, bar->size);
+    const PlatResource* m = PlatFindOwnResource(PLAT_RT_MENU, PlatResU16(&rd));
+    int count = PlatResU16(&rd);
+    for (int i = 0; i < count && rd.ok && m; ++i) {
+        PlatResU16(&rd); // command
+        int stringId = PlatResU16(&rd), which = PlatResU16(&rd);
+        PlatResU16(&rd); // flags
+        char16_t label[64];
+        OwnString(stringId, label, 64);
+        PlatResReader mr = PlatResReaderOf(m->data, m->size);
+        int popups = PlatResU16(&mr);
+        for (int p = 0; p < popups && mr.ok; ++p) {
+            char16_t title[64];
+            PlatResText(&mr, title, 64);
+            int items = PlatResU16(&mr);
+            bool here = p == which && (SameLabel(label, menu) || SameLabel(title, menu));
+            for (int j = 0; j < items && mr.ok; ++j) {
+                PlatResU16(&mr);
+                PlatResU16(&mr);
+                char16_t text[64];
+                PlatResText(&mr, text, 64);
+                if (here && SameLabel(text, item)) {
+                    *popup = p;
+                    *index = j;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 static bool ChooseMenuItem(const char* menu, const char16_t* item) {
     char16_t wanted[64];
     PlatUtf8To16(wanted, 64, menu);
+    for (Bar& b : s_bars) {
+        int popup, index;
+        if (b.used && FindOwnItem(b, wanted, item, &popup, &index) && popup < b.popupCount &&
+            index < b.popups[popup].itemCount && ItemChoosable(b.popups[popup].items[index])) {
+            PlatPostMessage(b.window, MSG_CHOOSE, uintptr_t(popup), index);
+            return true;
+        }
+    }
     for (Bar& b : s_bars) {
         if (!b.used) continue;
         for (int i = 0; i < b.buttonCount; ++i) {
@@ -612,6 +668,7 @@ PlatWindow PlatCreateMenuBar(PlatWindow window, int menuBarId) {
     }
     PlatRegisterClass(u"PlatMenuBar", BarProc, 0, PLAT_UI_BAR_BOTTOM);
     b->used = true;
+    b->menuBarId = menuBarId;
     b->owner = window;
     b->window = PlatCreateWindow(u"PlatMenuBar", u"", PLAT_WS_TOPMOST | PLAT_WS_NOACTIVATE, 0,
                                  PLAT_SCREEN_HEIGHT - PLAT_MENU_BAR_HEIGHT, PLAT_SCREEN_WIDTH,
@@ -630,6 +687,29 @@ PlatWindow PlatCreateMenuBar(PlatWindow window, int menuBarId) {
 static Bar* TheBar(PlatWindow bar) {
     Bar* b = BarOf(bar);
     return b && b->window == bar ? b : nullptr;
+}
+
+bool PlatMenuBarReloadTexts(PlatWindow bar) {
+    Bar* b = TheBar(bar);
+    if (!b) return false;
+    const PlatResource* r = PlatFindResource(PLAT_RT_MENUBAR, b->menuBarId);
+    if (!r) return false;
+    ClosePopup(b);
+    PlatResReader rd = PlatResReaderOf(r->data, r->size);
+    int menuId = PlatResU16(&rd);
+    int count = PlatResU16(&rd);
+    for (int i = 0; i < count && rd.ok; ++i) {
+        uint16_t command = PlatResU16(&rd), stringId = PlatResU16(&rd);
+        PlatResU16(&rd); // the popup and the flags stay as they are
+        PlatResU16(&rd);
+        for (int k = 0; rd.ok && k < b->buttonCount; ++k)
+            if (b->buttons[k].isText && b->buttons[k].command == command)
+                PlatLoadString(stringId, b->buttons[k].text, 32);
+    }
+    bool ok = rd.ok && LoadMenu(b, menuId);
+    Layout(b);
+    PaintBar(b);
+    return ok;
 }
 
 int PlatMenuBarAddBitmap(PlatWindow bar, int bitmapId, int imageCount) {

@@ -6,6 +6,7 @@
 #include "platform/plat_gfx.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_program.h"
+#include "platform/plat_resources.h"
 #include "platform/plat_text.h"
 #include "platform/plat_window.h"
 #include "platform/shell/ui_internal.h"
@@ -131,17 +132,17 @@ static void CancelBox(void* data) {
 static void Layout(Box* box, PlatRect* windowRect) {
     switch (box->flags & PLAT_MB_BUTTONS) {
     case PLAT_MB_OKCANCEL:
-        box->buttons[0] = Button{PLAT_ID_OK, u"OK", {}};
-        box->buttons[1] = Button{PLAT_ID_CANCEL, u"Cancel", {}};
+        box->buttons[0] = Button{PLAT_ID_OK, PlatTranslate16(u"OK"), {}};
+        box->buttons[1] = Button{PLAT_ID_CANCEL, PlatTranslate16(u"Cancel"), {}};
         box->buttonCount = 2;
         break;
     case PLAT_MB_YESNO:
-        box->buttons[0] = Button{PLAT_ID_YES, u"Yes", {}};
-        box->buttons[1] = Button{PLAT_ID_NO, u"No", {}};
+        box->buttons[0] = Button{PLAT_ID_YES, PlatTranslate16(u"Yes"), {}};
+        box->buttons[1] = Button{PLAT_ID_NO, PlatTranslate16(u"No"), {}};
         box->buttonCount = 2;
         break;
     default:
-        box->buttons[0] = Button{PLAT_ID_OK, u"OK", {}};
+        box->buttons[0] = Button{PLAT_ID_OK, PlatTranslate16(u"OK"), {}};
         box->buttonCount = 1;
         break;
     }

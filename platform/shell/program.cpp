@@ -391,6 +391,8 @@ int PlatRunProgram(int argc, char** argv, const PlatProgramInfo* info) {
     PlatResetAll();
     PlatSetAutoplay(s_options.autoplay);
     PlatSetResourceTable(info->resources, info->resourceCount);
+    PlatSetLanguages(info->languages, info->languageCount);
+    PlatSetLanguage(PlatSystemLanguage());
     s_backend = ChooseBackend(info);
     if (!s_backend) {
         Say(true, "%s: this build has no %s backend\n", info->name,

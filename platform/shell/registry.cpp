@@ -14,6 +14,7 @@
 // the others from the previous generation when it has them, is kept as NAME.bad for the user
 // and is written again at once without the damage, so that it is told once.
 #include <algorithm>
+#include <cstdarg>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "platform/plat_debug.h"
 #include "platform/plat_program.h"
 #include "platform/plat_registry.h"
+#include "platform/plat_resources.h"
 #include "platform/plat_test.h"
 #include "platform/plat_text.h"
 #include "platform/platform_internal.h"
@@ -70,8 +72,16 @@ struct PlatKeyRec {
 static Root s_roots[2];
 // Whether closing a changed key leaves the file to the next PlatRegFlush.
 static bool s_deferWrites;
-// What reading the files found wrong, for the program to tell the player (UTF-8); empty: none.
-static std::string s_damageReport;
+// What reading a file found wrong, kept for the program to tell the player: said when the box
+// opens, in the language shown by then (the log has had it in English at once).
+struct DamageReport {
+    bool pending;
+    bool tooBig;
+    int badLines, firstBad; // no bad line: the file was empty
+    int recovered;          // values taken from the previous generation
+    std::string path, previous, keptAt;
+};
+static DamageReport s_damageReport;
 
 // A settings file larger than this was not written by the program: it is not read.
 enum : int64_t { ROOT_FILE_LIMIT = 1024 * 1024 };
@@ -398,6 +408,58 @@ static void AdoptOrphans(Root* root, Key* key) {
 static std::string Serialise(PlatRegRoot which);
 static bool ReplaceRootFile(PlatRegRoot which, const std::string& text, unsigned flags);
 
+// One sentence of the report, its %s and %d filled in.
+static std::string Sentence(bool shown, const char* english, ...) {
+    char16_t wide[4096];
+    va_list args;
+    va_start(args, english);
+    PlatFormat16V(wide, 4096, shown ? PlatTranslate(english) : english, args);
+    va_end(args);
+    char text[3 * 4096];
+    PlatUtf16To8(text, sizeof text, wide);
+    return text;
+}
+
+// A path as the box shows it, which has less room than the log: the home folder written "~"
+// for the file itself, and only the names of the copies beside it.
+static std::string BoxPath(const std::string& path, bool beside) {
+    if (beside) return path.substr(path.rfind('/') + 1);
+    const char* home = PlatHostEnvironment("HOME");
+    size_t n = home ? std::strlen(home) : 0;
+    if (n > 1 && path.compare(0, n, home) == 0 && path.size() > n && path[n] == '/')
+        return "~" + path.substr(n);
+    return path;
+}
+
+// The report of a damaged file: in English for the log, or as the shown language has it for
+// the box.
+static std::string DamageText(const DamageReport& d, bool shown) {
+    std::string file = shown ? BoxPath(d.path, false) : d.path;
+    std::string previous = shown ? BoxPath(d.previous, true) : d.previous;
+    std::string keptAt = shown ? BoxPath(d.keptAt, true) : d.keptAt;
+    std::string text =
+        d.tooBig ? Sentence(shown,
+                            PlatTranslatable("The settings file %s is larger than %d KiB and was "
+                                             "not read."),
+                            file.c_str(), int(ROOT_FILE_LIMIT / 1024))
+        : d.badLines == 0
+            ? Sentence(shown, PlatTranslatable("The settings file %s is empty."), file.c_str())
+            : Sentence(shown,
+                       PlatTranslatable("The settings file %s is damaged: %d line(s) could not be "
+                                        "read (the first is line %d)."),
+                       file.c_str(), d.badLines, d.firstBad);
+    text += " " + Sentence(shown,
+                           PlatTranslatable("%d value(s) were taken from its previous copy %s, "
+                                            "which may be older (the newest high scores or "
+                                            "options may be missing); any others missing went "
+                                            "back to their defaults."),
+                           d.recovered, previous.c_str());
+    if (!d.keptAt.empty())
+        text += " " + Sentence(shown, PlatTranslatable("The file as it was is kept as %s."),
+                               keptAt.c_str());
+    return text;
+}
+
 // A damaged file: its values that could be read stay, the previous generation fills in what
 // is missing, the file as it was is kept aside, and the file is written again at once, so the
 // damage is told once and never written back.
@@ -416,21 +478,17 @@ static void RepairRoot(PlatRegRoot which, const ParseDamage& damage, bool tooBig
             AdoptOrphans(root, &root->keys.back());
             if (root->keys.back().values.empty()) root->keys.pop_back();
         }
-    int recovered = TakeMissingValues(which);
-    std::string what =
-        tooBig
-            ? "is larger than " + std::to_string(ROOT_FILE_LIMIT / 1024) + " KiB and was not read"
-        : damage.badLines == 0 ? std::string("is empty")
-                               : "is damaged: " + std::to_string(damage.badLines) +
-                                     " line(s) could not be read (the first is line " +
-                                     std::to_string(damage.firstBad) + ")";
-    std::string text = "The settings file " + path + " " + what + ". " + std::to_string(recovered) +
-                       " value(s) were taken from its previous copy " + previous +
-                       ", which may be older (the newest high scores or options may be "
-                       "missing); any others missing went back to their defaults.";
-    if (kept) text += std::string(" The file as it was is kept as ") + keptAt + ".";
-    PlatReportProblem("%s", text.c_str());
-    s_damageReport = text;
+    DamageReport& d = s_damageReport;
+    d = DamageReport{};
+    d.pending = true;
+    d.tooBig = tooBig;
+    d.badLines = damage.badLines;
+    d.firstBad = damage.firstBad;
+    d.recovered = TakeMissingValues(which);
+    d.path = path;
+    d.previous = previous;
+    if (kept) d.keptAt = keptAt;
+    PlatReportProblem("%s", DamageText(d, false).c_str());
     std::string repaired = Serialise(which);
     if (!PlatDemoRun() && ReplaceRootFile(which, repaired, PLAT_HOST_DURABLE)) {
         root->damaged = false;
@@ -667,9 +725,9 @@ int PlatRegFlush(bool durable) {
 }
 
 bool PlatRegTakeDamageReport(char16_t* text, int cap) {
-    if (s_damageReport.empty()) return false;
-    if (text && cap > 0) PlatUtf8To16(text, size_t(cap), s_damageReport.c_str());
-    s_damageReport.clear();
+    if (!s_damageReport.pending) return false;
+    if (text && cap > 0) PlatUtf8To16(text, size_t(cap), DamageText(s_damageReport, true).c_str());
+    s_damageReport = DamageReport{};
     return true;
 }
 
@@ -705,5 +763,5 @@ void PlatResetRegistry(void) {
     s_roots[0] = Root{};
     s_roots[1] = Root{};
     s_deferWrites = false;
-    s_damageReport.clear();
+    s_damageReport = DamageReport{};
 }

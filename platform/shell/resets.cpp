@@ -28,7 +28,7 @@ const PlatModuleReset g_platModuleResets[] = {
     {"input.cpp", nullptr, "the stylus and keys: put back by the screen's reset"},
     {"test_hooks.cpp", nullptr, "the test hooks (the tests' alone): put back by PlatTestReset"},
     {"program.cpp", nullptr, "the running program's options and backend, chosen around the reset"},
-    {"resources.cpp", nullptr, "the resource table, installed after the reset"},
+    {"resources.cpp", nullptr, "the resource table and languages, installed after the reset"},
     {"files.cpp", nullptr, "the last failed folder and reason, which each failure sets anew"},
     {"system.cpp", nullptr, "the last error, which each failing call sets anew"},
     // The audio device itself is opened and closed by the framework's audio.

@@ -14,6 +14,9 @@ static int s_testScreenBits = 16, s_testScreenWidth = PLAT_SCREEN_WIDTH,
            s_testScreenHeight = PLAT_SCREEN_HEIGHT;
 static bool s_testOwnerNameGiven;
 static std::string s_testOwnerName;
+// Not cleared by the reset: a test sets it around the program it runs, which resets the
+// platform as it starts.
+static PlatTextProbe s_testTextProbe;
 
 void PlatTestSetFailures(uint32_t failures) {
     s_testFailures = failures;
@@ -61,6 +64,14 @@ void PlatTestSetOwnerName(const char* name) {
 bool PlatTestOwnerName(const char** name) {
     if (s_testOwnerNameGiven) *name = s_testOwnerName.c_str();
     return s_testOwnerNameGiven;
+}
+
+void PlatTestSetTextProbe(PlatTextProbe probe) {
+    s_testTextProbe = probe;
+}
+
+PlatTextProbe PlatTestTextProbe(void) {
+    return s_testTextProbe;
 }
 
 void PlatTestReset(void) {

@@ -152,6 +152,17 @@ void Put(Out16* o, char16_t c) {
     ++o->n;
 }
 
+// One character as 16-bit units: a surrogate pair beyond U+FFFF.
+void PutCharacter(Out16* o, uint32_t cp) {
+    if (cp >= 0x10000) {
+        cp -= 0x10000;
+        Put(o, char16_t(0xD800 | (cp >> 10)));
+        Put(o, char16_t(0xDC00 | (cp & 0x3FF)));
+    } else {
+        Put(o, char16_t(cp));
+    }
+}
+
 void PutPadded(Out16* o, const char16_t* s, size_t len, int width, bool left) {
     size_t pad = width > 0 && size_t(width) > len ? size_t(width) - len : 0;
     if (!left)
@@ -170,7 +181,10 @@ size_t PlatFormat16V(char16_t* dst, size_t cap, const char* fmt, va_list ap) {
     Out16 o{dst, cap, 0};
     for (const char* f = fmt; *f; ++f) {
         if (*f != '%') {
-            Put(&o, char16_t((unsigned char)*f));
+            // The format is UTF-8, as a translated one holds its language's letters.
+            const unsigned char* at = reinterpret_cast<const unsigned char*>(f);
+            PutCharacter(&o, DecodeUtf8(&at));
+            f = reinterpret_cast<const char*>(at) - 1;
             continue;
         }
         ++f;
@@ -212,17 +226,23 @@ size_t PlatFormat16V(char16_t* dst, size_t cap, const char* fmt, va_list ap) {
                 if (!s) s = u"(null)";
                 PutPadded(&o, s, PlatStrLen16(s), width, left);
             } else {
+                // Narrow texts are UTF-8 (paths, messages); the width counts their characters.
                 const char* s = va_arg(ap, const char*);
                 if (!s) s = "(null)";
-                size_t n = std::strlen(s);
-                for (size_t i = 0; i < n && i < 63; ++i)
-                    buf[i] = char16_t((unsigned char)s[i]);
-                if (n < 64) {
-                    PutPadded(&o, buf, n, width, left);
-                } else {
-                    for (size_t i = 0; i < n; ++i)
-                        Put(&o, char16_t((unsigned char)s[i]));
+                const unsigned char* at = reinterpret_cast<const unsigned char*>(s);
+                size_t characters = 0;
+                while (*at) {
+                    DecodeUtf8(&at);
+                    ++characters;
                 }
+                size_t pad =
+                    width > 0 && size_t(width) > characters ? size_t(width) - characters : 0;
+                for (size_t i = 0; !left && i < pad; ++i)
+                    Put(&o, u' ');
+                for (at = reinterpret_cast<const unsigned char*>(s); *at;)
+                    PutCharacter(&o, DecodeUtf8(&at));
+                for (size_t i = 0; left && i < pad; ++i)
+                    Put(&o, u' ');
             }
             continue;
         case 'd':

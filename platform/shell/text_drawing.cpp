@@ -195,6 +195,10 @@ int PlatDrawTextOnSurface(PlatSurface s, PlatFont font, PlatColor color, const c
     int y = rect->y;
     if ((flags & PLAT_DT_VCENTER) && (flags & PLAT_DT_SINGLELINE))
         y += (rect->h - font->height) / 2;
+#if defined(PAVONIX_TEST_HOOKS)
+    bool any = false; // a line with something in it
+    int left = 0, right = 0, top = y;
+#endif
     for (const TextLine& l : lines) {
         int x = rect->x;
         if (flags & PLAT_DT_CENTER)
@@ -203,8 +207,22 @@ int PlatDrawTextOnSurface(PlatSurface s, PlatFont font, PlatColor color, const c
             x += rect->w - l.width;
         int u = underline >= l.start && underline < l.start + l.length ? underline - l.start : -1;
         DrawLine(s, font, color, shown.data() + l.start, l.length, x, y, u, area);
+#if defined(PAVONIX_TEST_HOOKS)
+        if (l.width > 0) {
+            left = any && left < x ? left : x;
+            right = any && right > x + l.width ? right : x + l.width;
+            any = true;
+        }
+#endif
         y += font->height;
     }
+#if defined(PAVONIX_TEST_HOOKS)
+    // The test sees where the lines lie, as laid out, and the clip they were drawn in.
+    if (PlatTextProbe probe = PlatTestTextProbe(); probe && any) {
+        PlatRect box{left, top, right - left, y - top};
+        probe(s, shown.data(), int(shown.size()), &box, clip ? &area : nullptr);
+    }
+#endif
     return total;
 }
 

@@ -77,6 +77,8 @@ TEST_F(InstallTest, PutsEveryPartInItsPlace) {
         "share/doc/pavonix/screenshots/title.png",
         "share/doc/pavonix/screenshots/game.png",
         "share/doc/pavonix/screenshots/high-scores.png",
+        "share/pavonix/pavonix.fr.htm",
+        "share/locale/fr/LC_MESSAGES/pavonix.mo",
     };
     for (const std::string& f : files)
         EXPECT_TRUE(std::filesystem::is_regular_file(s_root + "/" + f)) << f;

@@ -151,6 +151,10 @@ TEST_F(DebianPackage, HoldsEveryPartWhereDebianKeepsIt) {
         "usr/share/doc/pavonix/changelog.Debian.gz",
         "usr/share/doc/pavonix/NEWS.gz",
         "usr/share/lintian/overrides/pavonix",
+        "usr/share/games/pavonix/pavonix.de.htm",
+        "usr/share/games/pavonix/help-title.de.png",
+        "usr/share/locale/de/LC_MESSAGES/pavonix.mo",
+        "usr/share/locale/pt_BR/LC_MESSAGES/pavonix.mo",
     };
     for (const std::string& f : files)
         EXPECT_TRUE(std::filesystem::is_regular_file(s_root + "/" + f)) << f;
@@ -216,6 +220,13 @@ TEST_F(DebianPackage, ItsDesktopFilesAndManualPagePassTheirValidators) {
         EXPECT_EQ(out.find("\nW: "), std::string::npos) << out;
         EXPECT_EQ(out.find("\nE: "), std::string::npos) << out;
     }
+    // With the translations merged in.
+    EXPECT_NE(TestReadFile(s_root + "/usr/share/applications/" + kAppId + ".desktop")
+                  .find("\nComment[pl]="),
+              std::string::npos);
+    EXPECT_NE(TestReadFile(s_root + "/usr/share/metainfo/" + kAppId + ".metainfo.xml")
+                  .find("<summary xml:lang=\"nl\">"),
+              std::string::npos);
     std::string page = TestTempDir() + "/pavonix.6";
     TestRunShell("zcat " + TestShellQuote(s_root + "/usr/share/man/man6/pavonix.6.gz") + " > " +
                      TestShellQuote(page),

@@ -23,6 +23,17 @@
 namespace {
 
 std::vector<std::string> g_tempDirs;
+bool g_useLanguages;
+
+// The program and the tools the tests start speak English, as the pictures and texts they
+// are compared with do, unless a test sets a language for its own run.
+struct EnglishLocale {
+    EnglishLocale() {
+        unsetenv("LANGUAGE");
+        unsetenv("LC_MESSAGES");
+        setenv("LC_ALL", "C", 1);
+    }
+} g_englishLocale;
 
 struct TempCleanup {
     ~TempCleanup() {
@@ -46,9 +57,17 @@ PlatProgramInfo TestProgramInfo(const PlatResource* table, uint32_t count, TestE
     info.installDir = u"\\Program Files\\Pavonix";
     info.resources = table ? table : g_pavonixResources;
     info.resourceCount = table ? count : g_pavonixResourceCount;
+    if (g_useLanguages) {
+        info.languages = g_pavonixLanguages;
+        info.languageCount = g_pavonixLanguageCount;
+    }
     info.entry = entry;
     info.backends = backends;
     return info;
+}
+
+void TestUseLanguages(bool on) {
+    g_useLanguages = on;
 }
 
 std::string TestTempDir(void) {
@@ -82,6 +101,7 @@ std::string TestStartPlatform(const std::string& home, const PlatResource* table
     std::snprintf(options.home, sizeof options.home, "%s", folder.c_str());
     PlatTestReset();
     PlatSetResourceTable(info.resources, info.resourceCount);
+    PlatSetLanguages(info.languages, info.languageCount);
     g_platHeadlessBackend.start(&options);
     PlatTestUseBackend(&g_platHeadlessBackend, &info, &options);
     return folder;

@@ -25,6 +25,11 @@ std::string TestStartPlatform(const std::string& home = "", const PlatResource* 
 // Runs the headless backend's clock on by ms, as a script's wait would.
 void TestAdvanceClock(uint32_t ms);
 
+// Whether the program run by TestRunProgram has its languages besides English, and so shows
+// the one the environment asks for (off by default: the tests run it in English, and every
+// program they start as a child too, whatever the locale they were started in).
+void TestUseLanguages(bool on);
+
 // Runs the whole program in this process with these arguments (argv[0] is added).
 typedef int (*TestEntry)(uintptr_t instance, int showCommand);
 int TestRunProgramWith(TestEntry entry, const std::vector<std::string>& args);

@@ -1,10 +1,11 @@
 // Plays the browser edition in the system's chromium, served by scripts/web-serve as a site
-// should be, in three profiles: a desktop window with a mouse, a phone (touch only, three device
-// pixels to a CSS pixel), and the phone with a slow processor and network. It checks the first
-// frame against the desktop program's headless shot, the sound after one touch, full screen in
-// and out, a page hidden and shown without focus events, the saves kept, carried and refused,
-// the second tab, offline play, installability, a failed download, replays opened from a link
-// or a dropped file and exported, the site's size and the console.
+// should be, in four profiles: a desktop window with a mouse, the same in a German browser, a
+// phone (touch only, three device pixels to a CSS pixel), and the phone with a slow processor
+// and network. It checks the first frame against the desktop program's headless shot, the sound
+// after one touch, full screen in and out, a page hidden and shown without focus events, the
+// saves kept, carried and refused, the second tab, offline play, installability, a failed
+// download, replays opened from a link or a dropped file and exported, the browser's language,
+// the site's size and the console.
 //   node web-test.js SITE_DIR REFERENCE_DIR
 // REFERENCE_DIR holds the desktop program's shots of the same moments (scripts/web-test).
 'use strict';
@@ -47,8 +48,11 @@ function findChromium() {
 }
 
 const PROFILES = {
-  desktop: {viewport: {width: 1280, height: 800}, deviceScaleFactor: 1},
-  phone: {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
+  desktop: {viewport: {width: 1280, height: 800}, deviceScaleFactor: 1, locale: 'en-US'},
+  phone: {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+    locale: 'en-US'},
+  // A browser whose user reads German first (navigator.languages).
+  german: {viewport: {width: 1280, height: 800}, deviceScaleFactor: 1, locale: 'de-DE'},
 };
 
 const profiles = [];
@@ -208,7 +212,7 @@ const PIXEL_HELPERS = `
   };
   true`;
 
-async function loadReferences(page, names = ['title', 'menu', 'about']) {
+async function loadReferences(page, names = ['title', 'menu', 'about', 'title-de']) {
   await look(page, PIXEL_HELPERS);
   for (const name of names) {
     const url = 'data:image/png;base64,' + fs.readFileSync(path.join(refDir, name + '.png')).toString('base64');
@@ -408,6 +412,38 @@ async function firstFrame(page, profile) {
   check(diff === 0, profile + ': the first frame is the desktop program\'s title', diff + ' pixels differ');
   figure('first title frame, ' + profile + ': ' + when + ' ms after the navigation began');
   return when;
+}
+
+// --- a German browser ---------------------------------------------------------------------
+// The program and the page take the browser's language: the title as the desktop program
+// draws it in German, the page's own words and its language, the help page in German.
+async function german(url) {
+  const context = await launch('german');
+  const page = await open(context, url, 'german');
+  await started(page);
+  await loadReferences(page);
+  const diff = await waitForPicture(page, 'title-de', 60000);
+  page.titleSince = Date.now();
+  check(diff === 0, 'in a German browser the first frame is the desktop program\'s German title',
+        diff + ' pixels differ');
+  const words = JSON.parse(await look(page, `JSON.stringify({lang: document.documentElement.lang,
+    start: document.getElementById('start-button').textContent,
+    exportSaves: document.getElementById('export').textContent})`));
+  check(words.lang === 'de' && words.start === 'Zum Starten tippen' &&
+        words.exportSaves === 'Spielstände exportieren',
+        'in a German browser the page speaks German', JSON.stringify(words));
+  await look(page, `document.getElementById('start').hidden || document.getElementById('start-button').click() || true`);
+  await freshTitle(page, 5);
+  await click(page, 67, 280);
+  await page.waitForTimeout(300);
+  const [help] = await Promise.all([context.waitForEvent('page', {timeout: 5000}).catch(() => null),
+    click(page, 90, 237)]);
+  if (help) await help.waitForURL(/\/pavonix\.de\.htm$/, {timeout: 5000}).catch(() => {});
+  const helpLang = help ? await help.evaluate(() => document.documentElement.lang).catch(() => '') : '';
+  check(help && /\/pavonix\.de\.htm$/.test(help.url()) && helpLang === 'de',
+        'in a German browser Extras > Anleitung opens the German help page',
+        help ? help.url() + ' (' + helpLang + ')' : 'no tab');
+  if (help) await help.close();
 }
 
 // --- the desktop -------------------------------------------------------------------------
@@ -1032,6 +1068,7 @@ async function main() {
   try {
     siteSizes();
     const carried = await desktop(url);
+    await german(url);
     await phone(url, carried);
     await replays(url);
     await slowPhone(url);

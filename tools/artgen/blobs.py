@@ -9,6 +9,7 @@ import glyphs
 import lettering
 import pieces
 import strings
+import words
 from palette import CRYSTAL, GEMS, GOLD, INK, NIGHT, PLUM, RUBY, VELVET, WHITE
 
 # --- blank cells ----------------------------------------------------------------------------
@@ -166,6 +167,46 @@ def word(text, size=WORD_SIZE):
     return lettering.gold(mask, outline=True, shadow=(0, 1), metal=BRIGHT_GOLD)
 
 
+# The panels' words in other languages: (English, size, widest picture, centred). Each keeps
+# a band of rows for accents over its capitals, with or without accents (ACCENT_ROWS at its
+# size), and may reach below the line (a J, an ogonek): the game draws a picture of another
+# height than the English word's that many rows higher, so that every language's capitals
+# stand where the English ones do. The words' middles lie at the panel's, as far as their
+# width lets them.
+PANEL_WORDS = {
+    30: ("BONUS", WORD_SIZE, 76, False),
+    31: ("SAVED", WORD_SIZE, 72, False),
+    32: ("STAGE", WORD_SIZE, 81, False),
+    33: ("GAME OVER", 18, 122, True),
+}
+ACCENT_ROWS = {WORD_SIZE: 4, 18: 3}
+
+
+def panel_word(blob, tr):
+    english, size, widest, centred = PANEL_WORDS[blob]
+    text = tr(words.PANEL, english)
+    if text == english:
+        return word(english, size)
+    words.require_glyphs(tr.code, text, WORD_FONT, size)
+    mask, base = cv.text_mask(text, WORD_FONT, size)
+    plain, cap = cv.text_mask(english, WORD_FONT, size)
+    above = base - cap
+    if above > ACCENT_ROWS[size]:
+        raise words.DoesNotFit("%s: the panel's word %r has marks %d rows above its capitals; %d fit"
+                               % (tr.code, text, above, ACCENT_ROWS[size]))
+    mask = np.pad(mask, ((ACCENT_ROWS[size] - max(0, above), 0), (0, 0)), constant_values=False)
+    img = lettering.gold(mask, outline=True, shadow=(0, 1), metal=BRIGHT_GOLD, cap=plain.shape[0],
+                         top=ACCENT_ROWS[size])
+    if img.shape[1] > widest:
+        raise words.DoesNotFit("%s: the panel's word %r is %d pixels wide; %d fit"
+                               % (tr.code, text, img.shape[1], widest))
+    if centred:
+        plain_w = plain.shape[1] + 2
+        pad = max(0, int((plain_w - img.shape[1]) / 2 + 0.5))
+        img = lettering.placed(img, pad + img.shape[1], img.shape[0], pad, 0)
+    return img
+
+
 def sparkle():
     """A four-pointed twinkle, white at the heart and pale crystal along its arms, so that
     it shows over the gold of the points it sits on and over any gem."""
@@ -291,9 +332,11 @@ TITLE_BUTTONS = (("Easy", GEMS[3]), ("Med", GEMS[4]), ("Hard", GEMS[7]), ("Help"
 BUTTON_FONT, BUTTON_SIZE = cv.TAHOMA_BOLD, 11
 
 
-def title_button(index, pressed):
-    """The face of a title button (the bezel around it belongs to the title screen)."""
-    text, gem = TITLE_BUTTONS[index]
+def title_button(index, pressed, tr=words.Words()):
+    """The face of a title button (the bezel around it belongs to the title screen), its word
+    in tr's language."""
+    english, gem = TITLE_BUTTONS[index]
+    text = tr(words.TITLE, english)
     w, h = TITLE_FACE
     img = cv.new(w, h)
     for y in range(h):
@@ -321,9 +364,15 @@ def title_button(index, pressed):
                 else:
                     col = GOLD[5] if y < h // 2 + 1 else GOLD[4]
             cv.put(img, x, y, col)
+    if text != english:
+        words.require_glyphs(tr.code, text, BUTTON_FONT, BUTTON_SIZE)
     mask, base = cv.text_mask(text, BUTTON_FONT, BUTTON_SIZE)
     tx = (w - mask.shape[1]) // 2 + (1 if pressed else 0)
     ty = 4 + 9 - base + (1 if pressed else 0)
+    # Held down, the word moves a pixel down and right: it stays off the face's rim either way.
+    if text != english and (mask.shape[1] > w - 3 or 4 + 9 - base < 2 or ty + mask.shape[0] > h - 2):
+        raise words.DoesNotFit("%s: the title button's word %r is %dx%d; %dx%d fit"
+                               % (tr.code, text, mask.shape[1], mask.shape[0], w - 3, h - 3))
     if not pressed:
         cv.paint(img, mask, INK, tx + 1, ty + 1)
         cv.paint(img, mask, GOLD[6], tx, ty)
@@ -471,6 +520,7 @@ def plaque(w, h, rings=None):
 
 
 CAPTION_SIZE = 13
+CAPTION_W = 180  # the board's width: the caption sits on it, over no part of its rim
 
 
 def caption(text):
@@ -521,6 +571,25 @@ def pause_frame():
     return img
 
 # --- the whole set --------------------------------------------------------------------------
+
+
+def word_blobs(tr):
+    """{id: (file name, picture)} of the blobs with words, in tr's language."""
+    out = {}
+    for i, (english, _, _, _) in PANEL_WORDS.items():
+        out[i] = (english.lower().replace(" ", "-"), panel_word(i, tr))
+    for k in range(4):
+        out[43 + k] = ("title-%s-pressed" % TITLE_BUTTONS[k][0].lower(), title_button(k, True, tr))
+    english = strings.text("APP_STR_TAP_TO_START")
+    text = tr.string(english)
+    if text != english:
+        words.require_glyphs(tr.code, text, WORD_FONT, CAPTION_SIZE)
+    img = caption(text)
+    if img.shape[1] > CAPTION_W:
+        raise words.DoesNotFit("%s: the caption %r is %d pixels wide; %d fit"
+                               % (tr.code, text, img.shape[1], CAPTION_W))
+    out[126] = ("caption-tap", img)
+    return out
 
 
 def all_blobs():

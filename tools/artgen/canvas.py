@@ -214,6 +214,23 @@ SERIF_BOLD = font_file("DejaVuSerif-Bold.ttf", "DejaVu Serif:bold")
 TAHOMA_BOLD = font_file("tahomabd.ttf", "Tahoma:bold")  # Wine's Tahoma-compatible face
 
 
+def missing_glyphs(text, font_path, size):
+    """The characters of text the face has no glyph for: those it draws as its stand-in for
+    a missing one (as it draws a noncharacter)."""
+    font = ImageFont.truetype(font_path, size)
+    missing = []
+
+    def drawn(c):
+        m = font.getmask(c)
+        return m.size, tuple(m)
+
+    stand_in = drawn("\uffff")
+    for c in sorted(set(text) - set(" ")):
+        if drawn(c) == stand_in:
+            missing.append(c)
+    return missing
+
+
 def text_mask(text, font_path, size, spacing=0):
     """The hinted, unsmoothed glyphs of a text and the row of their baseline. The mask is
     cropped to the ink; spacing adds pixels between letters."""

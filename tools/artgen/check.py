@@ -14,6 +14,12 @@ import sys
 import numpy as np
 from PIL import Image
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "i18n"))
+
+import po  # noqa: E402
+
+PO_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "po")
+
 # Blobs whose size the screens are laid out around: id range -> (width, height).
 FIXED_SIZES = {
     range(1, 8): (15, 15),
@@ -111,15 +117,20 @@ def check_layout(blobs, faults):
     # The panels' lines, at the positions the game draws them: each ends before the next
     # thing on its line and inside the panel's rim (x 64 to 211, y 82 to 170).
     inner_right, inner_bottom = 57 + 162 - 7, 75 + 103 - 7
+    # A word of another language, of another height than the English one, keeps rows for
+    # accents over its capitals and is drawn that much higher (app/screens.cpp).
+    inner_top = 75 + 7
     lines = (
-        (30, "BONUS", 87, 96, 165 + max(clear, 0)),
-        (83, "the percent sign", 112, 129, 141),
-        (31, "SAVED", 141, 129, inner_right + 1),
-        (33, "GAME OVER", 83, 119, inner_right + 1),
+        (30, "BONUS", 87, 96, 165 + max(clear, 0), 18, 4),
+        (83, "the percent sign", 112, 129, 141, None, 0),
+        (31, "SAVED", 141, 129, inner_right + 1, 18, 4),
+        (33, "GAME OVER", 83, 119, inner_right + 1, 16, 3),
     )
-    for i, name, x, y, before in lines:
+    for i, name, x, y, before, english_h, accents in lines:
         s = size(i)
-        if s and (x + s[0] > before or y + s[1] > inner_bottom + 1):
+        if s and english_h and s[1] != english_h:
+            y -= accents
+        if s and (x + s[0] > before or y + s[1] > inner_bottom + 1 or y < inner_top):
             faults.append("%s: %dx%d from (%d, %d) runs past x %d or y %d"
                           % (name, s[0], s[1], x, y, before - 1, inner_bottom))
     if 165 + 3 * w > inner_right + 1:
@@ -177,6 +188,30 @@ def main(argv):
     check_screen(os.path.join(art, "menubar.png"), faults, (128, 16), opaque=False, limit=0)
     check_screen(os.path.join(art, "icon.png"), faults, (32, 32), opaque=False, limit=0, binary=False)
     check_vector_icon(os.path.join(art, "icons", "512x512.png"), faults)
+    # Each language's own pictures, in place of the English ones.
+    for code in po.languages(PO_DIR):
+        folder = os.path.join(art, code)
+        if not os.path.isdir(folder):
+            continue
+        own = dict(blobs)
+        for path in glob.glob(os.path.join(folder, "blobs", "*.png")):
+            i = int(os.path.basename(path).split("-")[0])
+            img = load(path, faults)
+            if img is None:
+                continue
+            if i not in blobs:
+                faults.append("%s: not a blob of the game" % path)
+            elif i in range(43, 47) and img.shape[:2] != blobs[i].shape[:2]:
+                faults.append("%s: %dx%d, expected %dx%d" % (path, img.shape[1], img.shape[0],
+                                                            blobs[i].shape[1], blobs[i].shape[0]))
+            own[i] = img
+        before = len(faults)
+        check_layout(own, faults)
+        for k in range(before, len(faults)):
+            faults[k] = code + ": " + faults[k]
+        for name in ("title.png", "frame.png", "frame-marked.png"):
+            if os.path.exists(os.path.join(folder, name)):
+                check_screen(os.path.join(folder, name), faults, (240, 268))
     for f in faults:
         print("art: " + f, file=sys.stderr)
     if not faults:

@@ -7,10 +7,10 @@ import canvas as cv
 from palette import GOLD, INK
 
 
-def _body_tone(mask, x, y, height, metal):
+def _body_tone(mask, x, y, height, metal, top=0):
     above = y == 0 or not mask[y - 1, x]
     below = y == mask.shape[0] - 1 or not mask[y + 1, x]
-    f = y / max(1, height - 1)
+    f = max(0, y - top) / max(1, height - 1)
     if above and f < 0.5:
         return metal[6]
     if below and f > 0.5:
@@ -24,11 +24,12 @@ def _body_tone(mask, x, y, height, metal):
     return cv.dither_pick([metal[3], metal[2]], (f - 0.78) / 0.22 * 2, x, y)
 
 
-def gold(mask, outline=True, shadow=True, metal=GOLD, edge=INK, cap=None):
+def gold(mask, outline=True, shadow=True, metal=GOLD, edge=INK, cap=None, top=0):
     """The lettering of a mask as an RGBA picture. With outline the letters get a one-pixel
     dark rim all round; with shadow a dark copy one pixel down and right, or by the (dx, dy)
     that shadow gives. cap is the height over which the gold ramp runs (the mask's height
-    unless given: capitals and digits of one line share it)."""
+    unless given: capitals and digits of one line share it), from row top (the rows above
+    it hold accents, lit as the letters' tops)."""
     m = mask
     o = 1 if outline else 0
     sx, sy = (1, 1) if shadow is True else shadow if shadow else (0, 0)
@@ -48,7 +49,7 @@ def gold(mask, outline=True, shadow=True, metal=GOLD, edge=INK, cap=None):
     for y in range(h):
         for x in range(w):
             if m[y, x]:
-                cv.put(img, x + o, y + o, _body_tone(m, x, y, height, metal))
+                cv.put(img, x + o, y + o, _body_tone(m, x, y, height, metal, top))
     return img
 
 

@@ -10,6 +10,7 @@ import canvas as cv
 import glyphs
 import lettering
 import pieces
+import words
 from palette import GEMS, GOLD, INK, NIGHT, PLUM, VELVET, WHITE
 
 W, H = 240, 268
@@ -42,10 +43,31 @@ def sunken(img, x, y, w, h, face, light, dark, edge=INK):
 
 
 def label(img, text, x, y, colour=GOLD[5], shadow=INK):
-    m = glyphs.small_caps(text)
-    cv.paint(img, m, shadow, x + 1, y + 1)
-    cv.paint(img, m, colour, x, y)
+    m, above = glyphs.small_caps_marked(text)
+    cv.paint(img, m, shadow, x + 1, y + 1 - above)
+    cv.paint(img, m, colour, x, y - above)
     return x + m.shape[1]
+
+
+# Where the top line's labels may lie: from the left end to the column before the next box,
+# where the English one starts. A longer word starts further left, as far as its room goes.
+TOP_LABELS = (
+    ("SCORE", 3, (1, 27)),
+    # Left of the stage box, with room between them.
+    ("STAGE", 101, (99, 133)),
+    ("ENERGY", 163, (160, 193)),
+)
+
+
+def place_label(text, x, room, language=""):
+    """Where a label of the top line starts, or DoesNotFit."""
+    m, _ = glyphs.small_caps_marked(text)
+    w = m.shape[1]
+    x = min(x, room[1] - w + 1)
+    if x < room[0]:
+        raise words.DoesNotFit("%s: the top line's label %r is %d pixels wide; %d fit"
+                               % (language, text, w, room[1] - room[0] + 1))
+    return x
 
 
 def lacquer(img, x, y, w, h):
@@ -74,17 +96,16 @@ def gold_rule(img, x0, x1, y):
 # --- the game frame -------------------------------------------------------------------------
 
 
-def _top_line(img):
+def _top_line(img, tr):
     lacquer(img, 0, 0, W, 29)
     cv.hline(img, 0, W - 1, 0, PLUM[3])
     gold_rule(img, 0, W - 1, 29)
     for (x0, x1) in (SCORE_FIELD, STAGE_FIELD, ENERGY_FIELD):
         sunken(img, x0 - 2, FIELD_Y0 - 2, x1 - x0 + 5, FIELD_Y1 - FIELD_Y0 + 5, NIGHT[0], PLUM[3], INK)
     ly = 18
-    label(img, "SCORE", 3, ly)
-    # Left of the stage box, with room between them.
-    label(img, "STAGE", 101, ly)
-    label(img, "ENERGY", 163, ly)
+    for english, x, room in TOP_LABELS:
+        text = tr(words.TOP_LINE, english)
+        label(img, text, place_label(text, x, room, tr.code), ly)
     label(img, "%", 229, ly)
 
 
@@ -167,12 +188,12 @@ def _floor(img):
     cv.hline(img, BOARD_X, BOARD_X + BOARD_W - 1, H - 1, INK)
 
 
-def game_frame(gems=GEMS):
+def game_frame(gems=GEMS, tr=words.Words()):
     """The game's background; its legend shows the pieces' gems (the colour-blind mode's
-    frame is the same picture with SAFE_GEMS)."""
+    frame is the same picture with SAFE_GEMS), its top line the words of tr's language."""
     img = cv.new(W, H, NIGHT[1])
     night_ground(img, 0, 30, W, H - 30)
-    _top_line(img)
+    _top_line(img, tr)
     _dock(img)
     _board(img)
     _floor(img)
@@ -351,7 +372,7 @@ def _foot(img):
         blobs.stud(img, 22 + k * 28, 250, GEMS[n])
 
 
-def title_screen():
+def title_screen(tr=words.Words()):
     img = cv.new(W, H, NIGHT[0])
     _sky(img)
     _fan(img)
@@ -359,6 +380,6 @@ def title_screen():
     _logo(img, 112)
     _button_bezels(img)
     for k, (x, y) in enumerate(TITLE_FACES):
-        cv.blit(img, blobs.title_button(k, False), x, y)
+        cv.blit(img, blobs.title_button(k, False, tr), x, y)
     _foot(img)
     return img

@@ -5,6 +5,12 @@
 //                               write the generated table, and the headers of the script's
 //                               names: each the names that begin with its PREFIX (none: all),
 //                               every name in one of them (QV_ the framework's, APP_ the game's)
+//   rescomp --language CODE --catalog FILE.mo [--messages FILE.mo] --output FILE.cpp SCRIPT
+//                               write the table of a language: the resources that differ in
+//                               it (texts from the catalog, pictures from the language's
+//                               folders), and the catalog of the program's own messages
+//   rescomp --template FILE.pot SCRIPT
+//                               list the texts for translators
 //   rescomp --dump SCRIPT       list every resource
 //   --define NAME=VALUE         "@NAME@" in the script stands for VALUE
 #include <cstdio>
@@ -39,57 +45,110 @@ static bool EveryNameHasAHeader(const ResourceSet& set,
 }
 
 static int Usage() {
-    std::fprintf(stderr, "usage: rescomp [--define NAME=VALUE]... (--output FILE.cpp [--ids "
-                         "[PREFIX=]FILE.h]... | --dump) SCRIPT\n");
+    std::fprintf(stderr,
+                 "usage: rescomp [--define NAME=VALUE]... (--output FILE.cpp [--ids "
+                 "[PREFIX=]FILE.h]... | --language CODE --catalog FILE.mo [--messages FILE.mo] "
+                 "--output FILE.cpp | --template FILE.pot | --dump) SCRIPT\n");
     return 2;
 }
 
-int main(int argc, char** argv) {
-    std::string output, script;
+struct Arguments {
+    std::string output, script, templateFile, language, catalog, messages;
     std::vector<std::pair<std::string, std::string>> ids; // prefix, header
     bool dump = false;
-    ResourceSet set;
+};
+
+// A language code names folders and a C++ symbol: "de", "pt_BR".
+static bool GoodLanguageCode(const std::string& code) {
+    if (code.empty() || code.size() > 16) return false;
+    for (char c : code)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')) return false;
+    return true;
+}
+
+static bool ParseArguments(int argc, char** argv, Arguments* a, ResourceSet* set) {
     for (int i = 1; i < argc; ++i) {
-        const char* eq = i + 1 < argc ? std::strchr(argv[i + 1], '=') : nullptr;
-        if (!std::strcmp(argv[i], "--output") && i + 1 < argc)
-            output = argv[++i];
-        else if (!std::strcmp(argv[i], "--ids") && i + 1 < argc)
-            ids.push_back(IdsHeader(argv[++i]));
-        else if (!std::strcmp(argv[i], "--define") && eq && eq != argv[i + 1]) {
-            set.defines[std::string(argv[i + 1], size_t(eq - argv[i + 1]))] = eq + 1;
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        const char* eq = value ? std::strchr(value, '=') : nullptr;
+        std::string* target = !std::strcmp(argv[i], "--output")     ? &a->output
+                              : !std::strcmp(argv[i], "--template") ? &a->templateFile
+                              : !std::strcmp(argv[i], "--language") ? &a->language
+                              : !std::strcmp(argv[i], "--catalog")  ? &a->catalog
+                              : !std::strcmp(argv[i], "--messages") ? &a->messages
+                                                                    : nullptr;
+        if (target && value) {
+            *target = value;
             ++i;
-        } else if (!std::strcmp(argv[i], "--dump"))
-            dump = true;
-        else if (argv[i][0] == '-')
-            return Usage();
-        else if (script.empty())
-            script = argv[i];
-        else
-            return Usage();
+        } else if (!std::strcmp(argv[i], "--ids") && value) {
+            a->ids.push_back(IdsHeader(value));
+            ++i;
+        } else if (!std::strcmp(argv[i], "--define") && eq && eq != value) {
+            set->defines[std::string(value, size_t(eq - value))] = eq + 1;
+            ++i;
+        } else if (!std::strcmp(argv[i], "--dump")) {
+            a->dump = true;
+        } else if (argv[i][0] == '-' || !a->script.empty()) {
+            return false;
+        } else {
+            a->script = argv[i];
+        }
     }
-    if (script.empty() || (output.empty() && !dump) || (!ids.empty() && output.empty()))
-        return Usage();
+    bool listing = !a->templateFile.empty();
+    if (a->script.empty() || (a->output.empty() && !a->dump && !listing) ||
+        (listing && (!a->output.empty() || a->dump)) || (!a->ids.empty() && a->output.empty()))
+        return false;
+    bool language = !a->language.empty();
+    if (language != !a->catalog.empty() || (!a->messages.empty() && !language)) return false;
+    if (language && (a->output.empty() || !a->ids.empty() || !GoodLanguageCode(a->language)))
+        return false;
+    return true;
+}
+
+static int Fail(const std::string& error) {
+    std::fprintf(stderr, "rescomp: %s\n", error.c_str());
+    return 1;
+}
+
+static int WriteLanguage(const Arguments& a, ResourceSet* set) {
+    std::string error;
+    set->language = a.language;
+    if (!CompileLanguage(a.script, a.catalog, a.messages, set, &error) ||
+        !WriteLanguageTable(*set, a.output, &error))
+        return Fail(error);
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    Arguments a;
+    ResourceSet set;
+    if (!ParseArguments(argc, argv, &a, &set)) return Usage();
+    if (!a.language.empty()) return WriteLanguage(a, &set);
 
     std::string error;
-    if (!CompileScript(script, &set, &error)) {
-        std::fprintf(stderr, "rescomp: %s\n", error.c_str());
-        return 1;
+    std::vector<TemplateEntry> texts;
+    if (!a.templateFile.empty()) {
+        set.skipPictures = true;
+        set.templateEntries = &texts;
     }
+    if (!CompileScript(a.script, &set, &error)) return Fail(error);
     for (const std::string& note : set.notes)
         std::fprintf(stderr, "rescomp: note: %s\n", note.c_str());
-    if (dump) DumpResources(set, stdout);
+    if (!a.templateFile.empty()) {
+        FILE* f = std::fopen(a.templateFile.c_str(), "wb");
+        std::string text = TemplateText(texts);
+        bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        if (f && std::fclose(f) != 0) ok = false;
+        return ok ? 0 : Fail(a.templateFile + ": cannot be written");
+    }
+    if (a.dump) DumpResources(set, stdout);
     if (set.pictures > 0) {
         std::printf("rescomp: %d compressed pictures: %llu bytes expanded, %llu compressed\n",
                     set.pictures, (unsigned long long)set.expandedBytes,
                     (unsigned long long)set.compressedBytes);
     }
-    bool written = output.empty() || WriteResourceTable(set, output, &error);
-    if (written && !ids.empty()) written = EveryNameHasAHeader(set, ids, &error);
-    for (size_t i = 0; written && i < ids.size(); ++i)
-        written = WriteIdsHeader(set, ids[i].second, ids[i].first, &error);
-    if (!written) {
-        std::fprintf(stderr, "rescomp: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    bool written = a.output.empty() || WriteResourceTable(set, a.output, &error);
+    if (written && !a.ids.empty()) written = EveryNameHasAHeader(set, a.ids, &error);
+    for (size_t i = 0; written && i < a.ids.size(); ++i)
+        written = WriteIdsHeader(set, a.ids[i].second, a.ids[i].first, &error);
+    return written ? 0 : Fail(error);
 }

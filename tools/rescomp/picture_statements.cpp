@@ -69,14 +69,19 @@ bool ParseFileAndSize(const std::vector<Token>& tokens, std::string* file, int* 
 }
 
 // A statement "KEYWORD ID "FILE.png" WxH": the id, the image's path and the image, checked to
-// be of the size the script gives.
-bool ReadSizedImage(ScriptReader* reader, const std::vector<Token>& tokens, long* id,
-                    std::string* path, RgbaImage* image, std::string* error) {
+// be of the size the script gives. *skipped: the picture is not compiled in this run (no
+// image is read then): pictures are left out, or the language has no copy of its own.
+bool ReadSizedImage(ScriptReader* reader, const ResourceSet& set, const std::vector<Token>& tokens,
+                    long* id, std::string* path, RgbaImage* image, bool* skipped,
+                    std::string* error) {
     int width, height;
     std::string file;
     if (!ParseId(tokens, 1, id, error) || !ParseFileAndSize(tokens, &file, &width, &height, error))
         return false;
-    *path = ScriptFile(reader, file);
+    std::string own = LanguageFile(reader, set, file);
+    *skipped = set.skipPictures || (!set.language.empty() && own.empty());
+    if (*skipped) return true;
+    *path = own.empty() ? ScriptFile(reader, file) : own;
     return LoadPng(*path, image, error) && CheckImageSize(*path, *image, width, height, error);
 }
 
@@ -85,7 +90,9 @@ bool ImageResource(ScriptReader* reader, const std::vector<Token>& tokens, Resou
     long id;
     std::string path;
     RgbaImage image;
-    if (!ReadSizedImage(reader, tokens, &id, &path, &image, error)) return false;
+    bool skipped;
+    if (!ReadSizedImage(reader, *set, tokens, &id, &path, &image, &skipped, error)) return false;
+    if (skipped) return true;
     std::vector<uint8_t> data;
     PutU16(&data, uint32_t(image.width));
     PutU16(&data, uint32_t(image.height));
@@ -99,9 +106,18 @@ void CountPicture(ResourceSet* set, const PictureStats& stats) {
     set->compressedBytes += stats.compressed;
 }
 
-// One line of a blob set: reads and cuts the blobs it names.
-bool BlobLine(const std::vector<Token>& line, const std::string& folder,
-              const std::vector<std::string>& names, int32_t setId, ResourceSet* set,
+// The images of a blob set: its folder's, and the language's own copies of some of them.
+struct BlobImages {
+    std::string folder;
+    std::vector<std::string> names;
+    std::string ownFolder; // "" when the language has none
+    std::vector<std::string> ownNames;
+    bool anyOwn; // a blob of the set came from the language's copies
+};
+
+// One line of a blob set: reads and cuts the blobs it names (only checks the ids when the
+// set's pictures are left out).
+bool BlobLine(const std::vector<Token>& line, BlobImages* images, int32_t setId, ResourceSet* set,
               std::vector<BlobShape>* blobs, std::string* error) {
     long first, last;
     int width = 0, height = 0;
@@ -121,14 +137,19 @@ bool BlobLine(const std::vector<Token>& line, const std::string& folder,
                      std::to_string(owner->second);
             return false;
         }
-        std::string path;
+        set->blobOwner[int(id)] = setId;
+        if (set->skipPictures) continue;
+        std::string path, unused;
         RgbaImage image;
         BlobShape blob;
-        if (!FindBlobImage(folder, names, id, &path, error) || !LoadPng(path, &image, error) ||
+        bool own = !images->ownFolder.empty() &&
+                   FindBlobImage(images->ownFolder, images->ownNames, id, &path, &unused);
+        images->anyOwn = images->anyOwn || own;
+        if ((!own && !FindBlobImage(images->folder, images->names, id, &path, error)) ||
+            !LoadPng(path, &image, error) ||
             (width && !CheckImageSize(path, image, width, height, error)) ||
             !MakeBlobShape(path, image, int(id), &blob, error))
             return false;
-        set->blobOwner[int(id)] = setId;
         blobs->push_back(std::move(blob));
     }
     return true;
@@ -144,16 +165,23 @@ bool BlobSetStatement(ScriptReader* reader, const std::vector<Token>& tokens, Re
         *error = "blobset needs an id and the quoted folder of its images";
         return false;
     }
-    std::string folder = ScriptFile(reader, tokens[2].text);
-    std::vector<std::string> names;
-    if (!ListImages(folder, &names, error)) return false;
+    BlobImages images{ScriptFile(reader, tokens[2].text), {}, {}, {}, false};
+    if (!set->skipPictures) {
+        if (!ListImages(images.folder, &images.names, error)) return false;
+        std::error_code ec;
+        std::string own = LanguageFile(reader, *set, tokens[2].text);
+        if (!own.empty() && std::filesystem::is_directory(own, ec)) {
+            images.ownFolder = own;
+            if (!ListImages(own, &images.ownNames, error)) return false;
+        }
+    }
     std::vector<BlobShape> blobs;
     std::vector<Token> line;
     bool ended = false;
     while (!ended && ReadStatement(reader, &line, error)) {
         if (IsWord(line[0], "end")) {
             ended = true;
-        } else if (!BlobLine(line, folder, names, int32_t(id), set, &blobs, error)) {
+        } else if (!BlobLine(line, &images, int32_t(id), set, &blobs, error)) {
             *error = ScriptError(reader, *error);
             return false;
         }
@@ -162,6 +190,8 @@ bool BlobSetStatement(ScriptReader* reader, const std::vector<Token>& tokens, Re
         if (error->empty()) *error = ScriptError(reader, "blobset without 'end'");
         return false;
     }
+    // Every language shares the blob sets it has no words of its own in.
+    if (set->skipPictures || (!set->language.empty() && !images.anyOwn)) return true;
     if (blobs.empty()) {
         *error = "blob set " + std::to_string(id) + " holds no blobs";
         return false;
@@ -173,6 +203,62 @@ bool BlobSetStatement(ScriptReader* reader, const std::vector<Token>& tokens, Re
     return AddResource(set, PLAT_RT_ABST, int32_t(id), std::move(data), error);
 }
 
+// The smallest rectangle holding every pixel where two images of one size differ; false when
+// they are the same, or when either has a pixel that is not opaque (a patch has no mask).
+static bool DifferingRect(const RgbaImage& a, const RgbaImage& b, int* x, int* y, int* w, int* h) {
+    int left = a.width, top = a.height, right = -1, bottom = -1;
+    for (int py = 0; py < a.height; ++py)
+        for (int px = 0; px < a.width; ++px) {
+            size_t at = (size_t(py) * size_t(a.width) + size_t(px)) * 4;
+            if (a.pixels[at + 3] != 255 || b.pixels[at + 3] != 255) return false;
+            if (std::memcmp(&a.pixels[at], &b.pixels[at], 4) == 0) continue;
+            left = px < left ? px : left;
+            right = px > right ? px : right;
+            top = py < top ? py : top;
+            bottom = py > bottom ? py : bottom;
+        }
+    if (right < 0) return false;
+    *x = left;
+    *y = top;
+    *w = right - left + 1;
+    *h = bottom - top + 1;
+    return true;
+}
+
+static RgbaImage Crop(const RgbaImage& image, int x, int y, int w, int h) {
+    RgbaImage part{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4)};
+    for (int row = 0; row < h; ++row)
+        std::memcpy(&part.pixels[size_t(row) * size_t(w) * 4],
+                    &image.pixels[(size_t(y + row) * size_t(image.width) + size_t(x)) * 4],
+                    size_t(w) * 4);
+    return part;
+}
+
+// A language's copy of a plane whose words are all that differs (a band of the title, the
+// game frame's top line) is kept as a patch over the program's own: the rectangle that
+// differs, a PLN image of its own (PLAT_RT_APLP).
+static bool PlanePatch(ScriptReader* reader, const std::vector<Token>& tokens, long id,
+                       const RgbaImage& image, ResourceSet* set, bool* made, std::string* error) {
+    *made = false;
+    RgbaImage english;
+    std::string own = ScriptFile(reader, tokens[2].text);
+    if (!LoadPng(own, &english, error)) return false;
+    int x, y, w, h;
+    if (english.width != image.width || english.height != image.height ||
+        !DifferingRect(english, image, &x, &y, &w, &h) || 2 * w * h > image.width * image.height)
+        return true;
+    std::vector<uint8_t> data;
+    PutU16(&data, uint32_t(x));
+    PutU16(&data, uint32_t(y));
+    std::vector<uint8_t> pln;
+    PictureStats stats;
+    if (!BuildPlnImage(own, Crop(image, x, y, w, h), &pln, &stats, error)) return false;
+    data.insert(data.end(), pln.begin(), pln.end());
+    CountPicture(set, stats);
+    *made = true;
+    return AddResource(set, PLAT_RT_APLP, int32_t(id), std::move(data), error);
+}
+
 bool PlaneStatement(ScriptReader* reader, const std::vector<Token>& tokens, ResourceSet* set,
                     std::string* error) {
     long id;
@@ -180,9 +266,15 @@ bool PlaneStatement(ScriptReader* reader, const std::vector<Token>& tokens, Reso
     RgbaImage image;
     std::vector<uint8_t> data;
     PictureStats stats;
-    if (!ReadSizedImage(reader, tokens, &id, &path, &image, error) ||
-        !BuildPlnImage(path, image, &data, &stats, error))
-        return false;
+    bool skipped;
+    if (!ReadSizedImage(reader, *set, tokens, &id, &path, &image, &skipped, error)) return false;
+    if (skipped) return true;
+    if (!set->language.empty()) {
+        bool patched;
+        if (!PlanePatch(reader, tokens, id, image, set, &patched, error)) return false;
+        if (patched) return true;
+    }
+    if (!BuildPlnImage(path, image, &data, &stats, error)) return false;
     CountPicture(set, stats);
     return AddResource(set, PLAT_RT_APLN, int32_t(id), std::move(data), error);
 }

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/rescomp/catalog.h"
+
 struct Resource {
     uint32_t type; // PLAT_RT_* of platform/plat_resources.h
     int32_t id;
@@ -30,6 +32,16 @@ struct ResourceSet {
     std::map<std::string, std::string> defines;
     // The script's names for its ids, in the order they are given: the generated ids header.
     std::vector<std::pair<std::string, long>> names;
+    // Compiling in another language (rescomp --language): its code and catalog. A picture
+    // the language has its own copy of lies in a folder named after the language beside the
+    // one the script names ("art/de/title.png" for "art/title.png"); only those pictures are
+    // compiled then, the others being the same in every language.
+    std::string language;
+    Catalog translations;
+    // Leaves out every picture (a run that only compares or collects texts).
+    bool skipPictures = false;
+    // Where the texts for translators are collected (rescomp --template); null: nowhere.
+    std::vector<TemplateEntry>* templateEntries = nullptr;
 };
 
 // Adds a resource; a second resource of the same type and id is an error.
@@ -39,17 +51,22 @@ bool AddResource(ResourceSet* set, uint32_t type, int32_t id, std::vector<uint8_
 // The script is read line by line; a statement handler gets the tokens of its first line
 // and may take further lines (for blocks ending in "end").
 struct Token {
-    std::string text;    // for strings: the decoded UTF-8 text
-    std::u16string wide; // for strings: the decoded 16-bit text
+    std::string text;    // for strings: the decoded UTF-8 text, "@NAME@" replaced
+    std::u16string wide; // for strings: the decoded 16-bit text, "@NAME@" replaced
     bool quoted;
+    std::string raw = {}; // for strings: the decoded UTF-8 text as written, "@NAME@" kept
 };
 
 struct ScriptReader {
     std::string path;
     std::string dir; // folder of the script, for the files it names
     std::vector<std::string> lines;
-    size_t next;    // index of the next line to read
-    int lineNumber; // line number (1-based) of the line last read
+    size_t next;               // index of the next line to read
+    int lineNumber;            // line number (1-based) of the line last read
+    int statementLine;         // line number of the statement being compiled ...
+    std::string statementName; // ... and the name it gives
+    // What "@NAME@" in quoted strings stands for (rescomp --define NAME=VALUE).
+    const std::map<std::string, std::string>* defines;
 };
 
 // Reads the next non-empty, non-comment line into tokens; false at the end of the script.
@@ -80,6 +97,16 @@ bool ParseNamedId(ResourceSet* set, const std::vector<Token>& tokens, size_t* at
 bool ParseIdReference(const ResourceSet& set, const Token& token, long* id, std::string* error);
 // A file named by the script, relative to the script's folder.
 std::string ScriptFile(const ScriptReader* reader, const std::string& name);
+// The same file or folder as the language being compiled has it: its own copy in a folder
+// named after the language beside it ("art/de/title.png"), or "" when it has none.
+std::string LanguageFile(const ScriptReader* reader, const ResourceSet& set,
+                         const std::string& name);
+// A text the player sees, given as a quoted token: its translation in the language being
+// compiled (the text itself when there is none), with "@NAME@" replaced. The text is also
+// listed for translators, with what the script's comments above the statement say and the
+// note; an empty context leaves it with the other uses of the same words.
+std::u16string ShownText(ScriptReader* reader, ResourceSet* set, const Token& token,
+                         const std::string& note, const std::string& context = "");
 // True when the token is the unquoted word.
 inline bool IsWord(const Token& token, const char* word) {
     return !token.quoted && token.text == word;
@@ -104,7 +131,17 @@ bool IconStatement(ScriptReader*, const std::vector<Token>&, ResourceSet*, std::
 bool WavesStatement(ScriptReader*, const std::vector<Token>&, ResourceSet*, std::string*);
 
 bool CompileScript(const std::string& path, ResourceSet* set, std::string* error);
+// Compiles the script in set->language, its texts from the catalog (a .mo file): only the
+// resources that differ from the program's own are kept, and the catalog of the program's
+// messages (messages, a .mo file; none when empty) is added.
+bool CompileLanguage(const std::string& script, const std::string& catalog,
+                     const std::string& messages, ResourceSet* set, std::string* error);
 bool WriteResourceTable(const ResourceSet& set, const std::string& path, std::string* error);
+// Writes a language's table: its resources and the PlatLanguage g_pavonixLanguage_CODE that
+// names them.
+bool WriteLanguageTable(const ResourceSet& set, const std::string& path, std::string* error);
+// Leaves in set only the resources that are not in english as they are there.
+void KeepDifferences(ResourceSet* set, const ResourceSet& english);
 // Writes the C++ header of the script's names that begin with prefix (empty: all of them): one
 // enumerator per name.
 bool WriteIdsHeader(const ResourceSet& set, const std::string& path, const std::string& prefix,

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -89,7 +90,20 @@ bool ReadQuoted(const std::string& line, size_t* i, Token* token, std::string* e
     return true;
 }
 
-bool Tokenise(const std::string& line, std::vector<Token>* tokens, std::string* error) {
+// Replaces every "@NAME@" of the defines in text.
+std::string Substitute(const std::map<std::string, std::string>* defines, std::string text) {
+    if (!defines) return text;
+    for (const auto& define : *defines) {
+        const std::string name = "@" + define.first + "@";
+        for (size_t at = text.find(name); at != std::string::npos;
+             at = text.find(name, at + define.second.size()))
+            text.replace(at, name.size(), define.second);
+    }
+    return text;
+}
+
+bool Tokenise(const std::string& line, const std::map<std::string, std::string>* defines,
+              std::vector<Token>* tokens, std::string* error) {
     tokens->clear();
     size_t i = 0;
     while (i < line.size()) {
@@ -101,6 +115,11 @@ bool Tokenise(const std::string& line, std::vector<Token>* tokens, std::string* 
         } else if (c == '"') {
             Token t{};
             if (!ReadQuoted(line, &i, &t, error)) return false;
+            // The text as written stays for translators, who translate it before the values
+            // the build knows go in.
+            t.raw = t.text;
+            t.text = Substitute(defines, t.text);
+            if (t.text != t.raw) t.wide = Utf8To16(t.text);
             tokens->push_back(t);
         } else {
             Token t{};
@@ -136,7 +155,7 @@ bool ReadStatement(ScriptReader* reader, std::vector<Token>* tokens, std::string
         reader->lineNumber = int(reader->next) + 1;
         const std::string& line = reader->lines[reader->next++];
         std::string message;
-        if (!Tokenise(line, tokens, &message)) {
+        if (!Tokenise(line, reader->defines, tokens, &message)) {
             *error = ScriptError(reader, message);
             return false;
         }
@@ -165,7 +184,7 @@ bool ParseSize(const Token& token, int* width, int* height) {
     if (token.quoted) return false;
     size_t x = token.text.find('x');
     if (x == std::string::npos) return false;
-    Token w{token.text.substr(0, x), {}, false}, h{token.text.substr(x + 1), {}, false};
+    Token w{token.text.substr(0, x), {}, false, {}}, h{token.text.substr(x + 1), {}, false, {}};
     long wv, hv;
     if (!ParseNumber(w, &wv) || !ParseNumber(h, &hv)) return false;
     if (wv < 1 || hv < 1 || wv > 4096 || hv > 4096) return false;
@@ -177,11 +196,11 @@ bool ParseSize(const Token& token, int* width, int* height) {
 bool ParseRange(const Token& token, long* first, long* last) {
     if (token.quoted) return false;
     size_t dash = token.text.find('-', 1);
-    Token a{token.text.substr(0, dash), {}, false};
+    Token a{token.text.substr(0, dash), {}, false, {}};
     if (!ParseNumber(a, first)) return false;
     *last = *first;
     if (dash != std::string::npos) {
-        Token b{token.text.substr(dash + 1), {}, false};
+        Token b{token.text.substr(dash + 1), {}, false, {}};
         if (!ParseNumber(b, last)) return false;
     }
     return *first >= 0 && *first <= *last && *last <= 65535;
@@ -258,6 +277,50 @@ std::string ScriptFile(const ScriptReader* reader, const std::string& name) {
     return reader->dir + "/" + name;
 }
 
+std::string LanguageFile(const ScriptReader* reader, const ResourceSet& set,
+                         const std::string& name) {
+    if (set.language.empty()) return "";
+    std::string path = ScriptFile(reader, name);
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    size_t slash = path.find_last_of('/');
+    std::string own = slash == std::string::npos
+                          ? set.language + "/" + path
+                          : path.substr(0, slash + 1) + set.language + path.substr(slash);
+    std::error_code ec;
+    return std::filesystem::exists(own, ec) ? own : "";
+}
+
+// The comment lines right above the statement being compiled, without their "#".
+static std::vector<std::string> CommentsAbove(const ScriptReader* reader) {
+    std::vector<std::string> comments;
+    for (int i = reader->statementLine - 2; i >= 0 && size_t(i) < reader->lines.size(); --i) {
+        const std::string& line = reader->lines[size_t(i)];
+        size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] != '#') break;
+        size_t text = line.find_first_not_of(" \t", start + 1);
+        comments.insert(comments.begin(), text == std::string::npos ? "" : line.substr(text));
+    }
+    return comments;
+}
+
+std::u16string ShownText(ScriptReader* reader, ResourceSet* set, const Token& token,
+                         const std::string& note, const std::string& context) {
+    const std::string& original = token.quoted ? token.raw : token.text;
+    if (original.empty()) return std::u16string();
+    if (set->templateEntries) {
+        TemplateEntry entry{context, original, CommentsAbove(reader), {}};
+        if (!note.empty()) entry.comments.push_back(note);
+        entry.references.push_back(reader->path + ":" + std::to_string(reader->lineNumber));
+        AddTemplateEntry(set->templateEntries, entry);
+    }
+    std::string key = context.empty() ? original : context + "\x04" + original;
+    auto found = set->translations.find(key);
+    const std::string& shown =
+        found != set->translations.end() && !found->second.empty() ? found->second : original;
+    return Utf8To16(Substitute(&set->defines, shown));
+}
+
 bool AddResource(ResourceSet* set, uint32_t type, int32_t id, std::vector<uint8_t> data,
                  std::string* error) {
     for (const Resource& r : set->resources) {
@@ -281,15 +344,9 @@ bool CompileScript(const std::string& path, ResourceSet* set, std::string* error
     reader.path = path;
     size_t slash = path.find_last_of('/');
     reader.dir = slash == std::string::npos ? "." : path.substr(0, slash);
-    for (std::string line; std::getline(in, line);) {
-        for (const auto& define : set->defines) {
-            const std::string name = "@" + define.first + "@";
-            for (size_t at = line.find(name); at != std::string::npos;
-                 at = line.find(name, at + define.second.size()))
-                line.replace(at, name.size(), define.second);
-        }
+    reader.defines = &set->defines;
+    for (std::string line; std::getline(in, line);)
         reader.lines.push_back(line);
-    }
     std::vector<Token> tokens;
     while (ReadStatement(&reader, &tokens, error)) {
         const StatementKind* kind = g_statementKinds;
@@ -308,6 +365,8 @@ bool CompileScript(const std::string& path, ResourceSet* set, std::string* error
         std::string name = tokens[1].text;
         tokens.erase(tokens.begin() + 1);
         int nameLine = reader.lineNumber;
+        reader.statementLine = nameLine;
+        reader.statementName = name;
         size_t before = set->resources.size();
         std::string message;
         if (!kind->handler(&reader, tokens, set, &message)) {

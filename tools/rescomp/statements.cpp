@@ -4,7 +4,11 @@
 // the ids inside a statement (controls, menu items, menu bar buttons): "[NAME] NUMBER" there.
 // Where a statement refers to an id made elsewhere, a name given earlier may stand for it.
 //
-//   string NAME ID "text"            a string resource (16-bit text)
+//   string NAME ID "text" [untranslated]
+//                                    a string resource (16-bit text), translated into each
+//                                    language unless marked untranslated (names, keys,
+//                                    addresses); a message "KIND|title|text|BUTTONS" has its
+//                                    title and text translated, each on its own
 //   name NAME NUMBER                 a name for an id no statement names by itself (a command
 //                                    only the program sends, a message with no text, one of
 //                                    a range of waves)
@@ -22,16 +26,48 @@
 
 namespace {
 
-bool StringStatement(ScriptReader*, const std::vector<Token>& tokens, ResourceSet* set,
+// The fields of a message string, "KIND|title|text|BUTTONS" (KIND in capitals); false for
+// any other text.
+bool SplitMessage(const std::string& text, std::vector<std::string>* fields) {
+    fields->clear();
+    size_t start = 0;
+    for (size_t bar = text.find('|'); fields->size() < 4; bar = text.find('|', start)) {
+        fields->push_back(text.substr(start, bar == std::string::npos ? bar : bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    if (fields->size() != 4 || text.find('|', start) != std::string::npos) return false;
+    for (char c : (*fields)[0])
+        if (c < 'A' || c > 'Z') return false;
+    return !(*fields)[0].empty() && !(*fields)[1].empty() && !(*fields)[2].empty();
+}
+
+// The text of a string statement as the language shows it.
+std::u16string StringText(ScriptReader* reader, ResourceSet* set, const Token& token,
+                          const std::string& name) {
+    std::vector<std::string> fields;
+    if (!SplitMessage(token.raw, &fields)) return ShownText(reader, set, token, name);
+    Token title{fields[1], {}, true, fields[1]}, text{fields[2], {}, true, fields[2]};
+    std::u16string out = Utf8To16(fields[0] + "|");
+    out += ShownText(reader, set, title, name + ": the title of a message box");
+    out += u'|';
+    out += ShownText(reader, set, text, name + ": the text of a message box");
+    return out + Utf8To16("|" + fields[3]);
+}
+
+bool StringStatement(ScriptReader* reader, const std::vector<Token>& tokens, ResourceSet* set,
                      std::string* error) {
     long id;
     if (!ParseId(tokens, 1, &id, error)) return false;
-    if (tokens.size() != 3 || !tokens[2].quoted) {
+    bool untranslated = tokens.size() == 4 && IsWord(tokens[3], "untranslated");
+    if ((tokens.size() != 3 && !untranslated) || !tokens[2].quoted) {
         *error = "string needs an id and one quoted text";
         return false;
     }
+    std::u16string text =
+        untranslated ? tokens[2].wide : StringText(reader, set, tokens[2], reader->statementName);
     std::vector<uint8_t> data;
-    for (char16_t c : tokens[2].wide)
+    for (char16_t c : text)
         PutU16(&data, c);
     return AddResource(set, PLAT_RT_STRING, int32_t(id), std::move(data), error);
 }

@@ -66,15 +66,15 @@ bool ParseRect(const std::vector<Token>& tokens, size_t at, long rect[4]) {
     return true;
 }
 
-// The optional text and the style words after a position: at most one quoted text.
-bool ParseTail(const std::vector<Token>& tokens, size_t at, std::u16string* text, uint32_t* style,
+// The optional text and the style words after a position: at most one quoted text (null
+// when there is none).
+bool ParseTail(const std::vector<Token>& tokens, size_t at, const Token** text, uint32_t* style,
                bool (*styleWord)(const Token&, uint32_t*), std::string* error) {
-    bool haveText = false;
+    *text = nullptr;
     for (size_t i = at; i < tokens.size(); ++i) {
         uint32_t v;
-        if (tokens[i].quoted && !haveText) {
-            *text = tokens[i].wide;
-            haveText = true;
+        if (tokens[i].quoted && !*text) {
+            *text = &tokens[i];
         } else if (styleWord(tokens[i], &v)) {
             *style |= v;
         } else {
@@ -104,8 +104,8 @@ bool DialogStyle(const Token& t, uint32_t* v) {
     return FindWord(kDialogStyles, t, v);
 }
 
-bool ParseControl(ResourceSet* set, const std::vector<Token>& line, std::vector<uint8_t>* out,
-                  std::string* error) {
+bool ParseControl(ScriptReader* reader, ResourceSet* set, const std::vector<Token>& line,
+                  std::vector<uint8_t>* out, std::string* error) {
     uint32_t kind;
     long id, rect[4];
     if (!ControlKind(line[0], &kind)) {
@@ -122,7 +122,7 @@ bool ParseControl(ResourceSet* set, const std::vector<Token>& line, std::vector<
         *error = "controls are: KIND [NAME] ID X Y W H [\"text\"] [styles]";
         return false;
     }
-    std::u16string text;
+    const Token* given;
     uint32_t style = 0;
     std::vector<Token> tail(line.begin() + long(at + 4), line.end());
     long icon;
@@ -133,7 +133,13 @@ bool ParseControl(ResourceSet* set, const std::vector<Token>& line, std::vector<
         tail[0].wide.assign(tail[0].text.begin(), tail[0].text.end());
         tail[0].quoted = true;
     }
-    if (!ParseTail(tail, 0, &text, &style, ControlStyle, error)) return false;
+    if (!ParseTail(tail, 0, &given, &style, ControlStyle, error)) return false;
+    // An icon's text is the id of its picture, no words.
+    std::u16string text;
+    if (given)
+        text = kind == PLAT_CTL_ICON
+                   ? given->wide
+                   : ShownText(reader, set, *given, "dialog " + reader->statementName);
     PutU16(out, kind);
     PutU16(out, uint32_t(id) & 0xFFFF);
     for (long v : rect)
@@ -169,15 +175,18 @@ bool DialogStatement(ScriptReader* reader, const std::vector<Token>& tokens, Res
         *error = "dialog needs an id, X Y W H in dialog units, a title and styles";
         return false;
     }
-    std::u16string title;
+    const Token* given;
     uint32_t style = 0;
-    if (!ParseTail(tokens, 6, &title, &style, DialogStyle, error)) return false;
+    if (!ParseTail(tokens, 6, &given, &style, DialogStyle, error)) return false;
+    std::u16string title;
+    if (given)
+        title = ShownText(reader, set, *given, "the title of dialog " + reader->statementName);
     std::vector<uint8_t> controls;
     uint32_t count = 0;
     bool ok = ReadBlock(reader, "dialog", error,
                         [&](const std::vector<Token>& line, std::string* message) {
                             ++count;
-                            return ParseControl(set, line, &controls, message);
+                            return ParseControl(reader, set, line, &controls, message);
                         });
     if (!ok) return false;
     std::vector<uint8_t> data;
@@ -211,7 +220,8 @@ bool MenuStatement(ScriptReader* reader, const std::vector<Token>& tokens, Resou
                     *message = "popup needs one quoted title";
                     return false;
                 }
-                popups.push_back(Popup{line[1].wide, {}, 0});
+                popups.push_back(Popup{
+                    ShownText(reader, set, line[1], "a menu of " + reader->statementName), {}, 0});
                 return true;
             }
             if (popups.empty()) {
@@ -238,7 +248,8 @@ bool MenuStatement(ScriptReader* reader, const std::vector<Token>& tokens, Resou
                 }
                 PutU16(&p.items, line.size() == at + 2 ? PLAT_MENU_GRAYED : 0);
                 PutU16(&p.items, uint32_t(command));
-                PutText(&p.items, line[at].wide);
+                PutText(&p.items, ShownText(reader, set, line[at],
+                                            "an item of menu " + reader->statementName));
             }
             ++p.count;
             return true;

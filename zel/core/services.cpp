@@ -7,6 +7,7 @@
 #include "platform/plat_debug.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_random.h"
+#include "platform/plat_resources.h"
 #include "platform/plat_system.h"
 #include "platform/plat_text.h"
 #include "platform/plat_thread.h"
@@ -33,14 +34,15 @@ void QVReportAssertion(const char* file, int line, const char* condition) {
     }
     char16_t text[1024];
     PlatFormat16(text, 1024, "%s:%d:Assertion failed: %s", file, line, condition);
-    PlatMessageBox(0, text, u"Assertion", PLAT_MB_OK | PLAT_MB_TOPMOST | PLAT_MB_FOREGROUND);
+    PlatMessageBox(0, text, PlatTranslate16(u"Assertion"),
+                   PLAT_MB_OK | PLAT_MB_TOPMOST | PLAT_MB_FOREGROUND);
 }
 
 void QVShowBuildDetails(const char* appDate, const char* appTime) {
     static char16_t text[10000];
-    PlatFormat16(text, 10000, "ZEL Build:\n%s\n%s\n\nApplication Build:\n%s\n%s", __TIME__,
-                 __DATE__, appTime, appDate);
-    PlatMessageBox(0, text, u"Build Details", PLAT_MB_OK);
+    PlatFormat16(text, 10000, PlatTranslate("ZEL Build:\n%s\n%s\n\nApplication Build:\n%s\n%s"),
+                 __TIME__, __DATE__, appTime, appDate);
+    PlatMessageBox(0, text, PlatTranslate16(u"Build Details"), PLAT_MB_OK);
 }
 
 uint16_t QVGetPlatformVersion(void) {

@@ -254,6 +254,30 @@ static int16_t LoadPlaneFromPlnHeader(Plane* plane, const uint8_t* bytes, uint32
                                     bytes + headerBytes);
 }
 
+// The shown language's patch over an image, where it has one: its words over the program's
+// own picture (u16 x, u16 y, then a PLN image of that rectangle, without a mask). A patch that
+// does not fit the image is left out, the image staying the program's own.
+static void ApplyPlnPatch(Plane* plane, int16_t resourceId) {
+    const PlatResource* patch = PlatFindResource(PLAT_RT_APLP, resourceId);
+    if (!patch || QVGetDepth() != 16 || plane->mask) return;
+    PlatResReader in = PlatResReaderOf(patch->data, patch->size);
+    int x = PlatResU16(&in), y = PlatResU16(&in);
+    if (!in.ok) return;
+    Plane part{};
+    uint16_t* to = QVPlaneWords(plane, 0);
+    if (LoadPlaneFromPlnHeader(&part, patch->data + 4, patch->size - 4, resourceId) == 0 && to &&
+        !part.mask && x + part.width <= plane->width && y + part.height <= plane->height) {
+        const uint16_t* from = QVPlaneWords(&part, 0);
+        for (int row = 0; from && row < part.height; ++row)
+            std::memcpy(to + size_t(y + row) * plane->pitch + size_t(x),
+                        from + size_t(row) * part.pitch, size_t(part.width) * 2);
+    } else {
+        PlatReportProblem("the patch over image %d does not fit it and was left out", resourceId);
+    }
+    if (part.image) PlatDeleteSurface(part.image);
+    if (part.mask) PlatDeleteSurface(part.mask);
+}
+
 int16_t QVLoadPlaneFromPln(Plane* plane, int16_t resourceId) {
     const PlatResource* resource = PlatFindResource(PLAT_RT_APLN, resourceId);
     if (!resource) {
@@ -261,7 +285,9 @@ int16_t QVLoadPlaneFromPln(Plane* plane, int16_t resourceId) {
         return QV_GFX_NOT_FOUND;
     }
     QVDebugLog(1, "QVLoadPlaneFromPln: locked %lx OK", (unsigned long)(uintptr_t)resource->data);
-    return LoadPlaneFromPlnHeader(plane, resource->data, resource->size, resourceId);
+    int16_t status = LoadPlaneFromPlnHeader(plane, resource->data, resource->size, resourceId);
+    if (status == 0) ApplyPlnPatch(plane, resourceId);
+    return status;
 }
 
 int16_t QVLoadPlaneFromPLNMemPtr(Plane* plane, uint8_t hasMask, int16_t transparentIndex,

@@ -6,6 +6,7 @@
 #include "platform/plat_debug.h"
 #include "platform/plat_files.h"
 #include "platform/plat_msgbox.h"
+#include "platform/plat_resources.h"
 #include "platform/plat_text.h"
 #include "zel/core/qv_app.h"
 #include "zel/core/qv_status.h"
@@ -20,16 +21,20 @@ void QVResetSaveReports(void) {
         r = false;
 }
 
-static const char* What(QVSaveKind kind) {
+// What failed to be saved, as a short phrase: in English for the log, and as the player's
+// language has it for the box (QV_SAVE_KINDS: anything at all).
+static const char* What(QVSaveKind kind, bool shown) {
     switch (kind) {
     case QV_SAVE_SETTINGS:
-        return "the settings";
+        return shown ? PlatTranslate("the settings") : "the settings";
     case QV_SAVE_GAME:
-        return "the saved game";
+        return shown ? PlatTranslate("the saved game") : "the saved game";
     case QV_SAVE_REPLAY:
-        return "the replay of this game";
+        return shown ? PlatTranslate("the replay of this game") : "the replay of this game";
+    case QV_SAVE_KINDS:
+        return "anything";
     default:
-        return "the high scores";
+        return shown ? PlatTranslate("the high scores") : "the high scores";
     }
 }
 
@@ -38,33 +43,33 @@ static void ShowBox(const char16_t* text) {
                    PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION | PLAT_MB_FOREGROUND);
 }
 
-// The message box and the log line of a failure to save what (a short phrase): the path that
-// failed and the host's reason for it.
-static void Tell(const char* what, bool box, bool atStart, const char16_t* path,
-                 const char16_t* reason) {
+// The message box and the log line of a failure to save (QV_SAVE_KINDS: anything at all,
+// found at the start): the path that failed and the host's reason for it. The log keeps the
+// English; the box says it in the player's language.
+static void Tell(QVSaveKind kind, bool box, const char16_t* path, const char16_t* reason) {
     char path8[PATH_CHARS * 3], reason8[REASON_CHARS * 3];
     PlatUtf16To8(path8, sizeof path8, path);
     PlatUtf16To8(reason8, sizeof reason8, reason);
-    PlatReportProblem("could not save %s: %s: %s", what, path8, reason8);
+    PlatReportProblem("could not save %s: %s: %s", What(kind, false), path8, reason8);
     if (!box) return;
     char16_t text[TEXT_CHARS];
-    if (atStart)
+    if (kind == QV_SAVE_KINDS)
         PlatFormat16(text, TEXT_CHARS,
-                     "Pavonix cannot save anything (%ls: %ls). You can play, but your settings, "
-                     "high scores and games will not be kept.",
+                     PlatTranslate("Pavonix cannot save anything (%ls: %ls). You can play, but "
+                                   "your settings, high scores and games will not be kept."),
                      path, reason);
     else
         PlatFormat16(text, TEXT_CHARS,
-                     "Pavonix could not save %s (%ls: %ls). Your game goes on; it is saved again "
-                     "as soon as that can be done.",
-                     what, path, reason);
+                     PlatTranslate("Pavonix could not save %s (%ls: %ls). Your game goes on; it "
+                                   "is saved again as soon as that can be done."),
+                     What(kind, true), path, reason);
     ShowBox(text);
 }
 
-static void TellLastFailure(const char* what, bool box, bool atStart) {
+static void TellLastFailure(QVSaveKind kind, bool box) {
     char16_t path[PATH_CHARS], reason[REASON_CHARS];
     PlatGetWriteFailure(path, PATH_CHARS, reason, REASON_CHARS);
-    Tell(what, box, atStart, path, reason);
+    Tell(kind, box, path, reason);
 }
 
 int16_t QVReportSaveFailure(QVSaveKind kind, int16_t status, const char16_t* path,
@@ -82,9 +87,9 @@ int16_t QVReportSaveFailure(QVSaveKind kind, int16_t status, const char16_t* pat
         box = box && !g_qvSaveReported[k];
     g_qvSaveReported[kind] = true;
     if (path && reason)
-        Tell(What(kind), box, false, path, reason);
+        Tell(kind, box, path, reason);
     else
-        TellLastFailure(What(kind), box, false);
+        TellLastFailure(kind, box);
     return status;
 }
 
@@ -102,7 +107,7 @@ int16_t QVCheckStoreFolders(void) {
     char16_t path[PATH_CHARS], reason[REASON_CHARS];
     if (PlatCheckStoreFolders(path, PATH_CHARS, reason, REASON_CHARS)) return QV_OK;
     // One box for the whole folder; each kind's later failures only go to the log.
-    Tell("anything", true, true, path, reason);
+    Tell(QV_SAVE_KINDS, true, path, reason);
     for (bool& r : g_qvSaveReported)
         r = true;
     return QV_ERR_FAILED;

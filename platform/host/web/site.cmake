@@ -20,6 +20,22 @@ file(REMOVE_RECURSE ${WEB_SHARE_DIR})
 file(MAKE_DIRECTORY ${WEB_SHARE_DIR} ${ASYNCIFY_DIR} ${PROGRAM_DIR})
 file(GLOB WEB_SHARED_FILES ${CMAKE_SOURCE_DIR}/resources/*.htm ${CMAKE_SOURCE_DIR}/resources/music/*.s3m)
 file(COPY ${WEB_SHARED_FILES} DESTINATION ${WEB_SHARE_DIR})
+# The help page in each language of po/LINGUAS. The program looks in its files for the shown
+# language's page and has the browser open the site's copy of it by name (process.cpp): its
+# files hold an empty file of that name, the site the page (scripts/web-site), so the page is
+# downloaded only when it is read.
+file(STRINGS ${CMAKE_SOURCE_DIR}/po/LINGUAS linguas REGEX "^[^#]")
+foreach(line ${linguas})
+    string(REGEX MATCHALL "[A-Za-z_]+" codes "${line}")
+    foreach(lang ${codes})
+        file(WRITE ${WEB_SHARE_DIR}/pavonix.${lang}.htm "")
+    endforeach()
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/LINGUAS)
+set(help_inputs ${CMAKE_SOURCE_DIR}/resources/pavonix.htm ${CMAKE_SOURCE_DIR}/tools/i18n/help.py
+    ${CMAKE_SOURCE_DIR}/tools/i18n/po.py ${CMAKE_SOURCE_DIR}/po/LINGUAS)
+file(GLOB catalogs ${CMAKE_SOURCE_DIR}/po/*.po)
+list(APPEND help_inputs ${catalogs})
 
 set(WEB_SCRIPTS ${WEB_DIR}/web_host.js ${WEB_DIR}/web_input.js ${WEB_DIR}/web_audio.js
     ${WEB_DIR}/web_library.js)
@@ -120,6 +136,7 @@ add_custom_command(OUTPUT ${SITE_STAMP}
     COMMAND ${CMAKE_COMMAND} -E touch ${SITE_STAMP}
     DEPENDS pavonix ${WEB_SITE_INPUTS} ${CMAKE_SOURCE_DIR}/resources/pavonix.htm
             ${WEB_DIR}/index.html ${WEB_DIR}/sw.js ${CMAKE_SOURCE_DIR}/scripts/web-site
+            ${help_inputs} ${CMAKE_SOURCE_DIR}/tools/i18n/page_words.py
     COMMENT "Putting the site together"
     VERBATIM)
 add_custom_target(pavonix_site ALL DEPENDS ${SITE_STAMP})

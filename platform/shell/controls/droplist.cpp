@@ -168,7 +168,8 @@ static intptr_t DropListProc(PlatWindow window, uint32_t message, uintptr_t wpar
 }
 
 // Drops c's list below its box, or above it when it does not fit above the input panel and
-// the menu bar; closes any other list first.
+// the menu bar; a list too long for either side lies as low as the screen lets it, over its
+// box. Closes any other list first.
 static void Open(PlatDialogRec* d, PlatControl* c) {
     Close();
     const PlatControlItems* list = Items(c);
@@ -177,6 +178,8 @@ static void Open(PlatDialogRec* d, PlatControl* c) {
     PlatGetWindowRect(d->window, &dialog);
     PlatRect box = BoxRect(c);
     int room = c->rect.h - box.h;
+    int screen = PlatInputPanelTop() - PLAT_NAV_BAR_HEIGHT;
+    if (room > screen) room = screen;
     int rows = list->count;
     if (rows * ITEM_H + 2 > room) rows = (room - 2) / ITEM_H;
     if (rows < 1) rows = 1;
@@ -184,6 +187,7 @@ static void Open(PlatDialogRec* d, PlatControl* c) {
     int h = rows * ITEM_H + 2;
     int x = dialog.x + box.x, y = dialog.y + box.y + box.h - 1;
     if (y + h > PlatInputPanelTop()) y = dialog.y + box.y - h + 1;
+    if (y < PLAT_NAV_BAR_HEIGHT) y = PlatInputPanelTop() - h;
     PlatRegisterClass(u"PlatDropList", DropListProc, 0, PLAT_UI_FIELD);
     PlatWindow w = PlatCreateWindow(u"PlatDropList", u"", PLAT_WS_TOPMOST | PLAT_WS_NOACTIVATE, x,
                                     y, box.w, h, d->window);
@@ -236,7 +240,12 @@ static void Paint(PlatSurface s, const PlatControl* c, bool focused, bool) {
 static bool StylusDown(PlatDialogRec* d, PlatControl* c, int x, int y) {
     if (!PlatRectContains(BoxRect(c), x, y)) return false;
     Open(d, c);
-    if (Dropped(d, c)) s_drop.tracking = true;
+    // The stylus may slide onto an item and choose it as it is lifted; but a list that lies
+    // over its box waits for a tap of its own, or the lifting would choose what it lands on.
+    PlatRect list, dialog;
+    if (Dropped(d, c) && PlatGetWindowRect(s_drop.window, &list) &&
+        PlatGetWindowRect(d->window, &dialog))
+        s_drop.tracking = !PlatRectContains(list, dialog.x + x, dialog.y + y);
     return false;
 }
 

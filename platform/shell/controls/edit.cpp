@@ -85,6 +85,16 @@ static char16_t Upper(char16_t ch) {
     if (ch >= u'a' && ch <= u'z') return char16_t(ch - 32);
     // Latin-1 letters, leaving out the division sign and y with diaeresis.
     if (ch >= 0xE0 && ch <= 0xFE && ch != 0xF7) return char16_t(ch - 32);
+    if (ch == 0xFF) return 0x178;
+    // Latin Extended-A (the letters of Polish, Czech, Hungarian ...): capital and small in
+    // pairs, the small one odd up to U+0137 and from U+014A, even between; the dotless i and
+    // the kra have no capital of their own here.
+    if (ch == 0x131 || ch == 0x138 || ch == 0x149) return ch;
+    if ((ch >= 0x100 && ch <= 0x137) || (ch >= 0x14A && ch <= 0x177))
+        return ch & 1 ? char16_t(ch - 1) : ch;
+    if ((ch >= 0x139 && ch <= 0x148) || (ch >= 0x179 && ch <= 0x17E))
+        return ch & 1 ? ch : char16_t(ch - 1);
+    if (ch == 0x17F) return u'S';
     return ch;
 }
 

@@ -147,8 +147,8 @@ TEST(OptionsLayoutTest, TheLabelsAndListsStandInLines) {
         if (c.kind == PLAT_CTL_STATIC) labels.push_back(c);
         if (c.kind == PLAT_CTL_COMBOLIST) lists.push_back(c);
     }
-    ASSERT_EQ(labels.size(), 3u);
-    ASSERT_EQ(lists.size(), 3u);
+    ASSERT_EQ(labels.size(), 4u); // shading, stylus, colours, language
+    ASSERT_EQ(lists.size(), 4u);
     for (size_t i = 0; i < lists.size(); i++) {
         SCOPED_TRACE(i);
         EXPECT_EQ(lists[i].x, lists[0].x);

@@ -15,7 +15,7 @@
 
 namespace {
 
-enum { SOUND = 20, PAGES = 21, LOW_LIST = 22 };
+enum { SOUND = 20, PAGES = 21, LOW_LIST = 22, TALL_LIST = 23 };
 
 struct State {
     int slider = 0;
@@ -135,6 +135,8 @@ class ControlsTest : public ::testing::Test {
              {PLAT_CTL_EDIT, 150, 7, 110, 111, 13, PLAT_CTS_UPPERCASE | PLAT_CTS_TABSTOP, u""}});
         res.Dialog(LOW_LIST, PLAT_DLG_FULLSCREEN, 0, 0, 138, 154, u"",
                    {{PLAT_CTL_COMBOLIST, 320, 46, 100, 85, 60, PLAT_CTS_TABSTOP, u""}});
+        res.Dialog(TALL_LIST, PLAT_DLG_FULLSCREEN, 0, 0, 138, 154, u"",
+                   {{PLAT_CTL_COMBOLIST, 320, 45, 66, 85, 125, PLAT_CTS_TABSTOP, u""}});
         TestStartPlatform("", res.Table(), res.Count());
         main = TestCreateMainWindow();
     }
@@ -346,6 +348,38 @@ TEST_F(ControlsTest, TheListOpensAboveTheBoxWhenTheInputPanelLeavesNoRoomBelow) 
     EXPECT_FALSE(PlatIsInputPanelShown()); // lowered with its dialog
 }
 
+// A list too long for the room above the box and below it lies as low as the screen lets
+// it, over its box, every item on the screen.
+TEST_F(ControlsTest, AListTooLongForEitherSideLiesOnTheScreenOverItsBox) {
+    struct Probe {
+        static bool P(PlatWindow d, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+            bool handled = Proc(d, message, wparam, lparam);
+            if (message == PLAT_MSG_INITDIALOG)
+                for (int i = 2; i < 10; ++i)
+                    PlatListAddItem(d, 320, u"More");
+            if (message == PLAT_MSG_CHAR && wparam == u'~')
+                g_rec.rects[1] = FindWindowOf(u"PlatDropList");
+            return handled;
+        }
+    };
+    Layout(TALL_LIST);
+    PlatRect box = g_rec.rects[320];
+    TestDrain();
+    HeadlessLoadScript((TapIn(box, 20, 8) + "key ~\n").c_str());
+    PlatDialogBox(TALL_LIST, main, Probe::P, 0);
+    PlatRect list = g_rec.rects[1];
+    EXPECT_EQ(list.h, 10 * 19 + 2); // every item
+    EXPECT_EQ(list.y + list.h, PLAT_SCREEN_HEIGHT - PLAT_MENU_BAR_HEIGHT);
+    EXPECT_LE(list.y, box.y);
+    EXPECT_TRUE(g_rec.state.dropped); // the tap that dropped it chose nothing
+    // A tap of its own chooses an item: the last one.
+    TestDrain();
+    HeadlessLoadScript((TapIn(box, 20, 8) + TapIn(list, 20, 1 + 9 * 19 + 9) + "key ~\n").c_str());
+    PlatDialogBox(TALL_LIST, main, Probe::P, 0);
+    EXPECT_FALSE(g_rec.state.dropped);
+    EXPECT_EQ(g_rec.state.list, 9);
+}
+
 // --- tab strips ----------------------------------------------------------------------------
 
 TEST_F(ControlsTest, TappingATabSelectsItAndTellsTheDialog) {
@@ -395,6 +429,35 @@ TEST_F(ControlsTest, TypedWordsStartWithCapitalsWhenTheFieldIsAskedTo) {
     std::vector<std::string> e = Events();
     EXPECT_EQ(e.size(), 8u);
     EXPECT_EQ(e[0], "cmd 150 2");
+}
+
+// Names in the languages the game speaks begin with their own capitals, past Latin-1 too.
+TEST_F(ControlsTest, CapitalsComeForTheLettersOfEveryLanguage) {
+    Layout(PAGES);
+    PlatRect edit = g_rec.rects[150];
+    g_rec.capitalise = true;
+    const struct {
+        const char* typed;
+        const char16_t* shown;
+    } cases[] = {
+        {"łucja żółw", u"Łucja Żółw"},
+        {"émile ørsted", u"Émile Ørsted"},
+        {"ąę ćń śź", u"Ąę Ćń Śź"},
+        {"ÿves ıi", u"Ÿves ıi"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::string script = TapIn(edit, 5, 5);
+        const char* p = c.typed;
+        while (*p) {
+            int n = (*p & 0xE0) == 0xC0 ? 2 : (*p & 0xF0) == 0xE0 ? 3 : 1;
+            std::string ch(p, size_t(n));
+            script += "key " + (ch == " " ? std::string("space") : ch) + "\n";
+            p += n;
+        }
+        Run(PAGES, script);
+        EXPECT_EQ(g_rec.state.edit, c.shown);
+    }
 }
 
 TEST_F(ControlsTest, BackspaceDeleteAndTheArrowsEditAtTheCaret) {

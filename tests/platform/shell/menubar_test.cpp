@@ -4,6 +4,7 @@
 
 #include "platform/plat_dialog.h"
 #include "platform/plat_menubar.h"
+#include "platform/plat_resources.h"
 #include "platform/plat_system.h"
 #include "platform/platform_internal.h"
 #include "platform/shell/ui_internal.h"
@@ -203,6 +204,34 @@ TEST_F(MenuBarTest, AScriptChoosesItemsByTheirLabels) {
     EXPECT_FALSE(g_platMenuChooser("Help", u"About"));
     PlatDestroyWindow(bar);
     EXPECT_EQ(g_platMenuChooser, nullptr);
+}
+
+// Shown in another language, the bar takes its texts again and lays its buttons out for them;
+// a script names the items in the program's own words or in the language's.
+TEST_F(MenuBarTest, AnotherLanguagesTextsAreTakenAgainAndScriptsStillReadInEnglish) {
+    TestResourceSet german;
+    german.String(1450, u"Spielrunde");
+    german.String(1451, u"Extras");
+    german.Menu(7800, {{u"Spielrunde",
+                        {{1800, u"Neues Spiel", false},
+                         {1802, u"Spiel aufgeben...", false},
+                         {0, u"", true},
+                         {1816, u"Beenden", false}}},
+                       {u"Extras", {{1805, u"Optionen...", false}, {1809, u"Über", false}}}});
+    static PlatLanguage de;
+    de = PlatLanguage{"de", german.Table(), german.Count()};
+    static const PlatLanguage* const languages[] = {&de};
+    PlatSetLanguages(languages, 1);
+    AddImageButtons();
+    PlatRect before, after;
+    ASSERT_TRUE(PlatMenuBarGetButtonRect(bar, 1851, &before));
+    ASSERT_TRUE(PlatSetLanguage("de"));
+    EXPECT_TRUE(PlatMenuBarReloadTexts(bar));
+    ASSERT_TRUE(PlatMenuBarGetButtonRect(bar, 1851, &after));
+    EXPECT_GT(after.x, before.x); // "Spielrunde" is wider than "Game"
+    EXPECT_EQ(PlatMenuBarButtonCount(bar), 7);
+    TestRunScript("menu Game \"New Game\"\nmenu Spielrunde Beenden\nmenu extras optionen\n");
+    EXPECT_EQ(Commands(), (std::vector<uint32_t>{1800, 1816, 1805}));
 }
 
 TEST_F(MenuBarTest, WhileItsOwnerIsDisabledTheBarOffersOnlyTheInputPanel) {

@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 
 #include "platform/plat_registry.h"
+#include "platform/plat_resources.h"
 #include "platform/plat_test.h"
+#include "platform/plat_text.h"
+#include "resources/resource_table.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -172,8 +175,14 @@ TEST_F(RegistryTest, ThePreviousGenerationStandsInForLostValues) {
     EXPECT_EQ(Read(u"b"), "second");
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("1 value(s) were taken from its previous copy"), std::string::npos) << err;
+    EXPECT_NE(err.find("its previous copy " + File() + ".bak,"), std::string::npos) << err;
     char16_t report[2048];
     ASSERT_TRUE(PlatRegTakeDamageReport(report, 2048));
+    // The box has less room than the log: it names the copy beside the file by its name.
+    char said[4096];
+    PlatUtf16To8(said, sizeof said, report);
+    EXPECT_NE(std::string(said).find("its previous copy current-user.reg.bak,"), std::string::npos)
+        << said;
     EXPECT_FALSE(PlatRegTakeDamageReport(report, 2048)) << "told once";
     // The damaged file never becomes the previous generation.
     EXPECT_EQ(TestReadFile(File() + ".bak"), previous);
@@ -299,6 +308,28 @@ TEST_F(RegistryTest, WithoutAFullNameThereIsNoOwnerInformation) {
     Restart();
     PlatTestSetOwnerName("");
     EXPECT_EQ(OwnerName(), u"<no key>");
+}
+
+// The stores are read before the stored language is known: the box says the damage in the
+// language shown when it opens, the log in English at once.
+TEST_F(RegistryTest, TheDamageIsToldInTheLanguageShownWhenTheBoxOpens) {
+    ASSERT_EQ(Write(u"a", "first"), PLAT_REG_OK);
+    TestWriteFile(File(), "[Software\\Qorvell\\Pavonix\n\"a\"=hex:zz\n");
+    Restart();
+    testing::internal::CaptureStderr();
+    Read(u"a");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("is damaged: 2 line(s) could not be read"), std::string::npos) << err;
+    PlatSetLanguages(g_pavonixLanguages, g_pavonixLanguageCount);
+    if (!PlatSetLanguage("de")) GTEST_SKIP() << "built without gettext: English only";
+    char16_t report[2048];
+    ASSERT_TRUE(PlatRegTakeDamageReport(report, 2048));
+    PlatSetLanguage("");
+    char said[4096];
+    PlatUtf16To8(said, sizeof said, report);
+    EXPECT_EQ(std::string(said).rfind("Die Einstellungsdatei " + File() + " ist beschädigt: 2 ", 0),
+              0u)
+        << said;
 }
 
 } // namespace

@@ -97,4 +97,28 @@ TEST(TextTest, EveryCharacterComesBackAsItWent) {
     }
 }
 
+// Formats translated into other languages hold their letters in UTF-8, as do the narrow texts
+// they are given (paths); a width counts characters, not bytes.
+TEST(TextTest, FormatsReadTheirTextAndNarrowArgumentsAsUtf8) {
+    struct Case {
+        const char* format;
+        const char* narrow;
+        const char16_t* want;
+    } cases[] = {
+        {"Pavonix konnte %s nicht speichern", "die Einstellungen",
+         u"Pavonix konnte die Einstellungen nicht speichern"},
+        {"Zapisano w %s: \u0142\u00f3d\u017a", "/home/\u0142ucja",
+         u"Zapisano w /home/\u0142ucja: \u0142\u00f3d\u017a"},
+        {"[%6s]", "\u00e9t\u00e9", u"[   \u00e9t\u00e9]"},
+        {"[%-4s]", "\u00e9", u"[\u00e9   ]"},
+        {"\xC3(%s", "x", u"\uFFFD(x"}, // a broken byte in the format does not take what follows
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        char16_t out[128];
+        PlatFormat16(out, 128, c.format, c.narrow);
+        EXPECT_EQ(std::u16string(out), std::u16string(c.want));
+    }
+}
+
 } // namespace

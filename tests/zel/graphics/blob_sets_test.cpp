@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/plat_resources.h"
 #include "tests/zel/graphics/graphics_fixture.h"
 #include "zel/graphics/decompress.h"
 
@@ -436,6 +437,43 @@ TEST(PlnImages, FullScreenImageExpandsInPlace) {
     for (int y : {0, 1, 100, 267})
         for (int x : {0, 15, 16, 239})
             EXPECT_EQ(PlaneWord(3, x, y), PaletteColour(indices[size_t(y * 240 + x)]));
+    ResetGraphicsEngine();
+}
+
+// A language that changes only a plane's words has a patch over the program's plane: the
+// rectangle it covers is the language's, the rest the program's own. A patch that does not fit
+// the plane is left out.
+TEST(PlnImages, TheShownLanguagesPatchCoversItsRectangle) {
+    Bytes indices = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    Bytes patch, outside;
+    Put16(&patch, 1);
+    Put16(&patch, 1);
+    Bytes part = Pln(2, 2, {20, 21, 22, 23}, true, false, 0);
+    patch.insert(patch.end(), part.begin(), part.end());
+    Put16(&outside, 3);
+    Put16(&outside, 0);
+    outside.insert(outside.end(), part.begin(), part.end());
+    std::vector<PlatResource> language = {
+        {PLAT_RT_APLP, 3074, patch.data(), uint32_t(patch.size())},
+        {PLAT_RT_APLP, 3075, outside.data(), uint32_t(outside.size())}};
+    PlatLanguage xx{"xx", language.data(), uint32_t(language.size())};
+    const PlatLanguage* languages[] = {&xx, nullptr};
+    Resources r;
+    r.Add(PLAT_RT_APLN, 3074, Pln(4, 3, indices, false, false, 0));
+    r.Add(PLAT_RT_APLN, 3075, Pln(4, 3, indices, false, false, 0));
+    r.Install();
+    PlatSetLanguages(languages, 1);
+    ASSERT_TRUE(PlatSetLanguage("xx"));
+    ASSERT_EQ(QVLoadPlane(2), 0);
+    ASSERT_EQ(QVLoadPlane(3), 0);
+    for (int i = 0; i < 12; ++i) {
+        int x = i % 4, y = i / 4;
+        bool patched = x >= 1 && x <= 2 && y >= 1;
+        uint8_t index = patched ? uint8_t(20 + (y - 1) * 2 + (x - 1)) : indices[size_t(i)];
+        EXPECT_EQ(PlaneWord(2, x, y), PaletteColour(index)) << i;
+        EXPECT_EQ(PlaneWord(3, x, y), PaletteColour(indices[size_t(i)])) << i;
+    }
+    PlatSetLanguages(nullptr, 0);
     ResetGraphicsEngine();
 }
 
