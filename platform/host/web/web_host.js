@@ -538,8 +538,19 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       if (read.saves.some(function(f) { return isReplayName(f[0]); }) &&
           !FS.analyzePath(USER_FOLDER + '/replays').exists)
         FS.mkdir(USER_FOLDER + '/replays');
-      saveFiles().forEach(function(name) { FS.unlink(USER_FOLDER + '/' + name); });
-      staged.forEach(function(s) { FS.rename(s[0], s[1]); });
+      // The database takes a file only where its time differs from the copy it holds, and the
+      // program's last stores, just made, may carry this very millisecond: every new file is
+      // given a time later than any of the files it replaces.
+      var later = Date.now();
+      saveFiles().forEach(function(name) {
+        var path = USER_FOLDER + '/' + name;
+        later = Math.max(later, FS.stat(path).mtime.getTime() + 1);
+        FS.unlink(path);
+      });
+      staged.forEach(function(s) {
+        FS.rename(s[0], s[1]);
+        FS.utime(s[1], later, later);
+      });
     } catch (e) {
       FS.readdir(USER_FOLDER).forEach(function(name) {
         if (name.indexOf('.import-') === 0) FS.unlink(USER_FOLDER + '/' + name);
